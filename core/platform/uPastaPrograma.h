@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+
+// The folder of the files that live "beside the program": the connection file,
+// the station file, the Log and Relatorio folders. It is the executable's
+// folder, or the one named by ENTRADA_HOME (the run script sets it).
+class TPastaPrograma {
+public:
+    // With a trailing separator.
+    static QString Caminho();
+    static void Definir(const QString& pasta);  // tests and tools
+
+    // The path of a file in the program folder, matching an existing entry
+    // without regard to letter case (the original's file system ignored case).
+    static QString Arquivo(const QString& nome);
+    static QString ResolverSemCaixa(const QString& pasta, const QString& nome);
+};

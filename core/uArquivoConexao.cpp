@@ -1,0 +1,134 @@
+#include "core/uArquivoConexao.h"
+
+#include "core/uErro.h"
+#include "core/uIniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+
+namespace {
+const QString kFalha = QStringLiteral("Não foi possível conectar o Banco de Dados");
+
+// Splits "a=1;b='x;y'" into its entries, honouring quotes.
+QMap<QString, QString> Entradas(const QString& init)
+{
+    QMap<QString, QString> m;
+    int i = 0;
+    const int n = int(init.size());
+    while (i < n) {
+        while (i < n && (init[i] == u';' || init[i].isSpace()))
+            ++i;
+        const int ini = i;
+        while (i < n && init[i] != u'=' && init[i] != u';')
+            ++i;
+        const QString chave = init.mid(ini, i - ini).trimmed().toLower();
+        QString valor;
+        if (i < n && init[i] == u'=') {
+            ++i;
+            while (i < n && init[i] == u' ')
+                ++i;
+            if (i < n && (init[i] == u'"' || init[i] == u'\'')) {
+                const QChar aspas = init[i++];
+                while (i < n) {
+                    if (init[i] == aspas) {
+                        if (i + 1 < n && init[i + 1] == aspas) {
+                            valor += aspas;
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    valor += init[i++];
+                }
+                while (i < n && init[i] != u';')
+                    ++i;
+            } else {
+                const int vi = i;
+                while (i < n && init[i] != u';')
+                    ++i;
+                valor = init.mid(vi, i - vi).trimmed();
+            }
+        }
+        if (!chave.isEmpty())
+            m.insert(chave, valor);
+    }
+    return m;
+}
+}  // namespace
+
+TConfiguracaoConexao TConfiguracaoConexao::DeStringInicializacao(const QString& init, const QString& pastaBase)
+{
+    const QMap<QString, QString> e = Entradas(init);
+    const QString provider = e.value(QStringLiteral("provider")).trimmed();
+    TConfiguracaoConexao c;
+    c.DataSource = e.value(QStringLiteral("data source")).trimmed();
+    c.InitialCatalog = e.value(QStringLiteral("initial catalog"));
+    c.UserId = e.value(QStringLiteral("user id"));
+    c.Password = e.value(QStringLiteral("password"));
+    if (provider.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
+        c.Motor = TMotor::SQLite;
+        if (c.DataSource.isEmpty())
+            throw EErro(kFalha);
+        if (QFileInfo(c.DataSource).isRelative())
+            c.DataSource = QDir(pastaBase).absoluteFilePath(c.DataSource);
+        return c;
+    }
+    if (provider.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0) {
+        c.Motor = TMotor::PostgreSQL;
+        // host, host,port or host:port
+        QString host = c.DataSource;
+        int sep = int(host.lastIndexOf(u','));
+        if (sep < 0 && !host.startsWith(u'/'))
+            sep = int(host.lastIndexOf(u':'));
+        if (sep > 0) {
+            bool ok = false;
+            const int porta = host.mid(sep + 1).trimmed().toInt(&ok);
+            if (!ok || porta <= 0 || porta > 65535)
+                throw EErro(kFalha);
+            c.Porta = porta;
+            host = host.left(sep).trimmed();
+        }
+        if (host.compare(QLatin1String("(local)"), Qt::CaseSensitive) == 0)
+            host = QStringLiteral("localhost");
+        c.DataSource = host;
+        if (c.InitialCatalog.isEmpty())
+            throw EErro(kFalha);
+        return c;
+    }
+    throw EErro(kFalha);
+}
+
+TConfiguracaoConexao TConfiguracaoConexao::LerTexto(const QString& textoArquivo, const QString& pastaBase)
+{
+    // [oledb] then one line "Provider=..."; comment lines start with ";".
+    bool naSecao = false;
+    const QStringList linhas = QString(textoArquivo).replace(u'\r', u'\n').split(u'\n');
+    for (const QString& bruta : linhas) {
+        const QString l = bruta.trimmed();
+        if (l.startsWith(u'[')) {
+            naSecao = l.compare(QLatin1String("[oledb]"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (naSecao && l.startsWith(QLatin1String("provider"), Qt::CaseInsensitive) && l.contains(u'='))
+            return DeStringInicializacao(l, pastaBase);
+    }
+    throw EErro(kFalha);
+}
+
+TConfiguracaoConexao TConfiguracaoConexao::LerArquivo(const QString& caminho)
+{
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EErro(kFalha);
+    return LerTexto(TIniFile::DecodificarTexto(f.readAll()), QFileInfo(caminho).absolutePath());
+}
+
+QString TConfiguracaoConexao::Descricao() const
+{
+    if (Motor == TMotor::SQLite)
+        return QFileInfo(DataSource).fileName();
+    return DataSource + u'/' + InitialCatalog;
+}

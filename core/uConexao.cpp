@@ -1,0 +1,548 @@
+#include "core/uConexao.h"
+
+#include "core/uErro.h"
+#include "core/uLoggerSingleton.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTime>
+#include <sqlite3.h>
+
+namespace {
+const QString kFalhaConexao = QStringLiteral("Não foi possível conectar o Banco de Dados");
+
+QString DireitaAparada(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1].isSpace())
+        --n;
+    return s.left(n);
+}
+
+QString TextoErro(const QSqlError& e)
+{
+    const QString t = e.databaseText().trimmed();
+    return t.isEmpty() ? e.text().trimmed() : t;
+}
+
+// Unicode-aware UPPER and LOWER for SQLite, so that names, lots and reasons
+// compare without regard to case, accented letters included, as they do on
+// the server.
+void CaixaUnicode(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool maiuscula)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* dados = static_cast<const char16_t*>(sqlite3_value_text16(argv[0]));
+    const int bytes = sqlite3_value_bytes16(argv[0]);
+    QString s = QString::fromUtf16(dados, bytes / 2);
+    s = maiuscula ? s.toUpper() : s.toLower();
+    sqlite3_result_text16(ctx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+}
+void Maiuscula(sqlite3_context* c, int n, sqlite3_value** v) { CaixaUnicode(c, n, v, true); }
+void Minuscula(sqlite3_context* c, int n, sqlite3_value** v) { CaixaUnicode(c, n, v, false); }
+
+sqlite3* HandleSQLite(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver()->handle();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3* const*>(h.data());
+    return nullptr;
+}
+
+// Splits a PostgreSQL script at ";" outside quotes, comments and $$ bodies.
+QStringList DividirScript(const QString& s)
+{
+    QStringList partes;
+    QString atual;
+    bool aspas = false, dolar = false, linha = false, bloco = false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        const QChar prox = i + 1 < s.size() ? s[i + 1] : QChar();
+        if (linha) {
+            if (c == u'\n')
+                linha = false;
+            atual += c;
+            continue;
+        }
+        if (bloco) {
+            atual += c;
+            if (c == u'*' && prox == u'/') {
+                atual += prox;
+                ++i;
+                bloco = false;
+            }
+            continue;
+        }
+        if (!aspas && !dolar && c == u'-' && prox == u'-') {
+            linha = true;
+            atual += c;
+            continue;
+        }
+        if (!aspas && !dolar && c == u'/' && prox == u'*') {
+            bloco = true;
+            atual += c;
+            continue;
+        }
+        if (!dolar && c == u'\'')
+            aspas = !aspas;
+        if (!aspas && c == u'$' && prox == u'$') {
+            dolar = !dolar;
+            atual += QStringLiteral("$$");
+            ++i;
+            continue;
+        }
+        if (!aspas && !dolar && c == u';') {
+            if (!atual.trimmed().isEmpty())
+                partes << atual;
+            atual.clear();
+            continue;
+        }
+        atual += c;
+    }
+    if (!atual.trimmed().isEmpty()) {
+        // A tail of comments alone is not a statement.
+        QString semComentario;
+        for (const QString& l : atual.split(u'\n'))
+            if (!l.trimmed().startsWith(QLatin1String("--")))
+                semComentario += l;
+        if (!semComentario.trimmed().isEmpty())
+            partes << atual;
+    }
+    return partes;
+}
+
+const QRegularExpression& ReData()
+{
+    static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    return re;
+}
+const QRegularExpression& ReDataHora()
+{
+    static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}[ T]\\d{2}:\\d{2}:\\d{2}(\\.\\d{1,6})?$"));
+    return re;
+}
+const QRegularExpression& ReHora()
+{
+    static const QRegularExpression re(QStringLiteral("^\\d{2}:\\d{2}:\\d{2}(\\.\\d{1,6})?$"));
+    return re;
+}
+
+// SQLite hands dates back as text: recognise the ISO shapes the program writes.
+TFieldType TipoTextoSQLite(const QString& nome, const QString& valor)
+{
+    if (ReData().match(valor).hasMatch())
+        return TFieldType::ftDate;
+    if (ReDataHora().match(valor).hasMatch())
+        return TFieldType::ftDateTime;
+    if (nome.startsWith(QLatin1String("hr"), Qt::CaseInsensitive) && ReHora().match(valor).hasMatch())
+        return TFieldType::ftTime;
+    return TFieldType::ftString;
+}
+}  // namespace
+
+QStringList NomesDosMarcadores(const QString& sql, QString* sqlPosicional)
+{
+    QStringList nomes;
+    QString saida;
+    saida.reserve(sql.size());
+    enum { Normal, Aspas, AspasDuplas, Linha, Bloco } estado = Normal;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql[i];
+        const QChar prox = i + 1 < sql.size() ? sql[i + 1] : QChar();
+        switch (estado) {
+        case Aspas:
+            if (c == u'\'')
+                estado = Normal;
+            saida += c;
+            continue;
+        case AspasDuplas:
+            if (c == u'"')
+                estado = Normal;
+            saida += c;
+            continue;
+        case Linha:
+            if (c == u'\n')
+                estado = Normal;
+            saida += c;
+            continue;
+        case Bloco:
+            if (c == u'*' && prox == u'/') {
+                saida += QStringLiteral("*/");
+                ++i;
+                estado = Normal;
+                continue;
+            }
+            saida += c;
+            continue;
+        case Normal:
+            break;
+        }
+        if (c == u'\'') {
+            estado = Aspas;
+        } else if (c == u'"') {
+            estado = AspasDuplas;
+        } else if (c == u'-' && prox == u'-') {
+            estado = Linha;
+        } else if (c == u'/' && prox == u'*') {
+            estado = Bloco;
+        } else if (c == u':' && prox == u':') {
+            saida += QStringLiteral("::");
+            ++i;
+            continue;
+        } else if (c == u':' && (prox.isLetter() || prox == u'_')) {
+            qsizetype j = i + 1;
+            while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == u'_'))
+                ++j;
+            nomes << sql.mid(i + 1, j - i - 1);
+            saida += u'?';
+            i = j - 1;
+            continue;
+        }
+        saida += c;
+    }
+    if (sqlPosicional)
+        *sqlPosicional = saida;
+    return nomes;
+}
+
+TConexao::TConexao(QString nome, TConfiguracaoConexao configuracao, bool registrarComandos)
+    : FNome(std::move(nome)),
+      FConfiguracao(std::move(configuracao)),
+      FDialeto(FConfiguracao.Motor == TConfiguracaoConexao::TMotor::SQLite ? TSqlDialect::SQLite()
+                                                                             : TSqlDialect::PostgreSQL()),
+      FRegistrarComandos(registrarComandos)
+{
+}
+
+TConexao::~TConexao()
+{
+    Fechar();
+    QSqlDatabase::removeDatabase(FNome);
+}
+
+QSqlDatabase TConexao::Banco() const
+{
+    return QSqlDatabase::database(FNome, false);
+}
+
+bool TConexao::Conectado() const
+{
+    return QSqlDatabase::contains(FNome) && Banco().isOpen();
+}
+
+void TConexao::Abrir()
+{
+    Fechar();
+    const bool sqlite = EhSQLite();
+    QSqlDatabase db = QSqlDatabase::contains(FNome)
+                          ? QSqlDatabase::database(FNome, false)
+                          : QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), FNome);
+    if (!db.isValid()) {
+        TLoggerSingleton::ObterInstancia().RegistrarLog(QStringLiteral("Driver de banco indisponível"), llError);
+        throw EErro(kFalhaConexao);
+    }
+    if (sqlite) {
+        // A missing file is a wrong configuration, not a new empty database.
+        if (!QFileInfo::exists(FConfiguracao.DataSource) && !FPermitirCriarArquivo) {
+            throw EErro(kFalhaConexao);
+        }
+        db.setDatabaseName(FConfiguracao.DataSource);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    } else {
+        db.setHostName(FConfiguracao.DataSource);
+        if (FConfiguracao.Porta > 0)
+            db.setPort(FConfiguracao.Porta);
+        db.setDatabaseName(FConfiguracao.InitialCatalog);
+        db.setUserName(FConfiguracao.UserId);
+        db.setPassword(FConfiguracao.Password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=15"));
+    }
+    if (!db.open()) {
+        TLoggerSingleton::ObterInstancia().RegistrarLog(TextoErro(db.lastError()), llError);
+        throw EErro(kFalhaConexao);
+    }
+    if (sqlite) {
+        sqlite3* h = HandleSQLite(db);
+        if (h) {
+            sqlite3_create_function_v2(h, "upper", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &Maiuscula,
+                                       nullptr, nullptr, nullptr);
+            sqlite3_create_function_v2(h, "lower", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &Minuscula,
+                                       nullptr, nullptr, nullptr);
+        }
+        QSqlQuery q(db);
+        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON",
+                                   "PRAGMA case_sensitive_like=ON", "PRAGMA synchronous=NORMAL"})
+            q.exec(QLatin1String(pragma));
+    } else {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    }
+}
+
+void TConexao::Fechar()
+{
+    if (QSqlDatabase::contains(FNome)) {
+        QSqlDatabase db = Banco();
+        if (db.isOpen())
+            db.close();
+    }
+    FEmTransacao = false;
+}
+
+QVariant TConexao::ValorParaBanco(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    switch (v.metaType().id()) {
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    case QMetaType::QTime: {
+        const QTime t = v.toTime();
+        return t.toString(t.msec() ? QStringLiteral("HH:mm:ss.zzz") : QStringLiteral("HH:mm:ss"));
+    }
+    case QMetaType::Bool:
+        return v.toBool() ? 1 : 0;
+    case QMetaType::Char:
+    case QMetaType::QChar:
+        return v.toString();
+    default:
+        return v;
+    }
+}
+
+TConexao::TPreparado TConexao::PrepararNomeado(const QString& sql, const TParams& params) const
+{
+    TPreparado p;
+    p.nomes = NomesDosMarcadores(sql, &p.sql);
+    for (const QString& nome : std::as_const(p.nomes)) {
+        auto it = params.constFind(nome);
+        if (it == params.constEnd()) {
+            for (auto j = params.constBegin(); j != params.constEnd(); ++j) {
+                QString chave = j.key();
+                if (chave.startsWith(u':'))
+                    chave.remove(0, 1);
+                if (chave.compare(nome, Qt::CaseInsensitive) == 0) {
+                    it = j;
+                    break;
+                }
+            }
+        }
+        if (it == params.constEnd())
+            throw EErro(QStringLiteral("Parâmetro '%1' sem valor.").arg(nome));
+        p.valores << ValorParaBanco(it.value());
+    }
+    return p;
+}
+
+TConexao::TPreparado TConexao::PrepararPosicional(const QString& sql, const QVariantList& valores) const
+{
+    TPreparado p;
+    p.nomes = NomesDosMarcadores(sql, &p.sql);
+    if (valores.size() > p.nomes.size())
+        throw EErro(QStringLiteral("Foram passados %1 valores para %2 parâmetros.").arg(valores.size()).arg(p.nomes.size()));
+    for (qsizetype i = 0; i < p.nomes.size(); ++i)
+        p.valores << ValorParaBanco(i < valores.size() ? valores[i] : QVariant());
+    return p;
+}
+
+QSqlQuery TConexao::Rodar(const TPreparado& p)
+{
+    if (!Conectado())
+        throw EErro(kFalhaConexao);
+    if (FRegistrarComandos)
+        RegistrarLogDebug(DireitaAparada(p.sql));
+    QSqlQuery q(Banco());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!q.prepare(p.sql))
+        throw EErro(TextoErro(q.lastError()));
+    for (const QVariant& v : p.valores)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw EErro(TextoErro(q.lastError()));
+    return q;
+}
+
+TDataPacket TConexao::LerPacote(QSqlQuery& q, const TFieldDefs& campos) const
+{
+    const QSqlRecord rec = q.record();
+    TFieldDefs defs;
+    QList<bool> declarado;
+    for (int i = 0; i < rec.count(); ++i) {
+        const QString nome = rec.fieldName(i);
+        TFieldDef d;
+        d.Name = nome;
+        bool achou = false;
+        for (const TFieldDef& c : campos)
+            if (c.Name.compare(nome, Qt::CaseInsensitive) == 0) {
+                d = c;
+                achou = true;
+                break;
+            }
+        defs << d;
+        declarado << achou;
+    }
+    TDataPacket pacote(defs);
+    while (q.next()) {
+        QVector<QVariant> linha(rec.count());
+        for (int i = 0; i < rec.count(); ++i)
+            linha[i] = q.value(i);
+        pacote.Linhas().append(std::move(linha));
+    }
+    // Undeclared columns take their type from the first value that is not null.
+    auto& cs = pacote.Campos();
+    for (int c = 0; c < cs.size(); ++c) {
+        if (!declarado[c]) {
+            TFieldType tipo = TFieldType::ftUnknown;
+            for (const auto& l : pacote.Linhas()) {
+                const QVariant& v = l[c];
+                if (v.isNull())
+                    continue;
+                tipo = TipoDoValor(v);
+                if (tipo == TFieldType::ftString && EhSQLite())
+                    tipo = TipoTextoSQLite(cs[c].Name, v.toString());
+                break;
+            }
+            if (tipo == TFieldType::ftUnknown) {
+                const QMetaType mt = rec.field(c).metaType();
+                tipo = TipoDoValor(QVariant(mt));
+                if (tipo == TFieldType::ftUnknown)
+                    tipo = TFieldType::ftString;
+            }
+            cs[c].DataType = tipo;
+        }
+        for (auto& l : pacote.Linhas())
+            l[c] = ConverterValor(l[c], cs[c].DataType);
+    }
+    return pacote;
+}
+
+int TConexao::Executar(const QString& sql, const TParams& params)
+{
+    QSqlQuery q = Rodar(PrepararNomeado(sql, params));
+    return q.numRowsAffected();
+}
+
+TDataPacket TConexao::Consultar(const QString& sql, const TParams& params, const TFieldDefs& campos)
+{
+    QSqlQuery q = Rodar(PrepararNomeado(sql, params));
+    return LerPacote(q, campos);
+}
+
+QVariant TConexao::Escalar(const QString& sql, const TParams& params, const QVariant& padrao)
+{
+    QSqlQuery q = Rodar(PrepararNomeado(sql, params));
+    if (q.next() && !q.value(0).isNull())
+        return q.value(0);
+    return padrao;
+}
+
+int TConexao::ExecutarPosicional(const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery q = Rodar(PrepararPosicional(sql, valores));
+    return q.numRowsAffected();
+}
+
+TDataPacket TConexao::ConsultarPosicional(const QString& sql, const QVariantList& valores)
+{
+    QSqlQuery q = Rodar(PrepararPosicional(sql, valores));
+    return LerPacote(q, {});
+}
+
+void TConexao::ExecutarDireto(const QString& sql)
+{
+    if (!Conectado())
+        throw EErro(kFalhaConexao);
+    if (FRegistrarComandos)
+        RegistrarLogDebug(DireitaAparada(sql));
+    QSqlQuery q(Banco());
+    if (!q.exec(sql))
+        throw EErro(TextoErro(q.lastError()));
+}
+
+void TConexao::ExecutarScript(const QString& script)
+{
+    if (!Conectado())
+        throw EErro(kFalhaConexao);
+    const QString texto = FDialeto->SubstituirTokens(script);
+    if (EhSQLite()) {
+        sqlite3* h = HandleSQLite(Banco());
+        if (!h)
+            throw EErro(kFalhaConexao);
+        char* erro = nullptr;
+        const QByteArray utf8 = texto.toUtf8();
+        if (sqlite3_exec(h, utf8.constData(), nullptr, nullptr, &erro) != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(erro ? erro : "erro no script");
+            sqlite3_free(erro);
+            throw EErro(msg);
+        }
+        return;
+    }
+    for (const QString& comando : DividirScript(texto)) {
+        QSqlQuery q(Banco());
+        if (!q.exec(comando))
+            throw EErro(TextoErro(q.lastError()) + QStringLiteral("\n") + comando.trimmed().left(200));
+    }
+}
+
+void TConexao::IniciarTransacao()
+{
+    if (FEmTransacao)
+        throw EErro(QStringLiteral("Já existe uma transação aberta nesta conexão."));
+    ExecutarDireto(FDialeto->SqlIniciarTransacao());
+    FEmTransacao = true;
+}
+
+void TConexao::Confirmar()
+{
+    if (!FEmTransacao)
+        return;
+    FEmTransacao = false;
+    ExecutarDireto(QStringLiteral("COMMIT"));
+}
+
+void TConexao::Desfazer()
+{
+    if (!FEmTransacao)
+        return;
+    FEmTransacao = false;
+    try {
+        ExecutarDireto(QStringLiteral("ROLLBACK"));
+    } catch (const EErro& e) {
+        // A rollback that fails leaves nothing to undo; the caller's error is what matters.
+        TLoggerSingleton::ObterInstancia().RegistrarLog(e.Mensagem(), llError);
+    }
+}
+
+void TConexao::CriarPontoSalvamento(const QString& nome)
+{
+    ExecutarDireto(QStringLiteral("SAVEPOINT ") + nome);
+}
+
+void TConexao::LiberarPontoSalvamento(const QString& nome)
+{
+    ExecutarDireto(QStringLiteral("RELEASE SAVEPOINT ") + nome);
+}
+
+void TConexao::VoltarAoPontoSalvamento(const QString& nome)
+{
+    ExecutarDireto(QStringLiteral("ROLLBACK TO SAVEPOINT ") + nome);
+}
+
+void TConexao::BloquearTabela(const QString& tabela)
+{
+    const QString sql = FDialeto->SqlBloquearTabela(tabela);
+    if (!sql.isEmpty())
+        ExecutarDireto(sql);
+}

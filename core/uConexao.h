@@ -1,0 +1,87 @@
+#pragma once
+#include "core/uArquivoConexao.h"
+#include "core/uDataPacket.h"
+#include "core/uSqlDialect.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <memory>
+
+// Named values for the ":pName" markers of a statement. Names match without
+// regard to case; a marker without a value is an error, never an empty string.
+using TParams = QVariantMap;
+
+// One database connection of the program, over Qt SQL, on SQLite or
+// PostgreSQL. Every statement is prepared and its values bound; dates travel
+// as ISO text and come back typed as the query declares them.
+class TConexao {
+public:
+    TConexao(QString nome, TConfiguracaoConexao configuracao, bool registrarComandos);
+    ~TConexao();
+    TConexao(const TConexao&) = delete;
+    TConexao& operator=(const TConexao&) = delete;
+
+    // Raises EErro("Não foi possível conectar o Banco de Dados") on failure;
+    // the driver's text goes to the file log only.
+    void Abrir();
+    void Fechar();
+    bool Conectado() const;
+    // Only the database-creation tool may open an SQLite file that does not exist yet.
+    void PermitirCriarArquivo(bool permitir) { FPermitirCriarArquivo = permitir; }
+
+    const TSqlDialect& Dialeto() const { return *FDialeto; }
+    bool EhSQLite() const { return FDialeto->EhSQLite(); }
+    const TConfiguracaoConexao& Configuracao() const { return FConfiguracao; }
+    QSqlDatabase Banco() const;
+
+    // Runs a statement without result rows; returns the rows it changed.
+    int Executar(const QString& sql, const TParams& params = {});
+    // Runs a query and returns all its rows; declared columns get their
+    // types and labels, undeclared ones keep what the engine says.
+    TDataPacket Consultar(const QString& sql, const TParams& params = {}, const TFieldDefs& campos = {});
+    // First column of the first row, or padrao when there is no row or it is null.
+    QVariant Escalar(const QString& sql, const TParams& params = {}, const QVariant& padrao = {});
+    // The same with values given by position, one per marker occurrence.
+    int ExecutarPosicional(const QString& sql, const QVariantList& valores);
+    TDataPacket ConsultarPosicional(const QString& sql, const QVariantList& valores);
+    // Runs a script of several statements (schema files); values are not bound.
+    void ExecutarScript(const QString& script);
+
+    // Transactions (see TTransacao): one level; savepoints inside it.
+    bool EmTransacao() const { return FEmTransacao; }
+    void IniciarTransacao();
+    void Confirmar();
+    void Desfazer();
+    void CriarPontoSalvamento(const QString& nome);
+    void LiberarPontoSalvamento(const QString& nome);
+    void VoltarAoPontoSalvamento(const QString& nome);
+    // Locks a table for "highest code plus one" inside the open transaction.
+    void BloquearTabela(const QString& tabela);
+
+    static QVariant ValorParaBanco(const QVariant& v);
+
+private:
+    struct TPreparado {
+        QString sql;             // with "?" markers
+        QStringList nomes;       // marker names in order
+        QVariantList valores;    // bound values in order
+    };
+    TPreparado PrepararNomeado(const QString& sql, const TParams& params) const;
+    TPreparado PrepararPosicional(const QString& sql, const QVariantList& valores) const;
+    class QSqlQuery Rodar(const TPreparado& p);
+    TDataPacket LerPacote(class QSqlQuery& q, const TFieldDefs& campos) const;
+    void ExecutarDireto(const QString& sql);
+
+    QString FNome;
+    TConfiguracaoConexao FConfiguracao;
+    std::unique_ptr<TSqlDialect> FDialeto;
+    bool FRegistrarComandos;
+    bool FEmTransacao = false;
+    bool FPermitirCriarArquivo = false;
+};
+
+// The marker names of a statement, in order of occurrence (string literals,
+// quoted names, comments and "::" casts are skipped).
+QStringList NomesDosMarcadores(const QString& sql, QString* sqlPosicional = nullptr);

@@ -1,0 +1,14 @@
+#pragma once
+#include "core/uConexao.h"
+
+// Builds a warehouse database from the schema files carried in the program:
+// tables, views, the arrival trigger (and on PostgreSQL the integration-return
+// procedure), the base seed every installation needs and, on request, the
+// demo data.
+class TCriadorBanco {
+public:
+    static void Criar(TConexao& conexao, bool comDemo);
+    // The schema version recorded in the database; 0 when none is.
+    static int Versao(TConexao& conexao);
+    static QString LerRecurso(const QString& nome);
+};

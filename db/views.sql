@@ -1,0 +1,171 @@
+-- Views of the warehouse database, portable between SQLite and PostgreSQL.
+
+-- Product with its manufacturer, control type, picking address and sector, and main barcode.
+-- Texts that searches match with LIKE (nmEndereco, nmEAN, nmEnderecoSetor) are '' rather than
+-- null, so a product without picking address or barcode is still found by a "%" pattern.
+-- The two minimum-validity dates depend on "today", which comes from the program's clock
+-- (server-aligned), not from the database: the program derives them from the months in
+-- ValidadeMinimaEntrada / ValidadeMinimaSaida; the view leaves them empty.
+CREATE VIEW vwProduto AS
+SELECT
+    prd.cdProduto,
+    prd.nmProduto,
+    prd.Embalagem,
+    prd.Altura,
+    prd.Largura,
+    prd.Comprimento,
+    prd.Volume,
+    prd.Peso,
+    prd.Liquido,
+    prd.EstoqueMinimo,
+    prd.EstoqueMaximo,
+    prd.ValidadeMinimaEntrada,
+    prd.ValidadeMinimaSaida,
+    prd.cdFabricante,
+    COALESCE(fab.nmFabricante, '') AS nmFabricante,
+    prd.cdProdutoControle,
+    COALESCE(ctl.nmProdutoControle, '') AS nmProdutoControle,
+    prd.cdEndereco,
+    COALESCE(ende.nmEndereco, '') AS nmEndereco,
+    COALESCE(ende.cdEnderecoSetor, 0) AS cdEnderecoSetor,
+    COALESCE(setr.nmEnderecoSetor, '') AS nmEnderecoSetor,
+    COALESCE((SELECT MIN(ean.nmEAN)
+                FROM tbProdutoEAN ean
+               WHERE ean.cdProduto = prd.cdProduto
+                 AND ean.Principal = 1), '') AS nmEAN,
+    NULL AS dtValidadeMinimaEntrada,
+    NULL AS dtValidadeMinimaSaida,
+    COALESCE(setr.ControlSNGPC, 0) AS ControlSNGPC
+FROM tbProduto prd
+LEFT JOIN tbFabricante fab ON fab.cdFabricante = prd.cdFabricante
+LEFT JOIN tbProdutoControle ctl ON ctl.cdProdutoControle = prd.cdProdutoControle
+LEFT JOIN tbEndereco ende ON ende.cdEndereco = prd.cdEndereco
+LEFT JOIN tbEnderecoSetor setr ON setr.cdEnderecoSetor = ende.cdEnderecoSetor;
+
+-- Storage address with its street, sector (and the sector's control type) and address type.
+CREATE VIEW vEndereco AS
+SELECT
+    ende.cdEndereco,
+    ende.nmEndereco,
+    ende.cdEnderecoRua,
+    COALESCE(rua.nmEnderecoRua, '') AS nmEnderecoRua,
+    ende.cdEnderecoSetor,
+    COALESCE(setr.nmEnderecoSetor, '') AS nmEnderecoSetor,
+    setr.cdProdutoControle,
+    COALESCE(ctl.nmProdutoControle, '') AS nmProdutoControle,
+    ende.cdEnderecoTipo,
+    COALESCE(tpe.NmEnderecoTipo, '') AS nmEnderecoTipo,
+    ende.Volume,
+    ende.Status
+FROM tbEndereco ende
+LEFT JOIN tbEnderecoRua rua ON rua.cdEnderecoRua = ende.cdEnderecoRua
+LEFT JOIN tbEnderecoSetor setr ON setr.cdEnderecoSetor = ende.cdEnderecoSetor
+LEFT JOIN tbProdutoControle ctl ON ctl.cdProdutoControle = setr.cdProdutoControle
+LEFT JOIN tbEnderecoTipo tpe ON tpe.CdEnderecoTipo = ende.cdEnderecoTipo;
+
+-- Lots of closed receipts whose received quantity differs from the invoice. A lot is matched
+-- between the invoice and the tally by its number; the received quantity is everything tallied
+-- for it (counted, segregated and returned). Invoiced lots nobody tallied and tallied lots
+-- missing from the invoice both count as divergent. Open receipts are left out: their working
+-- tally is not a final count yet.
+CREATE VIEW vwEntradaLotesDivergentes AS
+SELECT
+    ent.cdEntrada,
+    ent.dtEntrada,
+    ent.nrNotaFiscal,
+    ent.dtNotaFiscal,
+    ent.cdEntradaStatus,
+    ent.cdEntradaTipo,
+    tpo.nmEntradaTipo,
+    ent.cdFornecedor,
+    COALESCE(frn.nmFornecedor, '') AS nmFornecedor,
+    prd.cdProduto,
+    prd.nmProduto,
+    prd.cdEndereco,
+    prd.nmEndereco,
+    lts.nmLote,
+    lts.qtNotaFiscal,
+    lts.qtRecebida
+FROM (
+    SELECT chv.cdEntrada,
+           chv.cdProduto,
+           chv.nmLote,
+           COALESCE((SELECT SUM(epl.qtNotaFiscal)
+                       FROM tbEntradaProdutoLote epl
+                      WHERE epl.cdEntrada = chv.cdEntrada
+                        AND epl.cdProduto = chv.cdProduto
+                        AND epl.nmLote = chv.nmLote), 0) AS qtNotaFiscal,
+           COALESCE((SELECT SUM(q.qt)
+                       FROM (SELECT c.cdEntrada, c.cdLote, c.qtEntrada AS qt FROM tbEntradaLote c
+                             UNION ALL
+                             SELECT c.cdEntrada, c.cdLote, c.qtEntrada FROM tbEntradaConferenciaLote c
+                             UNION ALL
+                             SELECT c.cdEntrada, c.cdLote, c.qtSegregada FROM tbEntradaSegregado c
+                             UNION ALL
+                             SELECT c.cdEntrada, c.cdLote, c.qtSegregada FROM tbEntradaConferenciaSegregado c
+                             UNION ALL
+                             SELECT c.cdEntrada, c.cdLote, c.qtDevolvida FROM tbEntradaDevolucao c
+                             UNION ALL
+                             SELECT c.cdEntrada, c.cdLote, c.qtDevolvida FROM tbEntradaConferenciaDevolucao c
+                            ) q
+                       JOIN tbLote lq ON lq.cdLote = q.cdLote
+                      WHERE q.cdEntrada = chv.cdEntrada
+                        AND lq.cdProduto = chv.cdProduto
+                        AND lq.nmLote = chv.nmLote), 0) AS qtRecebida
+      FROM (SELECT epl.cdEntrada, epl.cdProduto, epl.nmLote
+              FROM tbEntradaProdutoLote epl
+            UNION
+            SELECT t.cdEntrada, lt.cdProduto, lt.nmLote
+              FROM (SELECT cdEntrada, cdLote FROM tbEntradaLote
+                    UNION SELECT cdEntrada, cdLote FROM tbEntradaConferenciaLote
+                    UNION SELECT cdEntrada, cdLote FROM tbEntradaSegregado
+                    UNION SELECT cdEntrada, cdLote FROM tbEntradaConferenciaSegregado
+                    UNION SELECT cdEntrada, cdLote FROM tbEntradaDevolucao
+                    UNION SELECT cdEntrada, cdLote FROM tbEntradaConferenciaDevolucao) t
+              JOIN tbLote lt ON lt.cdLote = t.cdLote
+           ) chv
+) lts
+JOIN tbEntrada ent ON ent.cdEntrada = lts.cdEntrada
+JOIN tbEntradaTipo tpo ON tpo.cdEntradaTipo = ent.cdEntradaTipo
+LEFT JOIN tbFornecedor frn ON frn.cdFornecedor = ent.cdFornecedor
+JOIN vwProduto prd ON prd.cdProduto = lts.cdProduto
+WHERE ent.cdEntradaStatus = 2
+  AND lts.qtNotaFiscal <> lts.qtRecebida;
+
+-- Stock of every lot in every stock state, as exported to the ERP. The waiting area is shown
+-- under its pseudo-address; states without an address carry code 0 and an empty name.
+CREATE VIEW vEstoqueExporta AS
+SELECT
+    stk.cdEstoqueTipo AS CdEstoqueTipo,
+    tpe.nmEstoqueTipo AS NmEstoqueTipo,
+    prd.cdProduto AS CdProduto,
+    prd.nmProduto AS NmProduto,
+    prd.cdEnderecoSetor AS CdEnderecoSetor,
+    prd.nmEnderecoSetor AS NmEnderecoSetor,
+    prd.nmEndereco AS NmPicking,
+    lt.cdLote AS CdLote,
+    lt.nmLote AS NmLote,
+    lt.dtFabricacao AS DtFabricacao,
+    lt.dtVencimento AS DtVencimento,
+    stk.cdEndereco AS CdEndereco,
+    COALESCE(ende.nmEndereco, '') AS NmEndereco,
+    stk.cdSegregadoMotivo AS CdSegregadoMotivo,
+    stk.qtLote AS QtLote
+FROM (
+    SELECT 1 AS cdEstoqueTipo, e.cdLote,
+           COALESCE((SELECT w.cdEndereco FROM tbEndereco w WHERE w.nmEndereco = '99999999'), 0) AS cdEndereco,
+           0 AS cdSegregadoMotivo, e.qtLote
+      FROM tbEstoqueEspera e
+    UNION ALL
+    SELECT 2, c.cdLote, 0, 0, c.qtLote FROM tbEstoqueCrossDocking c
+    UNION ALL
+    SELECT 3, s.cdLote, 0, s.cdSegregadoMotivo, s.qtLote FROM tbEstoqueSegregado s
+    UNION ALL
+    SELECT 4, p.cdLote, p.cdEndereco, 0, p.qtLote FROM tbEstoqueProducao p
+    UNION ALL
+    SELECT 5, x.cdLote, 0, 0, x.qtLote FROM tbEstoqueExpedicao x
+) stk
+JOIN tbLote lt ON lt.cdLote = stk.cdLote
+JOIN vwProduto prd ON prd.cdProduto = lt.cdProduto
+JOIN tbEstoqueTipo tpe ON tpe.cdEstoqueTipo = stk.cdEstoqueTipo
+LEFT JOIN tbEndereco ende ON ende.cdEndereco = stk.cdEndereco;

@@ -1,0 +1,11 @@
+// The program's entry: style, identity, data modules in their fixed order,
+// main window, message loop.
+#include "app/uInicializacao.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    return TInicializacao::Executar(app);
+}

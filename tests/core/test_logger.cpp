@@ -1,0 +1,117 @@
+#include "core/platform/uRelogio.h"
+#include "core/uErro.h"
+#include "core/uLoggerSingleton.h"
+#include "core/uTPadrao.h"
+#include "tests/support/uBancoTeste.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace {
+QStringList LinhasDoLog()
+{
+    QFile f(TLoggerSingleton::ObterInstancia().LogFilePath());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QStringList linhas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    if (!linhas.isEmpty() && linhas.last().isEmpty())
+        linhas.removeLast();
+    return linhas;
+}
+
+class TMovimentacaoTeste : public TPadrao {
+public:
+    TMovimentacaoTeste() : TPadrao(QStringLiteral("TMovimentacao")) {}
+};
+class TEntradaTeste : public TPadrao {
+public:
+    TEntradaTeste() : TPadrao(QStringLiteral("TEntrada")) {}
+};
+
+struct RelogioFixo {
+    explicit RelogioFixo(const QDateTime& t)
+    {
+        TRelogio::DefinirFonte([t] { return t; });
+    }
+    ~RelogioFixo() { TRelogio::Reiniciar(); }
+};
+}  // namespace
+
+TEST(Logger, LimiarLidoDoArquivoDaEstacao)
+{
+    const std::vector<std::pair<QByteArray, TLogLevel>> casos = {
+        {" warn ", llWarn}, {"Error ", llError}, {"debug", llDebug}, {"TRACE", llInfo}, {"", llInfo}};
+    for (const auto& [valor, esperado] : casos) {
+        SCOPED_TRACE(valor.constData());
+        PastaTeste pasta;
+        pasta.Escrever(QStringLiteral("z7uzu.INI"), "[LOG]\r\nlevel=" + valor + "\r\n");
+        EXPECT_EQ(TLoggerSingleton::ObterInstancia().LogLevel(), esperado);
+    }
+    PastaTeste semArquivo;
+    EXPECT_EQ(TLoggerSingleton::ObterInstancia().LogLevel(), llInfo);
+}
+
+TEST(Logger, FormatoDaLinhaPastasEArquivoDoDia)
+{
+    PastaTeste pasta;
+    RelogioFixo relogio(QDateTime(QDate(2026, 12, 12), QTime(23, 59, 58, 7)));
+    pasta.Escrever(QStringLiteral("Z7UZU.ini"), "[Log]\r\nLevel=ERROR\r\n");
+    RegistrarLogDebug(QStringLiteral("abaixo do limiar"));
+    EXPECT_TRUE(QDir(pasta.Arquivo(QStringLiteral("Log"))).exists());
+    EXPECT_TRUE(QDir(pasta.Arquivo(QStringLiteral("Relatorio"))).exists());
+    EXPECT_EQ(TLoggerSingleton::ObterInstancia().LogFilePath(), pasta.Arquivo(QStringLiteral("Log/Log20261212.txt")));
+    EXPECT_TRUE(QFile::exists(pasta.Arquivo(QStringLiteral("Log/Log20261212.txt"))));
+    EXPECT_TRUE(LinhasDoLog().isEmpty());
+
+    RegistrarLogErro(QStringLiteral("linha 1\r\nlinha 2"));
+    const QStringList linhas = LinhasDoLog();
+    ASSERT_EQ(linhas.size(), 2);
+    static const QRegularExpression re(QStringLiteral("^\\[12/12/2026 23:59:58\\.007 - \\d+\\] \\[ERROR\\] linha 1$"));
+    EXPECT_TRUE(re.match(linhas[0]).hasMatch()) << linhas[0].toStdString();
+    EXPECT_EQ(linhas[1], QStringLiteral("linha 2"));
+}
+
+TEST(Logger, ArquivoQueNaoPodeSerGravadoNaoLevantaErro)
+{
+    PastaTeste pasta;
+    RegistrarLogErro(QStringLiteral("primeira"));
+    QFile::remove(TLoggerSingleton::ObterInstancia().LogFilePath());
+    QDir(pasta.Arquivo(QStringLiteral("Log"))).removeRecursively();
+    EXPECT_NO_THROW(RegistrarLogErro(QStringLiteral("segunda")));
+}
+
+TEST(Padrao, PrefixoUmaVezEClasseExternaNaFrente)
+{
+    PastaTeste pasta;
+    pasta.Escrever(QStringLiteral("Z7UZU.ini"), "[Log]\r\nLevel=WARN\r\n");
+    TMovimentacaoTeste mov;
+    TEntradaTeste entrada;
+    QString texto;
+    try {
+        try {
+            try {
+                mov.GerarErroFmt(QStringLiteral("Quantidade %1 inválida"), {5});
+            } catch (const EErro& e) {
+                mov.GerarErro(e);  // a second handler of the same class
+            }
+        } catch (const EErro& e) {
+            entrada.GerarErro(e);
+        }
+    } catch (const EErro& e) {
+        texto = e.Mensagem();
+    }
+    EXPECT_EQ(texto, QStringLiteral("[TEntrada] [TMovimentacao] Quantidade 5 inválida"));
+
+    entrada.RegistrarInfoFmt(QStringLiteral("info %1"), {1});
+    RegistrarLogDebug(QStringLiteral("debug"));
+    const QStringList linhas = LinhasDoLog();
+    ASSERT_EQ(linhas.size(), 3) << "as entradas de erro ficam, info e debug não";
+    EXPECT_TRUE(linhas[0].endsWith(QStringLiteral("[ERROR] [TMovimentacao] Quantidade 5 inválida")));
+    EXPECT_TRUE(linhas[2].endsWith(QStringLiteral("[ERROR] [TEntrada] [TMovimentacao] Quantidade 5 inválida")));
+}
+
+TEST(Padrao, FormatacaoNaoReinterpretaValores)
+{
+    EXPECT_EQ(FormatarMensagem(QStringLiteral("%1 e %2"), {QStringLiteral("%2"), 7}), QStringLiteral("%2 e 7"));
+}

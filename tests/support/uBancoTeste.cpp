@@ -1,0 +1,151 @@
+#include "tests/support/uBancoTeste.h"
+
+#include "core/platform/uPastaPrograma.h"
+#include "core/platform/uRelogio.h"
+#include "core/uCriadorBanco.h"
+#include "core/uErro.h"
+#include "core/uLoggerSingleton.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace {
+int gSequencia = 0;
+
+TConfiguracaoConexao ConfigPg(const QString& banco)
+{
+    TConfiguracaoConexao c;
+    c.Motor = TMotor::PostgreSQL;
+    c.DataSource = qEnvironmentVariable("WMS_TEST_PG_HOST");
+    c.Porta = qEnvironmentVariableIntValue("WMS_TEST_PG_PORT");
+    c.UserId = qEnvironmentVariable("WMS_TEST_PG_USER", QStringLiteral("postgres"));
+    c.Password = qEnvironmentVariable("WMS_TEST_PG_PASSWORD");
+    c.InitialCatalog = banco;
+    return c;
+}
+
+// Administrative statements on the cluster's maintenance database.
+void AdminPg(const QString& sql)
+{
+    TConexao admin(QStringLiteral("admin_teste"), ConfigPg(QStringLiteral("postgres")), false);
+    admin.Abrir();
+    admin.ExecutarScript(sql);
+}
+
+QString ModeloSQLite()
+{
+    static QString caminho;
+    if (caminho.isEmpty()) {
+        static QTemporaryDir dir;
+        const QString c = dir.filePath(QStringLiteral("modelo.db"));
+        TConfiguracaoConexao cfg;
+        cfg.Motor = TMotor::SQLite;
+        cfg.DataSource = c;
+        {
+            TConexao con(QStringLiteral("modelo_sqlite"), cfg, false);
+            con.PermitirCriarArquivo(true);
+            con.Abrir();
+            TCriadorBanco::Criar(con, true);
+            con.ExecutarScript(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE);"));
+        }
+        caminho = c;
+    }
+    return caminho;
+}
+
+QString ModeloPg()
+{
+    static QString nome;
+    if (nome.isEmpty()) {
+        const QString n = QStringLiteral("wms_modelo_%1").arg(QCoreApplication::applicationPid());
+        AdminPg(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(n));
+        {
+            TConexao con(QStringLiteral("modelo_pg"), ConfigPg(n), false);
+            con.Abrir();
+            TCriadorBanco::Criar(con, true);
+        }
+        nome = n;
+        std::atexit([] { try { AdminPg(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(nome)); } catch (...) {} });
+    }
+    return nome;
+}
+}  // namespace
+
+bool PostgresDisponivel()
+{
+    return !qEnvironmentVariable("WMS_TEST_PG_HOST").isEmpty();
+}
+
+std::string NomeMotor(const ::testing::TestParamInfo<TMotor>& info)
+{
+    return info.param == TMotor::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+void BancoTeste::SetUp()
+{
+    if (GetParam() == TMotor::PostgreSQL && !PostgresDisponivel())
+        GTEST_SKIP() << "sem servidor PostgreSQL de teste (WMS_TEST_PG_HOST)";
+    FPasta = std::make_unique<QTemporaryDir>();
+    TPastaPrograma::Definir(FPasta->path());
+    TLoggerSingleton::ReiniciarParaTestes();
+    TRelogio::Reiniciar();
+    TRelogio::DefinirAjusteSistema([](const QDateTime&) { return false; });
+    const int n = ++gSequencia;
+    try {
+        if (GetParam() == TMotor::SQLite) {
+            FConfiguracao.Motor = TMotor::SQLite;
+            FConfiguracao.DataSource = FPasta->filePath(QStringLiteral("wms.db"));
+            ASSERT_TRUE(QFile::copy(ModeloSQLite(), FConfiguracao.DataSource));
+            QFile::setPermissions(FConfiguracao.DataSource, QFile::ReadOwner | QFile::WriteOwner);
+        } else {
+            FBancoPg = QStringLiteral("wms_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
+            AdminPg(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(FBancoPg, ModeloPg()));
+            FConfiguracao = ConfigPg(FBancoPg);
+        }
+        FDm = std::make_unique<TdmPrincipal>(FConfiguracao);
+    } catch (const EErro& e) {
+        FAIL() << e.what();
+    }
+}
+
+void BancoTeste::TearDown()
+{
+    FDm.reset();
+    if (!FBancoPg.isEmpty()) {
+        try {
+            AdminPg(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(FBancoPg));
+        } catch (...) {
+        }
+    }
+    TRelogio::Reiniciar();
+    TLoggerSingleton::ReiniciarParaTestes();
+    TPastaPrograma::Definir(QString());
+}
+
+std::unique_ptr<TConexao> BancoTeste::OutraConexao(bool registrarComandos) const
+{
+    auto c = std::make_unique<TConexao>(QStringLiteral("outra_%1").arg(++gSequencia), FConfiguracao, registrarComandos);
+    c->Abrir();
+    return c;
+}
+
+PastaTeste::PastaTeste()
+{
+    TPastaPrograma::Definir(FPasta.path());
+    TLoggerSingleton::ReiniciarParaTestes();
+}
+
+PastaTeste::~PastaTeste()
+{
+    TLoggerSingleton::ReiniciarParaTestes();
+    TPastaPrograma::Definir(QString());
+}
+
+void PastaTeste::Escrever(const QString& nome, const QByteArray& conteudo) const
+{
+    QFile f(FPasta.filePath(nome));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(conteudo);
+}
