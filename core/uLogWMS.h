@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+
+// The database log of the receipt processing (start, steps, end and failure
+// of a receipt's save). Writing it never raises: a record that cannot be
+// written is lost silently. Inside an open transaction of the main connection
+// the record belongs to that transaction, and a failing record leaves the
+// transaction usable.
+class TLogWMS {
+public:
+    static void RegistrarLog(const QString& Descricao, const QString& DadosAdicionais, int UsuarioID);
+    static void RegistrarLogInicioMetodo(const QString& Descricao, const QString& DadosAdicionais, int UsuarioID);
+    static void RegistrarLogFimMetodo(const QString& Descricao, const QString& DadosAdicionais, int UsuarioID);
+    static void RegistrarLogExcecao(const QString& Descricao, const QString& DadosAdicionais, int UsuarioID);
+    // Removes the records older than two months; errors are ignored.
+    static void RemoverLogsComMaisDe2Meses();
+};

@@ -1,0 +1,8 @@
+#include "core/uTUsuarioStatus.h"
+
+#include "core/uDmUsuarioStatus.h"
+
+TDataPacket TUsuarioStatus::ListarStatus()
+{
+    return TdmUsuarioStatus::ListarStatus();
+}
