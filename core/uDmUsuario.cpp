@@ -78,12 +78,6 @@ const QString TdmUsuario::qryModulo = QStringLiteral(
 const QString TdmUsuario::qryAlterarSenha =
     QStringLiteral("UPDATE tbUsuario SET Senha = :pSenha WHERE cdUsuario = :pCdUsuario");
 
-const QString TdmUsuario::qryServidorSQLite =
-    QStringLiteral("SELECT sqlite_version() AS Versao, 'SQLite' AS Nivel, 'Arquivo local' AS Edicao");
-
-const QString TdmUsuario::qryServidorPostgreSQL = QStringLiteral(
-    "SELECT current_setting('server_version') AS Versao, 'PostgreSQL' AS Nivel, 'Servidor' AS Edicao");
-
 const QString TdmUsuario::qryProximoCodigo = QStringLiteral("SELECT COALESCE(MAX(cdUsuario), 0) + 1 FROM tbUsuario");
 
 const QString TdmUsuario::qryInserir = QStringLiteral(
@@ -188,17 +182,13 @@ const QString TdmUsuario::qryCaixasFracionadas = QStringLiteral(
 
 QString TdmUsuario::ServerBD()
 {
-    // Without a database server (the local file) the workstation is the server.
-    const TConfiguracaoConexao& c = Cnt().Configuracao();
-    if (c.Motor == TConfiguracaoConexao::TMotor::SQLite)
-        return QSysInfo::machineHostName() + QStringLiteral(" / ") + QFileInfo(c.DataSource).fileName();
-    return c.DataSource + QStringLiteral(" / ") + c.InitialCatalog;
+    return Cnt().Dialeto().DescricaoServidor(Cnt().Configuracao());
 }
 
 TDataPacket TdmUsuario::Servidor()
 {
     TConexao& cnt = Cnt();
-    return cnt.Consultar(cnt.EhSQLite() ? qryServidorSQLite : qryServidorPostgreSQL, {},
+    return cnt.Consultar(cnt.Dialeto().SqlVersaoServidor(), {},
                          {Campo(QStringLiteral("Versao"), TFieldType::ftString),
                           Campo(QStringLiteral("Nivel"), TFieldType::ftString),
                           Campo(QStringLiteral("Edicao"), TFieldType::ftString)});

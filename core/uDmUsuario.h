@@ -14,8 +14,6 @@ public:
     static const QString qryFuncoes;
     static const QString qryModulo;
     static const QString qryAlterarSenha;
-    static const QString qryServidorSQLite;
-    static const QString qryServidorPostgreSQL;
     static const QString qryProximoCodigo;
     static const QString qryInserir;
     static const QString qryAtualizar;

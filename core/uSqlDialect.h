@@ -2,6 +2,8 @@
 #include <QString>
 #include <memory>
 
+struct TConfiguracaoConexao;
+
 // What differs between the two engines, in one place. Statements are written
 // once in the subset both accept; only these fragments vary.
 class TSqlDialect {
@@ -25,6 +27,11 @@ public:
     virtual QString SqlBloquearTabela(const QString& tabela) const = 0;
     // Statement that opens a write transaction.
     virtual QString SqlIniciarTransacao() const = 0;
+    // The server's version as columns Versao, Nivel, Edicao.
+    virtual QString SqlVersaoServidor() const = 0;
+    // "server / database" for the status bar and the about box; without a
+    // database server (the local file) the workstation is the server.
+    virtual QString DescricaoServidor(const TConfiguracaoConexao& c) const = 0;
     // Replaces the schema files' type tokens ({{IDENTITY}}, {{DATE}} ...).
     virtual QString SubstituirTokens(QString script) const = 0;
 
