@@ -1,32 +1,41 @@
 #include "app/uMensagens.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace {
+QMessageBox::Icon IconeQt(TMensagens::TIcone i)
+{
+    switch (i) {
+    case TMensagens::TIcone::Informacao: return QMessageBox::Information;
+    case TMensagens::TIcone::Aviso: return QMessageBox::Warning;
+    case TMensagens::TIcone::Erro: return QMessageBox::Critical;
+    case TMensagens::TIcone::Pergunta: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
 class TMensagensQt final : public TMensagens {
 public:
-    void Erro(const QString& texto, const QString& titulo) override
+    void Mostrar(const QString& texto, const QString& titulo, TIcone icone) override
     {
-        QMessageBox::critical(QApplication::activeWindow(), titulo, ParaExibicao(texto));
+        QMessageBox box(IconeQt(icone), titulo, ParaExibicao(texto), QMessageBox::Ok, QApplication::activeWindow());
+        box.exec();
     }
-    void Aviso(const QString& texto, const QString& titulo) override
+    bool Perguntar(const QString& texto, const QString& titulo, TIcone icone) override
     {
-        QMessageBox::warning(QApplication::activeWindow(), titulo, ParaExibicao(texto));
-    }
-    void Informacao(const QString& texto, const QString& titulo) override
-    {
-        QMessageBox::information(QApplication::activeWindow(), titulo, ParaExibicao(texto));
-    }
-    bool Pergunta(const QString& texto, const QString& titulo) override
-    {
-        QMessageBox box(QMessageBox::Question, titulo, ParaExibicao(texto), QMessageBox::Yes | QMessageBox::No,
+        QMessageBox box(IconeQt(icone), titulo, ParaExibicao(texto), QMessageBox::Yes | QMessageBox::No,
                         QApplication::activeWindow());
-        box.button(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
-        box.button(QMessageBox::No)->setText(QStringLiteral("Não"));
-        box.setDefaultButton(QMessageBox::No);
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
+        box.setDefaultButton(static_cast<QPushButton*>(nullptr));
         return box.exec() == QMessageBox::Yes;
+    }
+    QString ArquivoParaSalvar(const QString& titulo, const QString& sugestao, const QString& filtro) override
+    {
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), titulo, sugestao, filtro);
     }
 };
 

@@ -1,22 +1,31 @@
 #pragma once
 #include <QString>
-#include <functional>
 #include <memory>
-
-class QWidget;
 
 // Every message box, question and file dialog of the program goes through
 // here, so that each flow can run under test with scripted answers and never
 // blocks. The real implementation shows Qt dialogs.
 class TMensagens {
 public:
-    enum class TResposta { Sim, Nao, Ok, Cancelar };
+    enum class TIcone { Informacao, Aviso, Erro, Pergunta };
     virtual ~TMensagens() = default;
 
-    virtual void Erro(const QString& texto, const QString& titulo = QStringLiteral("Erro")) = 0;
-    virtual void Aviso(const QString& texto, const QString& titulo = QStringLiteral("Atenção")) = 0;
-    virtual void Informacao(const QString& texto, const QString& titulo = QStringLiteral("Informação")) = 0;
-    virtual bool Pergunta(const QString& texto, const QString& titulo = QStringLiteral("Confirmação")) = 0;
+    virtual void Mostrar(const QString& texto, const QString& titulo, TIcone icone) = 0;
+    // Yes/No; true for Yes. No button is the default one.
+    virtual bool Perguntar(const QString& texto, const QString& titulo, TIcone icone) = 0;
+    // A file name to save to; empty when cancelled.
+    virtual QString ArquivoParaSalvar(const QString& titulo, const QString& sugestao, const QString& filtro) = 0;
+
+    void Erro(const QString& texto, const QString& titulo = QStringLiteral("Erro")) { Mostrar(texto, titulo, TIcone::Erro); }
+    void Aviso(const QString& texto, const QString& titulo = QStringLiteral("Atenção")) { Mostrar(texto, titulo, TIcone::Aviso); }
+    void Informacao(const QString& texto, const QString& titulo = QStringLiteral("Informação"))
+    {
+        Mostrar(texto, titulo, TIcone::Informacao);
+    }
+    bool Pergunta(const QString& texto, const QString& titulo = QStringLiteral("Confirmação"))
+    {
+        return Perguntar(texto, titulo, TIcone::Pergunta);
+    }
 
     static TMensagens& Instancia();
     // Tests put a scripted implementation in place; null restores the real one.

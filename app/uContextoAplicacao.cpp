@@ -1,0 +1,7 @@
+#include "app/uContextoAplicacao.h"
+
+TContextoAplicacao& TContextoAplicacao::Instancia()
+{
+    static TContextoAplicacao c;
+    return c;
+}

@@ -1,0 +1,9 @@
+#pragma once
+#include <functional>
+
+// The one place where errors of the user interface end: exceptions never
+// cross the Qt event loop. Every handler wired to a button, menu entry,
+// shortcut or field runs through Protegido; an EErro shows the standard
+// error box with its text, EAbortado ends silently, anything else shows its
+// text too.
+void Protegido(const std::function<void()>& acao);

@@ -1,0 +1,286 @@
+#include "app/uFrmPadrao.h"
+
+#include "app/uContextoAplicacao.h"
+#include "app/uDespacho.h"
+#include "app/uFrmAguarde.h"
+#include "app/uInicializacao.h"
+#include "app/uMensagens.h"
+#include "core/uErro.h"
+#include "core/uFuncoes.h"
+#include "core/uLoggerSingleton.h"
+#include "core/uTHistorico.h"
+#include "core/uTParametro.h"
+#include "core/uTUsuario.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+
+namespace {
+QPointer<TfrmAguarde> gAguarde;
+
+// Watches one field for the focus leaving it.
+class TSaidaCampo final : public QObject {
+public:
+    TSaidaCampo(QWidget* campo, std::function<void()> reacao) : QObject(campo), FReacao(std::move(reacao))
+    {
+        campo->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusOut) {
+            const auto motivo = static_cast<QFocusEvent*>(e)->reason();
+            if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)
+                Protegido(FReacao);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> FReacao;
+};
+}  // namespace
+
+bool UsuarioTemFuncao(const TUsuario* usuario, int codigo)
+{
+    if (!usuario)
+        return false;
+    const TDataPacket& funcoes = usuario->Funcoes();
+    const int coluna = funcoes.IndiceCampo(QStringLiteral("cdFuncao"));
+    if (coluna < 0)
+        return false;
+    for (const auto& linha : funcoes.Linhas())
+        if (!linha[coluna].isNull() && linha[coluna].toInt() == codigo)
+            return true;
+    return false;
+}
+
+TfrmPadrao::TfrmPadrao(const QString& nomeClasse, QWidget* parent) : QDialog(parent), FNomeClasse(nomeClasse)
+{
+    setObjectName(nomeClasse);
+    // Key preview: the window sees Enter and Esc before its controls.
+    qApp->installEventFilter(this);
+}
+
+TfrmPadrao::~TfrmPadrao() = default;
+
+void TfrmPadrao::FormCreate()
+{
+    const TContextoAplicacao& ctx = TContextoAplicacao::Instancia();
+    vgUsuario = ctx.Usuario;
+    vgPath = ctx.Path;
+    vgImpressora = ctx.Impressora;
+    vgNomeComputador = ctx.NomeComputador;
+    Desabilitar();
+    RegistrarInfo(QStringLiteral("Form aberto."));
+}
+
+void TfrmPadrao::RegistrarInfo(const QString& mensagem) const
+{
+    TLoggerSingleton::ObterInstancia().RegistrarLog(u'[' + FNomeClasse + QStringLiteral("] ") + mensagem, llInfo);
+}
+
+void TfrmPadrao::GerarErro(const QString& mensagem) const
+{
+    const QString prefixo = u'[' + FNomeClasse + QStringLiteral("] ");
+    const QString texto = mensagem.startsWith(prefixo) ? mensagem : prefixo + mensagem;
+    TLoggerSingleton::ObterInstancia().RegistrarLog(texto, llError);
+    throw EErro(texto);
+}
+
+void TfrmPadrao::PrepararHistorico()
+{
+    if (!vgHistorico)
+        vgHistorico = std::make_unique<THistorico>();
+    vgHistorico->SetDataHora(QDateTime());
+    vgHistorico->SetCodigoUsuario(vgUsuario ? vgUsuario->Codigo() : 0);
+    vgHistorico->SetCodigoFuncao(vgCodigoFuncao);
+    vgHistorico->SetEstacao(vgNomeComputador);
+    vgHistorico->SetModulo(QString::fromUtf8(TInicializacao::NomeAplicacao));
+    vgHistorico->SetVersao(VersaoArquivo());
+    vgHistorico->SetObservacao(QString());
+}
+
+void TfrmPadrao::LimparVariaveis()
+{
+    vgHistorico.reset();
+}
+
+void TfrmPadrao::Salvar()
+{
+    RegistrarInfo(QStringLiteral("Salvando registro..."));
+    PrepararHistorico();
+    SalvarRegistro();
+    RegistrarInfo(QStringLiteral("Registro salvo com sucesso."));
+    TMensagens::Instancia().Mostrar(QStringLiteral("Registro salvo com sucesso!"), QStringLiteral("Sucesso"),
+                                    TMensagens::TIcone::Informacao);
+    Desabilitar();
+}
+
+void TfrmPadrao::Excluir()
+{
+    if (!TMensagens::Instancia().Perguntar(QStringLiteral("Deseja EXCLUIR o registro selecionado?"),
+                                           QStringLiteral("Excluir"), TMensagens::TIcone::Aviso))
+        return;
+    RegistrarInfo(QStringLiteral("Excluindo registro..."));
+    PrepararHistorico();
+    ExcluirRegistro();
+    RegistrarInfo(QStringLiteral("Registro excluído com sucesso."));
+    TMensagens::Instancia().Mostrar(QStringLiteral("Registro excluído com sucesso!"), QStringLiteral("Sucesso"),
+                                    TMensagens::TIcone::Informacao);
+    Limpar();
+    Desabilitar();
+    focusNextChild();
+}
+
+void TfrmPadrao::Novo()
+{
+    Limpar();
+}
+
+void TfrmPadrao::Cancelar()
+{
+    if (!vgHabilitado) {
+        close();
+        return;
+    }
+    if (!TMensagens::Instancia().Perguntar(QStringLiteral("Deseja CANCELAR a digitação?"), QStringLiteral("Cancelar"),
+                                           TMensagens::TIcone::Pergunta))
+        return;
+    Desabilitar();
+    Limpar();
+}
+
+void TfrmPadrao::ValidarAcesso()
+{
+    if (!UsuarioTemFuncao(vgUsuario, vgCodigoFuncao))
+        GerarErro(QStringLiteral("Acesso não permitido!\rVocê não tem permissão de acesso para esta função."));
+}
+
+std::shared_ptr<TUsuario> TfrmPadrao::SolicitarAutorizacao()
+{
+    const auto& solicitar = TContextoAplicacao::Instancia().SolicitarUsuario;
+    return solicitar ? solicitar() : nullptr;
+}
+
+int TfrmPadrao::ValidarPermissao(int pCodigoFuncao)
+{
+    if (UsuarioTemFuncao(vgUsuario, pCodigoFuncao))
+        return vgUsuario->Codigo();
+    int autorizador = 0;
+    if (TMensagens::Instancia().Perguntar(QStringLiteral("Função não permitida!\rVocê não tem permissão para executar essa "
+                                                         "função.\rDeseja solicitar autorização de outro usuário?"),
+                                          QString(), TMensagens::TIcone::Erro)) {
+        const std::shared_ptr<TUsuario> outro = SolicitarAutorizacao();
+        // An inactive user's password does not authorise anything.
+        if (outro && !outro->Inativo() && UsuarioTemFuncao(outro.get(), pCodigoFuncao))
+            autorizador = outro->Codigo();
+    }
+    if (autorizador == 0)
+        GerarErro(QStringLiteral("Operação cancelada!\rUsuário sem permissão."));
+    return autorizador;
+}
+
+void TfrmPadrao::DefinirAtalhos(const QList<TAtalhos>& atalhos)
+{
+    vgAtalhos = atalhos;
+    emit AtalhosAlterados();
+    const auto& habilitar = TContextoAplicacao::Instancia().HabilitarAtalhos;
+    if (habilitar)
+        habilitar(this);
+}
+
+QString TfrmPadrao::PegarParametro(const QString& pNome) const
+{
+    return TParametro::PegarParametro(pNome);
+}
+
+void TfrmPadrao::ExecutarRelatorio(const QString&, int, const QString&, bool)
+{
+    GerarErro(QStringLiteral("Relatórios ainda não disponíveis nesta versão."));
+}
+
+TfrmAguarde* TfrmPadrao::AguardeAtual()
+{
+    return gAguarde.data();
+}
+
+void TfrmPadrao::MostrarAguarde()
+{
+    if (gAguarde)
+        return;
+    vgWindowList.clear();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isEnabled()) {
+            vgWindowList << w;
+            w->setEnabled(false);
+        }
+    gAguarde = new TfrmAguarde();
+    gAguarde->setAttribute(Qt::WA_DeleteOnClose);
+    gAguarde->show();
+    QApplication::processEvents();
+}
+
+void TfrmPadrao::AtualizarAguarde(const QString& mensagem)
+{
+    if (!gAguarde)
+        return;
+    gAguarde->Mensagem(mensagem);
+    QApplication::processEvents();
+}
+
+void TfrmPadrao::FecharAguarde()
+{
+    for (const QPointer<QWidget>& w : std::as_const(vgWindowList))
+        if (w)
+            w->setEnabled(true);
+    vgWindowList.clear();
+    if (gAguarde)
+        gAguarde->close();
+    gAguarde.clear();
+}
+
+void TfrmPadrao::AoSairDoCampo(QWidget* campo, std::function<void()> reacao)
+{
+    new TSaidaCampo(campo, std::move(reacao));
+}
+
+bool TfrmPadrao::eventFilter(QObject* alvo, QEvent* evento)
+{
+    if (evento->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(alvo, evento);
+    auto* w = qobject_cast<QWidget*>(alvo);
+    if (!w || (w != this && !isAncestorOf(w)))
+        return QDialog::eventFilter(alvo, evento);
+    const int tecla = static_cast<QKeyEvent*>(evento)->key();
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        // A focused button still answers Enter; anywhere else Enter moves on,
+        // as the scanners end every read with it.
+        if (qobject_cast<QAbstractButton*>(w))
+            return false;
+        focusNextChild();
+        return true;
+    }
+    if (tecla == Qt::Key_Escape && !vgHabilitado) {
+        close();
+        return true;
+    }
+    return QDialog::eventFilter(alvo, evento);
+}
+
+void TfrmPadrao::reject()
+{
+    // Esc during data entry does not throw the typing away.
+    if (vgHabilitado)
+        return;
+    QDialog::reject();
+}
+
+void TfrmPadrao::closeEvent(QCloseEvent* evento)
+{
+    LimparVariaveis();
+    QDialog::closeEvent(evento);
+}

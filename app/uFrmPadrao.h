@@ -1,0 +1,113 @@
+#pragma once
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class TUsuario;
+class TImpressora;
+class THistorico;
+class TfrmAguarde;
+
+// The toolbar actions a window may enable.
+enum TAtalhos : quint8 { aNovo = 0, aSalvar, aCancelar, aExcluir, aPesquisar, aImprimir, aExportar };
+
+// Base of every module window and of the dialogs that need the logged-in
+// user. It holds the fixed save, delete and cancel flows, the permission
+// checks, the toolbar actions the window allows, the wait window and the
+// dock's keyboard convention (Enter moves on, Esc closes a window that is not
+// being edited). Descendants override the steps.
+//
+// Descendants are created through Criar<T>(...), which runs the creation
+// steps after the descendant's constructor, so that overridden steps apply.
+class TfrmPadrao : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmPadrao(const QString& nomeClasse, QWidget* parent = nullptr);
+    ~TfrmPadrao() override;
+
+    template <typename T, typename... A>
+    static T* Criar(A&&... args)
+    {
+        T* f = new T(std::forward<A>(args)...);
+        f->FormCreate();
+        return f;
+    }
+
+    const QString& NomeClasse() const { return FNomeClasse; }
+    int CodigoFuncao() const { return vgCodigoFuncao; }
+    bool EmEdicao() const { return vgHabilitado; }
+    const QList<TAtalhos>& Atalhos() const { return vgAtalhos; }
+    bool Permite(TAtalhos a) const { return vgAtalhos.contains(a); }
+
+    // Fixed flows.
+    void Salvar();
+    void Excluir();
+    void ValidarAcesso();
+    int ValidarPermissao(int pCodigoFuncao);
+    std::shared_ptr<TUsuario> SolicitarAutorizacao();
+
+    // Public steps, driven by the toolbar.
+    virtual void Novo();
+    virtual void Cancelar();
+    virtual void Pesquisar() {}
+    virtual void Imprimir() {}
+    virtual void Exportar() {}
+
+    QString PegarParametro(const QString& pNome) const;
+    void RegistrarInfo(const QString& mensagem) const;
+    [[noreturn]] void GerarErro(const QString& mensagem) const;
+    void ExecutarRelatorio(const QString& nome, int destino, const QString& arquivoPdf, bool pdf);
+
+    // One wait window for the whole program.
+    void MostrarAguarde();
+    void AtualizarAguarde(const QString& mensagem);
+    void FecharAguarde();
+    static TfrmAguarde* AguardeAtual();
+
+    THistorico* Historico() const { return vgHistorico.get(); }
+    TUsuario* Usuario() const { return vgUsuario; }
+
+    // A field's "left" reaction: runs when the focus leaves the field for
+    // another control of the program, not when it leaves for a popup (a
+    // combo list, a calendar) or for another window.
+    static void AoSairDoCampo(QWidget* campo, std::function<void()> reacao);
+
+signals:
+    void AtalhosAlterados();
+
+protected:
+    // Creation: context from the main window, browse mode, "Form aberto.".
+    void FormCreate();
+
+    virtual void PrepararHistorico();
+    virtual void Desabilitar() { vgHabilitado = false; }
+    virtual void ExcluirRegistro() {}
+    virtual void Habilitar() { vgHabilitado = true; }
+    virtual void Limpar() {}
+    virtual void LimparVariaveis();
+    virtual void SalvarRegistro() {}
+
+    void DefinirAtalhos(const QList<TAtalhos>& atalhos);
+
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    void reject() override;
+
+    int vgCodigoFuncao = 0;
+    TUsuario* vgUsuario = nullptr;
+    std::unique_ptr<THistorico> vgHistorico;
+    TImpressora* vgImpressora = nullptr;
+    QString vgNomeComputador;
+    QString vgPath;
+    bool vgHabilitado = false;
+    QList<TAtalhos> vgAtalhos;
+
+private:
+    QString FNomeClasse;
+    QList<QPointer<QWidget>> vgWindowList;
+};
+
+// Whether a user holds a function code (profile and personal grants).
+bool UsuarioTemFuncao(const TUsuario* usuario, int codigo);

@@ -1,0 +1,188 @@
+#include "app/uContextoAplicacao.h"
+#include "app/uFrmPadrao.h"
+#include "core/uErro.h"
+#include "core/uTHistorico.h"
+#include "core/uTUsuario.h"
+#include "tests/support/uBancoTeste.h"
+#include "uMensagensRoteiro.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+// A small module window: two fields, a save step that can be told to fail.
+class TfrmExemplo : public TfrmPadrao {
+public:
+    TfrmExemplo() : TfrmPadrao(QStringLiteral("TfrmExemplo"))
+    {
+        auto* l = new QVBoxLayout(this);
+        edtA = new QLineEdit(this);
+        edtB = new QLineEdit(this);
+        l->addWidget(edtA);
+        l->addWidget(edtB);
+        vgCodigoFuncao = 9;
+    }
+    void Editar() { Habilitar(); }
+    QString FalharCom;
+    int Salvos = 0, Excluidos = 0, Limpos = 0;
+    QLineEdit* edtA;
+    QLineEdit* edtB;
+
+protected:
+    void SalvarRegistro() override
+    {
+        TfrmPadrao::SalvarRegistro();
+        if (!FalharCom.isEmpty())
+            GerarErro(FalharCom);
+        ++Salvos;
+    }
+    void ExcluirRegistro() override { ++Excluidos; }
+    void Limpar() override { ++Limpos; }
+};
+
+struct Contexto {
+    explicit Contexto(TUsuario* u) { TContextoAplicacao::Instancia().Usuario = u; }
+    ~Contexto()
+    {
+        TContextoAplicacao::Instancia().Usuario = nullptr;
+        TContextoAplicacao::Instancia().SolicitarUsuario = nullptr;
+    }
+};
+}  // namespace
+
+class FrmPadraoTeste : public BancoTeste {};
+
+TEST_P(FrmPadraoTeste, SalvarQueFalhaFicaEmEdicaoSemCaixaDeSucesso)
+{
+    RoteiroMensagens msg;
+    auto operador = TUsuario::PegarUsuario(2);
+    Contexto ctx(operador.get());
+    std::unique_ptr<TfrmExemplo> f(TfrmPadrao::Criar<TfrmExemplo>());
+    f->Editar();
+    f->FalharCom = QStringLiteral("Quantidade inválida!");
+    try {
+        f->Salvar();
+        FAIL();
+    } catch (const EErro& e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("[TfrmExemplo] Quantidade inválida!"));
+    }
+    EXPECT_TRUE(f->EmEdicao());
+    EXPECT_TRUE(msg->Caixas.isEmpty());
+    ASSERT_NE(f->Historico(), nullptr) << "o histórico fica preparado para a próxima tentativa";
+    EXPECT_EQ(f->Historico()->CodigoUsuario(), 2);
+    EXPECT_EQ(f->Historico()->CodigoFuncao(), 9);
+
+    f->FalharCom.clear();
+    f->Salvar();
+    EXPECT_FALSE(f->EmEdicao());
+    EXPECT_EQ(msg->Textos(), QStringList{QStringLiteral("Registro salvo com sucesso!")});
+    EXPECT_EQ(msg->Caixas[0].titulo, QStringLiteral("Sucesso"));
+}
+
+TEST_P(FrmPadraoTeste, ExcluirRespondidoNaoNaoMudaNada)
+{
+    RoteiroMensagens msg;
+    std::unique_ptr<TfrmExemplo> f(TfrmPadrao::Criar<TfrmExemplo>());
+    f->Excluir();
+    EXPECT_EQ(f->Excluidos, 0);
+    EXPECT_EQ(msg->Textos(), QStringList{QStringLiteral("Deseja EXCLUIR o registro selecionado?")});
+    msg->Respostas << true;
+    f->Excluir();
+    EXPECT_EQ(f->Excluidos, 1);
+    EXPECT_EQ(msg->Textos().last(), QStringLiteral("Registro excluído com sucesso!"));
+}
+
+TEST_P(FrmPadraoTeste, ValidarPermissaoComAutorizacaoDeOutroUsuario)
+{
+    auto operador = TUsuario::PegarUsuario(2);     // without function 85
+    Contexto ctx(operador.get());
+    const QString recusa = QStringLiteral("[TfrmExemplo] Operação cancelada!\rUsuário sem permissão.");
+    struct Caso {
+        const char* nome;
+        bool responde;
+        int autorizador;  // 0: dialog cancelled
+        int esperado;     // 0: refused
+    };
+    const Caso casos[] = {
+        {"responde Não", false, 0, 0},
+        {"diálogo cancelado", true, 0, 0},
+        {"autorizador sem a função", true, 5, 0},
+        {"autorizador inativo", true, 4, 0},
+        {"supervisor", true, 3, 3},
+    };
+    // The inactive demo user gets function 85 for this case.
+    Cnt().Executar(QStringLiteral("INSERT INTO tbUsuarioFuncao (cdUsuario, cdFuncao) VALUES (4, 85)"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        RoteiroMensagens msg;
+        msg->Respostas << c.responde;
+        TContextoAplicacao::Instancia().SolicitarUsuario = [&]() -> std::shared_ptr<TUsuario> {
+            if (!c.autorizador)
+                return nullptr;
+            return std::shared_ptr<TUsuario>(TUsuario::PegarUsuario(c.autorizador).release());
+        };
+        std::unique_ptr<TfrmExemplo> f(TfrmPadrao::Criar<TfrmExemplo>());
+        if (c.esperado) {
+            EXPECT_EQ(f->ValidarPermissao(85), c.esperado);
+        } else {
+            try {
+                f->ValidarPermissao(85);
+                ADD_FAILURE() << "autorizou";
+            } catch (const EErro& e) {
+                EXPECT_EQ(e.Mensagem(), recusa);
+            }
+        }
+    }
+    RoteiroMensagens semCaixa;
+    std::unique_ptr<TfrmExemplo> f(TfrmPadrao::Criar<TfrmExemplo>());
+    EXPECT_EQ(f->ValidarPermissao(4), 2) << "quem tem a função responde por si, sem caixa";
+    EXPECT_TRUE(semCaixa->Caixas.isEmpty());
+}
+
+TEST_P(FrmPadraoTeste, AcessoRecusadoComOPrefixoDaJanela)
+{
+    auto inativo = TUsuario::PegarUsuario(5);
+    Contexto ctx(inativo.get());
+    std::unique_ptr<TfrmExemplo> f(TfrmPadrao::Criar<TfrmExemplo>());
+    try {
+        f->ValidarAcesso();
+        FAIL();
+    } catch (const EErro& e) {
+        EXPECT_EQ(e.Mensagem(),
+                  QStringLiteral("[TfrmExemplo] Acesso não permitido!\rVocê não tem permissão de acesso para esta função."));
+    }
+}
+
+TEST_P(FrmPadraoTeste, EnterAvancaEscFechaSoForaDaEdicao)
+{
+    RoteiroMensagens msg;
+    auto* f = TfrmPadrao::Criar<TfrmExemplo>();
+    QPointer<TfrmExemplo> vivo(f);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->show();
+    QApplication::setActiveWindow(f);
+    f->edtA->setFocus();
+    QTest::keyClick(f->edtA, Qt::Key_Return);
+    EXPECT_TRUE(f->edtB->hasFocus());
+
+    f->Editar();
+    QTest::keyClick(f->edtB, Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_TRUE(vivo);
+    EXPECT_TRUE(f->isVisible()) << "Esc em edição não fecha";
+
+    f->Cancelar();  // asks; No keeps editing
+    EXPECT_TRUE(f->EmEdicao());
+    msg->Respostas << true;
+    f->Cancelar();
+    EXPECT_FALSE(f->EmEdicao());
+    EXPECT_EQ(f->Limpos, 1);
+
+    QTest::keyClick(f->edtB, Qt::Key_Escape);
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(vivo) << "Esc fora da edição fecha a janela";
+}
+
+INSTANCIAR_NOS_MOTORES(FrmPadraoTeste);
