@@ -1,0 +1,78 @@
+#include "app/uFuncoesGrade.h"
+
+#include "app/uInicializacao.h"
+#include "app/uMensagens.h"
+#include "core/uClientDataSet.h"
+#include "core/uErro.h"
+#include "core/uExportarExcel.h"
+#include "core/uFuncoes.h"
+
+#include <QDate>
+#include <QDir>
+#include <QLineEdit>
+
+void ExportarExcel(TClientDataSet& DataSet)
+{
+    QString arquivo = TMensagens::Instancia().ArquivoParaSalvar(QStringLiteral("Exportar Consulta"), QDir::currentPath(),
+                                                                QStringLiteral("Planilha Excel (*.xls)"));
+    if (arquivo.isEmpty())
+        return;
+    if (!arquivo.contains(u'.'))
+        arquivo += QStringLiteral(".xls");
+    if (DataSet.Active()) {
+        // Rows in the grid's order and under its filter, as the user sees them.
+        TDataPacket visiveis(DataSet.Fields());
+        DataSet.First();
+        while (!DataSet.Eof()) {
+            QVector<QVariant> linha;
+            for (const TFieldDef& c : DataSet.Fields())
+                linha << DataSet.FieldByName(c.Name);
+            visiveis.AdicionarLinha(linha);
+            DataSet.Next();
+        }
+        DataSet.Last();
+        ExportarExcelArquivo(&visiveis, arquivo, QString::fromUtf8(TInicializacao::Titulo));
+    } else {
+        ExportarExcelArquivo(nullptr, arquivo, QString::fromUtf8(TInicializacao::Titulo));
+    }
+    TMensagens::Instancia().Mostrar(QStringLiteral("Exportação realizada com sucesso!"), QStringLiteral("Sucesso"),
+                                    TMensagens::TIcone::Informacao);
+}
+
+void OrdenarPorColuna(TClientDataSet& DataSet, const QString& FieldName)
+{
+    const QString f = u' ' + FieldName + u' ';
+    QString lista = DataSet.IndexFieldNames();
+    if (lista.trimmed().isEmpty()) {
+        lista = f;
+    } else if (lista != f) {
+        if (lista.startsWith(f + u';'))
+            lista.remove(0, f.size() + 1);
+        else if (const qsizetype i = lista.indexOf(u';' + f); i >= 0)
+            lista.remove(i, f.size() + 1);
+        lista = f + u';' + lista;
+    }
+    DataSet.SetIndexFieldNames(lista);
+}
+
+void AlternarMarcacao(TClientDataSet& DataSet, const QString& FieldName)
+{
+    if (DataSet.IsEmpty())
+        return;
+    const int valor = DataSet.FieldByName(FieldName).toInt();
+    if (valor != 0 && valor != 1)
+        return;
+    DataSet.Edit();
+    DataSet.SetFieldValue(FieldName, valor == 0 ? 1 : 0);
+    DataSet.Post();
+}
+
+QDate ConverterDataEdit(QLineEdit* Edit, const QString& rotulo)
+{
+    try {
+        return ConverterData(Edit->text(), rotulo);
+    } catch (const EErro&) {
+        Edit->setFocus();
+        throw;
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+
+class TClientDataSet;
+class QLineEdit;
+
+// The grid routines that need the user interface: the spreadsheet export with
+// its save dialog and success box, sorting by a clicked column, ticking a
+// selection cell, and reading a date typed in a masked field.
+
+// Asks for a file ("Exportar Consulta") and writes the dataset's exported
+// fields as an XML spreadsheet; the cursor ends on the last record, as the
+// export walks every row.
+void ExportarExcel(TClientDataSet& DataSet);
+// Makes the clicked column the first sort key (always ascending).
+void OrdenarPorColuna(TClientDataSet& DataSet, const QString& FieldName);
+// Turns a 0/1 selection field of the current record to the other value.
+void AlternarMarcacao(TClientDataSet& DataSet, const QString& FieldName);
+// The date typed in a field; on failure the focus goes to that field and the
+// label-based error is raised.
+class QDate ConverterDataEdit(QLineEdit* Edit, const QString& rotulo);
