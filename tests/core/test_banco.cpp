@@ -1,11 +1,90 @@
+#include "core/platform/uRelogio.h"
 #include "core/uCriadorBanco.h"
+#include "core/uErro.h"
 #include "tests/support/uBancoTeste.h"
 
-class EsquemaTeste : public BancoTeste {};
+class EsquemaTeste : public BancoTeste {
+protected:
+    int Contar(const QString& sql, const TParams& p = {}) { return Cnt().Escalar(sql, p, 0).toInt(); }
+
+    void NovaEntrada(int codigo)
+    {
+        Cnt().Executar(QStringLiteral("INSERT INTO tbEntrada (cdEntrada, dtEntrada, nrNotaFiscal, cdEntradaTipo, cdFornecedor) "
+                                      "SELECT :pCd, :pData, 'NF-T', MIN(cdEntradaTipo), MIN(cdFornecedor) "
+                                      "FROM tbEntradaTipo, tbFornecedor"),
+                       {{QStringLiteral("pCd"), codigo}, {QStringLiteral("pData"), TRelogio::Agora()}});
+    }
+};
 
 TEST_P(EsquemaTeste, EsquemaCriadoComVersao)
 {
     EXPECT_GE(TCriadorBanco::Versao(Cnt()), 1);
+}
+
+TEST_P(EsquemaTeste, VisoesRespondemComAsColunasLidasPeloPrograma)
+{
+    const std::vector<std::pair<QString, QStringList>> visoes = {
+        {QStringLiteral("vwProduto"),
+         {QStringLiteral("cdProduto"), QStringLiteral("nmProduto"), QStringLiteral("nmEndereco"), QStringLiteral("Embalagem"),
+          QStringLiteral("ControlSNGPC"), QStringLiteral("CdEndereco")}},
+        {QStringLiteral("vEndereco"),
+         {QStringLiteral("cdEndereco"), QStringLiteral("nmEndereco"), QStringLiteral("cdEnderecoRua"), QStringLiteral("nmEnderecoRua"),
+          QStringLiteral("cdEnderecoSetor"), QStringLiteral("nmEnderecoSetor"), QStringLiteral("cdProdutoControle"),
+          QStringLiteral("nmProdutoControle"), QStringLiteral("cdEnderecoTipo"), QStringLiteral("nmEnderecoTipo"), QStringLiteral("Status")}},
+        {QStringLiteral("vwEntradaLotesDivergentes"),
+         {QStringLiteral("cdEntrada"), QStringLiteral("dtEntrada"), QStringLiteral("nrNotaFiscal"), QStringLiteral("dtNotaFiscal"),
+          QStringLiteral("nmEntradaTipo"), QStringLiteral("nmFornecedor"), QStringLiteral("qtNotaFiscal"), QStringLiteral("qtRecebida")}},
+        {QStringLiteral("vEstoqueExporta"), {QStringLiteral("CdEstoqueTipo"), QStringLiteral("NmProduto"), QStringLiteral("NmLote")}},
+    };
+    for (const auto& [visao, colunas] : visoes) {
+        SCOPED_TRACE(visao.toStdString());
+        const TDataPacket p = Cnt().Consultar(QStringLiteral("SELECT * FROM ") + visao);
+        EXPECT_FALSE(p.IsEmpty()) << "a demonstração tem linhas em cada visão";
+        for (const QString& c : colunas)
+            EXPECT_GE(p.IndiceCampo(c), 0) << c.toStdString();
+    }
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM vEndereco WHERE nmEndereco = '99999999'")), 1)
+        << "a área de espera existe e toda movimentação a encontra";
+}
+
+TEST_P(EsquemaTeste, GatilhoCarimbaAChegadaSoComOParametroLigado)
+{
+    const QString chegada = QStringLiteral("SELECT COUNT(*) FROM tbEntrada WHERE cdEntrada = :pCd AND DtChegadaCarga IS NOT NULL "
+                                           "AND HrChegadaCarga IS NOT NULL");
+    const QString parametro = QStringLiteral("UPDATE tbParametro SET vlParametro = :pValor WHERE nmParametro = 'EntGerarRegCargaAutomatico'");
+    Cnt().Executar(parametro, {{QStringLiteral("pValor"), QStringLiteral("0")}});
+    NovaEntrada(90001);
+    EXPECT_EQ(Contar(chegada, {{QStringLiteral("pCd"), 90001}}), 0);
+    Cnt().Executar(parametro, {{QStringLiteral("pValor"), QStringLiteral("1")}});
+    NovaEntrada(90002);
+    EXPECT_EQ(Contar(chegada, {{QStringLiteral("pCd"), 90002}}), 1);
+}
+
+TEST_P(EsquemaTeste, ExcluirEntradaLevaSeusDependentes)
+{
+    const int entrada = Cnt().Escalar(QStringLiteral("SELECT MIN(e.cdEntrada) FROM tbEntrada e WHERE e.cdEntradaStatus = 1 AND "
+                                                     "EXISTS (SELECT 1 FROM tbEntradaConferenciaLote c WHERE c.cdEntrada = e.cdEntrada)"))
+                            .toInt();
+    ASSERT_GT(entrada, 0) << "a demonstração tem uma entrada aberta já conferida em parte";
+    const TParams p{{QStringLiteral("pCd"), entrada}};
+    Cnt().Executar(QStringLiteral("DELETE FROM tbEntrada WHERE cdEntrada = :pCd"), p);
+    for (const char* tabela : {"tbEntradaProduto", "tbEntradaProdutoLote", "tbEntradaConferenciaLote"})
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE cdEntrada = :pCd").arg(QLatin1String(tabela)), p), 0) << tabela;
+}
+
+TEST_P(EsquemaTeste, DemonstracaoCoerente)
+{
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbEntradaProduto p WHERE p.qtNotaFiscal <> "
+                                    "(SELECT COALESCE(SUM(l.qtNotaFiscal), 0) FROM tbEntradaProdutoLote l "
+                                    " WHERE l.cdEntrada = p.cdEntrada AND l.cdProduto = p.cdProduto)")),
+              0)
+        << "quantidade faturada do produto = soma dos seus lotes";
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbEntrada e WHERE e.cdEntradaStatus = 2 AND NOT EXISTS "
+                                    "(SELECT 1 FROM tbEntradaLote l WHERE l.cdEntrada = e.cdEntrada)")),
+              0)
+        << "toda entrada fechada tem a sua conferência final";
+    EXPECT_GE(Contar(QStringLiteral("SELECT COUNT(*) FROM tbEntrada WHERE cdEntradaStatus = 1")), 10);
+    EXPECT_GE(Contar(QStringLiteral("SELECT COUNT(DISTINCT cdProdutoControle) FROM tbProduto")), 3);
 }
 
 INSTANCIAR_NOS_MOTORES(EsquemaTeste);
