@@ -1,5 +1,6 @@
 #include "core/uDmUsuario.h"
 
+#include "core/uDmConcessao.h"
 #include "core/uDmPrincipal.h"
 
 #include <QFileInfo>
@@ -12,20 +13,6 @@ TConexao& Cnt()
     return TdmPrincipal::Instancia().cntPrincipal();
 }
 
-TFieldDefs CamposMarcados(const QString& codigo, const QString& nome)
-{
-    return {Campo(QStringLiteral("Ativo"), TFieldType::ftInteger), Campo(codigo, TFieldType::ftInteger),
-            Campo(nome, TFieldType::ftString)};
-}
-
-void Substituir(const QString& excluir, const QString& inserir, const QString& parametro, int pCdUsuario,
-                const QList<int>& codigos)
-{
-    TConexao& cnt = Cnt();
-    cnt.Executar(excluir, {{QStringLiteral("pCdUsuario"), pCdUsuario}});
-    for (int codigo : codigos)
-        cnt.Executar(inserir, {{QStringLiteral("pCdUsuario"), pCdUsuario}, {parametro, codigo}});
-}
 
 TParams ParametrosUsuario(int pCdUsuario, int pCdPerfil, const QString& pNmUsuario, const QByteArray& pSenha,
                           int pCdUsuarioStatus)
@@ -249,12 +236,12 @@ int TdmUsuario::Atualizar(int pCdUsuario, int pCdPerfil, const QString& pNmUsuar
 
 void TdmUsuario::SubstituirModulos(int pCdUsuario, const QList<int>& pModulos)
 {
-    Substituir(qryExcluirModulos, qryInserirModulo, QStringLiteral("pCdModulo"), pCdUsuario, pModulos);
+    TdmConcessao::Substituir(Cnt(), qryExcluirModulos, qryInserirModulo, QStringLiteral("pCdUsuario"), pCdUsuario, QStringLiteral("pCdModulo"), pModulos);
 }
 
 void TdmUsuario::SubstituirFuncoes(int pCdUsuario, const QList<int>& pFuncoes)
 {
-    Substituir(qryExcluirFuncoes, qryInserirFuncao, QStringLiteral("pCdFuncao"), pCdUsuario, pFuncoes);
+    TdmConcessao::Substituir(Cnt(), qryExcluirFuncoes, qryInserirFuncao, QStringLiteral("pCdUsuario"), pCdUsuario, QStringLiteral("pCdFuncao"), pFuncoes);
 }
 
 int TdmUsuario::Excluir(int pCdUsuario)
@@ -266,14 +253,14 @@ TDataPacket TdmUsuario::ListarFuncoesExtras(int pCdUsuario, int pCdPerfil)
 {
     return Cnt().Consultar(qryListarFuncoesExtras,
                            {{QStringLiteral("pCdUsuario"), pCdUsuario}, {QStringLiteral("pCdPerfil"), pCdPerfil}},
-                           CamposMarcados(QStringLiteral("cdFuncao"), QStringLiteral("nmFuncao")));
+                           TdmConcessao::CamposMarcados(QStringLiteral("cdFuncao"), QStringLiteral("nmFuncao")));
 }
 
 TDataPacket TdmUsuario::ListarModulosExtras(int pCdUsuario, int pCdPerfil)
 {
     return Cnt().Consultar(qryListarModulosExtras,
                            {{QStringLiteral("pCdUsuario"), pCdUsuario}, {QStringLiteral("pCdPerfil"), pCdPerfil}},
-                           CamposMarcados(QStringLiteral("cdModulo"), QStringLiteral("nmModulo")));
+                           TdmConcessao::CamposMarcados(QStringLiteral("cdModulo"), QStringLiteral("nmModulo")));
 }
 
 bool TdmUsuario::ValidarFuncao(int pCdPerfil, int pCdFuncao)

@@ -1,26 +1,12 @@
 #include "core/uDmUsuarioPerfil.h"
 
+#include "core/uDmConcessao.h"
 #include "core/uDmPrincipal.h"
 
 namespace {
 TConexao& Cnt()
 {
     return TdmPrincipal::Instancia().cntPrincipal();
-}
-
-TFieldDefs CamposMarcados(const QString& codigo, const QString& nome)
-{
-    return {Campo(QStringLiteral("Ativo"), TFieldType::ftInteger), Campo(codigo, TFieldType::ftInteger),
-            Campo(nome, TFieldType::ftString)};
-}
-
-void Substituir(const QString& excluir, const QString& inserir, const QString& parametro, int pCdPerfil,
-                const QList<int>& codigos)
-{
-    TConexao& cnt = Cnt();
-    cnt.Executar(excluir, {{QStringLiteral("pCdPerfil"), pCdPerfil}});
-    for (int codigo : codigos)
-        cnt.Executar(inserir, {{QStringLiteral("pCdPerfil"), pCdPerfil}, {parametro, codigo}});
 }
 }  // namespace
 
@@ -82,13 +68,13 @@ TDataPacket TdmUsuarioPerfil::Pesquisar(const QString& pCdPerfil, const QString&
 TDataPacket TdmUsuarioPerfil::ListarFuncoes(int pCdPerfil)
 {
     return Cnt().Consultar(qryListarFuncoes, {{QStringLiteral("pCdPerfil"), pCdPerfil}},
-                           CamposMarcados(QStringLiteral("cdFuncao"), QStringLiteral("nmFuncao")));
+                           TdmConcessao::CamposMarcados(QStringLiteral("cdFuncao"), QStringLiteral("nmFuncao")));
 }
 
 TDataPacket TdmUsuarioPerfil::ListarModulos(int pCdPerfil)
 {
     return Cnt().Consultar(qryListarModulos, {{QStringLiteral("pCdPerfil"), pCdPerfil}},
-                           CamposMarcados(QStringLiteral("cdModulo"), QStringLiteral("nmModulo")));
+                           TdmConcessao::CamposMarcados(QStringLiteral("cdModulo"), QStringLiteral("nmModulo")));
 }
 
 QString TdmUsuarioPerfil::PegarFuncao(int pCdFuncao)
@@ -119,12 +105,12 @@ int TdmUsuarioPerfil::Atualizar(int pCdPerfil, const QString& pNmPerfil)
 
 void TdmUsuarioPerfil::SubstituirModulos(int pCdPerfil, const QList<int>& pModulos)
 {
-    Substituir(qryExcluirModulos, qryInserirModulo, QStringLiteral("pCdModulo"), pCdPerfil, pModulos);
+    TdmConcessao::Substituir(Cnt(), qryExcluirModulos, qryInserirModulo, QStringLiteral("pCdPerfil"), pCdPerfil, QStringLiteral("pCdModulo"), pModulos);
 }
 
 void TdmUsuarioPerfil::SubstituirFuncoes(int pCdPerfil, const QList<int>& pFuncoes)
 {
-    Substituir(qryExcluirFuncoes, qryInserirFuncao, QStringLiteral("pCdFuncao"), pCdPerfil, pFuncoes);
+    TdmConcessao::Substituir(Cnt(), qryExcluirFuncoes, qryInserirFuncao, QStringLiteral("pCdPerfil"), pCdPerfil, QStringLiteral("pCdFuncao"), pFuncoes);
 }
 
 int TdmUsuarioPerfil::Excluir(int pCdPerfil)
