@@ -1,10 +1,11 @@
 #include "app/uInicializacao.h"
 
+#include "app/uFrmPrincipal.h"
+#include "app/uFrmUsuarioValidar.h"
 #include "app/uMensagens.h"
 #include "core/uDmPrincipal.h"
 #include "core/uErro.h"
 
-#include <QMainWindow>
 #include <QPalette>
 #include <QStyleFactory>
 #include <memory>
@@ -43,9 +44,11 @@ int TInicializacao::Executar(QApplication& app)
         return 1;
     }
 
-    QMainWindow janela;
-    janela.setWindowTitle(QString::fromUtf8(Titulo));
-    janela.resize(1024, 700);
-    janela.show();
+    // The remaining data modules are plain classes that open their queries on
+    // demand on the main data module's connections: nothing to create here.
+    // The main window comes next; its first show starts the login.
+    RegistrarDialogosUsuario();
+    TfrmPrincipal frmPrincipal;
+    frmPrincipal.show();
     return app.exec();
 }
