@@ -1,0 +1,70 @@
+#include "domain/inventory/uDmDevolucaoMotivo.h"
+
+#include "core/uDmPrincipal.h"
+
+namespace {
+TConexao& Cnt()
+{
+    return TdmPrincipal::Instancia().cntPrincipal();
+}
+
+// The declared length of the name; longer names are stored cut.
+constexpr int TamanhoNome = 255;
+}  // namespace
+
+const QString TdmDevolucaoMotivo::qryPesquisar = QStringLiteral(
+    "SELECT cdDevolucaoMotivo, nmDevolucaoMotivo FROM tbDevolucaoMotivo "
+    "WHERE CAST(cdDevolucaoMotivo AS VARCHAR(20)) LIKE :pCodigo "
+    "AND UPPER(nmDevolucaoMotivo) LIKE UPPER(:pNome) "
+    "ORDER BY cdDevolucaoMotivo");
+
+const QString TdmDevolucaoMotivo::qryProximoCodigo = QStringLiteral(
+    "SELECT COALESCE(MAX(cdDevolucaoMotivo), 1000) + 1 FROM tbDevolucaoMotivo WHERE cdDevolucaoMotivo > 1000");
+
+const QString TdmDevolucaoMotivo::qryInserir = QStringLiteral(
+    "INSERT INTO tbDevolucaoMotivo (cdDevolucaoMotivo, nmDevolucaoMotivo) VALUES (:pCodigo, :pNome)");
+
+const QString TdmDevolucaoMotivo::qryAtualizar =
+    QStringLiteral("UPDATE tbDevolucaoMotivo SET nmDevolucaoMotivo = :pNome WHERE cdDevolucaoMotivo = :pCodigo");
+
+// The guards keep a reason that is in use: the tally tables carry the code
+// alone, without a reference the database could enforce.
+const QString TdmDevolucaoMotivo::qryExcluir = QStringLiteral(
+    "DELETE FROM tbDevolucaoMotivo WHERE cdDevolucaoMotivo = :pCodigo "
+    "AND NOT EXISTS (SELECT 1 FROM tbEntradaConferenciaDevolucao WHERE cdDevolucaoMotivo = :pCodigo) "
+    "AND NOT EXISTS (SELECT 1 FROM tbEntradaDevolucao WHERE cdDevolucaoMotivo = :pCodigo)");
+
+const QString TdmDevolucaoMotivo::qryExiste =
+    QStringLiteral("SELECT COUNT(*) FROM tbDevolucaoMotivo WHERE cdDevolucaoMotivo = :pCodigo");
+
+TDataPacket TdmDevolucaoMotivo::Pesquisar(const QString& pCodigo, const QString& pNome)
+{
+    return Cnt().Consultar(qryPesquisar, {{QStringLiteral("pCodigo"), pCodigo}, {QStringLiteral("pNome"), pNome}},
+                           {Campo(QStringLiteral("cdDevolucaoMotivo"), TFieldType::ftInteger),
+                            Campo(QStringLiteral("nmDevolucaoMotivo"), TFieldType::ftString)});
+}
+
+int TdmDevolucaoMotivo::Salvar(int pCodigo, const QString& pNome)
+{
+    TConexao& cnt = Cnt();
+    TParams params{{QStringLiteral("pNome"), pNome.left(TamanhoNome)}};
+    if (pCodigo == 0) {
+        cnt.BloquearTabela(QStringLiteral("tbDevolucaoMotivo"));
+        const int codigo = cnt.Escalar(qryProximoCodigo, {}, 1001).toInt();
+        params.insert(QStringLiteral("pCodigo"), codigo);
+        cnt.Executar(qryInserir, params);
+        return codigo;
+    }
+    params.insert(QStringLiteral("pCodigo"), pCodigo);
+    return cnt.Executar(qryAtualizar, params) > 0 ? pCodigo : 0;
+}
+
+int TdmDevolucaoMotivo::Excluir(int pCodigo)
+{
+    return Cnt().Executar(qryExcluir, {{QStringLiteral("pCodigo"), pCodigo}});
+}
+
+bool TdmDevolucaoMotivo::Existe(int pCodigo)
+{
+    return Cnt().Escalar(qryExiste, {{QStringLiteral("pCodigo"), pCodigo}}, 0).toInt() > 0;
+}

@@ -1,0 +1,8 @@
+#include "domain/receipt/uTEntradaStatus.h"
+
+#include "domain/receipt/uDmEntradaStatus.h"
+
+TDataPacket TEntradaStatus::ListarStatus()
+{
+    return TdmEntradaStatus::ListarStatus();
+}
