@@ -1,0 +1,24 @@
+#include "domain/inventory/uTEstoqueCrossDocking.h"
+
+#include "core/uDmPrincipal.h"
+#include "core/uFuncoes.h"
+#include "core/uTransacao.h"
+#include "domain/inventory/uDmEstoqueCrossDocking.h"
+
+void TEstoqueCrossDocking::Salvar(int pCodigoLote, int pQtdLote)
+{
+    TTransacao t(TdmPrincipal::Instancia().cntPrincipal(), TTransacao::UnirOuIniciar);
+    if (TdmEstoqueCrossDocking::Atualizar(pCodigoLote, pQtdLote) == 0)
+        TdmEstoqueCrossDocking::Inserir(pCodigoLote, pQtdLote);
+    TdmEstoqueCrossDocking::ExcluirZerado(pCodigoLote);
+    t.Confirmar();
+}
+
+TDataPacket TEstoqueCrossDocking::ListarEstoque(const QString& pProduto, const QString& pLote)
+{
+    QString produto = pProduto;
+    QString lote = pLote;
+    CuringaSeVazio(produto);
+    CuringaSeVazio(lote);
+    return TdmEstoqueCrossDocking::ListarEstoque(produto, u'%' + lote + u'%');
+}

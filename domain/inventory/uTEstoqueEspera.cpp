@@ -1,0 +1,33 @@
+#include "domain/inventory/uTEstoqueEspera.h"
+
+#include "core/platform/uRelogio.h"
+#include "core/uDmPrincipal.h"
+#include "core/uFuncoes.h"
+#include "core/uTransacao.h"
+#include "domain/inventory/uDmEstoqueEspera.h"
+
+void TEstoqueEspera::Salvar(int pCodigoLote, int pQtdLote)
+{
+    TTransacao t(TdmPrincipal::Instancia().cntPrincipal(), TTransacao::UnirOuIniciar);
+    if (TdmEstoqueEspera::Atualizar(pCodigoLote, pQtdLote) == 0) {
+        if (pQtdLote > 0)
+            TdmEstoqueEspera::Inserir(pCodigoLote, pQtdLote, TRelogio::Agora());
+    } else {
+        TdmEstoqueEspera::ExcluirZerado(pCodigoLote);
+    }
+    t.Confirmar();
+}
+
+TDataPacket TEstoqueEspera::ListarEstoque(const QString& pProduto, const QString& pLote)
+{
+    QString produto = pProduto;
+    QString lote = pLote;
+    CuringaSeVazio(produto);
+    CuringaSeVazio(lote);
+    return TdmEstoqueEspera::ListarEstoque(produto, u'%' + lote + u'%');
+}
+
+TDataPacket TEstoqueEspera::ListarLotes(qint64 pCodProduto)
+{
+    return TdmEstoqueEspera::ListarLotes(pCodProduto);
+}
