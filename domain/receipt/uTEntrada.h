@@ -1,0 +1,187 @@
+#pragma once
+#include "core/uDataPacket.h"
+#include "core/uTPadrao.h"
+#include "domain/receipt/uTEntradaProducaoSaida.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <memory>
+
+class TEntradaStatus;
+class TEntradaTipo;
+class TFornecedor;
+class THistorico;
+class TImpressaoStatus;
+class TSegregadoMotivo;
+
+// How a count is recorded: added to the lot's count or in place of it.
+enum TTipoAcao { taSomar = 0, taSubstituir = 1 };
+// Which per-user list of a receipt's tally is asked for: counted lots,
+// segregated units or returned units.
+enum TTipoLista { tlEntrada = 0, tlSegregados = 1, tlDevolvidos = 2 };
+
+// The receipt: one inbound shipment of one supplier with its invoice, its
+// invoiced products and invoiced lots. Receipts come from the ERP; here they
+// are loaded, searched, tallied, closed, have single fields changed, have
+// the truck's arrival registered, or are deleted while still open.
+//
+// A loaded receipt is a snapshot of its row at loading time; the supplier and
+// the type are read from the database the first time they are asked for.
+// The outbound production summaries are offered through the receipt class.
+class TEntrada : public TPadrao, public TEntradaProducaoSaida {
+public:
+    TEntrada();
+    ~TEntrada() override;
+    TEntrada(const TEntrada&) = delete;
+    TEntrada& operator=(const TEntrada&) = delete;
+
+    // ---- The record -------------------------------------------------------------
+    int Codigo() const { return FCodigo; }
+    void SetCodigo(int v) { FCodigo = v; }
+    // Receipt date and time.
+    const QDateTime& Data() const { return FData; }
+    void SetData(const QDateTime& v) { FData = v; }
+    const QString& NotaFiscal() const { return FNotaFiscal; }
+    void SetNotaFiscal(const QString& v) { FNotaFiscal = v; }
+    // Invalid when the invoice has no date.
+    const QDate& DataNotaFiscal() const { return FDataNotaFiscal; }
+    void SetDataNotaFiscal(const QDate& v) { FDataNotaFiscal = v; }
+    // Closing date and time; invalid while the receipt is open.
+    const QDateTime& DataConferencia() const { return FDataConferencia; }
+    void SetDataConferencia(const QDateTime& v) { FDataConferencia = v; }
+
+    // Loaded on first read while none is held and the supplier code is 0 or
+    // above (a missing supplier raises "Código do Fornecedor inválido!").
+    TFornecedor* Fornecedor() const;
+    // Frees the supplier held before; the supplier code follows (0 for none).
+    void SetFornecedor(std::unique_ptr<TFornecedor> v);
+    // Loaded on first read while none is held and the type code is above 0;
+    // null for type code 0.
+    TEntradaTipo* Tipo() const;
+    // Frees the type held before; the type code follows (0 for none).
+    void SetTipo(std::unique_ptr<TEntradaTipo> v);
+    // Never null on a loaded receipt.
+    TEntradaStatus* Status() const { return FStatus.get(); }
+    void SetStatus(std::unique_ptr<TEntradaStatus> v);
+    // Print status; never null on a loaded receipt.
+    TImpressaoStatus* Impressao() const { return FImpressao.get(); }
+    void SetImpressao(std::unique_ptr<TImpressaoStatus> v);
+    // The segregation reason of the receipt; null when it has none. The
+    // closing stores whatever is held here (null for none).
+    TSegregadoMotivo* MotivoSegregado() const { return FMotivoSegregado.get(); }
+    void SetMotivoSegregado(std::unique_ptr<TSegregadoMotivo> v);
+
+    // Truck arrival: date (invalid when none), time as text ("HH:mm:ss",
+    // empty when none), both combined (invalid when none), and how it was
+    // marked (0 typed, 1 taken from the clock).
+    const QDate& DtChegadaCarga() const { return FDtChegadaCarga; }
+    void SetDtChegadaCarga(const QDate& v) { FDtChegadaCarga = v; }
+    const QString& HrChegadaCarga() const { return FHrChegadaCarga; }
+    void SetHrChegadaCarga(const QString& v) { FHrChegadaCarga = v; }
+    const QDateTime& ChegaCarga() const { return FChegaCarga; }
+    void SetChegaCarga(const QDateTime& v) { FChegaCarga = v; }
+    int TpMarcacao() const { return FTpMarcacao; }
+    void SetTpMarcacao(int v) { FTpMarcacao = v; }
+
+    // First count of the tally (invalid before any) and last count of a
+    // closed receipt (invalid while open).
+    const QDateTime& InicioConferencia() const { return FInicioConferencia; }
+    void SetInicioConferencia(const QDateTime& v) { FInicioConferencia = v; }
+    const QDateTime& FinalConferencia() const { return FFinalConferencia; }
+    void SetFinalConferencia(const QDateTime& v) { FFinalConferencia = v; }
+
+    // The codes kept with the type and supplier objects.
+    int CodigoTipo() const { return FCodigoTipo; }
+    int CodigoFornecedor() const { return FCodigoFornecedor; }
+
+    // ---- Loading and search -----------------------------------------------------
+    // The receipt with the code given as text (the caller owns it). Raises
+    // "Código da Entrada inválido!" for a text that is not a whole number and
+    // "Entrada não encontrada!" when there is no such receipt (both logged
+    // with the class prefix).
+    static std::unique_ptr<TEntrada> PegarEntrada(const QString& pCodigo);
+
+    // Receipts that have at least one product, each once, by code. Every
+    // argument is text; an empty one matches any value. A receipt code or an
+    // invoice number makes the dates ignored. The invoice number matches the
+    // numbers ending with it; the supplier name matches anywhere, letter case
+    // ignored; codes are LIKE patterns on the code's text. Dates are typed
+    // "dd/mm/yyyy" (or "yyyy-mm-dd"); both entry dates or neither, ends
+    // included. Columns: cdEntrada, dtEntrada, nrNotaFiscal, dtNotaFiscal,
+    // dtConferencia, cdEntradaTipo, nmEntradaTipo, cdEntradaStatus,
+    // nmEntradaStatus, cdImpressaoStatus, nmImpressaoStatus, cdFornecedor,
+    // nmFornecedor, cdSegregadoMotivo (0 when none), nmSegregadoMotivo.
+    // Refusals: "Data da Entrada inválida!", "Preencha a data inicial e
+    // final", "Data da Nota Fiscal inválida!".
+    static TDataPacket Pesquisar(const QString& pCodigo, const QString& pDataEntradaIni,
+                                 const QString& pDataEntradaFim, const QString& pNotaFiscal,
+                                 const QString& pDataNotaFiscal, const QString& pCodigoFornecedor,
+                                 const QString& pFornecedor, const QString& pCodigoEntradaTipo,
+                                 const QString& pCodigoEntradaStatus, const QString& pCodigoImpressaoStatus,
+                                 const QString& pCodigoProduto);
+    // The same for the receipts of one entry day (empty: any day).
+    static TDataPacket Pesquisar(const QString& pCodigo, const QString& pDataEntrada, const QString& pNotaFiscal,
+                                 const QString& pDataNotaFiscal, const QString& pCodigoFornecedor,
+                                 const QString& pFornecedor, const QString& pCodigoEntradaTipo,
+                                 const QString& pCodigoEntradaStatus, const QString& pCodigoImpressaoStatus,
+                                 const QString& pCodigoProduto);
+    // Offered (data collectors): open receipts, with or without products,
+    // filtered as above; status, print status and product do not filter.
+    // Columns: cdEntrada, dtEntrada, nrNotaFiscal, dtNotaFiscal,
+    // cdEntradaTipo, nmEntradaTipo, cdEntradaStatus, nmEntradaStatus,
+    // cdFornecedor, nmFornecedor.
+    static TDataPacket PesquisarColetor(const QString& pCodigo, const QString& pDataEntrada,
+                                        const QString& pNotaFiscal, const QString& pDataNotaFiscal,
+                                        const QString& pCodigoFornecedor, const QString& pFornecedor,
+                                        const QString& pCodigoEntradaTipo, const QString& pCodigoEntradaStatus,
+                                        const QString& pCodigoImpressaoStatus, const QString& pCodigoProduto);
+
+    // ---- Single-field changes -----------------------------------------------------
+    // Written at once, inside the caller's transaction when one is open; the
+    // status is not re-checked. A receipt that is no longer there is refused.
+    // The print status object takes the new code (its name is not reloaded).
+    void AlterarImpressaoStatus(int pCodigoStatus);
+    // The receipt's loaded type does not change.
+    void AlterarTipoEntrada(int pCodigoTipo) const;
+
+    // ---- Deletion -----------------------------------------------------------------
+    // Deletes the open receipt (with its products, invoiced lots and working
+    // tally) and writes the history record "Exclusão da Entrada", in a
+    // transaction of its own. A receipt that is not open is refused with its
+    // current status name; one that is gone, with "Entrada não encontrada!".
+    void Excluir(THistorico& pHistorico);
+
+    // ---- Truck arrival --------------------------------------------------------------
+    // Open receipts waiting for their arrival, by receipt date: CdEntrada,
+    // DtEntrada, NrNotaFiscal, DtNotaFiscal, nmFornecedor, Tipo.
+    static TDataPacket GetEntradaRegChegada();
+    // Stamps the arrival (time typed "HH:mm:ss" or "HH:mm") of an open
+    // receipt that has none yet; any other receipt stays as it is, without an
+    // error. True when the arrival was stored.
+    static bool RegistrarChegada(int pCdEntrada, const QDate& pDtChegada, const QString& pHoraChegada,
+                                 int pTpMarcacao);
+
+private:
+    // Re-reads the current status into Status; false when the receipt is gone.
+    bool AtualizarStatus();
+
+    int FCodigo = 0;
+    QDateTime FData;
+    QString FNotaFiscal;
+    QDate FDataNotaFiscal;
+    QDateTime FDataConferencia;
+    mutable std::unique_ptr<TFornecedor> FFornecedor;
+    mutable std::unique_ptr<TEntradaTipo> FTipo;
+    std::unique_ptr<TEntradaStatus> FStatus;
+    std::unique_ptr<TImpressaoStatus> FImpressao;
+    std::unique_ptr<TSegregadoMotivo> FMotivoSegregado;
+    QDate FDtChegadaCarga;
+    QString FHrChegadaCarga;
+    QDateTime FChegaCarga;
+    int FTpMarcacao = 0;
+    QDateTime FInicioConferencia;
+    QDateTime FFinalConferencia;
+    int FCodigoTipo = 0;
+    int FCodigoFornecedor = 0;
+};
