@@ -2,8 +2,11 @@
 
 #include "app/uContextoAplicacao.h"
 #include "app/uDespacho.h"
+#include "app/uFrmConfigurarEstacao.h"
 #include "app/uFrmLogin.h"
+#include "app/uFrmNotasVersao.h"
 #include "app/uFrmPadrao.h"
+#include "app/uFrmSobre.h"
 #include "app/uFrmUsuarioAlterarSenha.h"
 #include "app/uMensagens.h"
 #include "core/platform/uPastaPrograma.h"
@@ -14,6 +17,7 @@
 #include "core/uIniFile.h"
 #include "core/uLoggerSingleton.h"
 #include "core/uTUsuario.h"
+#include "reports/FrmQrpConfMovAutomatica.h"
 #include "reports/labels/uTImpressora.h"
 
 #include <QAction>
@@ -82,6 +86,17 @@ void RelatorioDivergencia(TfrmPrincipal& f)
     f.RelDivergencia = true;
 }
 
+// The automatic-movement report: one window for both of its entries, under
+// the entry's caption.
+TfrmPrincipal::TFabricaJanela RelatorioMovAutomatica(const char* legenda)
+{
+    return [legenda](TfrmPrincipal&) -> QWidget* {
+        TFrmRelConfMovAutomatica* f = TFrmRelConfMovAutomatica::Obter();
+        f->setWindowTitle(QString::fromUtf8(legenda));
+        return f;
+    };
+}
+
 // The menu bar reads, left to right: Configurar, Sair, Cadastros, Relatórios.
 std::vector<TDefinicaoMenu> TabelaMenu()
 {
@@ -96,14 +111,14 @@ std::vector<TDefinicaoMenu> TabelaMenu()
     const char* relEtq = "&Relatórios/Etiqueta de Armazenagem";
     const char* relPrd = "&Relatórios/Produtividade";
     return {
-        {"mnuEstacao", cfg, "&Estação", 11, nullptr, false, nullptr, nullptr, true},
+        {"mnuEstacao", cfg, "&Estação", 11, Janela<TfrmConfigurarEstacao>(), false, nullptr, nullptr, true},
         {"mnuAlterarSenha", sair, "&Alterar Senha", 0, nullptr, false, nullptr,
          [](TfrmPrincipal& f) { f.AlterarSenha(); }},
         {"mnuAlterarUsuario", sair, "Alterar &Usuário", 0, nullptr, false, nullptr,
          [](TfrmPrincipal& f) { f.AlterarUsuario(); }},
         {"mnuSair", sair, "&Sair", 0, nullptr, false, nullptr, [](TfrmPrincipal& f) { f.close(); }},
-        {"mnuNotasVersao", sair, "Notas da Versão", 0, nullptr, true},
-        {"mnuSobre", sair, "Sobre", 0, nullptr, true},
+        {"mnuNotasVersao", sair, "Notas da Versão", 0, Janela<TFrmNotasVersao>(), true},
+        {"mnuSobre", sair, "Sobre", 0, Janela<TfrmSobre>(), true},
         {"mnuEntradaCadastrar", cadEnt, "Cadastrar - Entrada", 4, nullptr},
         {"mnuEntradaCorrecaoLote", cadEnt, "Correção Lote (Área de Espera)", 72, nullptr},
         {"mnuEntradaRegChegada", cadEnt, "Registrar Chegada de Carga", 84, nullptr},
@@ -115,11 +130,12 @@ std::vector<TDefinicaoMenu> TabelaMenu()
         {"mnuRelEnderecamento", relEnd, "&Endereçamento", 0, nullptr},
         {"mnuRelAcompanhamentoCheckIn", relEnt, "Acompanhamento de CheckIn", 0, nullptr},
         {"mnuRelEntradas", relEnt, "Conferência", 0, nullptr, false, RelatorioSemDivergencia},
-        {"mnuRelDivergencia", relEnt, "Divergência", 0, nullptr, false, RelatorioDivergencia},
+        {"mnuRelDivergencia", relEnt, "Divergência", 0,
+         RelatorioMovAutomatica("Conferência de Divergências"), false, RelatorioDivergencia},
         {"mnuRelEntradaEspelho", relEnt, "Espelho", 0, nullptr},
         {"mnuRelEtiquetaControlados", relEnt, "Etiquetas Produtos Controlado SNGPC", 0, nullptr},
-        {"mnuRelMovAutomatica", rel, "Entrada com Movimentação Automática", 0, nullptr, false,
-         RelatorioSemDivergencia},
+        {"mnuRelMovAutomatica", rel, "Entrada com Movimentação Automática", 0,
+         RelatorioMovAutomatica("Conferência de Movimentação Automática"), false, RelatorioSemDivergencia},
         {"mnuRelEstoqueEspera", relEst, "Área de &Espera", 0, nullptr},
         {"mnuRelEstoqueCrossDocking", relEst, "&Cross Docking", 0, nullptr},
         {"mnuRelEstoqueSegregado", relEst, "&Segregado", 0, nullptr},

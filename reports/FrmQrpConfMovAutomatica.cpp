@@ -1,0 +1,331 @@
+#include "reports/FrmQrpConfMovAutomatica.h"
+
+#include "app/uFrmPadrao.h"
+#include "app/uFrmPrincipal.h"
+#include "app/uFuncoesGrade.h"
+#include "core/uDmPrincipal.h"
+#include "core/uErro.h"
+#include "core/uFuncoes.h"
+#include "core/uTParametro.h"
+#include "domain/inventory/uTFornecedor.h"
+#include "domain/receipt/uTEntrada.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+// ---- The query -------------------------------------------------------------------
+
+// Products without a picking address drop out through the inner join on the
+// address type. A missing segregated or returned sum counts as none, so a
+// product with only returned (or only segregated) units is listed.
+const QString TConsultaMovAutomatica::qryPesquisa = QStringLiteral(
+    "SELECT Ent.cdEntrada, Ent.cdFornecedor, Ent.cdEntradaTipo, Ent.cdEntradaStatus, Ent.cdImpressaoStatus,"
+    " Ent.cdSegregadoMotivo, Ent.dtEntrada, Ent.nrNotaFiscal, Ent.dtNotaFiscal, Ent.dtConferencia,"
+    " Prod.cdProduto, Prod.qtNotaFiscal, Prod.qtEntrada, Prod.qtSegregada, Prod.qtDevolvida,"
+    " Prd.NmProduto, TEnd.NmEndereco, TTip.nmEnderecoTipo"
+    " FROM tbEntrada Ent"
+    " INNER JOIN tbEntradaTipo Tp ON Tp.cdEntradaTipo = Ent.cdEntradaTipo"
+    " LEFT JOIN tbEntradaProduto Prod ON Prod.cdEntrada = Ent.cdEntrada"
+    " INNER JOIN tbProduto Prd ON Prd.cdProduto = Prod.cdProduto"
+    " LEFT JOIN tbEndereco TEnd ON TEnd.cdEndereco = Prd.cdEndereco"
+    " INNER JOIN tbEnderecoTipo TTip ON TTip.CdEnderecoTipo = TEnd.cdEnderecoTipo"
+    " WHERE Ent.cdEntradaStatus = 2"
+    " AND COALESCE(Prod.qtSegregada, 0) + COALESCE(Prod.qtDevolvida, 0) > 0");
+
+namespace {
+// A typed number, or a refusal with the field's message.
+qlonglong Numero(const QString& texto, const QString& mensagem)
+{
+    bool ok = false;
+    const qlonglong n = texto.trimmed().toLongLong(&ok);
+    if (!ok || n < 0)
+        throw EErro(mensagem);
+    return n;
+}
+
+QString SemZerosEsquerda(const QString& digitos)
+{
+    qsizetype i = 0;
+    while (i < digitos.size() && digitos[i] == u'0')
+        ++i;
+    return digitos.mid(i);
+}
+}  // namespace
+
+TDataPacket TConsultaMovAutomatica::Pesquisar(const TFiltroMovAutomatica& filtro)
+{
+    TConexao& cnt = TdmPrincipal::Instancia().FDConnection1();
+    QString sql = qryPesquisa;
+    TParams params;
+    if (!filtro.Divergencia)
+        sql += QStringLiteral(" AND Tp.cdEstoqueTipo = 6");
+    if (filtro.DataInicial.isValid()) {
+        sql += QStringLiteral(" AND Ent.dtEntrada >= ") + cnt.Dialeto().ParamDataHora(QStringLiteral(":pDtInicio"));
+        params[QStringLiteral("pDtInicio")] = QDateTime(filtro.DataInicial, QTime(0, 0));
+    }
+    if (filtro.DataFinal.isValid()) {
+        // The whole final day: before the next midnight.
+        sql += QStringLiteral(" AND Ent.dtEntrada < ") + cnt.Dialeto().ParamDataHora(QStringLiteral(":pDtFinal"));
+        params[QStringLiteral("pDtFinal")] = QDateTime(filtro.DataFinal.addDays(1), QTime(0, 0));
+    }
+    if (!filtro.CodigoEntrada.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND Ent.cdEntrada = :pCdEntrada");
+        params[QStringLiteral("pCdEntrada")] =
+            Numero(filtro.CodigoEntrada, QStringLiteral("Código da Entrada inválido!"));
+    }
+    if (!filtro.NotaFiscal.trimmed().isEmpty()) {
+        const QString nf = filtro.NotaFiscal.trimmed();
+        if (SomenteNumeros(nf) != nf)
+            throw EErro(QStringLiteral("Nota Fiscal inválida!"));
+        // The invoice number is compared as a number, leading zeros aside.
+        sql += QStringLiteral(" AND LTRIM(Ent.nrNotaFiscal, '0') = :pNrNotaFiscal");
+        params[QStringLiteral("pNrNotaFiscal")] = SemZerosEsquerda(nf);
+    }
+    if (!filtro.CodigoFornecedor.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND Ent.cdFornecedor = :pCdFornecedor");
+        params[QStringLiteral("pCdFornecedor")] =
+            Numero(filtro.CodigoFornecedor, QStringLiteral("Código do Fornecedor inválido!"));
+    }
+    sql += QStringLiteral(" ORDER BY Ent.cdEntrada, TEnd.NmEndereco");
+
+    TDataPacket dados = cnt.Consultar(
+        sql, params,
+        {Campo(QStringLiteral("cdEntrada"), TFieldType::ftInteger),
+         Campo(QStringLiteral("dtEntrada"), TFieldType::ftDateTime),
+         Campo(QStringLiteral("nrNotaFiscal"), TFieldType::ftString),
+         Campo(QStringLiteral("dtNotaFiscal"), TFieldType::ftDate),
+         Campo(QStringLiteral("dtConferencia"), TFieldType::ftDateTime),
+         Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+         Campo(QStringLiteral("qtNotaFiscal"), TFieldType::ftInteger),
+         Campo(QStringLiteral("qtEntrada"), TFieldType::ftInteger),
+         Campo(QStringLiteral("qtSegregada"), TFieldType::ftInteger),
+         Campo(QStringLiteral("qtDevolvida"), TFieldType::ftInteger)});
+
+    // The picking address as shown, under the mask of its address type; each
+    // mask is read once per search.
+    dados.Campos() << Campo(QStringLiteral("Endereco"), TFieldType::ftString);
+    QString mascaraPallet, mascaraPicking;
+    bool lidaPallet = false, lidaPicking = false;
+    for (int l = 0; l < dados.RecordCount(); ++l) {
+        const bool pallet =
+            dados.Valor(l, QStringLiteral("nmEnderecoTipo")).toString().toUpper() == QStringLiteral("PALLET");
+        QString& mascara = pallet ? mascaraPallet : mascaraPicking;
+        bool& lida = pallet ? lidaPallet : lidaPicking;
+        if (!lida) {
+            mascara = TParametro::PegarParametro(pallet ? QStringLiteral("endMascaraPallet")
+                                                        : QStringLiteral("endMascaraPicking"));
+            lida = true;
+        }
+        dados.Linha(l).append(
+            AplicarMascaraEndereco(dados.Valor(l, QStringLiteral("NmEndereco")).toString(), mascara));
+    }
+    return dados;
+}
+
+// ---- The window ------------------------------------------------------------------
+
+namespace {
+TFrmRelConfMovAutomatica* gFrmRelConfMovAutomatica = nullptr;
+
+QLineEdit* CampoData(QWidget* pai, const char* nome)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    e->setInputMask(QStringLiteral("99/99/9999; "));
+    e->setMaximumWidth(100);
+    return e;
+}
+
+QLineEdit* CampoNumero(QWidget* pai, const char* nome, int digitos)
+{
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(QString::fromLatin1(nome));
+    // Only digits: what is typed here is compared as a number.
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(digitos)), e));
+    e->setMaximumWidth(120);
+    return e;
+}
+
+// A date field shows only its mask while nothing is typed.
+bool DataVazia(const QLineEdit* e)
+{
+    return SomenteNumeros(e->text()).isEmpty();
+}
+}  // namespace
+
+TFrmRelConfMovAutomatica::TFrmRelConfMovAutomatica(QWidget* parent) : TFrmRelBase(parent)
+{
+    setObjectName(QStringLiteral("FrmRelConfMovAutomatica"));
+    setWindowTitle(QStringLiteral("Conferência de Movimentação Automática"));
+    gFrmRelConfMovAutomatica = this;
+
+    auto* periodo = new QGroupBox(QStringLiteral("> Período <"), this);
+    auto* lp = new QHBoxLayout(periodo);
+    EdtDtInicio = CampoData(periodo, "EdtDtInicio");
+    EdtDtFinal = CampoData(periodo, "EdtDtFinal");
+    lp->addWidget(new QLabel(QStringLiteral("De"), periodo));
+    lp->addWidget(EdtDtInicio);
+    lp->addWidget(new QLabel(QStringLiteral("Até"), periodo));
+    lp->addWidget(EdtDtFinal);
+    lp->addStretch();
+
+    auto* entrada = new QGroupBox(QStringLiteral("> Entrada <"), this);
+    auto* le = new QHBoxLayout(entrada);
+    CbCodEntrada = CampoNumero(entrada, "CbCodEntrada", 9);
+    CbNotaFiscal = CampoNumero(entrada, "CbNotaFiscal", 20);
+    le->addWidget(new QLabel(QStringLiteral("Código"), entrada));
+    le->addWidget(CbCodEntrada);
+    le->addWidget(new QLabel(QStringLiteral("Nota Fiscal"), entrada));
+    le->addWidget(CbNotaFiscal);
+    le->addStretch();
+
+    auto* fornecedor = new QGroupBox(QStringLiteral("> Fornecedor <"), this);
+    auto* lf = new QHBoxLayout(fornecedor);
+    CbFornecedor = CampoNumero(fornecedor, "CbFornecedor", 9);
+    EdtFornecedor = new QLineEdit(fornecedor);
+    EdtFornecedor->setObjectName(QStringLiteral("EdtFornecedor"));
+    EdtFornecedor->setReadOnly(true);
+    EdtFornecedor->setFocusPolicy(Qt::NoFocus);
+    lf->addWidget(new QLabel(QStringLiteral("Código"), fornecedor));
+    lf->addWidget(CbFornecedor);
+    lf->addWidget(EdtFornecedor, 1);
+
+    Corpo()->addWidget(periodo);
+    Corpo()->addWidget(entrada);
+    Corpo()->addWidget(fornecedor);
+
+    for (QLineEdit* campo : {CbCodEntrada, CbNotaFiscal, CbFornecedor})
+        TfrmPadrao::AoSairDoCampo(campo, [this, campo] { CbCodEntradaExit(campo); });
+    resize(460, 300);
+}
+
+TFrmRelConfMovAutomatica::~TFrmRelConfMovAutomatica()
+{
+    if (gFrmRelConfMovAutomatica == this)
+        gFrmRelConfMovAutomatica = nullptr;
+}
+
+TFrmRelConfMovAutomatica* TFrmRelConfMovAutomatica::Instancia()
+{
+    return gFrmRelConfMovAutomatica;
+}
+
+TFrmRelConfMovAutomatica* TFrmRelConfMovAutomatica::Obter()
+{
+    return gFrmRelConfMovAutomatica ? gFrmRelConfMovAutomatica : new TFrmRelConfMovAutomatica();
+}
+
+void TFrmRelConfMovAutomatica::showEvent(QShowEvent* evento)
+{
+    TFrmRelBase::showEvent(evento);
+    EdtDtInicio->setFocus();
+}
+
+void TFrmRelConfMovAutomatica::closeEvent(QCloseEvent* evento)
+{
+    TFrmRelBase::closeEvent(evento);
+    // The next opening creates a new window.
+    if (evento->isAccepted() && gFrmRelConfMovAutomatica == this)
+        gFrmRelConfMovAutomatica = nullptr;
+}
+
+void TFrmRelConfMovAutomatica::CbCodEntradaExit(QLineEdit* campo)
+{
+    const QString texto = campo->text().trimmed();
+    if (texto.isEmpty())
+        return;
+    const QString v;
+    if (campo == CbCodEntrada) {
+        CdsPesq = TEntrada::Pesquisar(texto, v, v, v, v, v, v, v, v, v);
+    } else if (campo == CbNotaFiscal) {
+        CdsPesq = TEntrada::Pesquisar(v, v, texto, v, v, v, v, v, v, v);
+    } else if (campo == CbFornecedor) {
+        EdtFornecedor->clear();
+        const TDataPacket fornecedores = TFornecedor::Pesquisar(texto, QString());
+        if (fornecedores.IsEmpty())
+            throw EErro(QStringLiteral("Fornecedor não cadastrado"));
+        EdtFornecedor->setText(fornecedores.Valor(0, QStringLiteral("nmFornecedor")).toString());
+        CdsPesq = TEntrada::Pesquisar(v, v, v, v, texto, v, v, v, v, v);
+    } else {
+        return;
+    }
+    if (CdsPesq.IsEmpty())
+        throw EErro(QStringLiteral("Dados não Encontrado nas Entradas..."));
+}
+
+TFiltroMovAutomatica TFrmRelConfMovAutomatica::Filtro() const
+{
+    TFiltroMovAutomatica f;
+    const TfrmPrincipal* principal = TfrmPrincipal::Instancia();
+    f.Divergencia = principal && principal->RelDivergencia;
+    if (!DataVazia(EdtDtInicio))
+        f.DataInicial = ConverterDataEdit(EdtDtInicio, QStringLiteral("Data Inicial"));
+    if (!DataVazia(EdtDtFinal))
+        f.DataFinal = ConverterDataEdit(EdtDtFinal, QStringLiteral("Data Final"));
+    f.CodigoEntrada = CbCodEntrada->text().trimmed();
+    f.NotaFiscal = CbNotaFiscal->text().trimmed();
+    f.CodigoFornecedor = CbFornecedor->text().trimmed();
+    return f;
+}
+
+void TFrmRelConfMovAutomatica::Button1Click()
+{
+    QryPesquisa = TConsultaMovAutomatica::Pesquisar(Filtro());
+    TFrmRelBase::Button1Click();
+}
+
+void TFrmRelConfMovAutomatica::DefinirRelatorio(TRelatorio& r)
+{
+    r.Titulo = QStringLiteral("Entrada com Movimentação Automática");
+    auto coluna = [](const char* campo, const char* titulo, double largura, TAlinhamento a = TAlinhamento::Esquerda) {
+        TColunaRelatorio c;
+        c.Campo = QString::fromLatin1(campo);
+        c.Titulo = QString::fromUtf8(titulo);
+        c.Largura = largura;
+        c.Alinhamento = a;
+        return c;
+    };
+    auto grupo = [](TColunaRelatorio c) {
+        c.Parte = TParteColuna::Grupo;
+        return c;
+    };
+    auto total = [](TColunaRelatorio c) {
+        c.Totalizar = true;
+        return c;
+    };
+    TColunaRelatorio data = grupo(coluna("dtEntrada", "Data", 10));
+    data.Formato = QStringLiteral("dd/MM/yyyy");
+    TColunaRelatorio entrada = total(coluna("qtEntrada", "Qtd Entr", 6.5, TAlinhamento::Direita));
+    entrada.TotalNoCabecalhoGrupo = true;
+    r.Colunas = {
+        grupo(coluna("cdEntrada", "Entrada", 8)),
+        data,
+        grupo(coluna("nrNotaFiscal", "Nota Fiscal", 11)),
+        grupo(coluna("dtNotaFiscal", "Data NF", 10)),
+        coluna("cdProduto", "Cód Prod", 7),
+        coluna("NmProduto", "Descrição", 0),
+        coluna("Endereco", "Picking", 10),
+        total(coluna("qtNotaFiscal", "Qtd NF", 6.5, TAlinhamento::Direita)),
+        entrada,
+        total(coluna("qtSegregada", "Qtd Segr", 6.5, TAlinhamento::Direita)),
+        total(coluna("qtDevolvida", "Qt Devol", 6.5, TAlinhamento::Direita)),
+    };
+    r.Grupo = TGrupoRelatorio{QStringLiteral("cdEntrada"), QStringLiteral("Totalizando")};
+}
+
+QString TFrmRelConfMovAutomatica::ArquivoPadrao(TFormatoExportacao formato) const
+{
+    switch (formato) {
+    case TFormatoExportacao::HTML: return QStringLiteral("EntradaMovimentcaoAutom.Html");
+    case TFormatoExportacao::JPEG: return QStringLiteral("EntradaMovimentcaoAutom.Jpg");
+    case TFormatoExportacao::Planilha: return QStringLiteral("EntradaMovimentcaoAutom.Xls");
+    case TFormatoExportacao::CSV: return QStringLiteral("EntradaMovimentcaoAutom.Csv");
+    case TFormatoExportacao::PDF: break;
+    }
+    return QString();
+}

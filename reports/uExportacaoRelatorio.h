@@ -1,0 +1,45 @@
+#pragma once
+#include "reports/uEnvioEmail.h"
+#include "reports/uRelatorio.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The files a report is exported to. Printed forms (PDF, JPEG) come from the
+// laid-out pages; spreadsheet, HTML and CSV from the report's data. Every file
+// is written whole or not at all: a file that cannot be written raises EErro
+// and leaves an earlier file as it was.
+
+enum class TFormatoExportacao { PDF, Planilha, HTML, JPEG, CSV };
+
+QString ExtensaoExportacao(TFormatoExportacao f);  // ".pdf", ".xls", ".html", ".jpg", ".csv"
+QString FiltroExportacao(TFormatoExportacao f);    // for the save dialog
+QString NomeExportacao(TFormatoExportacao f);      // "PDF", "Planilha"... for menus
+
+// The folder "Relatorio" beside the program (created when missing), with a
+// trailing separator: where PDF and e-mail exports go by default.
+QString PastaRelatorios();
+
+// A file name made of a window caption: characters that a file name cannot
+// hold become "_".
+QString NomeArquivoSeguro(const QString& texto);
+
+QByteArray ConteudoPdf(const TRelatorio& r);
+// Separator ";", Windows-1252 text, CR LF line ends, the column captions
+// first; a value is quoted (quotes doubled) only when it holds the separator,
+// a quote or a line break.
+QByteArray ConteudoCsv(const TRelatorio& r);
+// UTF-8 page with the data escaped.
+QByteArray ConteudoHtml(const TRelatorio& r);
+
+// Writes the report in that format; returns the files written (the pictures
+// of a long report are split over several files: "name.jpg", "name_2.jpg"...).
+QStringList ExportarRelatorio(const TRelatorio& r, TFormatoExportacao formato, const QString& caminho);
+
+// Exports the report in that format to `caminho` and sends the files as
+// attachments of the e-mail (an empty body becomes the program's line).
+void EnviarRelatorioPorEmail(const TRelatorio& r, TFormatoExportacao formato, const QString& caminho,
+                             TConfiguracaoEmail email);
+
+inline const QString kCorpoEmailRelatorio = QStringLiteral("Email enviado pelo Duvo WMS");

@@ -1,0 +1,132 @@
+#include "reports/uFrmEnvioEmail.h"
+
+#include "app/uMensagens.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+struct TUltimoEnvio {
+    TConfiguracaoEmail email;
+    TFormatoExportacao formato = TFormatoExportacao::PDF;
+};
+
+TUltimoEnvio& Ultimo()
+{
+    static TUltimoEnvio u;
+    return u;
+}
+
+const TFormatoExportacao kFormatos[] = {TFormatoExportacao::PDF, TFormatoExportacao::Planilha,
+                                        TFormatoExportacao::HTML, TFormatoExportacao::JPEG, TFormatoExportacao::CSV};
+}  // namespace
+
+TFrmEnvioEmail::TFrmEnvioEmail(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmEnvioEmail"));
+    setWindowTitle(QStringLiteral("Enviar por E-mail"));
+    auto* campos = new QFormLayout();
+    auto linha = [&](const char* nome, const QString& rotulo) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(nome));
+        campos->addRow(rotulo, e);
+        return e;
+    };
+    EdtServidor = linha("EdtServidor", QStringLiteral("Servidor SMTP"));
+    EdtPorta = new QSpinBox(this);
+    EdtPorta->setObjectName(QStringLiteral("EdtPorta"));
+    EdtPorta->setRange(1, 65535);
+    EdtPorta->setValue(25);
+    campos->addRow(QStringLiteral("Porta"), EdtPorta);
+    EdtUsuario = linha("EdtUsuario", QStringLiteral("Usuário"));
+    EdtSenha = linha("EdtSenha", QStringLiteral("Senha"));
+    EdtSenha->setEchoMode(QLineEdit::Password);
+    EdtRemetente = linha("EdtRemetente", QStringLiteral("De"));
+    EdtDestinatario = linha("EdtDestinatario", QStringLiteral("Para"));
+    EdtAssunto = linha("EdtAssunto", QStringLiteral("Assunto"));
+    CbFormato = new QComboBox(this);
+    CbFormato->setObjectName(QStringLiteral("CbFormato"));
+    for (TFormatoExportacao f : kFormatos)
+        CbFormato->addItem(NomeExportacao(f));
+    campos->addRow(QStringLiteral("Formato"), CbFormato);
+
+    auto* botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    botoes->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Enviar"));
+    botoes->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancelar"));
+    connect(botoes, &QDialogButtonBox::accepted, this, &TFrmEnvioEmail::accept);
+    connect(botoes, &QDialogButtonBox::rejected, this, &TFrmEnvioEmail::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(campos);
+    layout->addWidget(botoes);
+}
+
+void TFrmEnvioEmail::Carregar(const TConfiguracaoEmail& email, TFormatoExportacao formato)
+{
+    EdtServidor->setText(email.Servidor);
+    EdtPorta->setValue(email.Porta);
+    EdtUsuario->setText(email.Usuario);
+    EdtSenha->setText(email.Senha);
+    EdtRemetente->setText(email.Remetente);
+    EdtDestinatario->setText(email.Destinatarios.join(QStringLiteral("; ")));
+    EdtAssunto->setText(email.Assunto);
+    for (int i = 0; i < int(std::size(kFormatos)); ++i)
+        if (kFormatos[i] == formato)
+            CbFormato->setCurrentIndex(i);
+}
+
+TConfiguracaoEmail TFrmEnvioEmail::Configuracao() const
+{
+    TConfiguracaoEmail c;
+    c.Servidor = EdtServidor->text().trimmed();
+    c.Porta = EdtPorta->value();
+    c.Usuario = EdtUsuario->text().trimmed();
+    c.Senha = EdtSenha->text();
+    c.Remetente = EdtRemetente->text().trimmed();
+    static const QRegularExpression separador(QStringLiteral("[;,]"));
+    for (const QString& d : EdtDestinatario->text().split(separador, Qt::SkipEmptyParts))
+        if (!d.trimmed().isEmpty())
+            c.Destinatarios << d.trimmed();
+    c.Assunto = EdtAssunto->text();
+    return c;
+}
+
+TFormatoExportacao TFrmEnvioEmail::Formato() const
+{
+    const int i = CbFormato->currentIndex();
+    return i >= 0 && i < int(std::size(kFormatos)) ? kFormatos[i] : TFormatoExportacao::PDF;
+}
+
+void TFrmEnvioEmail::accept()
+{
+    const TConfiguracaoEmail c = Configuracao();
+    QLineEdit* falta = c.Servidor.isEmpty()       ? EdtServidor
+                       : c.Remetente.isEmpty()    ? EdtRemetente
+                       : c.Destinatarios.isEmpty() ? EdtDestinatario
+                                                   : nullptr;
+    if (falta) {
+        TMensagens::Instancia().Aviso(falta == EdtServidor     ? QStringLiteral("Informe o servidor SMTP.")
+                                      : falta == EdtRemetente ? QStringLiteral("Informe o remetente do e-mail.")
+                                                              : QStringLiteral("Informe o destinatário do e-mail."));
+        falta->setFocus();
+        return;
+    }
+    QDialog::accept();
+}
+
+bool TFrmEnvioEmail::Solicitar(TConfiguracaoEmail& email, TFormatoExportacao& formato, QWidget* parent)
+{
+    TFrmEnvioEmail dlg(parent);
+    dlg.Carregar(Ultimo().email, Ultimo().formato);
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    email = dlg.Configuracao();
+    formato = dlg.Formato();
+    Ultimo() = TUltimoEnvio{email, formato};
+    return true;
+}

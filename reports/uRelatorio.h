@@ -1,0 +1,140 @@
+#pragma once
+#include "core/uDataPacket.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QImage;
+class QPainter;
+class QPaintDevice;
+class QPagedPaintDevice;
+class QTextDocument;
+
+// The printed reports of the program: a title, the column definitions, the
+// rows of a data packet, an optional grouping with totals, and the texts of
+// the page header and footer. The same model gives the printed pages (printer,
+// preview, PDF, pictures) and the exported files (spreadsheet, HTML, CSV).
+
+enum class TAlinhamento { Esquerda, Centro, Direita };
+
+// Where a column's value is printed: on every detail row, or once on the
+// header row of its group (the values that are the same for the whole group).
+enum class TParteColuna { Detalhe, Grupo };
+
+struct TColunaRelatorio {
+    QString Campo;   // field of the data packet
+    QString Titulo;  // caption of the column header
+    // Share of the page width in percent; 0 shares what the others leave.
+    double Largura = 0;
+    TAlinhamento Alinhamento = TAlinhamento::Esquerda;
+    // Qt date/time pattern for dates, or the number of decimals ("2") for
+    // numbers; empty: by the field's type (see TextoValor).
+    QString Formato;
+    TParteColuna Parte = TParteColuna::Detalhe;
+    // Summed in the group footer and in the grand total.
+    bool Totalizar = false;
+    // The group's sum is also shown on the group header row.
+    bool TotalNoCabecalhoGrupo = false;
+    // A value computed per row (printed and exported in place of the field's).
+    std::function<QVariant(const TDataPacket&, int linha)> Calculo;
+};
+
+// Rows with the same value of Campo (consecutive rows) form a group: a header
+// row, the detail rows and, when RotuloRodape is not empty, a footer with the
+// sums of the totalled columns.
+struct TGrupoRelatorio {
+    QString Campo;
+    QString RotuloRodape;
+};
+
+// The texts of the painted page header and footer.
+struct TCabecalhoRelatorio {
+    QString Sistema = QStringLiteral("DUVO WMS");  // centred on top
+    QString Modulo;                                // "Módulo: "
+    QString Versao;                                // "Versão: "
+    QString Usuario;                               // "Usuário: "
+    QDateTime Emissao;                             // "Data: "; invalid: the program's clock at printing
+};
+
+class TRelatorio {
+public:
+    QString Titulo;
+    TCabecalhoRelatorio Cabecalho;
+    QList<TColunaRelatorio> Colunas;
+    std::optional<TGrupoRelatorio> Grupo;
+    // A last row with the sums of the whole report, under this caption.
+    QString RotuloTotalGeral;
+    TDataPacket Dados;
+
+    QPageSize::PageSizeId Papel = QPageSize::A4;
+    QPageLayout::Orientation Orientacao = QPageLayout::Portrait;
+    QMarginsF MargensMm{10, 10, 10, 10};
+    double TamanhoFonte = 8;  // points, of the body
+
+    // A column's value of a row (its calculation when it has one).
+    QVariant Valor(const TColunaRelatorio& c, int linha) const;
+    // The value as printed: dates "dd/MM/yyyy", date-times "dd/MM/yyyy hh:mm",
+    // times "hh:mm:ss", decimals with two places and the Brazilian separators,
+    // integers as they are, Boolean "Sim"/"Não", null empty.
+    static QString TextoValor(const QVariant& v, const QString& formato = QString());
+
+    // The body: one table whose first row (the column captions) repeats on
+    // every printed page. Every text of the data is escaped.
+    QString Html() const;
+    // A stand-alone page with the title and header texts above the body.
+    QString HtmlDocumento() const;
+    // The printed columns as a flat table: every column (group ones repeated
+    // on each row) titled by its caption, values as typed.
+    TDataPacket DadosPlanos() const;
+
+    TCabecalhoRelatorio CabecalhoEfetivo() const;
+};
+
+// Lays a report out on pages and paints them: the header (system name, report
+// title and a line) and the footer (a line, date, module, version, user, page
+// number) are painted on each page, the body is the report's HTML laid out by
+// QTextDocument with the page body as its page size and drawn clipped between
+// them.
+class TPaginador {
+public:
+    // Laid out for the resolution of the device the pages are painted on.
+    TPaginador(const TRelatorio& relatorio, QPaintDevice* dispositivo);
+    ~TPaginador();
+    TPaginador(const TPaginador&) = delete;
+    TPaginador& operator=(const TPaginador&) = delete;
+
+    int Paginas() const;
+    // The full sheet in device pixels (origin at the sheet's corner).
+    QRectF Folha() const { return FFolha; }
+    // Where the body of the page is drawn, in device pixels of the sheet.
+    QRectF Corpo() const { return FCorpo; }
+    // Paints page `pagina` (0-based) on a painter whose origin is the sheet's
+    // top-left corner.
+    void Desenhar(QPainter& p, int pagina) const;
+
+private:
+    void DesenharCabecalho(QPainter& p) const;
+    void DesenharRodape(QPainter& p, int pagina) const;
+    double Mm(double mm) const { return mm * FDpi / 25.4; }
+
+    const TRelatorio& FRelatorio;
+    TCabecalhoRelatorio FTextos;
+    double FDpi;
+    QRectF FFolha, FConteudo, FCorpo;
+    std::unique_ptr<QTextDocument> FDoc;
+};
+
+// Prints every page on a paged device (printer, preview printer, PDF writer):
+// sets its page size, orientation and margins, then paints page after page.
+void ImprimirRelatorio(const TRelatorio& relatorio, QPagedPaintDevice* dispositivo);
+// The pages as pictures of `dpi` dots per inch, white background.
+QList<QImage> RelatorioParaImagens(const TRelatorio& relatorio, int dpi = 100);
