@@ -1,0 +1,322 @@
+#include "domain/inventory/uTLote.h"
+
+#include "core/platform/uRelogio.h"
+#include "core/uDmPrincipal.h"
+#include "core/uErro.h"
+#include "core/uFuncoes.h"
+#include "core/uTransacao.h"
+#include "domain/inventory/uDmLote.h"
+#include "domain/inventory/uTProduto.h"
+
+#include <optional>
+
+namespace {
+const QString kFalhaSalvar = QStringLiteral("Não foi possível Alterar o Lote!!!");
+const QString kFalhaCorrecao = QStringLiteral("Não foi possível realizar a correção. Ocorreu um erro.");
+const QString kOutroLote = QStringLiteral("Alteração inválida!\rExiste outro Lote cadastrado com essa descrição");
+const QString kVencimentoInvalido = QStringLiteral("Data de Vencimento inválida!");
+
+// Expiry-named lots further ahead than this are typed in the lot form, not at the dock.
+constexpr int kMesesLimiteVencimento = 360;
+// An expiry-named lot is taken as made this long before it expires.
+constexpr int kMesesFabricacaoAntesVencimento = 24;
+}  // namespace
+
+TLote::TLote() : TPadrao(QStringLiteral("TLote")) {}
+
+TLote::~TLote() = default;
+
+TProduto* TLote::Produto()
+{
+    if (!FProduto && FCodigoProduto > 0)
+        SetProduto(TProduto::PegarProduto(QString::number(FCodigoProduto)));
+    return FProduto.get();
+}
+
+void TLote::SetProduto(std::unique_ptr<TProduto> v)
+{
+    FProduto = std::move(v);
+    FCodigoProduto = FProduto ? FProduto->Codigo() : 0;
+}
+
+// ---- Loading -----------------------------------------------------------------------------------
+
+std::unique_ptr<TLote> TLote::DoPacote(const TDataPacket& p)
+{
+    auto lote = std::make_unique<TLote>();
+    if (p.IsEmpty())
+        lote->GerarNaoEncontrado(QStringLiteral("Lote não encontrado!"));
+    lote->FCodigo = p.Valor(0, QStringLiteral("cdLote")).toInt();
+    lote->FLote = p.Valor(0, QStringLiteral("nmLote")).toString();
+    lote->FDataFabricacao = p.Valor(0, QStringLiteral("dtFabricacao")).toDateTime();
+    lote->FDataVencimento = p.Valor(0, QStringLiteral("dtVencimento")).toDateTime();
+    lote->FCodigoProduto = p.Valor(0, QStringLiteral("cdProduto")).toLongLong();
+    return lote;
+}
+
+std::unique_ptr<TLote> TLote::PegarLote(int pCodigo)
+{
+    TDataPacket p;
+    try {
+        p = TdmLote::PegarLoteCodigo(pCodigo);
+    } catch (const std::exception& e) {
+        TLote().GerarNaoEncontrado(MensagemDe(e));
+    }
+    return DoPacote(p);
+}
+
+std::unique_ptr<TLote> TLote::PegarLote(qint64 pCodigoProduto, const QString& pLote)
+{
+    TDataPacket p;
+    try {
+        p = TdmLote::PegarLoteDescricao(pCodigoProduto, pLote);
+    } catch (const std::exception& e) {
+        TLote().GerarNaoEncontrado(MensagemDe(e));
+    }
+    return DoPacote(p);
+}
+
+TDataPacket TLote::PegarLoteEspera(const QString& pCdProduto)
+{
+    bool ok = false;
+    const qint64 codigo = pCdProduto.trimmed().toLongLong(&ok);
+    return TdmLote::PegarLoteEspera(ok ? codigo : 0);
+}
+
+// ---- Creating the lots the check-in names itself -----------------------------------------------
+
+QString TLote::NomeVencimento(const QDate& pVencimento)
+{
+    return pVencimento.toString(QStringLiteral("yyMMdd"));
+}
+
+std::unique_ptr<TLote> TLote::CriarLote(qint64 pCodigoProduto, const QDateTime& pFabricacao,
+                                        const QDateTime& pVencimento, const QString& pUsuario)
+{
+    auto lote = std::make_unique<TLote>();
+    lote->FDataFabricacao = pFabricacao;
+    lote->FDataVencimento = pVencimento;
+    lote->FLote = NomeVencimento(pVencimento.date());
+    lote->FLoteAntigo = lote->FLote;
+    lote->FUsuario = pUsuario;
+    lote->SetProduto(TProduto::PegarProduto(QString::number(pCodigoProduto)));
+    lote->Salvar();
+    return lote;
+}
+
+std::unique_ptr<TLote> TLote::CriarLoteAutomatico(qint64 pCodigoProduto, int pMesesValidade, const QString& pUsuario)
+{
+    const QDateTime agora = TRelogio::Agora();
+    return CriarLote(pCodigoProduto, agora, agora.addMonths(pMesesValidade), pUsuario);
+}
+
+std::unique_ptr<TLote> TLote::CriarLoteVencimento(qint64 pCodigoProduto, const QString& pNome, const QString& pUsuario)
+{
+    const QString nome = pNome.trimmed();
+    QDate data;
+    if (nome.size() == 6 && SomenteNumeros(nome) == nome)
+        data = QDate(2000 + nome.left(2).toInt(), nome.mid(2, 2).toInt(), nome.mid(4, 2).toInt());
+    if (!data.isValid())
+        TLote().GerarNaoEncontrado(kVencimentoInvalido);
+
+    const QDateTime agora = TRelogio::Agora();
+    const QDateTime vencimento(data, QTime(0, 0));
+    if (vencimento > agora.addMonths(kMesesLimiteVencimento))
+        TLote().GerarNaoEncontrado(kVencimentoInvalido
+                                   + QStringLiteral("\rA Data de Vecimento está fora dos limites. Para confirmar o "
+                                                    "cadastro deste Lote, utilize a tela de edição dos Lotes"));
+    QDateTime fabricacao = vencimento.addMonths(-kMesesFabricacaoAntesVencimento);
+    if (fabricacao > agora)
+        fabricacao = agora;
+    return CriarLote(pCodigoProduto, fabricacao, vencimento, pUsuario);
+}
+
+// ---- Saving ------------------------------------------------------------------------------------
+
+void TLote::Validar()
+{
+    if (FCodigo < 0)
+        GerarErro(QStringLiteral("Código do Lote inválido!"));
+    FLote = RemoverEspacos(FLote);
+    if (FLote.isEmpty())
+        GerarErro(QStringLiteral("Informe o Número do Lote!"));
+    // Only the days count: the lot table keeps no time of day.
+    if (FDataVencimento.date() <= FDataFabricacao.date())
+        GerarErro(QStringLiteral("A Data de Fabricação deve ser menor que a Data de Vencimento!"));
+    if (FDataFabricacao > TRelogio::Agora())
+        GerarErro(QStringLiteral("A Data de Fabricação não pode ser maior que a Data Atual!"));
+    if (!FProduto)
+        GerarErro(QStringLiteral("Informe o Produto ao qual este Lote pertence!"));
+
+    const TDataPacket lotes = TProduto::ListarLotes(FProduto->Codigo());
+    const int colNome = lotes.IndiceCampoObrigatorio(QStringLiteral("nmLote"));
+    const int colCodigo = lotes.IndiceCampoObrigatorio(QStringLiteral("cdLote"));
+    for (int i = 0; i < lotes.RecordCount(); ++i) {
+        if (lotes.Valor(i, colNome).toString() == FLote) {
+            FCodigo = lotes.Valor(i, colCodigo).toInt();
+            break;
+        }
+    }
+}
+
+void TLote::Salvar()
+{
+    const int codigoInformado = FCodigo;
+    Validar();
+    const bool semAnterior = FLoteAntigo.trimmed().isEmpty();
+    if (semAnterior)
+        FLoteAntigo = FLote;
+    Gravar(codigoInformado, semAnterior);
+}
+
+// A lot already saved that arrives without its previous number (the check-in
+// lots dialog's edit) is renamed from the number it is stored under, so that
+// the receipt's tally, which refers to its code, follows it.
+void TLote::Gravar(int pCodigoInformado, bool pSemAnterior)
+{
+    TConexao& cnt = TdmPrincipal::Instancia().cntPrincipal();
+    const QString novo = FLote.trimmed().left(TdmLote::TamanhoLote);
+    QString anterior = FLoteAntigo.trimmed().left(TdmLote::TamanhoLote);
+    const QDate fabricacao = FDataFabricacao.date();
+    const QDate vencimento = FDataVencimento.date();
+    const QDateTime agora = TRelogio::Agora();
+
+    auto falhar = [this](const std::exception& e) {
+        RegistrarErro(MensagemDe(e));
+        GerarNaoEncontrado(kFalhaSalvar);
+    };
+
+    std::optional<TTransacao> t;
+    int cdAnterior = 0;
+    int cdNovo = 0;
+    try {
+        t.emplace(cnt, TTransacao::UnirOuIniciar);
+        if (pSemAnterior && pCodigoInformado > 0) {
+            const QString armazenado = TdmLote::NumeroAtual(pCodigoInformado, FCodigoProduto);
+            if (!armazenado.isEmpty())
+                anterior = armazenado;
+        }
+        cdAnterior = TdmLote::CodigoLote(FCodigoProduto, anterior);
+        cdNovo = TdmLote::CodigoLote(FCodigoProduto, novo);
+    } catch (const std::exception& e) {
+        falhar(e);
+    }
+
+    // A saved lot taking the number of another lot of the product would leave
+    // its stock and its tally rows behind while the other lot is reported saved.
+    if (cdAnterior > 0 && cdNovo > 0 && cdNovo != cdAnterior) {
+        FCodigo = pCodigoInformado;
+        GerarErro(kOutroLote);
+    }
+
+    int codigo = 0;
+    try {
+        TdmLote::RegistrarAjuste(FCodigoProduto, anterior, novo, fabricacao, vencimento,
+                                 FUsuario.left(255), agora);
+        if (cdAnterior == 0) {
+            cnt.BloquearTabela(QStringLiteral("tbLote"));
+            codigo = TdmLote::ProximoCodigo();
+            TdmLote::Inserir(codigo, FCodigoProduto, novo, fabricacao, vencimento);
+        } else if (cdNovo > 0) {
+            codigo = cdNovo;
+            TdmLote::AtualizarDatas(codigo, FCodigoProduto, novo, fabricacao, vencimento);
+        } else {
+            codigo = cdAnterior;
+            TdmLote::Renomear(codigo, novo, fabricacao, vencimento, agora);
+        }
+        t->Confirmar();
+    } catch (const std::exception& e) {
+        falhar(e);
+    }
+    FCodigo = codigo;
+}
+
+void TLote::Alterar()
+{
+    const int codigo = FCodigo;
+    Validar();
+    if (FCodigo != codigo) {
+        FCodigo = codigo;
+        GerarErro(kOutroLote);
+    }
+    Salvar();
+}
+
+void TLote::SalvarCorrecao(const TCorrecaoLote& vCorrecao)
+{
+    const qint64 produto = vCorrecao.CodigoProduto;
+    const QString& antigo = vCorrecao.LoteAntigo;
+    const QString usuario = vCorrecao.Usuario.left(255);
+    try {
+        TTransacao t(TdmPrincipal::Instancia().cntPrincipal(), TTransacao::ExigirNova);
+        const QDateTime agora = TRelogio::Agora();
+
+        // Read again here: a list prepared earlier (or a correction already
+        // made) must not create waiting-area stock from nothing.
+        qint64 soma = 0;
+        for (const TLoteCorrecao& n : vCorrecao.LotesNovos) {
+            if (n.Quantidade <= 0 || RemoverEspacos(n.Lote).isEmpty())
+                throw EErro(QStringLiteral("Lote novo inválido: '%1', quantidade %2.").arg(n.Lote).arg(n.Quantidade));
+            soma += n.Quantidade;
+        }
+        const qint64 quantidadeAntiga = TdmLote::QtdEspera(produto, antigo);
+        if (vCorrecao.LotesNovos.isEmpty() || quantidadeAntiga <= 0 || soma != quantidadeAntiga)
+            throw EErro(QStringLiteral("O Lote %1 tem %2 na Área de Espera; os novos Lotes somam %3.")
+                            .arg(antigo)
+                            .arg(quantidadeAntiga)
+                            .arg(soma));
+
+        QVariant fabricacaoAntiga;
+        QVariant vencimentoAntigo;
+        TdmLote::DatasLote(produto, antigo, fabricacaoAntiga, vencimentoAntigo);
+        const QVariant tipoEspera = TdmLote::TipoEspera();
+        TdmLote::ExcluirEspera(produto, antigo);
+
+        for (const TLoteCorrecao& n : vCorrecao.LotesNovos) {
+            const QString nome = RemoverEspacos(n.Lote).left(TdmLote::TamanhoLote);
+            TdmLote::RegistrarAjusteCorrecao(agora, usuario, produto, antigo, fabricacaoAntiga, vencimentoAntigo, nome,
+                                             n.DataFabricacao, n.DataVencimento);
+            TdmLote::DatasCorrecao(produto, nome, n.DataFabricacao, n.DataVencimento);
+            TdmLote::SomarEspera(produto, nome, n.Quantidade, n.DataFabricacao, n.DataVencimento, tipoEspera, agora,
+                                 usuario);
+            TdmLote::RegistrarCorrecao(produto, antigo, quantidadeAntiga, vCorrecao.DataEntrada, nome, n.Quantidade,
+                                       agora, usuario);
+        }
+        t.Confirmar();
+    } catch (const std::exception& e) {
+        TLote registro;
+        registro.RegistrarErro(MensagemDe(e));
+        registro.GerarNaoEncontrado(kFalhaCorrecao);
+    }
+}
+
+// ---- Listings ----------------------------------------------------------------------------------
+
+TDataPacket TLote::ListarLotes(qint64 pCodigoProduto)
+{
+    return TProduto::ListarLotes(pCodigoProduto);
+}
+
+TDataPacket TLote::RelatorioEstoqueGeral(const QString& pProduto, const QString& pLote)
+{
+    QString produto = pProduto.trimmed();
+    QString lote = pLote.trimmed();
+    CuringaSeVazio(produto);
+    CuringaSeVazio(lote);
+    return TdmLote::RelatorioEstoqueGeral(produto, u'%' + lote + u'%');
+}
+
+TDataPacket TLote::Pesquisar(qint64 pCodigoProduto, const QString& pLote, const QString& pDataVencimento)
+{
+    if (pCodigoProduto <= 0)
+        TLote().GerarNaoEncontrado(QStringLiteral("Código do Produto inválido!"));
+    QString lote = RemoverEspacos(pLote);
+    CuringaSeVazio(lote);
+    QDate vencimento;
+    if (!SomenteNumeros(pDataVencimento).isEmpty()) {
+        vencimento = TextoParaData(pDataVencimento.trimmed());
+        if (!vencimento.isValid())
+            TLote().GerarNaoEncontrado(kVencimentoInvalido);
+    }
+    return TdmLote::Pesquisar(pCodigoProduto, lote, vencimento);
+}
