@@ -278,3 +278,541 @@ int TdmEntrada::RegistrarChegada(int pCdEntrada, const QDate& pDtChegada, const 
                                                 {QStringLiteral("pHrChegada"), pHrChegada},
                                                 {QStringLiteral("pTpMarcacao"), pTpMarcacao}});
 }
+
+// ---- Tally --------------------------------------------------------------------
+
+namespace {
+// The segregated and the returned tallies are twins: a working and a final
+// table keyed by receipt, lot, user and reason, the reason table and the
+// quantity column.
+struct TTallyMotivo {
+    QString Trabalho, Final, ColMotivo, ColQtd, TabMotivo, ColNome;
+
+    // Each marker %1 ... %6 by its number (a template need not use all six).
+    QString Sql(const QString& modelo) const
+    {
+        const QStringList nomes{Trabalho, Final, ColMotivo, ColQtd, TabMotivo, ColNome};
+        QString sql = modelo;
+        for (int i = 0; i < nomes.size(); ++i)
+            sql.replace(u'%' + QString::number(i + 1), nomes[i]);
+        return sql;
+    }
+};
+
+const TTallyMotivo& Segregado()
+{
+    static const TTallyMotivo t{QStringLiteral("tbEntradaConferenciaSegregado"), QStringLiteral("tbEntradaSegregado"),
+                                QStringLiteral("cdSegregadoMotivo"),             QStringLiteral("qtSegregada"),
+                                QStringLiteral("tbSegregadoMotivo"),             QStringLiteral("nmSegregadoMotivo")};
+    return t;
+}
+
+const TTallyMotivo& Devolucao()
+{
+    static const TTallyMotivo t{QStringLiteral("tbEntradaConferenciaDevolucao"), QStringLiteral("tbEntradaDevolucao"),
+                                QStringLiteral("cdDevolucaoMotivo"),             QStringLiteral("qtDevolvida"),
+                                QStringLiteral("tbDevolucaoMotivo"),             QStringLiteral("nmDevolucaoMotivo")};
+    return t;
+}
+
+// %1 working table, %2 final table, %3 reason code, %4 quantity, %5 reason
+// table, %6 reason name.
+const QString kListarMotivos = QStringLiteral(
+    "SELECT l.cdLote, l.nmLote, l.dtFabricacao, l.dtVencimento, t.%3, m.%6, SUM(t.%4) AS %4 "
+    "FROM (SELECT cdLote, cdUsuario, %3, %4 FROM %1 WHERE cdEntrada = :pCdEntrada "
+    "UNION ALL SELECT cdLote, cdUsuario, %3, %4 FROM %2 WHERE cdEntrada = :pCdEntrada) t "
+    "INNER JOIN tbLote l ON l.cdLote = t.cdLote "
+    "INNER JOIN %5 m ON m.%3 = t.%3 "
+    "WHERE l.cdProduto = :pCdProduto AND (:pCdUsuario = 0 OR t.cdUsuario = :pCdUsuario) "
+    "GROUP BY l.cdLote, l.nmLote, l.dtFabricacao, l.dtVencimento, t.%3, m.%6 "
+    "ORDER BY l.cdLote, t.%3");
+
+const QString kListarUsuariosMotivo = QStringLiteral(
+    "SELECT u.nmUsuario, l.nmLote, SUM(t.%4) AS qtLote, m.%6 "
+    "FROM (SELECT cdLote, cdUsuario, %3, %4 FROM %1 WHERE cdEntrada = :pCdEntrada "
+    "UNION ALL SELECT cdLote, cdUsuario, %3, %4 FROM %2 WHERE cdEntrada = :pCdEntrada) t "
+    "INNER JOIN tbLote l ON l.cdLote = t.cdLote "
+    "INNER JOIN tbUsuario u ON u.cdUsuario = t.cdUsuario "
+    "INNER JOIN %5 m ON m.%3 = t.%3 "
+    "WHERE l.cdProduto = :pCdProduto "
+    "GROUP BY u.cdUsuario, u.nmUsuario, l.cdLote, l.nmLote, t.%3, m.%6 "
+    "ORDER BY u.nmUsuario, l.nmLote");
+
+const QString kConferirMotivoSubstituir =
+    QStringLiteral("DELETE FROM %1 WHERE cdEntrada = :pCdEntrada AND cdLote = :pCdLote AND %3 = :pCdMotivo");
+
+const QString kConferirMotivoAtualizar = QStringLiteral(
+    "UPDATE %1 SET %4 = :pQuantidade "
+    "WHERE cdEntrada = :pCdEntrada AND cdLote = :pCdLote AND cdUsuario = :pCdUsuario AND %3 = :pCdMotivo");
+
+const QString kConferirMotivoInserir = QStringLiteral(
+    "INSERT INTO %1 (cdEntrada, cdLote, cdUsuario, %3, %4) "
+    "VALUES (:pCdEntrada, :pCdLote, :pCdUsuario, :pCdMotivo, :pQuantidade)");
+
+// The sum of one quantity column over the product's rows of a working table.
+QString SomaProduto(const QString& tabela, const QString& coluna)
+{
+    return QStringLiteral("(SELECT SUM(c.%2) FROM %1 c INNER JOIN tbLote l ON l.cdLote = c.cdLote "
+                          "WHERE c.cdEntrada = :pCdEntrada AND l.cdProduto = :pCdProduto)")
+        .arg(tabela, coluna);
+}
+
+QTime HoraSemMilissegundos(const QDateTime& agora)
+{
+    const QTime t = agora.time();
+    return QTime(t.hour(), t.minute(), t.second());
+}
+
+TFieldDefs CamposLote()
+{
+    return {Campo(QStringLiteral("cdLote"), TFieldType::ftInteger),
+            Campo(QStringLiteral("nmLote"), TFieldType::ftString),
+            Campo(QStringLiteral("dtFabricacao"), TFieldType::ftDateTime),
+            Campo(QStringLiteral("dtVencimento"), TFieldType::ftDateTime)};
+}
+
+TFieldDefs CamposMotivos(const TTallyMotivo& t)
+{
+    TFieldDefs c = CamposLote();
+    c << Campo(t.ColMotivo, TFieldType::ftInteger) << Campo(t.ColNome, TFieldType::ftString)
+      << Campo(t.ColQtd, TFieldType::ftInteger);
+    return c;
+}
+
+TDataPacket ListarMotivos(const TTallyMotivo& t, const QString& sql, int pCdEntrada, qint64 pCdProduto, int pCdUsuario)
+{
+    return Cnt().Consultar(sql,
+                           {{QStringLiteral("pCdEntrada"), pCdEntrada},
+                            {QStringLiteral("pCdProduto"), pCdProduto},
+                            {QStringLiteral("pCdUsuario"), pCdUsuario}},
+                           CamposMotivos(t));
+}
+
+// Set (or replace every user's) quantity of one lot and reason.
+void ConferirMotivo(const QString& substituir, const QString& atualizar, const QString& inserir, int pCdEntrada,
+                    int pCdLote, int pCdUsuario, int pCdMotivo, int pQuantidade, bool pSubstituir)
+{
+    const TParams p{{QStringLiteral("pCdEntrada"), pCdEntrada}, {QStringLiteral("pCdLote"), pCdLote},
+                    {QStringLiteral("pCdUsuario"), pCdUsuario}, {QStringLiteral("pCdMotivo"), pCdMotivo},
+                    {QStringLiteral("pQuantidade"), pQuantidade}};
+    if (pSubstituir)
+        Cnt().Executar(substituir, p);
+    if (Cnt().Executar(atualizar, p) == 0)
+        Cnt().Executar(inserir, p);
+}
+
+TParams ParametrosExcluir(int pCdEntrada, int pCdLote, int pCdUsuario)
+{
+    return {{QStringLiteral("pCdEntrada"), pCdEntrada},
+            {QStringLiteral("pCdLote"), pCdLote},
+            {QStringLiteral("pCdUsuario"), pCdUsuario}};
+}
+}  // namespace
+
+const QString TdmEntrada::qryBloquearEntrada =
+    QStringLiteral("SELECT cdEntradaStatus FROM tbEntrada WHERE cdEntrada = :pCdEntrada");
+
+const QString TdmEntrada::qryBloquearProduto =
+    QStringLiteral("SELECT qtNotaFiscal FROM tbEntradaProduto WHERE cdEntrada = :pCdEntrada AND cdProduto = :pCdProduto");
+
+const QString TdmEntrada::qryListarProdutos = QStringLiteral(
+    "SELECT p.cdProduto, v.nmProduto, v.nmEndereco, v.Embalagem, p.qtNotaFiscal, "
+    "COALESCE(p.qtEntrada, 0) AS qtEntrada, COALESCE(p.qtSegregada, 0) AS qtSegregada, "
+    "COALESCE(p.qtDevolvida, 0) AS qtDevolvida, "
+    "p.qtNotaFiscal - (COALESCE(p.qtEntrada, 0) + COALESCE(p.qtSegregada, 0) + COALESCE(p.qtDevolvida, 0)) "
+    "AS qtDivergente "
+    "FROM tbEntradaProduto p "
+    "INNER JOIN vwProduto v ON v.cdProduto = p.cdProduto "
+    "WHERE p.cdEntrada = :pCdEntrada "
+    "ORDER BY p.cdProduto");
+
+// The invoice ties its lots to the tally by lot number (letter case ignored,
+// as the server compares texts); a lot that is not on the invoice has 0.
+const QString TdmEntrada::qryListarLotes = QStringLiteral(
+    "SELECT l.cdLote, l.nmLote, l.dtFabricacao, l.dtVencimento, "
+    "COALESCE((SELECT SUM(pl.qtNotaFiscal) FROM tbEntradaProdutoLote pl WHERE pl.cdEntrada = :pCdEntrada "
+    "AND pl.cdProduto = l.cdProduto AND UPPER(pl.nmLote) = UPPER(l.nmLote)), 0) AS qtNotaFiscal, "
+    "SUM(t.qtEntrada) AS qtEntrada, SUM(t.qtSegregada) AS qtSegregada, SUM(t.qtDevolvida) AS qtDevolvida "
+    "FROM (SELECT cdLote, cdUsuario, qtEntrada, 0 AS qtSegregada, 0 AS qtDevolvida "
+    "FROM tbEntradaConferenciaLote WHERE cdEntrada = :pCdEntrada "
+    "UNION ALL SELECT cdLote, cdUsuario, qtEntrada, 0, 0 FROM tbEntradaLote WHERE cdEntrada = :pCdEntrada "
+    "UNION ALL SELECT cdLote, cdUsuario, 0, qtSegregada, 0 FROM tbEntradaConferenciaSegregado "
+    "WHERE cdEntrada = :pCdEntrada "
+    "UNION ALL SELECT cdLote, cdUsuario, 0, qtSegregada, 0 FROM tbEntradaSegregado WHERE cdEntrada = :pCdEntrada "
+    "UNION ALL SELECT cdLote, cdUsuario, 0, 0, qtDevolvida FROM tbEntradaConferenciaDevolucao "
+    "WHERE cdEntrada = :pCdEntrada "
+    "UNION ALL SELECT cdLote, cdUsuario, 0, 0, qtDevolvida FROM tbEntradaDevolucao WHERE cdEntrada = :pCdEntrada) t "
+    "INNER JOIN tbLote l ON l.cdLote = t.cdLote "
+    "WHERE l.cdProduto = :pCdProduto "
+    "AND (:pCdUsuario = 0 OR t.cdUsuario = :pCdUsuario OR t.cdUsuario = 0) "
+    "GROUP BY l.cdLote, l.cdProduto, l.nmLote, l.dtFabricacao, l.dtVencimento "
+    "ORDER BY l.cdLote");
+
+const QString TdmEntrada::qryListarSegregados = Segregado().Sql(kListarMotivos);
+const QString TdmEntrada::qryListarDevolvidos = Devolucao().Sql(kListarMotivos);
+
+const QString TdmEntrada::QryListarProdutoLote = QStringLiteral(
+    "SELECT cdEntrada, cdProduto, nmLote, qtNotaFiscal, dtFabricacao, dtVencimento "
+    "FROM tbEntradaProdutoLote WHERE cdEntrada = :pCdEntrada ORDER BY cdProduto, nmLote");
+
+const QString TdmEntrada::qryListarUsuariosEntrada = QStringLiteral(
+    "SELECT u.nmUsuario, l.nmLote, SUM(t.qtEntrada) AS qtLote "
+    "FROM (SELECT cdLote, cdUsuario, qtEntrada FROM tbEntradaConferenciaLote WHERE cdEntrada = :pCdEntrada "
+    "UNION ALL SELECT cdLote, cdUsuario, qtEntrada FROM tbEntradaLote WHERE cdEntrada = :pCdEntrada) t "
+    "INNER JOIN tbLote l ON l.cdLote = t.cdLote "
+    "INNER JOIN tbUsuario u ON u.cdUsuario = t.cdUsuario "
+    "WHERE l.cdProduto = :pCdProduto "
+    "GROUP BY u.cdUsuario, u.nmUsuario, l.cdLote, l.nmLote "
+    "ORDER BY u.nmUsuario, l.nmLote");
+
+const QString TdmEntrada::qryListarUsuariosSegregados = Segregado().Sql(kListarUsuariosMotivo);
+const QString TdmEntrada::qryListarUsuariosDevolvidos = Devolucao().Sql(kListarUsuariosMotivo);
+
+const QString TdmEntrada::qryConferirLoteSubstituir =
+    QStringLiteral("DELETE FROM tbEntradaConferenciaLote WHERE cdEntrada = :pCdEntrada AND cdLote = :pCdLote");
+
+// An authoriser 0 keeps the one already recorded.
+const QString TdmEntrada::qryConferirLoteSomar = QStringLiteral(
+    "UPDATE tbEntradaConferenciaLote SET qtEntrada = qtEntrada + :pQuantidade, "
+    "DtConfFin = :pData, HrFinal = :pHora, "
+    "CdUsuarioAuth = CASE WHEN :pCdUsuarioAuth = 0 THEN CdUsuarioAuth ELSE :pCdUsuarioAuth END "
+    "WHERE cdEntrada = :pCdEntrada AND cdLote = :pCdLote AND cdUsuario = :pCdUsuario");
+
+const QString TdmEntrada::qryConferirLoteInserir = QStringLiteral(
+    "INSERT INTO tbEntradaConferenciaLote "
+    "(cdEntrada, cdLote, cdUsuario, qtEntrada, DtConfIni, HrInicio, DtConfFin, HrFinal, CdUsuarioAuth) "
+    "VALUES (:pCdEntrada, :pCdLote, :pCdUsuario, :pQuantidade, :pData, :pHora, :pData, :pHora, :pCdUsuarioAuth)");
+
+const QString TdmEntrada::qryConferirSegregadoSubstituir = Segregado().Sql(kConferirMotivoSubstituir);
+const QString TdmEntrada::qryConferirSegregadoAtualizar = Segregado().Sql(kConferirMotivoAtualizar);
+const QString TdmEntrada::qryConferirSegregadoInserir = Segregado().Sql(kConferirMotivoInserir);
+const QString TdmEntrada::qryConferirDevolucaoSubstituir = Devolucao().Sql(kConferirMotivoSubstituir);
+const QString TdmEntrada::qryConferirDevolucaoAtualizar = Devolucao().Sql(kConferirMotivoAtualizar);
+const QString TdmEntrada::qryConferirDevolucaoInserir = Devolucao().Sql(kConferirMotivoInserir);
+
+// A product without rows in a working table gets null there (read as 0).
+const QString TdmEntrada::qryAtualizarQuantidades =
+    QStringLiteral("UPDATE tbEntradaProduto SET qtEntrada = %1, qtSegregada = %2, qtDevolvida = %3 "
+                   "WHERE cdEntrada = :pCdEntrada AND cdProduto = :pCdProduto")
+        .arg(SomaProduto(QStringLiteral("tbEntradaConferenciaLote"), QStringLiteral("qtEntrada")),
+             SomaProduto(QStringLiteral("tbEntradaConferenciaSegregado"), QStringLiteral("qtSegregada")),
+             SomaProduto(QStringLiteral("tbEntradaConferenciaDevolucao"), QStringLiteral("qtDevolvida")));
+
+const QString TdmEntrada::qryAtualizarInicioConferencia = QStringLiteral(
+    "UPDATE tbEntradaProduto SET DtConfIni = :pData, HrInicio = :pHora "
+    "WHERE cdEntrada = :pCdEntrada AND cdProduto = :pCdProduto AND DtConfIni IS NULL");
+
+const QString TdmEntrada::qryExcluirLote = QStringLiteral(
+    "DELETE FROM tbEntradaConferenciaLote WHERE cdEntrada = :pCdEntrada AND cdLote = :pCdLote "
+    "AND (:pCdUsuario = 0 OR cdUsuario = :pCdUsuario)");
+
+const QString TdmEntrada::qryExcluirLoteFinal = QStringLiteral(
+    "DELETE FROM tbEntradaLote WHERE cdEntrada = :pCdEntrada AND cdLote = :pCdLote "
+    "AND (:pCdUsuario = 0 OR cdUsuario = :pCdUsuario)");
+
+const QString TdmEntrada::qryExcluirSegregado = QStringLiteral(
+    "DELETE FROM tbEntradaConferenciaSegregado WHERE cdEntrada = :pCdEntrada AND cdLote = :pCdLote "
+    "AND (:pCdMotivo = 0 OR cdSegregadoMotivo = :pCdMotivo) AND (:pCdUsuario = 0 OR cdUsuario = :pCdUsuario)");
+
+const QString TdmEntrada::qryExcluirDevolucao = QStringLiteral(
+    "DELETE FROM tbEntradaConferenciaDevolucao WHERE cdEntrada = :pCdEntrada AND cdLote = :pCdLote "
+    "AND cdDevolucaoMotivo = :pCdMotivo AND (:pCdUsuario = 0 OR cdUsuario = :pCdUsuario)");
+
+const QString TdmEntrada::qryLimparConferenciaLote =
+    QStringLiteral("DELETE FROM tbEntradaConferenciaLote WHERE cdEntrada = :pCdEntrada");
+const QString TdmEntrada::qryLimparConferenciaSegregado =
+    QStringLiteral("DELETE FROM tbEntradaConferenciaSegregado WHERE cdEntrada = :pCdEntrada");
+const QString TdmEntrada::qryLimparConferenciaDevolucao =
+    QStringLiteral("DELETE FROM tbEntradaConferenciaDevolucao WHERE cdEntrada = :pCdEntrada");
+const QString TdmEntrada::qryLimparValidadeMinima =
+    QStringLiteral("DELETE FROM tbEntradaLoteValidadeMinima WHERE cdEntrada = :pCdEntrada");
+const QString TdmEntrada::qryLimparQuantidades = QStringLiteral(
+    "UPDATE tbEntradaProduto SET qtEntrada = 0, qtDevolvida = 0, qtSegregada = 0, DtConfIni = NULL, HrInicio = NULL "
+    "WHERE cdEntrada = :pCdEntrada");
+
+const QString TdmEntrada::qryConferirLoteAbaixoValidadeMinimaAtualizar = QStringLiteral(
+    "UPDATE tbEntradaLoteValidadeMinima SET dtVencimento = :pDtVencimento, dtValidadeMinima = :pDtValidadeMinima "
+    "WHERE cdEntrada = :pCdEntrada AND cdLote = :pCdLote AND cdUsuario = :pCdUsuario");
+
+const QString TdmEntrada::qryConferirLoteAbaixoValidadeMinimaInserir = QStringLiteral(
+    "INSERT INTO tbEntradaLoteValidadeMinima (cdEntrada, cdLote, cdUsuario, dtVencimento, dtValidadeMinima) "
+    "VALUES (:pCdEntrada, :pCdLote, :pCdUsuario, :pDtVencimento, :pDtValidadeMinima)");
+
+QVariant TdmEntrada::BloquearEntrada(int pCdEntrada)
+{
+    const TDataPacket p = Cnt().Consultar(qryBloquearEntrada + Cnt().Dialeto().ParaAtualizacao(),
+                                          {{QStringLiteral("pCdEntrada"), pCdEntrada}},
+                                          {Campo(QStringLiteral("cdEntradaStatus"), TFieldType::ftInteger)});
+    return p.IsEmpty() ? QVariant() : p.Valor(0, 0);
+}
+
+bool TdmEntrada::BloquearProduto(int pCdEntrada, qint64 pCdProduto)
+{
+    const TDataPacket p = Cnt().Consultar(qryBloquearProduto + Cnt().Dialeto().ParaAtualizacao(),
+                                          {{QStringLiteral("pCdEntrada"), pCdEntrada},
+                                           {QStringLiteral("pCdProduto"), pCdProduto}});
+    return !p.IsEmpty();
+}
+
+TDataPacket TdmEntrada::ListarProdutos(int pCdEntrada)
+{
+    return Cnt().Consultar(qryListarProdutos, {{QStringLiteral("pCdEntrada"), pCdEntrada}},
+                           {Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+                            Campo(QStringLiteral("nmProduto"), TFieldType::ftString),
+                            Campo(QStringLiteral("nmEndereco"), TFieldType::ftString),
+                            Campo(QStringLiteral("Embalagem"), TFieldType::ftInteger),
+                            Campo(QStringLiteral("qtNotaFiscal"), TFieldType::ftInteger),
+                            Campo(QStringLiteral("qtEntrada"), TFieldType::ftInteger),
+                            Campo(QStringLiteral("qtSegregada"), TFieldType::ftInteger),
+                            Campo(QStringLiteral("qtDevolvida"), TFieldType::ftInteger),
+                            Campo(QStringLiteral("qtDivergente"), TFieldType::ftInteger)});
+}
+
+TDataPacket TdmEntrada::ListarLotes(int pCdEntrada, qint64 pCdProduto, int pCdUsuario)
+{
+    TFieldDefs campos = CamposLote();
+    campos << Campo(QStringLiteral("qtNotaFiscal"), TFieldType::ftInteger)
+           << Campo(QStringLiteral("qtEntrada"), TFieldType::ftInteger)
+           << Campo(QStringLiteral("qtSegregada"), TFieldType::ftInteger)
+           << Campo(QStringLiteral("qtDevolvida"), TFieldType::ftInteger);
+    return Cnt().Consultar(qryListarLotes,
+                           {{QStringLiteral("pCdEntrada"), pCdEntrada},
+                            {QStringLiteral("pCdProduto"), pCdProduto},
+                            {QStringLiteral("pCdUsuario"), pCdUsuario}},
+                           campos);
+}
+
+TDataPacket TdmEntrada::ListarSegregados(int pCdEntrada, qint64 pCdProduto, int pCdUsuario)
+{
+    return ListarMotivos(Segregado(), qryListarSegregados, pCdEntrada, pCdProduto, pCdUsuario);
+}
+
+TDataPacket TdmEntrada::ListarDevolvidos(int pCdEntrada, qint64 pCdProduto, int pCdUsuario)
+{
+    return ListarMotivos(Devolucao(), qryListarDevolvidos, pCdEntrada, pCdProduto, pCdUsuario);
+}
+
+TDataPacket TdmEntrada::ListarProdutoLote(int pCdEntrada)
+{
+    return Cnt().Consultar(QryListarProdutoLote, {{QStringLiteral("pCdEntrada"), pCdEntrada}},
+                           {Campo(QStringLiteral("cdEntrada"), TFieldType::ftInteger),
+                            Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+                            Campo(QStringLiteral("nmLote"), TFieldType::ftString),
+                            Campo(QStringLiteral("qtNotaFiscal"), TFieldType::ftInteger),
+                            Campo(QStringLiteral("dtFabricacao"), TFieldType::ftDateTime),
+                            Campo(QStringLiteral("dtVencimento"), TFieldType::ftDateTime)});
+}
+
+TDataPacket TdmEntrada::ListarUsuarios(int pCdEntrada, int pTipoLista, qint64 pCdProduto)
+{
+    TFieldDefs campos{Campo(QStringLiteral("nmUsuario"), TFieldType::ftString),
+                      Campo(QStringLiteral("nmLote"), TFieldType::ftString),
+                      Campo(QStringLiteral("qtLote"), TFieldType::ftInteger)};
+    QString sql = qryListarUsuariosEntrada;
+    if (pTipoLista == 1) {
+        sql = qryListarUsuariosSegregados;
+        campos << Campo(Segregado().ColNome, TFieldType::ftString);
+    } else if (pTipoLista == 2) {
+        sql = qryListarUsuariosDevolvidos;
+        campos << Campo(Devolucao().ColNome, TFieldType::ftString);
+    }
+    return Cnt().Consultar(
+        sql, {{QStringLiteral("pCdEntrada"), pCdEntrada}, {QStringLiteral("pCdProduto"), pCdProduto}}, campos);
+}
+
+void TdmEntrada::ConferirLote(int pCdEntrada, int pCdLote, int pCdUsuario, int pQuantidade, bool pSubstituir,
+                              int pCdUsuarioAuth, const QDateTime& pAgora)
+{
+    const TParams p{{QStringLiteral("pCdEntrada"), pCdEntrada},
+                    {QStringLiteral("pCdLote"), pCdLote},
+                    {QStringLiteral("pCdUsuario"), pCdUsuario},
+                    {QStringLiteral("pQuantidade"), pQuantidade},
+                    {QStringLiteral("pCdUsuarioAuth"), pCdUsuarioAuth},
+                    {QStringLiteral("pData"), pAgora.date()},
+                    {QStringLiteral("pHora"), HoraSemMilissegundos(pAgora)}};
+    if (pSubstituir)
+        Cnt().Executar(qryConferirLoteSubstituir, p);
+    if (Cnt().Executar(qryConferirLoteSomar, p) == 0)
+        Cnt().Executar(qryConferirLoteInserir, p);
+}
+
+void TdmEntrada::ConferirSegregado(int pCdEntrada, int pCdLote, int pCdUsuario, int pCdMotivo, int pQuantidade,
+                                   bool pSubstituir)
+{
+    ConferirMotivo(qryConferirSegregadoSubstituir, qryConferirSegregadoAtualizar, qryConferirSegregadoInserir,
+                   pCdEntrada, pCdLote, pCdUsuario, pCdMotivo, pQuantidade, pSubstituir);
+}
+
+void TdmEntrada::ConferirDevolucao(int pCdEntrada, int pCdLote, int pCdUsuario, int pCdMotivo, int pQuantidade,
+                                   bool pSubstituir)
+{
+    ConferirMotivo(qryConferirDevolucaoSubstituir, qryConferirDevolucaoAtualizar, qryConferirDevolucaoInserir,
+                   pCdEntrada, pCdLote, pCdUsuario, pCdMotivo, pQuantidade, pSubstituir);
+}
+
+void TdmEntrada::AtualizarQuantidades(int pCdEntrada, qint64 pCdProduto, const QDateTime& pAgora)
+{
+    const TParams p{{QStringLiteral("pCdEntrada"), pCdEntrada},
+                    {QStringLiteral("pCdProduto"), pCdProduto},
+                    {QStringLiteral("pData"), pAgora.date()},
+                    {QStringLiteral("pHora"), HoraSemMilissegundos(pAgora)}};
+    Cnt().Executar(qryAtualizarQuantidades, p);
+    Cnt().Executar(qryAtualizarInicioConferencia, p);
+}
+
+void TdmEntrada::ExcluirLote(int pCdEntrada, int pCdLote, int pCdUsuario)
+{
+    const TParams p = ParametrosExcluir(pCdEntrada, pCdLote, pCdUsuario);
+    Cnt().Executar(qryExcluirLote, p);
+    Cnt().Executar(qryExcluirLoteFinal, p);
+}
+
+void TdmEntrada::ExcluirSegregado(int pCdEntrada, int pCdLote, int pCdUsuario, int pCdMotivo)
+{
+    TParams p = ParametrosExcluir(pCdEntrada, pCdLote, pCdUsuario);
+    p.insert(QStringLiteral("pCdMotivo"), pCdMotivo);
+    Cnt().Executar(qryExcluirSegregado, p);
+}
+
+void TdmEntrada::ExcluirDevolucao(int pCdEntrada, int pCdLote, int pCdUsuario, int pCdMotivo)
+{
+    TParams p = ParametrosExcluir(pCdEntrada, pCdLote, pCdUsuario);
+    p.insert(QStringLiteral("pCdMotivo"), pCdMotivo);
+    Cnt().Executar(qryExcluirDevolucao, p);
+}
+
+void TdmEntrada::LimparConferencia(int pCdEntrada, bool pAberta)
+{
+    const TParams p{{QStringLiteral("pCdEntrada"), pCdEntrada}};
+    Cnt().Executar(qryLimparConferenciaLote, p);
+    Cnt().Executar(qryLimparConferenciaDevolucao, p);
+    Cnt().Executar(qryLimparConferenciaSegregado, p);
+    if (!pAberta)
+        return;
+    Cnt().Executar(qryLimparValidadeMinima, p);
+    Cnt().Executar(qryLimparQuantidades, p);
+}
+
+// Stored as the start of the day: only the dates count.
+void TdmEntrada::ConferirLoteAbaixoValidadeMinima(int pCdEntrada, int pCdLote, int pCdUsuario,
+                                                  const QDate& pDataVencimento, const QDate& pDataValidadeMinima)
+{
+    auto dia = [](const QDate& d) { return d.isValid() ? QVariant(QDateTime(d, QTime(0, 0))) : QVariant(); };
+    const TParams p{{QStringLiteral("pCdEntrada"), pCdEntrada},
+                    {QStringLiteral("pCdLote"), pCdLote},
+                    {QStringLiteral("pCdUsuario"), pCdUsuario},
+                    {QStringLiteral("pDtVencimento"), dia(pDataVencimento)},
+                    {QStringLiteral("pDtValidadeMinima"), dia(pDataValidadeMinima)}};
+    if (Cnt().Executar(qryConferirLoteAbaixoValidadeMinimaAtualizar, p) == 0)
+        Cnt().Executar(qryConferirLoteAbaixoValidadeMinimaInserir, p);
+}
+
+// ---- Lot location and controlled products -----------------------------------------
+
+const QString TdmEntrada::QryCheckControleSNGPC = QStringLiteral(
+    "SELECT COUNT(*) FROM tbEntradaProduto p "
+    "INNER JOIN vwProduto v ON v.cdProduto = p.cdProduto "
+    "WHERE p.cdEntrada = :pCdEntrada AND (:pCdProduto = 0 OR p.cdProduto = :pCdProduto) "
+    "AND (v.ControlSNGPC = 1 OR COALESCE(v.cdEndereco, 0) = 0)");
+
+// %1 the lot tally (final or working), %2 the conditions of the filters given.
+const QString TdmEntrada::QryEtqControlados = QStringLiteral(
+    "SELECT l.cdProduto AS CdProduto, c.cdEntrada AS CdEntrada, c.cdLote AS CdLote, v.nmProduto AS NmProduto, "
+    "l.nmLote AS NmLote, l.dtFabricacao AS DtFabricacao, l.dtVencimento AS DtVencimento, "
+    "SUM(c.qtEntrada) AS QtEntrada, c.PrintEan AS PrintEan "
+    "FROM %1 c "
+    "INNER JOIN tbLote l ON l.cdLote = c.cdLote "
+    "INNER JOIN tbEntrada e ON e.cdEntrada = c.cdEntrada "
+    "INNER JOIN vwProduto v ON v.cdProduto = l.cdProduto "
+    "WHERE e.cdEntradaStatus = :pCdEntradaStatus AND v.ControlSNGPC = 1%2 "
+    "GROUP BY l.cdProduto, c.cdEntrada, c.cdLote, v.nmProduto, l.nmLote, l.dtFabricacao, l.dtVencimento, c.PrintEan "
+    "ORDER BY v.nmProduto, l.nmLote, c.cdEntrada, c.PrintEan");
+
+const QString TdmEntrada::QryEtqControladosEstoque = QStringLiteral(
+    "SELECT x.CdProduto, 0 AS CdEntrada, x.CdLote, x.NmProduto, x.NmLote, x.DtFabricacao, x.DtVencimento, "
+    "x.qtEspera + x.qtEndereco AS QtEntrada, 1 AS PrintEan "
+    "FROM (SELECT l.cdProduto AS CdProduto, l.cdLote AS CdLote, v.nmProduto AS NmProduto, l.nmLote AS NmLote, "
+    "l.dtFabricacao AS DtFabricacao, l.dtVencimento AS DtVencimento, "
+    "COALESCE((SELECT SUM(ee.qtLote) FROM tbEstoqueEspera ee WHERE ee.cdLote = l.cdLote), 0) AS qtEspera, "
+    "COALESCE((SELECT SUM(ep.qtLote) FROM tbEstoqueProducao ep WHERE ep.cdLote = l.cdLote), 0) AS qtEndereco "
+    "FROM tbLote l INNER JOIN vwProduto v ON v.cdProduto = l.cdProduto "
+    "WHERE l.cdProduto = :pCdProduto) x "
+    "WHERE x.qtEspera + x.qtEndereco > 0 "
+    "ORDER BY x.NmLote, x.CdLote");
+
+const QString TdmEntrada::QrySavePrinEtqSNGPC = QStringLiteral(
+    "UPDATE tbEntradaConferenciaLote SET PrintEan = 1 WHERE cdEntrada = :pCdEntrada AND cdLote = :pCdLote");
+
+namespace {
+TFieldDefs CamposEtqControlados()
+{
+    return {Campo(QStringLiteral("CdProduto"), TFieldType::ftLargeint),
+            Campo(QStringLiteral("CdEntrada"), TFieldType::ftInteger),
+            Campo(QStringLiteral("CdLote"), TFieldType::ftInteger),
+            Campo(QStringLiteral("NmProduto"), TFieldType::ftString),
+            Campo(QStringLiteral("NmLote"), TFieldType::ftString),
+            Campo(QStringLiteral("DtFabricacao"), TFieldType::ftDateTime),
+            Campo(QStringLiteral("DtVencimento"), TFieldType::ftDateTime),
+            Campo(QStringLiteral("QtEntrada"), TFieldType::ftInteger),
+            Campo(QStringLiteral("PrintEan"), TFieldType::ftInteger)};
+}
+}  // namespace
+
+bool TdmEntrada::CheckControleSNGPC(int pCdEntrada, qint64 pCdProduto)
+{
+    return Cnt()
+               .Escalar(QryCheckControleSNGPC,
+                        {{QStringLiteral("pCdEntrada"), pCdEntrada}, {QStringLiteral("pCdProduto"), pCdProduto}}, 0)
+               .toLongLong() > 0;
+}
+
+// Without a start date the labels come from the working tally of open
+// receipts, with one from the final tally of the receipts closed in the
+// period. The closing time is compared by day: the end day is included.
+QString TdmEntrada::MontarEtqControlados(const TFiltroEtqControlados& pFiltro, TParams& pParametros)
+{
+    const bool fechadas = pFiltro.DtInicial.isValid();
+    QString filtros;
+    pParametros.clear();
+    pParametros.insert(QStringLiteral("pCdEntradaStatus"), fechadas ? 2 : 1);
+    if (pFiltro.CdEntrada != 0) {
+        filtros += QStringLiteral(" AND c.cdEntrada = :pCdEntrada");
+        pParametros.insert(QStringLiteral("pCdEntrada"), pFiltro.CdEntrada);
+    }
+    if (pFiltro.CdProduto != 0) {
+        filtros += QStringLiteral(" AND l.cdProduto = :pCdProduto");
+        pParametros.insert(QStringLiteral("pCdProduto"), pFiltro.CdProduto);
+    }
+    if (fechadas) {
+        filtros += QStringLiteral(" AND e.dtConferencia >= :pDtInicial");
+        pParametros.insert(QStringLiteral("pDtInicial"), QDateTime(pFiltro.DtInicial, QTime(0, 0)));
+    }
+    if (pFiltro.DtFinal.isValid()) {
+        filtros += QStringLiteral(" AND e.dtConferencia < :pDtFinal");
+        pParametros.insert(QStringLiteral("pDtFinal"), QDateTime(pFiltro.DtFinal.addDays(1), QTime(0, 0)));
+    }
+    if (!pFiltro.NrFiscal.isEmpty()) {
+        // The invoice filter always held at most 15 characters.
+        filtros += QStringLiteral(" AND UPPER(e.nrNotaFiscal) = UPPER(:pNrFiscal)");
+        pParametros.insert(QStringLiteral("pNrFiscal"), pFiltro.NrFiscal.left(15));
+    }
+    return QString(QryEtqControlados)
+        .arg(fechadas ? QStringLiteral("tbEntradaLote") : QStringLiteral("tbEntradaConferenciaLote"), filtros);
+}
+
+TDataPacket TdmEntrada::EtqControlados(const QString& pSql, const TParams& pParametros)
+{
+    return Cnt().Consultar(pSql, pParametros, CamposEtqControlados());
+}
+
+TDataPacket TdmEntrada::EtqControladosEstoque(qint64 pCdProduto)
+{
+    return Cnt().Consultar(QryEtqControladosEstoque, {{QStringLiteral("pCdProduto"), pCdProduto}},
+                           CamposEtqControlados());
+}
+
+int TdmEntrada::SavePrinEtqSNGPC(int pCdEntrada, int pCdLote)
+{
+    return Cnt().Executar(QrySavePrinEtqSNGPC,
+                          {{QStringLiteral("pCdEntrada"), pCdEntrada}, {QStringLiteral("pCdLote"), pCdLote}});
+}

@@ -1,8 +1,10 @@
 #pragma once
+#include "core/uConexao.h"
 #include "core/uDataPacket.h"
 #include "domain/receipt/uDmEntradaProducaoSaida.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
 #include <QVariant>
@@ -77,4 +79,119 @@ public:
     static TDataPacket GetEntradaRegChegada();
     // Stamps the arrival of an open receipt that has none yet; rows changed.
     static int RegistrarChegada(int pCdEntrada, const QDate& pDtChegada, const QTime& pHrChegada, int pTpMarcacao);
+
+    // ---- Tally ----------------------------------------------------------------
+    // The receipt row and the receipt's product row, read and held until the
+    // transaction ends, so that a closing at another station and the counts of
+    // other stations wait for this write (SQLite: the write transaction holds
+    // the whole database already).
+    static const QString qryBloquearEntrada;
+    static const QString qryBloquearProduto;
+    static const QString qryListarProdutos;
+    static const QString qryListarLotes;
+    static const QString qryListarSegregados;
+    static const QString qryListarDevolvidos;
+    static const QString QryListarProdutoLote;
+    static const QString qryListarUsuariosEntrada;
+    static const QString qryListarUsuariosSegregados;
+    static const QString qryListarUsuariosDevolvidos;
+    static const QString qryConferirLoteSubstituir;
+    static const QString qryConferirLoteSomar;
+    static const QString qryConferirLoteInserir;
+    static const QString qryConferirSegregadoSubstituir;
+    static const QString qryConferirSegregadoAtualizar;
+    static const QString qryConferirSegregadoInserir;
+    static const QString qryConferirDevolucaoSubstituir;
+    static const QString qryConferirDevolucaoAtualizar;
+    static const QString qryConferirDevolucaoInserir;
+    static const QString qryAtualizarQuantidades;
+    static const QString qryAtualizarInicioConferencia;
+    static const QString qryExcluirLote;
+    static const QString qryExcluirLoteFinal;
+    static const QString qryExcluirSegregado;
+    static const QString qryExcluirDevolucao;
+    static const QString qryLimparConferenciaLote;
+    static const QString qryLimparConferenciaSegregado;
+    static const QString qryLimparConferenciaDevolucao;
+    static const QString qryLimparValidadeMinima;
+    static const QString qryLimparQuantidades;
+    static const QString qryConferirLoteAbaixoValidadeMinimaAtualizar;
+    static const QString qryConferirLoteAbaixoValidadeMinimaInserir;
+
+    // The receipt's status, its row locked until the transaction ends; null
+    // when there is no such receipt.
+    static QVariant BloquearEntrada(int pCdEntrada);
+    // Locks the receipt's product row; false when the receipt has no such product.
+    static bool BloquearProduto(int pCdEntrada, qint64 pCdProduto);
+
+    // cdProduto, nmProduto, nmEndereco, Embalagem, qtNotaFiscal, qtEntrada,
+    // qtSegregada, qtDevolvida (nulls as 0), qtDivergente; by product code.
+    static TDataPacket ListarProdutos(int pCdEntrada);
+    // One row per lot of the product with a row in the working or final
+    // tally, over the rows of that user and of user 0 (user 0: every row):
+    // cdLote, nmLote, dtFabricacao, dtVencimento, qtNotaFiscal, qtEntrada,
+    // qtSegregada, qtDevolvida; by lot code.
+    static TDataPacket ListarLotes(int pCdEntrada, qint64 pCdProduto, int pCdUsuario);
+    // One row per lot and reason, over that user's rows (user 0: every row):
+    // cdLote, nmLote, dtFabricacao, dtVencimento, cdSegregadoMotivo,
+    // nmSegregadoMotivo, qtSegregada / the twin with cdDevolucaoMotivo,
+    // nmDevolucaoMotivo, qtDevolvida.
+    static TDataPacket ListarSegregados(int pCdEntrada, qint64 pCdProduto, int pCdUsuario);
+    static TDataPacket ListarDevolvidos(int pCdEntrada, qint64 pCdProduto, int pCdUsuario);
+    // The invoiced lots: cdEntrada, cdProduto, nmLote, qtNotaFiscal,
+    // dtFabricacao, dtVencimento.
+    static TDataPacket ListarProdutoLote(int pCdEntrada);
+    // Per user and lot of the product (known users only): nmUsuario, nmLote,
+    // qtLote, and nmSegregadoMotivo / nmDevolucaoMotivo for the two reason
+    // lists. pTipoLista: 0 counted, 1 segregated, 2 returned.
+    static TDataPacket ListarUsuarios(int pCdEntrada, int pTipoLista, qint64 pCdProduto);
+
+    // The writes of a count, inside the caller's transaction. Substituting
+    // first removes every user's rows of the lot (and reason); a lot count
+    // adds to this user's row, a reason count sets it.
+    static void ConferirLote(int pCdEntrada, int pCdLote, int pCdUsuario, int pQuantidade, bool pSubstituir,
+                             int pCdUsuarioAuth, const QDateTime& pAgora);
+    static void ConferirSegregado(int pCdEntrada, int pCdLote, int pCdUsuario, int pCdMotivo, int pQuantidade,
+                                  bool pSubstituir);
+    static void ConferirDevolucao(int pCdEntrada, int pCdLote, int pCdUsuario, int pCdMotivo, int pQuantidade,
+                                  bool pSubstituir);
+    // The product's sums from its working rows; stamps the product's tally
+    // start when it has none.
+    static void AtualizarQuantidades(int pCdEntrada, qint64 pCdProduto, const QDateTime& pAgora);
+    // User 0: every user; reason 0 of a segregated count: every reason.
+    static void ExcluirLote(int pCdEntrada, int pCdLote, int pCdUsuario);
+    static void ExcluirSegregado(int pCdEntrada, int pCdLote, int pCdUsuario, int pCdMotivo);
+    static void ExcluirDevolucao(int pCdEntrada, int pCdLote, int pCdUsuario, int pCdMotivo);
+    // The working tally rows; with pAberta also the minimum-validity records
+    // and the product sums and tally starts.
+    static void LimparConferencia(int pCdEntrada, bool pAberta);
+    static void ConferirLoteAbaixoValidadeMinima(int pCdEntrada, int pCdLote, int pCdUsuario,
+                                                 const QDate& pDataVencimento, const QDate& pDataValidadeMinima);
+
+    // ---- Lot location and controlled products -----------------------------------
+    static const QString QryCheckControleSNGPC;
+    static const QString QryEtqControlados;
+    static const QString QryEtqControladosEstoque;
+    static const QString QrySavePrinEtqSNGPC;
+
+    // The receipt holds a controlled product or one without picking address
+    // (pCdProduto 0: any of its products; else that product).
+    static bool CheckControleSNGPC(int pCdEntrada, qint64 pCdProduto);
+    // The filters of the controlled-lot labels; 0, null and empty filter nothing.
+    struct TFiltroEtqControlados {
+        qint64 CdProduto = 0;
+        int CdEntrada = 0;
+        QDate DtInicial;
+        QDate DtFinal;
+        QString NrFiscal;
+    };
+    // The statement for those filters and its values.
+    static QString MontarEtqControlados(const TFiltroEtqControlados& pFiltro, TParams& pParametros);
+    // CdProduto, CdEntrada, CdLote, NmProduto, NmLote, DtFabricacao,
+    // DtVencimento, QtEntrada, PrintEan; by product name and lot number.
+    static TDataPacket EtqControlados(const QString& pSql, const TParams& pParametros);
+    // The same columns for the product's lots with waiting-area or address stock.
+    static TDataPacket EtqControladosEstoque(qint64 pCdProduto);
+    // Rows marked.
+    static int SavePrinEtqSNGPC(int pCdEntrada, int pCdLote);
 };

@@ -1,17 +1,22 @@
 #include "domain/receipt/uTEntrada.h"
 
+#include "core/platform/uRelogio.h"
+#include "core/uDmParametro.h"
 #include "core/uDmPrincipal.h"
 #include "core/uErro.h"
 #include "core/uFuncoes.h"
 #include "core/uTHistorico.h"
 #include "core/uTransacao.h"
 #include "domain/inventory/uTFornecedor.h"
+#include "domain/inventory/uTLote.h"
+#include "domain/inventory/uTProduto.h"
 #include "domain/inventory/uTSegregadoMotivo.h"
 #include "domain/receipt/uDmEntrada.h"
 #include "domain/receipt/uTEntradaStatus.h"
 #include "domain/receipt/uTEntradaTipo.h"
 #include "domain/receipt/uTImpressaoStatus.h"
 
+#include <QFile>
 #include <QTime>
 
 namespace {
@@ -22,6 +27,23 @@ const QString kDataEntradaInvalida = QStringLiteral("Data da Entrada inválida!"
 const QString kDataNotaFiscalInvalida = QStringLiteral("Data da Nota Fiscal inválida!");
 const QString kExclusaoInvalida =
     QStringLiteral("Operação inválida!\rA Entrada selecionada não pode ser excluída.\r\rStatus atual: ");
+
+// The tally's refusals. The counted and returned checks break their lines
+// with CR LF, the segregated checks of product and total with CR alone.
+const QString kQtdMenorQueZero =
+    QStringLiteral("Quantidade do Lote inválida!\r\nA quantidade do lote não pode ser menor que zero.");
+const QString kQtdNaoPositiva =
+    QStringLiteral("Quantidade do Lote inválida!\r\nA quantidade do lote deve ser maior do que zero.");
+const QString kProdutoRemovidoCrLf =
+    QStringLiteral("Produto inválido!\r\nO produto selecionado foi removido desta Entrada.");
+const QString kProdutoRemovidoCr = QStringLiteral("Produto inválido!\rO produto selecionado foi removido desta Entrada.");
+const QString kAcimaDoProdutoCrLf = QStringLiteral(
+    "Quantidade do Lote inválida!\r\nA quantidade total dos Lotes está acima da quantidade do Produto.");
+const QString kAcimaDoProdutoCr =
+    QStringLiteral("Quantidade do Lote inválida!\rA quantidade total dos Lotes está acima da quantidade do Produto.");
+const QString kEntradaFechada = QStringLiteral("Operação cancelada!\rEsta Entrada já foi salva por outro usuário.");
+const QString kLoteForaDaEntrada =
+    QStringLiteral("Lote inválido!\rO Lote informado não faz parte desta Entrada ou foi removido.");
 
 // The refusals of loading and searching: written to the file log with the
 // class prefix, raised with the plain message.
@@ -348,3 +370,310 @@ bool TEntrada::RegistrarChegada(int pCdEntrada, const QDate& pDtChegada, const Q
         Recusar(MensagemDe(e));
     }
 }
+
+// ---- Tally --------------------------------------------------------------------
+
+namespace {
+TConexao& Principal()
+{
+    return TdmPrincipal::Instancia().cntPrincipal();
+}
+
+// The row of a lot (and reason) in a tally list; -1 when it has none.
+int LinhaDe(const TDataPacket& p, int pCodigoLote, const QString& colMotivo = QString(), int pCodigoMotivo = 0)
+{
+    for (int i = 0; i < p.RecordCount(); ++i) {
+        if (p.Valor(i, QStringLiteral("cdLote")).toInt() != pCodigoLote)
+            continue;
+        if (colMotivo.isEmpty() || p.Valor(i, colMotivo).toInt() == pCodigoMotivo)
+            return i;
+    }
+    return -1;
+}
+}  // namespace
+
+// The receipt row stays locked until the write ends: a closing at another
+// station waits for it, or has already closed the receipt and the write is
+// refused.
+void TEntrada::GarantirAberta() const
+{
+    const QVariant status = TdmEntrada::BloquearEntrada(FCodigo);
+    if (status.isNull())
+        throw EErro(kNaoEncontrada);
+    if (status.toInt() != 1)
+        throw EErro(kEntradaFechada);
+}
+
+// Counts of the same product at other stations wait for the product row, so
+// each one checks the invoice against what the others have stored.
+qint64 TEntrada::DivergenciaBloqueada(qint64 pCodigoProduto, const QString& pProdutoInvalido) const
+{
+    GarantirAberta();
+    if (!TdmEntrada::BloquearProduto(FCodigo, pCodigoProduto))
+        throw EErro(pProdutoInvalido);
+    const TDataPacket produtos = ListarProdutos();
+    for (int i = 0; i < produtos.RecordCount(); ++i)
+        if (produtos.Valor(i, QStringLiteral("cdProduto")).toLongLong() == pCodigoProduto)
+            return produtos.Valor(i, QStringLiteral("qtDivergente")).toLongLong();
+    throw EErro(pProdutoInvalido);
+}
+
+void TEntrada::ConferirLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pQuantidade,
+                            TTipoAcao pAcao, int pCdUsuarioAuth)
+{
+    try {
+        if (pQuantidade < 0)
+            throw EErro(kQtdMenorQueZero);
+        TTransacao transacao(Principal(), TTransacao::UnirOuIniciar);
+        qint64 disponivel = DivergenciaBloqueada(pCodigoProduto, kProdutoRemovidoCrLf);
+        qint64 necessario = pQuantidade;
+        const TDataPacket lotes = ListarLotes(pCodigoProduto, 0);
+        const int linha = LinhaDe(lotes, pCodigoLote);
+        if (linha >= 0) {
+            const qint64 contado = lotes.Valor(linha, QStringLiteral("qtEntrada")).toLongLong();
+            disponivel += contado;
+            if (pAcao == taSomar)
+                necessario += contado;
+        }
+        if (disponivel < necessario)
+            throw EErro(kAcimaDoProdutoCrLf);
+        const QDateTime agora = TRelogio::Agora();
+        TdmEntrada::ConferirLote(FCodigo, pCodigoLote, pCodigoUsuario, pQuantidade, pAcao == taSubstituir,
+                                 pCdUsuarioAuth, agora);
+        TdmEntrada::AtualizarQuantidades(FCodigo, pCodigoProduto, agora);
+        transacao.Confirmar();
+    } catch (const std::exception& e) {
+        GerarErro(e);
+    }
+}
+
+void TEntrada::ConferirSegregado(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
+                                 int pQuantidade, TTipoAcao pAcao)
+{
+    ConferirMotivo(TMotivoConferencia::Segregado, pCodigoProduto, pCodigoLote, pCodigoUsuario, pCodigoMotivo,
+                   pQuantidade, pAcao);
+}
+
+void TEntrada::ConferirDevolucao(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
+                                 int pQuantidade, TTipoAcao pAcao)
+{
+    ConferirMotivo(TMotivoConferencia::Devolucao, pCodigoProduto, pCodigoLote, pCodigoUsuario, pCodigoMotivo,
+                   pQuantidade, pAcao);
+}
+
+// A segregated or returned quantity replaces what it is recorded over: this
+// user's units of the lot and reason (taSomar) or every user's (taSubstituir).
+void TEntrada::ConferirMotivo(TMotivoConferencia pTipo, qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario,
+                              int pCodigoMotivo, int pQuantidade, TTipoAcao pAcao)
+{
+    const bool segregado = pTipo == TMotivoConferencia::Segregado;
+    try {
+        if (pQuantidade <= 0)
+            throw EErro(kQtdNaoPositiva);
+        TTransacao transacao(Principal(), TTransacao::UnirOuIniciar);
+        qint64 disponivel =
+            DivergenciaBloqueada(pCodigoProduto, segregado ? kProdutoRemovidoCr : kProdutoRemovidoCrLf);
+        const int usuarioLista = pAcao == taSomar ? pCodigoUsuario : 0;
+        const TDataPacket registrados = segregado ? ListarSegregados(pCodigoProduto, usuarioLista)
+                                                  : ListarDevolvidos(pCodigoProduto, usuarioLista);
+        const QString colMotivo = segregado ? QStringLiteral("cdSegregadoMotivo") : QStringLiteral("cdDevolucaoMotivo");
+        const QString colQtd = segregado ? QStringLiteral("qtSegregada") : QStringLiteral("qtDevolvida");
+        const int linha = LinhaDe(registrados, pCodigoLote, colMotivo, pCodigoMotivo);
+        if (linha >= 0)
+            disponivel += registrados.Valor(linha, colQtd).toLongLong();
+        if (disponivel < pQuantidade)
+            throw EErro(segregado ? kAcimaDoProdutoCr : kAcimaDoProdutoCrLf);
+        if (segregado)
+            TdmEntrada::ConferirSegregado(FCodigo, pCodigoLote, pCodigoUsuario, pCodigoMotivo, pQuantidade,
+                                          pAcao == taSubstituir);
+        else
+            TdmEntrada::ConferirDevolucao(FCodigo, pCodigoLote, pCodigoUsuario, pCodigoMotivo, pQuantidade,
+                                          pAcao == taSubstituir);
+        TdmEntrada::AtualizarQuantidades(FCodigo, pCodigoProduto, TRelogio::Agora());
+        transacao.Confirmar();
+    } catch (const std::exception& e) {
+        GerarErro(e);
+    }
+}
+
+void TEntrada::ConferirLoteAbaixoValidadeMinima(int pCodigoLote, int pCodigoUsuario, const QDateTime& pDataVencimento,
+                                                const QDateTime& pDataValidadeMinima)
+{
+    TdmEntrada::ConferirLoteAbaixoValidadeMinima(FCodigo, pCodigoLote, pCodigoUsuario, pDataVencimento.date(),
+                                                 pDataValidadeMinima.date());
+}
+
+// The deletions take the same guard as the counts (inside the caller's
+// transaction or an own one, on an open receipt only), without the invoice
+// check, and recompute the product's sums.
+void TEntrada::ExcluirLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario)
+{
+    try {
+        TTransacao transacao(Principal(), TTransacao::UnirOuIniciar);
+        GarantirAberta();
+        TdmEntrada::ExcluirLote(FCodigo, pCodigoLote, pCodigoUsuario);
+        TdmEntrada::AtualizarQuantidades(FCodigo, pCodigoProduto, TRelogio::Agora());
+        transacao.Confirmar();
+    } catch (const std::exception& e) {
+        GerarErro(e);
+    }
+}
+
+void TEntrada::ExcluirSegregado(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo)
+{
+    try {
+        TTransacao transacao(Principal(), TTransacao::UnirOuIniciar);
+        GarantirAberta();
+        TdmEntrada::ExcluirSegregado(FCodigo, pCodigoLote, pCodigoUsuario, pCodigoMotivo);
+        TdmEntrada::AtualizarQuantidades(FCodigo, pCodigoProduto, TRelogio::Agora());
+        transacao.Confirmar();
+    } catch (const std::exception& e) {
+        GerarErro(e);
+    }
+}
+
+void TEntrada::ExcluirDevolucao(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo)
+{
+    try {
+        TTransacao transacao(Principal(), TTransacao::UnirOuIniciar);
+        GarantirAberta();
+        TdmEntrada::ExcluirDevolucao(FCodigo, pCodigoLote, pCodigoUsuario, pCodigoMotivo);
+        TdmEntrada::AtualizarQuantidades(FCodigo, pCodigoProduto, TRelogio::Agora());
+        transacao.Confirmar();
+    } catch (const std::exception& e) {
+        GerarErro(e);
+    }
+}
+
+// The status is read under the receipt's lock: clearing waits for a closing
+// in progress elsewhere, and the closing itself calls this after it has set
+// the status to closed.
+void TEntrada::LimparConferencia()
+{
+    try {
+        TTransacao transacao(Principal(), TTransacao::UnirOuIniciar);
+        const QVariant status = TdmEntrada::BloquearEntrada(FCodigo);
+        TdmEntrada::LimparConferencia(FCodigo, !status.isNull() && status.toInt() == 1);
+        transacao.Confirmar();
+    } catch (const std::exception& e) {
+        GerarErro(e);
+    }
+}
+
+TDataPacket TEntrada::ListarProdutos() const
+{
+    return TdmEntrada::ListarProdutos(FCodigo);
+}
+
+TDataPacket TEntrada::ListarLotes(qint64 pCodigoProduto, int pCodigoUsuario) const
+{
+    return TdmEntrada::ListarLotes(FCodigo, pCodigoProduto, pCodigoUsuario);
+}
+
+TDataPacket TEntrada::ListarSegregados(qint64 pCodigoProduto, int pCodigoUsuario) const
+{
+    return TdmEntrada::ListarSegregados(FCodigo, pCodigoProduto, pCodigoUsuario);
+}
+
+TDataPacket TEntrada::ListarDevolvidos(qint64 pCodigoProduto, int pCodigoUsuario) const
+{
+    return TdmEntrada::ListarDevolvidos(FCodigo, pCodigoProduto, pCodigoUsuario);
+}
+
+TDataPacket TEntrada::ListarProdutoLote() const
+{
+    return TdmEntrada::ListarProdutoLote(FCodigo);
+}
+
+TDataPacket TEntrada::ListarUsuarios(TTipoLista pTipoLista, qint64 pCodigoProduto) const
+{
+    return TdmEntrada::ListarUsuarios(FCodigo, int(pTipoLista), pCodigoProduto);
+}
+
+// ---- Lot location and controlled products ---------------------------------------
+
+namespace {
+// An automatic lot is good for ten years.
+constexpr int kMesesLoteAutomatico = 120;
+}  // namespace
+
+std::unique_ptr<TLote> TEntrada::LocalizarLote(const TProduto& pProduto, int pCodigoUsuario, const QString& pLote,
+                                               const QString& pDataVencimento)
+{
+    const qint64 produto = pProduto.Codigo();
+    const int controle = pProduto.Controle().Codigo();
+    const TDataPacket lotes = ListarLotes(produto, 0);
+    // Expiry-named and automatic lots are known by their expiry.
+    QString numero = pLote;
+    if (controle == 2 || controle == 3)
+        numero = TLote::NomeVencimento(ConverterData(pDataVencimento, QStringLiteral("Data de Vencimento")));
+
+    for (int i = 0; i < lotes.RecordCount(); ++i) {
+        if (lotes.Valor(i, QStringLiteral("nmLote")).toString() != numero)
+            continue;
+        auto lote = std::make_unique<TLote>();
+        lote->SetCodigo(lotes.Valor(i, QStringLiteral("cdLote")).toInt());
+        lote->SetLote(numero);
+        lote->SetLoteAntigo(numero);
+        lote->SetDataFabricacao(lotes.Valor(i, QStringLiteral("dtFabricacao")).toDateTime());
+        lote->SetDataVencimento(lotes.Valor(i, QStringLiteral("dtVencimento")).toDateTime());
+        lote->SetProduto(TProduto::PegarProduto(QString::number(produto)));
+        return lote;
+    }
+
+    if (controle == 1 || controle == 2)
+        GerarErro(kLoteForaDaEntrada);
+    if (controle != 3)
+        return nullptr;
+    // The new lot and its place in the tally are stored together or not at all.
+    TTransacao transacao(Principal(), TTransacao::UnirOuIniciar);
+    auto lote = TLote::CriarLoteAutomatico(produto, kMesesLoteAutomatico);
+    ConferirLote(produto, lote->Codigo(), pCodigoUsuario, 0, taSomar, 0);
+    transacao.Confirmar();
+    return lote;
+}
+
+bool TEntrada::CheckControleSNGPC(int pCdEntrada, qint64 pCdProduto)
+{
+    // "1" and "2" switch the controlled-product procedure on; any other
+    // value, a missing parameter included, leaves it off.
+    const std::optional<QString> valor =
+        TdmParametro::PegarParametro(QStringLiteral("SNGPC_Confronta_Quantidade_Lote_Venda"));
+    bool ehNumero = false;
+    const int modo = valor ? valor->trimmed().toInt(&ehNumero) : 0;
+    if (!ehNumero || (modo != 1 && modo != 2))
+        return false;
+    return TdmEntrada::CheckControleSNGPC(pCdEntrada, pCdProduto);
+}
+
+TDataPacket TEntrada::EtqControlados(qint64 pCdProduto, int pCdEntrada, const QDate& pDtInicial,
+                                     const QDate& pDtFinal, const QString& pNrFiscal)
+{
+    TParams parametros;
+    const QString sql =
+        TdmEntrada::MontarEtqControlados({pCdProduto, pCdEntrada, pDtInicial, pDtFinal, pNrFiscal}, parametros);
+    // For support, the statement of the last search is left in the current
+    // folder while the log runs at debug level; failing to write it is harmless.
+    if (TLoggerSingleton::ObterInstancia().LogLevel() == llDebug) {
+        QFile arquivo(QStringLiteral("EtqControlados.Sql"));
+        if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+            QString texto = sql + u'\n';
+            for (auto it = parametros.constBegin(); it != parametros.constEnd(); ++it)
+                texto += QStringLiteral("-- :%1 = %2\n").arg(it.key(), TConexao::ValorParaBanco(it.value()).toString());
+            arquivo.write(texto.toUtf8());
+        }
+    }
+    return TdmEntrada::EtqControlados(sql, parametros);
+}
+
+TDataPacket TEntrada::EtqControladosEstoque(qint64 pCdProduto)
+{
+    return TdmEntrada::EtqControladosEstoque(pCdProduto);
+}
+
+void TEntrada::SavePrinEtqSNGPC(int pCdEntrada, int pCdLote)
+{
+    TdmEntrada::SavePrinEtqSNGPC(pCdEntrada, pCdLote);
+}
+
+void TEntrada::UpdConferenciaLote(qint64, const QString&, const QString&, int) const {}

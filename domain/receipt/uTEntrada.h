@@ -13,6 +13,8 @@ class TEntradaTipo;
 class TFornecedor;
 class THistorico;
 class TImpressaoStatus;
+class TLote;
+class TProduto;
 class TSegregadoMotivo;
 
 // How a count is recorded: added to the lot's count or in place of it.
@@ -28,7 +30,8 @@ enum TTipoLista { tlEntrada = 0, tlSegregados = 1, tlDevolvidos = 2 };
 //
 // A loaded receipt is a snapshot of its row at loading time; the supplier and
 // the type are read from the database the first time they are asked for.
-// The outbound production summaries are offered through the receipt class.
+// The outbound production summaries and the monitoring, view and report
+// queries are offered through the receipt class.
 class TEntrada : public TPadrao, public TEntradaProducaoSaida {
 public:
     TEntrada();
@@ -162,9 +165,122 @@ public:
     static bool RegistrarChegada(int pCdEntrada, const QDate& pDtChegada, const QString& pHoraChegada,
                                  int pTpMarcacao);
 
+    // ---- Tally ------------------------------------------------------------------------
+    // Several operators count one open receipt at the same time, each under his
+    // own user code. The counted, segregated and returned units of a product
+    // together never exceed its invoiced quantity. Each write joins the
+    // caller's transaction or runs in its own, locks the receipt and the
+    // product, re-reads what is already counted and recomputes the product's
+    // sums. Refusals and database errors are logged and raised with
+    // "[TEntrada] " before them; a receipt closed (or deleted) at another
+    // station in the meantime is refused.
+
+    // Records this user's count of a lot (0 registers the lot without units):
+    // taSomar adds it to his count, taSubstituir replaces every user's count of
+    // the lot by it. The authoriser of a controlled lot (0 none) is kept when
+    // the next count brings none.
+    void ConferirLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pQuantidade, TTipoAcao pAcao,
+                      int pCdUsuarioAuth);
+    // Sets this user's segregated (returned) units of a lot for a reason;
+    // taSubstituir also removes the other users' units of that lot and reason.
+    // The quantity must be above 0.
+    void ConferirSegregado(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
+                           int pQuantidade, TTipoAcao pAcao);
+    void ConferirDevolucao(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
+                           int pQuantidade, TTipoAcao pAcao);
+    // Records (or updates) that pCodigoUsuario authorised a lot expiring before
+    // the product's minimum validity; only the days are kept. Runs inside the
+    // caller's transaction, if any; database errors pass unchanged.
+    void ConferirLoteAbaixoValidadeMinima(int pCodigoLote, int pCodigoUsuario, const QDateTime& pDataVencimento,
+                                          const QDateTime& pDataValidadeMinima);
+    // Removes the counts of a lot (working and final rows) of one user, or of
+    // every user with 0.
+    void ExcluirLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario);
+    // Removes the segregated units of a lot for a reason (0: every reason) of
+    // one user (0: every user).
+    void ExcluirSegregado(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo);
+    // Removes the returned units of a lot for exactly that reason of one user
+    // (0: every user).
+    void ExcluirDevolucao(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo);
+    // Empties the receipt's working tally. While the receipt is open also its
+    // minimum-validity records, and every product goes back to counts 0 and no
+    // tally start; a closed receipt keeps them (the closing calls this last).
+    void LimparConferencia();
+
+    // The lists raise database errors unchanged.
+    // cdProduto, nmProduto, nmEndereco (stored picking address, empty when
+    // none), Embalagem, qtNotaFiscal, qtEntrada, qtSegregada, qtDevolvida,
+    // qtDivergente (invoiced minus the three); by product code.
+    TDataPacket ListarProdutos() const;
+    // The product's lots with a tally row (working or final) of that user or
+    // of user 0; user 0 asks for every user: cdLote, nmLote, dtFabricacao,
+    // dtVencimento, qtNotaFiscal (0 when the lot is not on the invoice),
+    // qtEntrada, qtSegregada, qtDevolvida; by lot code.
+    TDataPacket ListarLotes(qint64 pCodigoProduto, int pCodigoUsuario) const;
+    // Per lot and reason, that user's rows (0: every user): cdLote, nmLote,
+    // dtFabricacao, dtVencimento, cdSegregadoMotivo, nmSegregadoMotivo,
+    // qtSegregada.
+    TDataPacket ListarSegregados(qint64 pCodigoProduto, int pCodigoUsuario) const;
+    // The twin: ... cdDevolucaoMotivo, nmDevolucaoMotivo, qtDevolvida.
+    TDataPacket ListarDevolvidos(qint64 pCodigoProduto, int pCodigoUsuario) const;
+    // The invoiced lots: cdEntrada, cdProduto, nmLote, qtNotaFiscal,
+    // dtFabricacao, dtVencimento.
+    TDataPacket ListarProdutoLote() const;
+    // Per known user and lot of the product: nmUsuario, nmLote, qtLote, and
+    // for tlSegregados / tlDevolvidos per reason with nmSegregadoMotivo /
+    // nmDevolucaoMotivo.
+    TDataPacket ListarUsuarios(TTipoLista pTipoLista, qint64 pCodigoProduto) const;
+
+    // ---- Lot location and controlled products ---------------------------------------
+    // The receipt's lot that the returns and segregation dialogs mean (the
+    // caller owns it, with its own product object). Control type 1 looks up
+    // pLote; types 2 and 3 look up the expiry pDataVencimento ("dd/mm/yyyy")
+    // written "yymmdd". Not found: type 1 or 2 is refused with "[TEntrada]
+    // Lote inválido!\rO Lote informado não faz parte desta Entrada ou foi
+    // removido."; type 3 gets a new automatic lot expiring ten years from now,
+    // saved and registered with 0 units for pCodigoUsuario (both or neither);
+    // any other type gives no lot. An expiry that is not a date raises "Data
+    // de Vencimento inválida!".
+    std::unique_ptr<TLote> LocalizarLote(const TProduto& pProduto, int pCodigoUsuario, const QString& pLote,
+                                         const QString& pDataVencimento);
+    // The controlled-product procedure is on (parameter
+    // SNGPC_Confronta_Quantidade_Lote_Venda 1 or 2) and the receipt holds a
+    // controlled product or one without picking address; pCdProduto 0 looks at
+    // every product of the receipt, else at that one.
+    static bool CheckControleSNGPC(int pCdEntrada, qint64 pCdProduto);
+    // Lots of controlled products for their labels: without pDtInicial those
+    // of open receipts (working tally), with it those of the receipts closed
+    // from pDtInicial to pDtFinal (days included; final tally). 0, invalid
+    // dates and an empty invoice filter nothing. One row per product, receipt,
+    // lot and printed mark: CdProduto, CdEntrada, CdLote, NmProduto, NmLote,
+    // DtFabricacao, DtVencimento, QtEntrada, PrintEan (1 printed); by product
+    // name and lot number.
+    static TDataPacket EtqControlados(qint64 pCdProduto, int pCdEntrada, const QDate& pDtInicial,
+                                      const QDate& pDtFinal, const QString& pNrFiscal);
+    // The same columns for the product's lots holding waiting-area or address
+    // stock: CdEntrada 0, QtEntrada both together, PrintEan 1.
+    static TDataPacket EtqControladosEstoque(qint64 pCdProduto);
+    // Marks the lot's label of the receipt printed, on every user's row; runs
+    // inside the caller's transaction, if any.
+    static void SavePrinEtqSNGPC(int pCdEntrada, int pCdLote);
+    // Called by the lots dialog before it saves an edited lot. The tally
+    // refers to the lot by its code and the lot save keeps the code when it
+    // renames a lot, so the counts follow the edit: nothing is written here.
+    void UpdConferenciaLote(qint64 pCdProduto, const QString& pLote, const QString& pLoteAntigo,
+                            int pCdUsuarioAuth) const;
+
 private:
     // Re-reads the current status into Status; false when the receipt is gone.
     bool AtualizarStatus();
+    // Inside the tally's transaction: the receipt must still be open.
+    void GarantirAberta() const;
+    // Inside the tally's transaction: the receipt must still be open and hold
+    // the product (else refused with pProdutoInvalido); locks the product's
+    // row and returns its divergence, what may still be tallied.
+    qint64 DivergenciaBloqueada(qint64 pCodigoProduto, const QString& pProdutoInvalido) const;
+    enum class TMotivoConferencia { Segregado, Devolucao };
+    void ConferirMotivo(TMotivoConferencia pTipo, qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario,
+                        int pCodigoMotivo, int pQuantidade, TTipoAcao pAcao);
 
     int FCodigo = 0;
     QDateTime FData;
