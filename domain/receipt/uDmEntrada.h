@@ -1,6 +1,7 @@
 #pragma once
 #include "core/uConexao.h"
 #include "core/uDataPacket.h"
+#include "domain/receipt/uDmEntradaConsultas.h"
 #include "domain/receipt/uDmEntradaProducaoSaida.h"
 
 #include <QDate>
@@ -12,7 +13,7 @@
 // The statements of the receipt, on the main connection. Each reading
 // statement has its data-packet provider beside it; writes run inside
 // whatever transaction the caller holds open.
-class TdmEntrada : public TdmEntradaProducaoSaida {
+class TdmEntrada : public TdmEntradaProducaoSaida, public TdmEntradaConsultas {
 public:
     // ---- Loading and search ---------------------------------------------------
     static const QString qryPegar;

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/uDataPacket.h"
 #include "core/uTPadrao.h"
+#include "domain/receipt/uTEntradaConsultas.h"
 #include "domain/receipt/uTEntradaProducaoSaida.h"
 
 #include <QDate>
@@ -32,7 +33,7 @@ enum TTipoLista { tlEntrada = 0, tlSegregados = 1, tlDevolvidos = 2 };
 // the type are read from the database the first time they are asked for.
 // The outbound production summaries and the monitoring, view and report
 // queries are offered through the receipt class.
-class TEntrada : public TPadrao, public TEntradaProducaoSaida {
+class TEntrada : public TPadrao, public TEntradaProducaoSaida, public TEntradaConsultas {
 public:
     TEntrada();
     ~TEntrada() override;

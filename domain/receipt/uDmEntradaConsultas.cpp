@@ -1,0 +1,751 @@
+#include "domain/receipt/uDmEntradaConsultas.h"
+
+#include "core/uConexao.h"
+#include "core/uDmPrincipal.h"
+
+namespace {
+using TPeriodo = TdmEntradaConsultas::TPeriodo;
+
+TConexao& Cnt()
+{
+    return TdmPrincipal::Instancia().cntPrincipal();
+}
+
+// ---- Column declarations ------------------------------------------------------
+
+TFieldDef Int(const char* nome)
+{
+    return Campo(QLatin1String(nome), TFieldType::ftInteger);
+}
+TFieldDef Big(const char* nome)
+{
+    return Campo(QLatin1String(nome), TFieldType::ftLargeint);
+}
+TFieldDef Txt(const char* nome)
+{
+    return Campo(QLatin1String(nome), TFieldType::ftString);
+}
+TFieldDef Dia(const char* nome)
+{
+    return Campo(QLatin1String(nome), TFieldType::ftDate);
+}
+TFieldDef Momento(const char* nome)
+{
+    return Campo(QLatin1String(nome), TFieldType::ftDateTime);
+}
+TFieldDef Hora(const char* nome)
+{
+    return Campo(QLatin1String(nome), TFieldType::ftTime);
+}
+
+// ---- Filters --------------------------------------------------------------------
+
+// A date that stands in for an open side; it is never compared, as the
+// matching flag short-circuits the test, but gives the marker a valid value.
+const QDate kSemData(1900, 1, 1);
+
+// The day range of a column, half-open: the flags open a side.
+QString FiltroPeriodo(const QString& coluna)
+{
+    return QStringLiteral("(:pSemDtIni = 1 OR %1 >= :pDtIni) AND (:pSemDtFim = 1 OR %1 < :pDtFim)").arg(coluna);
+}
+
+TParams Periodo(const TPeriodo& p)
+{
+    return {{QStringLiteral("pSemDtIni"), p.Inicio.isValid() ? 0 : 1},
+            {QStringLiteral("pDtIni"), p.Inicio.isValid() ? p.Inicio : kSemData},
+            {QStringLiteral("pSemDtFim"), p.Fim.isValid() ? 0 : 1},
+            {QStringLiteral("pDtFim"), p.Fim.isValid() ? p.Fim.addDays(1) : kSemData}};
+}
+
+TParams Unir(TParams a, const TParams& b)
+{
+    for (auto it = b.cbegin(); it != b.cend(); ++it)
+        a.insert(it.key(), it.value());
+    return a;
+}
+
+// Units counted on a product line: entered, segregated and returned.
+const char* const kContado =
+    "(COALESCE(ep.qtEntrada, 0) + COALESCE(ep.qtSegregada, 0) + COALESCE(ep.qtDevolvida, 0))";
+
+// Boxes of a quantity: whole boxes plus one for a remainder; none for a
+// product without packaging.
+QString Caixas(const QString& qt, const QString& embalagem)
+{
+    return QStringLiteral("CASE WHEN %2 > 0 THEN %1 / %2 + CASE WHEN %1 % %2 > 0 THEN 1 ELSE 0 END ELSE 0 END")
+        .arg(qt, embalagem);
+}
+
+// One column of the first (or last) count start of the receipt e in a tally
+// table, rows ordered by date and then time; rows without both are left out.
+QString ExtremoInicio(const QString& tabela, const QString& coluna, const QString& ordem)
+{
+    return QStringLiteral("(SELECT x.%2 FROM %1 x WHERE x.cdEntrada = e.cdEntrada "
+                          "AND x.DtConfIni IS NOT NULL AND x.HrInicio IS NOT NULL "
+                          "ORDER BY x.DtConfIni %3, x.HrInicio %3 LIMIT 1)")
+        .arg(tabela, coluna, ordem);
+}
+
+// The final tally once the receipt is closed, the working tally before.
+QString InicioConferencia(const QString& coluna, const QString& ordem)
+{
+    return QStringLiteral("CASE WHEN e.cdEntradaStatus = 2 THEN %1 ELSE %2 END")
+        .arg(ExtremoInicio(QStringLiteral("tbEntradaLote"), coluna, ordem),
+             ExtremoInicio(QStringLiteral("tbEntradaConferenciaLote"), coluna, ordem));
+}
+
+// Final tally rows of every kind, one quantity column each.
+const char* const kTallyFinal =
+    "(SELECT cdEntrada, cdLote, cdUsuario, qtEntrada, 0 AS qtSegregada, 0 AS qtDevolvida FROM tbEntradaLote "
+    " UNION ALL SELECT cdEntrada, cdLote, cdUsuario, 0, qtSegregada, 0 FROM tbEntradaSegregado "
+    " UNION ALL SELECT cdEntrada, cdLote, cdUsuario, 0, 0, qtDevolvida FROM tbEntradaDevolucao)";
+
+// Filters of the yearly and sector dashboards over the receipt e.
+QString FiltroPainel()
+{
+    return QStringLiteral("e.cdEntradaStatus = 2 AND (:pCdEntrada = 0 OR e.cdEntrada = :pCdEntrada) AND ") +
+           FiltroPeriodo(QStringLiteral("e.dtEntrada")) +
+           QStringLiteral(" AND (:pNrFiscal = '' OR e.nrNotaFiscal = :pNrFiscal) "
+                          "AND (:pSemFechamento = 1 OR (e.dtConferencia >= :pFechamentoIni "
+                          "AND e.dtConferencia < :pFechamentoFim))");
+}
+
+TParams ParamsPainel(const TdmEntradaConsultas::TFiltroPainel& f)
+{
+    const bool comFechamento = f.FechamentoIni.isValid() || f.FechamentoFim.isValid();
+    return Unir(Periodo(f.Entrada),
+                {{QStringLiteral("pCdEntrada"), f.CdEntrada},
+                 {QStringLiteral("pNrFiscal"), f.NrFiscal.isNull() ? QStringLiteral("") : f.NrFiscal},
+                 {QStringLiteral("pSemFechamento"), comFechamento ? 0 : 1},
+                 {QStringLiteral("pFechamentoIni"), f.FechamentoIni.isValid() ? f.FechamentoIni : kSemData},
+                 {QStringLiteral("pFechamentoFim"), f.FechamentoFim.isValid() ? f.FechamentoFim : kSemData}});
+}
+
+// Quantities of one final tally table per product sector; sector 0 or a
+// sector without a name is shown as not addressed.
+QString SqlMesSetor(const QString& tabela, const QString& quantidade)
+{
+    return QStringLiteral("SELECT CASE WHEN p.cdEnderecoSetor = 0 OR p.nmEnderecoSetor = '' "
+                          "THEN 'Não endereçado' ELSE p.nmEnderecoSetor END AS nmEnderecoSetor, "
+                          "SUM(r.%2) AS %2 "
+                          "FROM %1 r "
+                          "JOIN tbEntrada e ON e.cdEntrada = r.cdEntrada "
+                          "JOIN tbLote l ON l.cdLote = r.cdLote "
+                          "JOIN vwProduto p ON p.cdProduto = l.cdProduto "
+                          "WHERE ")
+               .arg(tabela, quantidade) +
+           FiltroPainel() +
+           QStringLiteral(" GROUP BY p.cdEnderecoSetor, p.nmEnderecoSetor ORDER BY 1");
+}
+
+QString Texto(const QString& s)
+{
+    return s.isNull() ? QStringLiteral("") : s;
+}
+
+// Declared columns keep their names and types on both engines.
+TDataPacket Consultar(const QString& sql, const TParams& params, const TFieldDefs& campos)
+{
+    return Cnt().Consultar(sql, params, campos);
+}
+}  // namespace
+
+// ---- Monitoring, views and blind sheet ----------------------------------------
+
+const QString TdmEntradaConsultas::QryAcompanhamentoCheckIn =
+    QStringLiteral("SELECT e.cdEntrada AS CdEntrada, e.dtEntrada AS DtEntrada, e.dtConferencia AS DtConferencia, "
+                   "st.nmEntradaStatus AS NmEntradaStatus, e.DtChegadaCarga, e.HrChegadaCarga, "
+                   "COALESCE(SUM(ep.qtNotaFiscal), 0) AS QtNotaFiscal, COALESCE(SUM(ep.qtEntrada), 0) AS QtEntrada, "
+                   "COALESCE(SUM(ep.qtSegregada), 0) AS QtSegregado, COALESCE(SUM(ep.qtDevolvida), 0) AS QtDevolvida, "
+                   "CASE WHEN e.dtConferencia IS NULL THEN 0 ELSE "
+                   "COALESCE((SELECT SUM(esp.qtLote) FROM tbEstoqueEspera esp WHERE esp.cdLote IN "
+                   "(SELECT el.cdLote FROM tbEntradaLote el WHERE el.cdEntrada = e.cdEntrada)), 0) END AS QtEspera, ") +
+    InicioConferencia(QStringLiteral("DtConfIni"), QStringLiteral("ASC")) + QStringLiteral(" AS DtConfIni, ") +
+    InicioConferencia(QStringLiteral("HrInicio"), QStringLiteral("ASC")) + QStringLiteral(" AS HrConfIni, ") +
+    InicioConferencia(QStringLiteral("DtConfIni"), QStringLiteral("DESC")) + QStringLiteral(" AS DtConfFin, ") +
+    InicioConferencia(QStringLiteral("HrInicio"), QStringLiteral("DESC")) +
+    QStringLiteral(" AS HrConfFin "
+                   "FROM tbEntrada e "
+                   "JOIN tbEntradaStatus st ON st.cdEntradaStatus = e.cdEntradaStatus "
+                   "JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada "
+                   "WHERE (e.dtConferencia IS NOT NULL AND ") +
+    FiltroPeriodo(QStringLiteral("e.dtConferencia")) + QStringLiteral(") OR (e.dtConferencia IS NULL AND ") +
+    FiltroPeriodo(QStringLiteral("e.dtEntrada")) +
+    QStringLiteral(") "
+                   "GROUP BY e.cdEntrada, e.dtEntrada, e.dtConferencia, e.cdEntradaStatus, st.nmEntradaStatus, "
+                   "e.DtChegadaCarga, e.HrChegadaCarga "
+                   "ORDER BY st.nmEntradaStatus, CASE WHEN e.dtConferencia IS NULL THEN 0 ELSE 1 END, "
+                   "e.dtConferencia, e.dtEntrada");
+
+namespace {
+QString SqlAcompanhar(const QString& colunas, const QString& juncoes, const QString& filtro, const QString& grupo)
+{
+    const QString contado = QLatin1String(kContado);
+    return QStringLiteral("SELECT %1 "
+                          "COUNT(*) AS qtItens, "
+                          "SUM(CASE WHEN e.cdEntradaStatus = 2 THEN 1 WHEN %5 = ep.qtNotaFiscal THEN 1 ELSE 0 END) "
+                          "AS qtItensConferidos, "
+                          "SUM(ep.qtNotaFiscal) AS qtUnidades, "
+                          "SUM(CASE WHEN e.cdEntradaStatus = 2 THEN ep.qtNotaFiscal ELSE %5 END) AS qtUnidadesConferidas "
+                          "FROM tbEntrada e "
+                          "JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada %2 "
+                          "WHERE (e.cdEntradaStatus = 1 OR (e.cdEntradaStatus = 2 AND e.dtConferencia >= :pHoje)) %3 "
+                          "GROUP BY %4 ORDER BY %4")
+        .arg(colunas, juncoes, filtro, grupo, contado);
+}
+}  // namespace
+
+const QString TdmEntradaConsultas::qryAcompanharConferencia =
+    SqlAcompanhar(QStringLiteral("f.cdFornecedor, f.nmFornecedor, COUNT(DISTINCT e.cdEntrada) AS qtEntradas, "
+                                 "COUNT(DISTINCT CASE WHEN e.cdEntradaStatus = 2 THEN e.cdEntrada END) "
+                                 "AS qtEntradasConferidas,"),
+                  QStringLiteral("JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor"), QString(),
+                  QStringLiteral("f.cdFornecedor, f.nmFornecedor"));
+
+const QString TdmEntradaConsultas::qryAcompanharConferenciaFornecedor =
+    SqlAcompanhar(QStringLiteral("e.cdEntrada, e.dtEntrada, e.nrNotaFiscal, e.cdEntradaTipo, t.nmEntradaTipo, "
+                                 "e.cdEntradaStatus, s.nmEntradaStatus,"),
+                  QStringLiteral("JOIN tbEntradaStatus s ON s.cdEntradaStatus = e.cdEntradaStatus "
+                                 "JOIN tbEntradaTipo t ON t.cdEntradaTipo = e.cdEntradaTipo"),
+                  QStringLiteral("AND e.cdFornecedor = :pCodigo"),
+                  QStringLiteral("e.cdEntrada, e.dtEntrada, e.nrNotaFiscal, e.cdEntradaTipo, t.nmEntradaTipo, "
+                                 "e.cdEntradaStatus, s.nmEntradaStatus"));
+
+const QString TdmEntradaConsultas::qryAcompanharConferenciaPedido =
+    QStringLiteral("SELECT ep.cdProduto, p.nmProduto, ep.qtNotaFiscal AS qtUnidades, ") + QLatin1String(kContado) +
+    QStringLiteral(" AS qtUnidadesConferidas "
+                   "FROM tbEntradaProduto ep JOIN tbProduto p ON p.cdProduto = ep.cdProduto "
+                   "WHERE ep.cdEntrada = :pCodigo ORDER BY p.nmProduto, ep.cdProduto");
+
+const QString TdmEntradaConsultas::QryEntradaDetalhe =
+    QStringLiteral("SELECT e.cdEntrada AS CdEntrada, t.nmEntradaTipo, e.cdFornecedor, f.nmFornecedor, "
+                   "e.dtEntrada AS DtEntrada, e.dtConferencia, e.nrNotaFiscal, "
+                   "SUM(COALESCE(ep.qtNotaFiscal, 0)) AS QtFiscal, SUM(COALESCE(ep.qtEntrada, 0)) AS QtEntra, "
+                   "SUM(COALESCE(ep.qtSegregada, 0)) AS QtSegr, SUM(COALESCE(ep.qtDevolvida, 0)) AS QtDevol, "
+                   "MIN(ep.DtConfIni) AS IniConf, MAX(ep.DtConfIni) AS FimConf "
+                   "FROM tbEntrada e "
+                   "JOIN tbEntradaTipo t ON t.cdEntradaTipo = e.cdEntradaTipo "
+                   "JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor "
+                   "JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada "
+                   "WHERE e.cdEntradaStatus = 2 AND (:pCdEntrada = 0 OR e.cdEntrada = :pCdEntrada) AND ") +
+    FiltroPeriodo(QStringLiteral("e.dtConferencia")) +
+    QStringLiteral(" AND (:pNrFiscal = '' OR e.nrNotaFiscal = :pNrFiscal) "
+                   "GROUP BY e.cdEntrada, t.nmEntradaTipo, e.cdFornecedor, f.nmFornecedor, e.dtEntrada, "
+                   "e.dtConferencia, e.nrNotaFiscal "
+                   "ORDER BY e.dtConferencia, e.cdEntrada");
+
+// Every returned or segregated row is its own movement (two reasons of one
+// lot and user are two rows), so no quantity is merged away.
+const QString TdmEntradaConsultas::QryEntradaDetalheLotes = QStringLiteral(
+    "SELECT m.cdLote, p.cdProduto AS CdProduto, p.nmProduto AS NmProduto, p.nmEndereco AS NmEndereco, "
+    "l.nmLote AS NmLote, m.qtEntrada, m.QtDevolvida, m.QtSegregada, m.cdUsuario, u.nmUsuario AS NmUsuario, "
+    "m.DtConfIni, m.HrInicio, m.DtConfFin, m.HrFinal, m.CdUsuarioAuth, "
+    "CASE WHEN m.CdUsuarioAuth <> 0 THEN COALESCE(ua.nmUsuario, '') ELSE '' END AS UsuarioAuth "
+    "FROM (SELECT el.cdLote, el.cdUsuario, el.qtEntrada, 0 AS QtDevolvida, 0 AS QtSegregada, el.DtConfIni, "
+    "      el.HrInicio, el.DtConfFin, el.HrFinal, el.CdUsuarioAuth "
+    "      FROM tbEntradaLote el WHERE el.cdEntrada = :pCdEntrada "
+    "      UNION ALL "
+    "      SELECT ed.cdLote, ed.cdUsuario, 0, ed.qtDevolvida, 0, NULL, NULL, NULL, NULL, NULL "
+    "      FROM tbEntradaDevolucao ed WHERE ed.cdEntrada = :pCdEntrada "
+    "      UNION ALL "
+    "      SELECT es.cdLote, es.cdUsuario, 0, 0, es.qtSegregada, NULL, NULL, NULL, NULL, NULL "
+    "      FROM tbEntradaSegregado es WHERE es.cdEntrada = :pCdEntrada) m "
+    "JOIN tbLote l ON l.cdLote = m.cdLote "
+    "JOIN vwProduto p ON p.cdProduto = l.cdProduto "
+    "LEFT JOIN tbUsuario u ON u.cdUsuario = m.cdUsuario "
+    "LEFT JOIN tbUsuario ua ON ua.cdUsuario = m.CdUsuarioAuth "
+    "ORDER BY p.nmProduto, CASE WHEN m.HrInicio IS NULL THEN 0 ELSE 1 END, m.HrInicio, l.nmLote");
+
+const QString TdmEntradaConsultas::QryEspelhoEntrada =
+    QStringLiteral(
+        "SELECT x.cdEntrada AS CdEntrada, x.cdProduto AS CdProduto, p.nmProduto AS NmProduto, "
+        "p.nmEndereco AS NmEndereco, x.nmLote AS NmLote, x.dtFabricacao AS DtFabricacao, "
+        "x.dtVencimento AS DtVencimento, x.cdUsuario AS CdUsuario, x.nmUsuario AS NmUsuario, "
+        "SUM(x.qtNotaFiscal) AS QtNotaFiscal, SUM(x.qtEntrada) AS QtEntrada, x.nmUsuarioAuth AS NmUsuarioAuth "
+        "FROM (SELECT epl.cdEntrada, l.cdProduto, l.nmLote, l.dtFabricacao, l.dtVencimento, "
+        "      CAST(NULL AS INTEGER) AS cdUsuario, CAST(NULL AS VARCHAR(255)) AS nmUsuario, "
+        "      epl.qtNotaFiscal, 0 AS qtEntrada, '' AS nmUsuarioAuth "
+        "      FROM tbEntradaProdutoLote epl "
+        "      JOIN tbLote l ON l.cdProduto = epl.cdProduto AND UPPER(l.nmLote) = UPPER(epl.nmLote) "
+        "      WHERE NOT EXISTS (SELECT 1 FROM tbEntradaLote c "
+        "                        WHERE c.cdEntrada = epl.cdEntrada AND c.cdLote = l.cdLote) "
+        "      UNION ALL "
+        "      SELECT el.cdEntrada, l.cdProduto, l.nmLote, l.dtFabricacao, l.dtVencimento, el.cdUsuario, "
+        "      u.nmUsuario, "
+        "      (SELECT SUM(epl.qtNotaFiscal) FROM tbEntradaProdutoLote epl WHERE epl.cdEntrada = el.cdEntrada "
+        "       AND epl.cdProduto = l.cdProduto AND UPPER(epl.nmLote) = UPPER(l.nmLote)), "
+        "      el.qtEntrada, "
+        "      CASE WHEN el.CdUsuarioAuth <> 0 THEN COALESCE((SELECT ua.nmUsuario FROM tbUsuario ua "
+        "      WHERE ua.cdUsuario = el.CdUsuarioAuth), '') ELSE '' END "
+        "      FROM tbEntradaLote el "
+        "      JOIN tbLote l ON l.cdLote = el.cdLote "
+        "      JOIN tbUsuario u ON u.cdUsuario = el.cdUsuario) x "
+        "JOIN tbEntrada e ON e.cdEntrada = x.cdEntrada "
+        "JOIN vwProduto p ON p.cdProduto = x.cdProduto "
+        "WHERE e.cdEntradaStatus = 2 AND (:pCdEntrada = 0 OR e.cdEntrada = :pCdEntrada) "
+        "AND (:pCdProduto = 0 OR x.cdProduto = :pCdProduto) AND ") +
+    FiltroPeriodo(QStringLiteral("e.dtConferencia")) +
+    QStringLiteral(" AND (:pNrFiscal = '' OR e.nrNotaFiscal = :pNrFiscal) "
+                   "GROUP BY x.cdEntrada, x.cdProduto, p.nmProduto, p.nmEndereco, x.nmLote, x.dtFabricacao, "
+                   "x.dtVencimento, x.cdUsuario, x.nmUsuario, x.nmUsuarioAuth "
+                   "ORDER BY x.cdEntrada, p.nmProduto, CASE WHEN x.nmUsuario IS NULL THEN 0 ELSE 1 END, "
+                   "x.nmUsuario, x.nmLote");
+
+const QString TdmEntradaConsultas::qryPlanilhaCegaProdutos = QStringLiteral(
+    "SELECT p.cdProduto, p.nmProduto, p.Embalagem, p.Volume, p.cdFabricante, p.nmFabricante, p.nmEAN, "
+    "p.cdEndereco, p.nmEndereco "
+    "FROM tbEntradaProduto ep JOIN vwProduto p ON p.cdProduto = ep.cdProduto "
+    "WHERE ep.cdEntrada = :pCdEntrada ORDER BY p.nmProduto, p.cdProduto");
+
+const QString TdmEntradaConsultas::qryPlanilhaCegaLotes = QStringLiteral(
+    "SELECT epl.cdProduto, epl.nmLote FROM tbEntradaProdutoLote epl "
+    "WHERE epl.cdEntrada = :pCdEntrada ORDER BY epl.cdProduto, epl.nmLote");
+
+const QString TdmEntradaConsultas::qryPlanilhaCegaEANs = QStringLiteral(
+    "SELECT DISTINCT ean.cdProduto, ean.nmEAN FROM tbProdutoEAN ean "
+    "WHERE ean.cdProduto IN (SELECT ep.cdProduto FROM tbEntradaProduto ep WHERE ep.cdEntrada = :pCdEntrada) "
+    "ORDER BY ean.cdProduto, ean.nmEAN");
+
+TDataPacket TdmEntradaConsultas::AcompanhamentoCheckIn(const TPeriodo& pPeriodo)
+{
+    return Consultar(QryAcompanhamentoCheckIn, Periodo(pPeriodo),
+                     {Int("CdEntrada"), Momento("DtEntrada"), Momento("DtConferencia"), Txt("NmEntradaStatus"),
+                      Dia("DtChegadaCarga"), Hora("HrChegadaCarga"), Int("QtNotaFiscal"), Int("QtEntrada"),
+                      Int("QtSegregado"), Int("QtDevolvida"), Int("QtEspera"), Dia("DtConfIni"), Hora("HrConfIni"),
+                      Dia("DtConfFin"), Hora("HrConfFin")});
+}
+
+namespace {
+TFieldDefs CamposAcompanhar()
+{
+    return {Int("qtItens"), Int("qtItensConferidos"), Int("qtUnidades"), Int("qtUnidadesConferidas")};
+}
+}  // namespace
+
+TDataPacket TdmEntradaConsultas::AcompanharConferencia(const QDate& pHoje)
+{
+    return Consultar(qryAcompanharConferencia, {{QStringLiteral("pHoje"), pHoje}},
+                     TFieldDefs{Int("cdFornecedor"), Txt("nmFornecedor"), Int("qtEntradas"),
+                                Int("qtEntradasConferidas")} +
+                         CamposAcompanhar());
+}
+
+TDataPacket TdmEntradaConsultas::AcompanharConferenciaFornecedor(int pCodigo, const QDate& pHoje)
+{
+    return Consultar(qryAcompanharConferenciaFornecedor,
+                     {{QStringLiteral("pHoje"), pHoje}, {QStringLiteral("pCodigo"), pCodigo}},
+                     TFieldDefs{Int("cdEntrada"), Momento("dtEntrada"), Txt("nrNotaFiscal"), Int("cdEntradaTipo"),
+                                Txt("nmEntradaTipo"), Int("cdEntradaStatus"), Txt("nmEntradaStatus")} +
+                         CamposAcompanhar());
+}
+
+TDataPacket TdmEntradaConsultas::AcompanharConferenciaPedido(int pCodigo)
+{
+    return Consultar(qryAcompanharConferenciaPedido, {{QStringLiteral("pCodigo"), pCodigo}},
+                     {Big("cdProduto"), Txt("nmProduto"), Int("qtUnidades"), Int("qtUnidadesConferidas")});
+}
+
+TDataPacket TdmEntradaConsultas::EntradaDetalhe(int pCdEntrada, const TPeriodo& pFechamento, const QString& pNrFiscal)
+{
+    return Consultar(QryEntradaDetalhe,
+                     Unir(Periodo(pFechamento), {{QStringLiteral("pCdEntrada"), pCdEntrada},
+                                                 {QStringLiteral("pNrFiscal"), Texto(pNrFiscal)}}),
+                     {Int("CdEntrada"), Txt("nmEntradaTipo"), Int("cdFornecedor"), Txt("nmFornecedor"),
+                      Momento("DtEntrada"), Momento("dtConferencia"), Txt("nrNotaFiscal"), Int("QtFiscal"),
+                      Int("QtEntra"), Int("QtSegr"), Int("QtDevol"), Dia("IniConf"), Dia("FimConf")});
+}
+
+TDataPacket TdmEntradaConsultas::EntradaDetalheLotes(int pCdEntrada)
+{
+    return Consultar(QryEntradaDetalheLotes, {{QStringLiteral("pCdEntrada"), pCdEntrada}},
+                     {Int("cdLote"), Big("CdProduto"), Txt("NmProduto"), Txt("NmEndereco"), Txt("NmLote"),
+                      Int("qtEntrada"), Int("QtDevolvida"), Int("QtSegregada"), Int("cdUsuario"), Txt("NmUsuario"),
+                      Dia("DtConfIni"), Hora("HrInicio"), Dia("DtConfFin"), Hora("HrFinal"), Int("CdUsuarioAuth"),
+                      Txt("UsuarioAuth")});
+}
+
+TDataPacket TdmEntradaConsultas::EspelhoEntrada(qint64 pCdProduto, int pCdEntrada, const TPeriodo& pFechamento,
+                                                const QString& pNrFiscal)
+{
+    return Consultar(QryEspelhoEntrada,
+                     Unir(Periodo(pFechamento), {{QStringLiteral("pCdEntrada"), pCdEntrada},
+                                                 {QStringLiteral("pCdProduto"), pCdProduto},
+                                                 {QStringLiteral("pNrFiscal"), Texto(pNrFiscal)}}),
+                     {Int("CdEntrada"), Big("CdProduto"), Txt("NmProduto"), Txt("NmEndereco"), Txt("NmLote"),
+                      Dia("DtFabricacao"), Dia("DtVencimento"), Int("CdUsuario"), Txt("NmUsuario"),
+                      Int("QtNotaFiscal"), Int("QtEntrada"), Txt("NmUsuarioAuth")});
+}
+
+TDataPacket TdmEntradaConsultas::PlanilhaCegaProdutos(int pCdEntrada)
+{
+    return Consultar(qryPlanilhaCegaProdutos, {{QStringLiteral("pCdEntrada"), pCdEntrada}},
+                     {Big("cdProduto"), Txt("nmProduto"), Int("Embalagem"), Int("Volume"), Int("cdFabricante"),
+                      Txt("nmFabricante"), Txt("nmEAN"), Int("cdEndereco"), Txt("nmEndereco")});
+}
+
+TDataPacket TdmEntradaConsultas::PlanilhaCegaLotes(int pCdEntrada)
+{
+    return Consultar(qryPlanilhaCegaLotes, {{QStringLiteral("pCdEntrada"), pCdEntrada}},
+                     {Big("cdProduto"), Txt("nmLote")});
+}
+
+TDataPacket TdmEntradaConsultas::PlanilhaCegaEANs(int pCdEntrada)
+{
+    return Consultar(qryPlanilhaCegaEANs, {{QStringLiteral("pCdEntrada"), pCdEntrada}},
+                     {Big("cdProduto"), Txt("nmEAN")});
+}
+
+// ---- Check-in dashboard family --------------------------------------------------
+
+const QString TdmEntradaConsultas::qryDshEntrada01 =
+    QStringLiteral("SELECT SUM(ep.qtNotaFiscal) AS QtNotaFiscal, SUM(ep.qtEntrada) AS QtEntrada, "
+                   "SUM(ep.qtSegregada) AS QtSegregado, SUM(ep.qtDevolvida) AS QtDevolvida, "
+                   "(SELECT SUM(esp.qtLote) FROM tbEstoqueEspera esp WHERE esp.cdLote IN "
+                   " (SELECT el.cdLote FROM tbEntradaLote el JOIN tbEntrada e ON e.cdEntrada = el.cdEntrada "
+                   "  WHERE (:pCdEntrada = 0 OR e.cdEntrada = :pCdEntrada) AND ") +
+    FiltroPeriodo(QStringLiteral("e.dtConferencia")) +
+    QStringLiteral(")) AS QtEspera "
+                   "FROM tbEntradaProduto ep JOIN tbEntrada e ON e.cdEntrada = ep.cdEntrada "
+                   "WHERE (:pCdEntrada = 0 OR e.cdEntrada = :pCdEntrada) AND ") +
+    FiltroPeriodo(QStringLiteral("e.dtConferencia"));
+
+// A closed receipt (or every receipt, code 0) reads the final tally; an
+// unclosed one its working tally.
+const QString TdmEntradaConsultas::qryDhsEntrPorUsuario =
+    QStringLiteral("SELECT c.cdUsuario AS CdUsuario, u.nmUsuario AS NmUsuario, SUM(c.qtEntrada) AS Entrada "
+                   "FROM (SELECT el.cdUsuario, el.qtEntrada FROM tbEntradaLote el "
+                   "      WHERE (:pCdEntrada = 0 OR (el.cdEntrada = :pCdEntrada AND EXISTS (SELECT 1 FROM tbEntrada e "
+                   "             WHERE e.cdEntrada = el.cdEntrada AND e.cdEntradaStatus = 2))) "
+                   "      AND (:pSemDtIni = 1 OR el.DtConfIni >= :pDtIni) AND (:pSemDtFim = 1 OR el.DtConfFin < :pDtFim) "
+                   "      UNION ALL "
+                   "      SELECT ec.cdUsuario, ec.qtEntrada FROM tbEntradaConferenciaLote ec "
+                   "      WHERE :pCdEntrada <> 0 AND ec.cdEntrada = :pCdEntrada AND NOT EXISTS (SELECT 1 FROM tbEntrada e "
+                   "            WHERE e.cdEntrada = ec.cdEntrada AND e.cdEntradaStatus = 2) AND ") +
+    FiltroPeriodo(QStringLiteral("ec.DtConfIni")) +
+    QStringLiteral(") c "
+                   "LEFT JOIN tbUsuario u ON u.cdUsuario = c.cdUsuario "
+                   "GROUP BY c.cdUsuario, u.nmUsuario "
+                   "ORDER BY u.nmUsuario, c.cdUsuario");
+
+const QString TdmEntradaConsultas::qryDhsEntradaAnual =
+    QStringLiteral("SELECT e.cdEntrada, e.dtConferencia, SUM(el.qtEntrada) AS QtEntrada "
+                   "FROM tbEntrada e JOIN tbEntradaLote el ON el.cdEntrada = e.cdEntrada WHERE ") +
+    FiltroPainel() + QStringLiteral(" GROUP BY e.cdEntrada, e.dtConferencia ORDER BY e.dtConferencia");
+
+const QString TdmEntradaConsultas::qryDhsEntradaMesSetor =
+    SqlMesSetor(QStringLiteral("tbEntradaLote"), QStringLiteral("qtEntrada"));
+const QString TdmEntradaConsultas::qryDhsSegregadoMesSetor =
+    SqlMesSetor(QStringLiteral("tbEntradaSegregado"), QStringLiteral("qtSegregada"));
+const QString TdmEntradaConsultas::qryDhsDevolucaoMesSetor =
+    SqlMesSetor(QStringLiteral("tbEntradaDevolucao"), QStringLiteral("qtDevolvida"));
+
+const QString TdmEntradaConsultas::qryDhsEntrPorSetor = QStringLiteral(
+    "SELECT p.nmEnderecoSetor AS NmEnderecoSetor, SUM(el.qtEntrada) AS QtEntra "
+    "FROM tbEntradaLote el "
+    "JOIN tbEntrada e ON e.cdEntrada = el.cdEntrada "
+    "JOIN tbLote l ON l.cdLote = el.cdLote "
+    "JOIN vwProduto p ON p.cdProduto = l.cdProduto "
+    "WHERE e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim "
+    "GROUP BY p.cdEnderecoSetor, p.nmEnderecoSetor");
+
+TDataPacket TdmEntradaConsultas::DshEntrada01(int pCdEntrada, const TPeriodo& pFechamento)
+{
+    return Consultar(qryDshEntrada01, Unir(Periodo(pFechamento), {{QStringLiteral("pCdEntrada"), pCdEntrada}}),
+                     {Int("QtNotaFiscal"), Int("QtEntrada"), Int("QtSegregado"), Int("QtDevolvida"), Int("QtEspera")});
+}
+
+TDataPacket TdmEntradaConsultas::DhsEntrPorUsuario(int pCdEntrada, const TPeriodo& pConferencia)
+{
+    return Consultar(qryDhsEntrPorUsuario, Unir(Periodo(pConferencia), {{QStringLiteral("pCdEntrada"), pCdEntrada}}),
+                     {Int("CdUsuario"), Txt("NmUsuario"), Int("Entrada")});
+}
+
+TDataPacket TdmEntradaConsultas::DhsEntradaAnual(const TFiltroPainel& pFiltro)
+{
+    return Consultar(qryDhsEntradaAnual, ParamsPainel(pFiltro),
+                     {Int("cdEntrada"), Momento("dtConferencia"), Int("QtEntrada")});
+}
+
+TDataPacket TdmEntradaConsultas::DhsEntradaMesSetor(const TFiltroPainel& pFiltro)
+{
+    return Consultar(qryDhsEntradaMesSetor, ParamsPainel(pFiltro), {Txt("nmEnderecoSetor"), Int("QtEntrada")});
+}
+
+TDataPacket TdmEntradaConsultas::DhsSegregadoMesSetor(const TFiltroPainel& pFiltro)
+{
+    return Consultar(qryDhsSegregadoMesSetor, ParamsPainel(pFiltro), {Txt("nmEnderecoSetor"), Int("QtSegregada")});
+}
+
+TDataPacket TdmEntradaConsultas::DhsDevolucaoMesSetor(const TFiltroPainel& pFiltro)
+{
+    return Consultar(qryDhsDevolucaoMesSetor, ParamsPainel(pFiltro), {Txt("nmEnderecoSetor"), Int("QtDevolvida")});
+}
+
+TDataPacket TdmEntradaConsultas::DhsEntrPorSetor(const QDate& pIni, const QDate& pFim)
+{
+    return Consultar(qryDhsEntrPorSetor, {{QStringLiteral("pDtIni"), pIni}, {QStringLiteral("pDtFim"), pFim}},
+                     {Txt("NmEnderecoSetor"), Int("QtEntra")});
+}
+
+// ---- Analytical reports -----------------------------------------------------------
+
+const QString TdmEntradaConsultas::qryRelatorioEficiencia = QStringLiteral(
+    "SELECT e.cdEntrada, e.dtEntrada, CASE WHEN e.cdEntradaStatus = 2 THEN e.dtConferencia END AS dtConferencia, "
+    "ep.qtNotaFiscal, p.Embalagem "
+    "FROM tbEntrada e "
+    "JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada "
+    "JOIN tbProduto p ON p.cdProduto = ep.cdProduto "
+    "WHERE (e.cdEntradaStatus = 1 AND e.dtEntrada < :pDtFim) "
+    "OR (e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim) "
+    "ORDER BY e.cdEntrada");
+
+const QString TdmEntradaConsultas::qryRelatorioEficienciaPeriodo = QStringLiteral(
+    "SELECT e.cdEntrada, e.dtEntrada, CASE WHEN e.cdEntradaStatus = 2 THEN e.dtConferencia END AS dtConferencia, "
+    "SUM(ep.qtNotaFiscal) AS qtUnidades, "
+    "SUM(CASE WHEN p.Embalagem > 0 THEN ep.qtNotaFiscal / p.Embalagem ELSE 0 END) AS qtCaixas "
+    "FROM tbEntrada e "
+    "JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada "
+    "JOIN tbProduto p ON p.cdProduto = ep.cdProduto "
+    "WHERE (e.dtEntrada >= :pDtIni AND e.dtEntrada < :pDtFim) "
+    "OR (e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim) "
+    "GROUP BY e.cdEntrada, e.dtEntrada, e.cdEntradaStatus, e.dtConferencia "
+    "ORDER BY e.cdEntrada");
+
+const QString TdmEntradaConsultas::qryRelatorioProdutividadeGeral =
+    QStringLiteral("SELECT e.dtConferencia, e.cdEntrada, e.nrNotaFiscal, t.nmEntradaTipo, f.nmFornecedor, "
+                   "COUNT(DISTINCT e.cdEntrada) AS qtNotas, COUNT(*) AS qtItens, SUM(ep.qtNotaFiscal) AS qtUnidades, "
+                   "SUM(COALESCE(ep.qtEntrada, 0)) AS qtEntrada, SUM(COALESCE(ep.qtSegregada, 0)) AS qtSegregada, "
+                   "SUM(COALESCE(ep.qtDevolvida, 0)) AS qtDevolvida, SUM(") +
+    Caixas(QStringLiteral("ep.qtNotaFiscal"), QStringLiteral("p.Embalagem")) +
+    QStringLiteral(") AS qtVolumes "
+                   "FROM tbEntrada e "
+                   "JOIN tbEntradaTipo t ON t.cdEntradaTipo = e.cdEntradaTipo "
+                   "JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor "
+                   "JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada "
+                   "JOIN tbProduto p ON p.cdProduto = ep.cdProduto "
+                   "WHERE e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim "
+                   "GROUP BY e.dtConferencia, e.cdEntrada, e.nrNotaFiscal, t.nmEntradaTipo, f.nmFornecedor "
+                   "ORDER BY e.dtConferencia, e.cdEntrada");
+
+const QString TdmEntradaConsultas::qryRelatorioProdutividadeIndividual =
+    QStringLiteral("SELECT t.dtConferencia, t.cdEntrada, t.nrNotaFiscal, t.nmEntradaTipo, t.nmFornecedor, "
+                   "t.nmUsuario, t.cdProduto, t.nmProduto, ") +
+    Caixas(QStringLiteral("t.qtUnidades"), QStringLiteral("t.Embalagem")) +
+    QStringLiteral(" AS qtVolumes, t.qtUnidades, t.qtEntrada, t.qtSegregada, t.qtDevolvida "
+                   "FROM (SELECT e.dtConferencia, e.cdEntrada, e.nrNotaFiscal, tp.nmEntradaTipo, f.nmFornecedor, "
+                   "      m.cdUsuario, u.nmUsuario, p.cdProduto, p.nmProduto, p.Embalagem, "
+                   "      SUM(m.qtEntrada + m.qtSegregada + m.qtDevolvida) AS qtUnidades, "
+                   "      SUM(m.qtEntrada) AS qtEntrada, SUM(m.qtSegregada) AS qtSegregada, "
+                   "      SUM(m.qtDevolvida) AS qtDevolvida "
+                   "      FROM ") +
+    QLatin1String(kTallyFinal) +
+    QStringLiteral(" m "
+                   "      JOIN tbEntrada e ON e.cdEntrada = m.cdEntrada "
+                   "      JOIN tbEntradaTipo tp ON tp.cdEntradaTipo = e.cdEntradaTipo "
+                   "      JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor "
+                   "      JOIN tbLote l ON l.cdLote = m.cdLote "
+                   "      JOIN tbProduto p ON p.cdProduto = l.cdProduto "
+                   "      LEFT JOIN tbUsuario u ON u.cdUsuario = m.cdUsuario "
+                   "      WHERE e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim "
+                   "      GROUP BY e.dtConferencia, e.cdEntrada, e.nrNotaFiscal, tp.nmEntradaTipo, f.nmFornecedor, "
+                   "      m.cdUsuario, u.nmUsuario, p.cdProduto, p.nmProduto, p.Embalagem) t "
+                   "ORDER BY t.dtConferencia, t.cdEntrada, t.nmUsuario, t.nmProduto");
+
+const QString TdmEntradaConsultas::qryRelatorioProdutividadeIndividualPeriodo =
+    QStringLiteral("SELECT e.cdEntrada, e.dtConferencia, "
+                   "SUM(m.qtEntrada + m.qtSegregada + m.qtDevolvida) AS qtConferida FROM ") +
+    QLatin1String(kTallyFinal) +
+    QStringLiteral(" m JOIN tbEntrada e ON e.cdEntrada = m.cdEntrada "
+                   "WHERE m.cdUsuario = :pCdUsuario AND e.cdEntradaStatus = 2 "
+                   "AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim "
+                   "GROUP BY e.cdEntrada, e.dtConferencia ORDER BY e.dtConferencia");
+
+// Each product line meets only the lots of its own product in its receipt.
+const QString TdmEntradaConsultas::qryRelatorioEntradaPorProduto =
+    QStringLiteral("SELECT e.cdEntrada, e.dtEntrada, t.nmEntradaTipo, s.nmEntradaStatus, e.nrNotaFiscal, "
+                   "ep.cdProduto, p.nmProduto, f.nmFornecedor, ep.qtNotaFiscal, "
+                   "lt.nmLote, lt.qtEntrada, lt.qtSegregada, lt.qtDevolvida "
+                   "FROM tbEntradaProduto ep "
+                   "JOIN tbEntrada e ON e.cdEntrada = ep.cdEntrada "
+                   "JOIN tbEntradaTipo t ON t.cdEntradaTipo = e.cdEntradaTipo "
+                   "JOIN tbEntradaStatus s ON s.cdEntradaStatus = e.cdEntradaStatus "
+                   "JOIN tbProduto p ON p.cdProduto = ep.cdProduto "
+                   "JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor "
+                   "LEFT JOIN (SELECT m.cdEntrada, l.cdProduto, l.nmLote, SUM(m.qtEntrada) AS qtEntrada, "
+                   "           SUM(m.qtSegregada) AS qtSegregada, SUM(m.qtDevolvida) AS qtDevolvida "
+                   "           FROM ") +
+    QLatin1String(kTallyFinal) +
+    QStringLiteral(" m JOIN tbLote l ON l.cdLote = m.cdLote "
+                   "           WHERE CAST(m.cdLote AS VARCHAR(20)) LIKE :pCdLote "
+                   "           GROUP BY m.cdEntrada, l.cdLote, l.cdProduto, l.nmLote "
+                   "           HAVING SUM(m.qtEntrada) > 0 OR SUM(m.qtSegregada) > 0 OR SUM(m.qtDevolvida) > 0) lt "
+                   "       ON lt.cdEntrada = ep.cdEntrada AND lt.cdProduto = ep.cdProduto "
+                   "WHERE (:pTodosProdutos = 1 OR ep.cdProduto = :pCdProduto) AND ") +
+    FiltroPeriodo(QStringLiteral("e.dtEntrada")) +
+    QStringLiteral(" ORDER BY ep.cdProduto, e.dtEntrada, e.cdEntrada, lt.nmLote");
+
+const QString TdmEntradaConsultas::qryRelatorioLotesDivergentes = QStringLiteral(
+    "SELECT DISTINCT v.cdEntrada, v.dtEntrada, v.nrNotaFiscal, v.dtNotaFiscal, v.nmEntradaTipo, v.nmFornecedor "
+    "FROM vwEntradaLotesDivergentes v "
+    "WHERE CAST(v.cdEntrada AS VARCHAR(20)) LIKE :pCdEntrada "
+    "AND (:pSemDtEntrada = 1 OR (v.dtEntrada >= :pDtEntrada AND v.dtEntrada < :pDtEntradaFim)) "
+    "AND COALESCE(v.nrNotaFiscal, '') LIKE :pNrNotaFiscal "
+    "AND (:pSemDtNotaFiscal = 1 OR v.dtNotaFiscal = :pDtNotaFiscal) "
+    "AND CAST(v.cdEntradaTipo AS VARCHAR(20)) LIKE :pCdEntradaTipo "
+    "AND CAST(v.cdFornecedor AS VARCHAR(20)) LIKE :pCdFornecedor "
+    "AND CAST(v.cdProduto AS VARCHAR(20)) LIKE :pCdProduto "
+    "ORDER BY v.cdEntrada");
+
+const QString TdmEntradaConsultas::qryRelatorioLotesDivergentesProdutos = QStringLiteral(
+    "SELECT DISTINCT v.cdProduto, v.nmProduto, v.nmEndereco FROM vwEntradaLotesDivergentes v "
+    "WHERE v.cdEntrada = :pCdEntrada ORDER BY v.nmProduto, v.cdProduto");
+
+const QString TdmEntradaConsultas::qryRelatorioLotesDivergentesLotes = QStringLiteral(
+    "SELECT DISTINCT v.cdProduto, v.nmLote, v.qtNotaFiscal, v.qtRecebida FROM vwEntradaLotesDivergentes v "
+    "WHERE v.cdEntrada = :pCdEntrada ORDER BY v.cdProduto, v.nmLote");
+
+const QString TdmEntradaConsultas::qryRelatorioValidadeMinima = QStringLiteral(
+    "SELECT e.cdEntrada, e.dtEntrada, t.nmEntradaTipo, e.nrNotaFiscal, f.nmFornecedor, l.cdProduto, p.nmProduto, "
+    "l.nmLote, vm.dtVencimento, vm.dtValidadeMinima, uc.nmUsuario AS Conferente, ur.nmUsuario AS Responsavel "
+    "FROM tbEntradaLoteValidadeMinima vm "
+    "JOIN tbEntrada e ON e.cdEntrada = vm.cdEntrada "
+    "JOIN tbEntradaTipo t ON t.cdEntradaTipo = e.cdEntradaTipo "
+    "JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor "
+    "JOIN tbLote l ON l.cdLote = vm.cdLote "
+    "JOIN tbProduto p ON p.cdProduto = l.cdProduto "
+    "LEFT JOIN tbUsuario ur ON ur.cdUsuario = vm.cdUsuario "
+    "LEFT JOIN tbEntradaLote el ON el.cdEntrada = vm.cdEntrada AND el.cdLote = vm.cdLote "
+    "LEFT JOIN tbUsuario uc ON uc.cdUsuario = el.cdUsuario "
+    "WHERE e.cdEntradaStatus = 2 AND e.dtEntrada >= :pDtIni AND e.dtEntrada < :pDtFim "
+    "AND CAST(e.cdEntrada AS VARCHAR(20)) LIKE :pCdEntrada "
+    "AND CAST(e.cdEntradaTipo AS VARCHAR(20)) LIKE :pCdEntradaTipo "
+    "AND COALESCE(e.nrNotaFiscal, '') LIKE :pNrNotaFiscal "
+    "AND CAST(e.cdFornecedor AS VARCHAR(20)) LIKE :pCdFornecedor "
+    "AND CAST(l.cdProduto AS VARCHAR(20)) LIKE :pCdProduto "
+    "ORDER BY e.cdEntrada, p.nmProduto, l.nmLote, uc.nmUsuario");
+
+// The long form of the check-in performance; the sectors become columns in C++.
+const QString TdmEntradaConsultas::QryDesempenhoCheckIn =
+    QStringLiteral("SELECT el.cdUsuario AS CdUsuario, u.nmUsuario AS NmUsuario, p.cdEnderecoSetor AS CdEnderecoSetor, "
+                   "p.nmEnderecoSetor AS NmEnderecoSetor, SUM(el.qtEntrada) AS QtEntrada "
+                   "FROM tbEntradaLote el "
+                   "JOIN tbEntrada e ON e.cdEntrada = el.cdEntrada "
+                   "JOIN tbLote l ON l.cdLote = el.cdLote "
+                   "JOIN vwProduto p ON p.cdProduto = l.cdProduto "
+                   "LEFT JOIN tbUsuario u ON u.cdUsuario = el.cdUsuario "
+                   "WHERE e.cdEntradaStatus = 2 "
+                   "AND (:pSemDtIni = 1 OR el.DtConfIni >= :pDtIni) AND (:pSemDtFim = 1 OR el.DtConfFin < :pDtFim) "
+                   "GROUP BY el.cdUsuario, u.nmUsuario, p.cdEnderecoSetor, p.nmEnderecoSetor "
+                   "ORDER BY u.nmUsuario, el.cdUsuario, p.cdEnderecoSetor");
+
+namespace {
+TParams Limites(const TPeriodo& p)
+{
+    return {{QStringLiteral("pDtIni"), p.Inicio}, {QStringLiteral("pDtFim"), p.Fim.addDays(1)}};
+}
+}  // namespace
+
+TDataPacket TdmEntradaConsultas::RelatorioEficiencia(const TPeriodo& pPeriodo)
+{
+    return Consultar(qryRelatorioEficiencia, Limites(pPeriodo),
+                     {Int("cdEntrada"), Momento("dtEntrada"), Momento("dtConferencia"), Int("qtNotaFiscal"),
+                      Int("Embalagem")});
+}
+
+TDataPacket TdmEntradaConsultas::RelatorioEficienciaPeriodo(const TPeriodo& pPeriodo)
+{
+    return Consultar(qryRelatorioEficienciaPeriodo, Limites(pPeriodo),
+                     {Int("cdEntrada"), Momento("dtEntrada"), Momento("dtConferencia"), Int("qtUnidades"),
+                      Int("qtCaixas")});
+}
+
+TDataPacket TdmEntradaConsultas::RelatorioProdutividadeGeral(const TPeriodo& pPeriodo)
+{
+    return Consultar(qryRelatorioProdutividadeGeral, Limites(pPeriodo),
+                     {Momento("dtConferencia"), Int("cdEntrada"), Txt("nrNotaFiscal"), Txt("nmEntradaTipo"),
+                      Txt("nmFornecedor"), Int("qtNotas"), Int("qtItens"), Int("qtUnidades"), Int("qtEntrada"),
+                      Int("qtSegregada"), Int("qtDevolvida"), Int("qtVolumes")});
+}
+
+TDataPacket TdmEntradaConsultas::RelatorioProdutividadeIndividual(const TPeriodo& pPeriodo)
+{
+    return Consultar(qryRelatorioProdutividadeIndividual, Limites(pPeriodo),
+                     {Momento("dtConferencia"), Int("cdEntrada"), Txt("nrNotaFiscal"), Txt("nmEntradaTipo"),
+                      Txt("nmFornecedor"), Txt("nmUsuario"), Big("cdProduto"), Txt("nmProduto"), Int("qtVolumes"),
+                      Int("qtUnidades"), Int("qtEntrada"), Int("qtSegregada"), Int("qtDevolvida")});
+}
+
+TDataPacket TdmEntradaConsultas::RelatorioProdutividadeIndividualPeriodo(const TPeriodo& pPeriodo, int pCdUsuario)
+{
+    return Consultar(qryRelatorioProdutividadeIndividualPeriodo,
+                     Unir(Limites(pPeriodo), {{QStringLiteral("pCdUsuario"), pCdUsuario}}),
+                     {Int("cdEntrada"), Momento("dtConferencia"), Int("qtConferida")});
+}
+
+TDataPacket TdmEntradaConsultas::RelatorioEntradaPorProduto(qint64 pCdProduto, const QString& pCdLote,
+                                                            const TPeriodo& pEntrada)
+{
+    return Consultar(qryRelatorioEntradaPorProduto,
+                     Unir(Periodo(pEntrada), {{QStringLiteral("pTodosProdutos"), pCdProduto == 0 ? 1 : 0},
+                                              {QStringLiteral("pCdProduto"), pCdProduto},
+                                              {QStringLiteral("pCdLote"), Texto(pCdLote)}}),
+                     {Int("cdEntrada"), Momento("dtEntrada"), Txt("nmEntradaTipo"), Txt("nmEntradaStatus"),
+                      Txt("nrNotaFiscal"), Big("cdProduto"), Txt("nmProduto"), Txt("nmFornecedor"),
+                      Int("qtNotaFiscal"), Txt("nmLote"), Int("qtEntrada"), Int("qtSegregada"), Int("qtDevolvida")});
+}
+
+TDataPacket TdmEntradaConsultas::RelatorioLotesDivergentes(const TFiltroLotesDivergentes& f)
+{
+    return Consultar(
+        qryRelatorioLotesDivergentes,
+        {{QStringLiteral("pCdEntrada"), Texto(f.CdEntrada)},
+         {QStringLiteral("pSemDtEntrada"), f.DtEntrada.isValid() ? 0 : 1},
+         {QStringLiteral("pDtEntrada"), f.DtEntrada.isValid() ? f.DtEntrada : kSemData},
+         {QStringLiteral("pDtEntradaFim"), f.DtEntrada.isValid() ? f.DtEntrada.addDays(1) : kSemData},
+         {QStringLiteral("pNrNotaFiscal"), Texto(f.NrNotaFiscal)},
+         {QStringLiteral("pSemDtNotaFiscal"), f.DtNotaFiscal.isValid() ? 0 : 1},
+         {QStringLiteral("pDtNotaFiscal"), f.DtNotaFiscal.isValid() ? f.DtNotaFiscal : kSemData},
+         {QStringLiteral("pCdEntradaTipo"), Texto(f.CdEntradaTipo)},
+         {QStringLiteral("pCdFornecedor"), Texto(f.CdFornecedor)},
+         {QStringLiteral("pCdProduto"), Texto(f.CdProduto)}},
+        {Int("cdEntrada"), Momento("dtEntrada"), Txt("nrNotaFiscal"), Dia("dtNotaFiscal"), Txt("nmEntradaTipo"),
+         Txt("nmFornecedor")});
+}
+
+TDataPacket TdmEntradaConsultas::RelatorioLotesDivergentesProdutos(int pCdEntrada)
+{
+    return Consultar(qryRelatorioLotesDivergentesProdutos, {{QStringLiteral("pCdEntrada"), pCdEntrada}},
+                     {Big("cdProduto"), Txt("nmProduto"), Txt("nmEndereco")});
+}
+
+TDataPacket TdmEntradaConsultas::RelatorioLotesDivergentesLotes(int pCdEntrada)
+{
+    return Consultar(qryRelatorioLotesDivergentesLotes, {{QStringLiteral("pCdEntrada"), pCdEntrada}},
+                     {Big("cdProduto"), Txt("nmLote"), Int("qtNotaFiscal"), Int("qtRecebida")});
+}
+
+TDataPacket TdmEntradaConsultas::RelatorioValidadeMinima(const TFiltroValidadeMinima& f)
+{
+    return Consultar(qryRelatorioValidadeMinima,
+                     Unir(Limites(f.Entrada), {{QStringLiteral("pCdEntrada"), Texto(f.CdEntrada)},
+                                               {QStringLiteral("pCdEntradaTipo"), Texto(f.CdEntradaTipo)},
+                                               {QStringLiteral("pNrNotaFiscal"), Texto(f.NrNotaFiscal)},
+                                               {QStringLiteral("pCdFornecedor"), Texto(f.CdFornecedor)},
+                                               {QStringLiteral("pCdProduto"), Texto(f.CdProduto)}}),
+                     {Int("cdEntrada"), Momento("dtEntrada"), Txt("nmEntradaTipo"), Txt("nrNotaFiscal"),
+                      Txt("nmFornecedor"), Big("cdProduto"), Txt("nmProduto"), Txt("nmLote"),
+                      Momento("dtVencimento"), Momento("dtValidadeMinima"), Txt("Conferente"), Txt("Responsavel")});
+}
+
+TDataPacket TdmEntradaConsultas::DesempenhoCheckIn(const TPeriodo& pPeriodo)
+{
+    return Consultar(QryDesempenhoCheckIn, Periodo(pPeriodo),
+                     {Int("CdUsuario"), Txt("NmUsuario"), Int("CdEnderecoSetor"), Txt("NmEnderecoSetor"),
+                      Int("QtEntrada")});
+}
+
+QVariantMap TdmEntradaConsultas::ParametrosPeriodo(const TPeriodo& pPeriodo)
+{
+    return Periodo(pPeriodo);
+}
