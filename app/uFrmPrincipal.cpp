@@ -19,6 +19,9 @@
 #include "core/uLoggerSingleton.h"
 #include "core/uTUsuario.h"
 #include "reports/FrmQrpConfMovAutomatica.h"
+#include "reports/uFrmEtiquetaControlados.h"
+#include "reports/uFrmRelatorioEtiquetaArmazenagemEntrada.h"
+#include "reports/uFrmRelatorioEtiquetaArmazenagemIndividual.h"
 #include "reports/labels/uTImpressora.h"
 
 #include <QAction>
@@ -134,14 +137,14 @@ std::vector<TDefinicaoMenu> TabelaMenu()
         {"mnuRelDivergencia", relEnt, "Divergência", 0,
          RelatorioMovAutomatica("Conferência de Divergências"), false, RelatorioDivergencia},
         {"mnuRelEntradaEspelho", relEnt, "Espelho", 0, nullptr},
-        {"mnuRelEtiquetaControlados", relEnt, "Etiquetas Produtos Controlado SNGPC", 0, nullptr},
+        {"mnuRelEtiquetaControlados", relEnt, "Etiquetas Produtos Controlado SNGPC", 0, Janela<TFrmEtiquetaControlados>()},
         {"mnuRelMovAutomatica", rel, "Entrada com Movimentação Automática", 0,
          RelatorioMovAutomatica("Conferência de Movimentação Automática"), false, RelatorioSemDivergencia},
         {"mnuRelEstoqueEspera", relEst, "Área de &Espera", 0, nullptr},
         {"mnuRelEstoqueCrossDocking", relEst, "&Cross Docking", 0, nullptr},
         {"mnuRelEstoqueSegregado", relEst, "&Segregado", 0, nullptr},
-        {"mnuRelEtiquetaEntrada", relEtq, "&Entrada", 5, nullptr},
-        {"mnuRelEtiquetaIndividual", relEtq, "&Individual", 5, nullptr},
+        {"mnuRelEtiquetaEntrada", relEtq, "&Entrada", 5, Janela<TfrmRelatorioEtiquetaArmazenagemEntrada>()},
+        {"mnuRelEtiquetaIndividual", relEtq, "&Individual", 5, Janela<TfrmRelatorioEtiquetaArmazenagemIndividual>()},
         {"mnuRelPlanilhaCega", rel, "Planilha &Cega", 21, nullptr},
         {"mnuRelProdutividadeDiario", relPrd, "&Diário", 0, nullptr},
         {"mnuRelProdutividadeMensal", relPrd, "&Mensal", 0, nullptr},

@@ -1,0 +1,351 @@
+#include "app/uContextoAplicacao.h"
+#include "core/platform/uRelogio.h"
+#include "core/uClientDataSet.h"
+#include "core/uErro.h"
+#include "core/uTUsuario.h"
+#include "reports/labels/uTImpressora.h"
+#include "reports/uFrmRelatorioEtiquetaArmazenagemEntrada.h"
+#include "reports/uFrmRelatorioEtiquetaArmazenagemIndividual.h"
+#include "tests/support/uBancoTeste.h"
+#include "uMensagensRoteiro.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+namespace {
+template <typename T>
+T* Filho(QWidget* w, const char* nome)
+{
+    T* f = w->findChild<T*>(QString::fromLatin1(nome));
+    EXPECT_NE(f, nullptr) << nome;
+    return f;
+}
+
+const QString kIndividual = QStringLiteral("[TfrmRelatorioEtiquetaArmazenagemIndividual] ");
+const QString kEntrada = QStringLiteral("[TfrmRelatorioEtiquetaArmazenagemEntrada] ");
+
+// What one EPL2 storage label says: lot and quantity.
+struct TEtiquetaLida {
+    QString lote;
+    int quantidade = 0;
+    bool operator==(const TEtiquetaLida&) const = default;
+};
+
+QString Campo(const QByteArray& etiqueta, const char* inicio)
+{
+    for (const QByteArray& linha : etiqueta.split('\n'))
+        if (linha.startsWith(inicio))
+            return QString::fromLatin1(linha).section(u'"', 1, 1);
+    return QString();
+}
+}  // namespace
+
+class EtiquetaArmazenagemFormTeste : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        TRelogio::DefinirFonte([] { return QDateTime(QDate(2026, 12, 5), QTime(9, 0)); });
+        FUsuario = TUsuario::PegarUsuario(2);
+        FPorta = QDir(Pasta()).filePath(QStringLiteral("zebra.prn"));
+        QFile(FPorta).open(QIODevice::WriteOnly);
+        FImpressora = std::make_unique<TImpressora>(imZebraEPL2, FPorta);
+        // Each copy is read back from the port before the next one replaces it.
+        FImpressora->DefinirEspera([this](int) {
+            QFile f(FPorta);
+            f.open(QIODevice::ReadOnly);
+            FEnviadas << f.readAll();
+        });
+        TContextoAplicacao& ctx = TContextoAplicacao::Instancia();
+        ctx.Usuario = FUsuario.get();
+        ctx.Impressora = FImpressora.get();
+    }
+    void TearDown() override
+    {
+        FIndividual.reset();
+        FEntrada.reset();
+        TContextoAplicacao& ctx = TContextoAplicacao::Instancia();
+        ctx.Usuario = nullptr;
+        ctx.Impressora = nullptr;
+        TRelogio::Reiniciar();
+        BancoTeste::TearDown();
+    }
+
+    QList<TEtiquetaLida> Etiquetas() const
+    {
+        QList<TEtiquetaLida> l;
+        for (const QByteArray& e : FEnviadas)
+            l << TEtiquetaLida{Campo(e, "A30,165,"), Campo(e, "A690,165,").toInt()};
+        return l;
+    }
+    QStringList Historico(qint64 cdProduto)
+    {
+        const TDataPacket p = Cnt().Consultar(
+            QStringLiteral("SELECT Observacao, cdFuncao FROM tbHistorico WHERE cdRegistro = :pCd AND cdFuncao = 5 "
+                           "ORDER BY cdHistorico"),
+            {{QStringLiteral("pCd"), cdProduto}}, {});
+        QStringList l;
+        for (int i = 0; i < p.RecordCount(); ++i)
+            l << p.Valor(i, QStringLiteral("Observacao")).toString();
+        return l;
+    }
+    int StatusImpressao(int cdEntrada)
+    {
+        return Cnt()
+            .Escalar(QStringLiteral("SELECT cdImpressaoStatus FROM tbEntrada WHERE cdEntrada = :pCd"),
+                     {{QStringLiteral("pCd"), cdEntrada}}, 0)
+            .toInt();
+    }
+
+    // ---- Individual --------------------------------------------------------------
+    void AbrirIndividual()
+    {
+        FIndividual.reset(TfrmPadrao::Criar<TfrmRelatorioEtiquetaArmazenagemIndividual>());
+        FIndividual->show();
+    }
+    QLineEdit* CampoIndividual(const char* nome) { return Filho<QLineEdit>(FIndividual.get(), nome); }
+    void Produto(const QString& codigo)
+    {
+        CampoIndividual("edtCodigo")->setText(codigo);
+        FIndividual->CarregarProduto();
+    }
+
+    // ---- By receipt ------------------------------------------------------------------
+    void AbrirEntrada()
+    {
+        FEntrada.reset(TfrmPadrao::Criar<TfrmRelatorioEtiquetaArmazenagemEntrada>());
+        FEntrada->show();
+    }
+    QList<int> Listadas() const
+    {
+        QList<int> l;
+        TClientDataSet& d = FEntrada->Entradas();
+        if (!d.Active())
+            return l;
+        for (d.First(); !d.Eof(); d.Next())
+            l << d.AsInteger(QStringLiteral("cdEntrada"));
+        return l;
+    }
+    void Marcar(const QList<int>& codigos)
+    {
+        TClientDataSet& d = FEntrada->Entradas();
+        for (int c : codigos) {
+            ASSERT_TRUE(d.Locate({QStringLiteral("cdEntrada")}, {c}));
+            FEntrada->AlternarAtual();
+        }
+    }
+    void PesquisarTodasAsDatas()
+    {
+        Filho<QLineEdit>(FEntrada.get(), "edtDataEntrada")->clear();
+        FEntrada->Pesquisar();
+    }
+
+    RoteiroMensagens FMsg;
+    std::unique_ptr<TUsuario> FUsuario;
+    QString FPorta;
+    std::unique_ptr<TImpressora> FImpressora;
+    QList<QByteArray> FEnviadas;
+    std::unique_ptr<TfrmRelatorioEtiquetaArmazenagemIndividual> FIndividual;
+    std::unique_ptr<TfrmRelatorioEtiquetaArmazenagemEntrada> FEntrada;
+};
+
+// ---- Individual ------------------------------------------------------------------------
+
+// Three copies of a closed box: three labels with the box quantity, one
+// history record for the product.
+TEST_P(EtiquetaArmazenagemFormTeste, IndividualCopiasDeCaixaFechada)
+{
+    AbrirIndividual();
+    EXPECT_EQ(FIndividual->windowTitle(), QStringLiteral("Relatório Etiqueta de Armazenagem - Individual"));
+    EXPECT_EQ(FIndividual->CodigoFuncao(), 5);
+    EXPECT_EQ(FIndividual->Atalhos(), QList<TAtalhos>{aImprimir});
+    EXPECT_FALSE(CampoIndividual("edtQtdLote")->isEnabled());
+    Produto(QStringLiteral("1001"));
+    EXPECT_EQ(CampoIndividual("edtProduto")->text(), QStringLiteral("Sabonete Neutro 90g"));
+    EXPECT_EQ(CampoIndividual("edtEndereco")->text(), QStringLiteral("A.01.01.01"));
+    auto* lotes = Filho<QComboBox>(FIndividual.get(), "cbbLotes");
+    ASSERT_GT(lotes->count(), 0);
+    EXPECT_EQ(lotes->currentText(), QStringLiteral("10/09/28 | SN2609A")) << "waiting-area lots first";
+
+    CampoIndividual("edtQtdEtiquetas")->setText(QStringLiteral("3"));
+    Filho<QPushButton>(FIndividual.get(), "btnImprimir")->click();
+    EXPECT_EQ(FMsg->Textos(), QStringList{QStringLiteral("Impressão realizada com sucesso!")});
+    EXPECT_EQ(FMsg->Caixas.value(0).titulo, QStringLiteral("Sucesso"));
+    const TEtiquetaLida caixa{QStringLiteral("SN2609A"), 12};
+    EXPECT_EQ(Etiquetas(), (QList<TEtiquetaLida>{caixa, caixa, caixa}));
+    EXPECT_EQ(Historico(1001), QStringList{QStringLiteral("Impressão de 3 cópias individuais")});
+    EXPECT_TRUE(CampoIndividual("edtCodigo")->text().isEmpty());
+    EXPECT_EQ(FIndividual->Produto(), nullptr);
+}
+
+TEST_P(EtiquetaArmazenagemFormTeste, IndividualFracaoERecusas)
+{
+    AbrirIndividual();
+    auto imprimir = [this]() -> QString {
+        try {
+            FIndividual->Imprimir();
+            return QString();
+        } catch (const EErro& e) {
+            return e.Mensagem();
+        }
+    };
+    EXPECT_EQ(imprimir(), kIndividual + "Informe o produto!");
+
+    Produto(QStringLiteral("1006"));
+    EXPECT_EQ(CampoIndividual("edtEndereco")->text(), QStringLiteral("SEM ENDEREÇO"));
+    EXPECT_TRUE(CampoIndividual("edtEndereco")->font().bold());
+    CampoIndividual("edtQtdEtiquetas")->setText(QStringLiteral("1"));
+    EXPECT_EQ(imprimir(), kIndividual + "O produto selecionado não possui endereço de picking!");
+
+    Produto(QStringLiteral("1009"));
+    for (const char* copias : {"0", "-2", "x", ""}) {
+        CampoIndividual("edtQtdEtiquetas")->setText(QString::fromLatin1(copias));
+        EXPECT_EQ(imprimir(), kIndividual + "Quantidade de etiquetas inválida!") << copias;
+    }
+    CampoIndividual("edtQtdEtiquetas")->setText(QStringLiteral("2"));
+    Filho<QRadioButton>(FIndividual.get(), "rbCaixaFracionada")->setChecked(true);
+    EXPECT_TRUE(CampoIndividual("edtQtdLote")->isEnabled());
+    CampoIndividual("edtQtdLote")->setText(QStringLiteral("0"));
+    EXPECT_EQ(imprimir(), kIndividual + "Quantidade do lote inválida!");
+    EXPECT_TRUE(FEnviadas.isEmpty());
+
+    CampoIndividual("edtQtdLote")->setText(QStringLiteral("5"));
+    EXPECT_EQ(imprimir(), QString());
+    EXPECT_EQ(Etiquetas().size(), 2);
+    EXPECT_EQ(Etiquetas().value(0).quantidade, 5);
+}
+
+// A product without stock offers no lot unless "Todos os lotes" is ticked.
+TEST_P(EtiquetaArmazenagemFormTeste, IndividualSemEstoque)
+{
+    AbrirIndividual();
+    CampoIndividual("edtCodigo")->setText(QStringLiteral("1012"));
+    try {
+        FIndividual->CarregarProduto();
+        FAIL();
+    } catch (const EErro& e) {
+        EXPECT_EQ(e.Mensagem(), kIndividual + "Não existe estoque para o produto selecionado!");
+    }
+    EXPECT_TRUE(CampoIndividual("edtCodigo")->text().isEmpty());
+    EXPECT_EQ(FIndividual->Produto(), nullptr);
+
+    Filho<QCheckBox>(FIndividual.get(), "ChkAllLotes")->setChecked(true);
+    Produto(QStringLiteral("1012"));
+    EXPECT_EQ(Filho<QComboBox>(FIndividual.get(), "cbbLotes")->currentText(), QStringLiteral("01/12/36 | 361201"));
+}
+
+// ---- By receipt ---------------------------------------------------------------------------
+
+TEST_P(EtiquetaArmazenagemFormTeste, EntradaListaSomenteEntradasFechadas)
+{
+    AbrirEntrada();
+    EXPECT_EQ(FEntrada->CodigoFuncao(), 5);
+    EXPECT_EQ(Filho<QLineEdit>(FEntrada.get(), "edtDataEntrada")->text(), QStringLiteral("05/12/26"));
+    auto* impressao = Filho<QComboBox>(FEntrada.get(), "cbbImpressao");
+    EXPECT_EQ(impressao->itemText(0), QStringLiteral("Todos"));
+    FEntrada->Pesquisar();
+    EXPECT_TRUE(Listadas().isEmpty()) << "no receipt entered today";
+    EXPECT_EQ(FEntrada->Atalhos(), QList<TAtalhos>{aPesquisar});
+
+    PesquisarTodasAsDatas();
+    EXPECT_EQ(Listadas(), (QList<int>{5013, 5014, 5015}));
+    EXPECT_EQ(FEntrada->Atalhos(), (QList<TAtalhos>{aPesquisar, aImprimir}));
+    EXPECT_EQ(Filho<QLabel>(FEntrada.get(), "lblTotalRegistros")->text(), QStringLiteral("Total Registros: 3"));
+}
+
+// Lots divided into boxes: 24 of 12 gives two labels and no remainder, 16 of
+// 4 four labels; one history record per product; the receipt is printed.
+TEST_P(EtiquetaArmazenagemFormTeste, EntradaCaixasCheiasEStatusImpresso)
+{
+    AbrirEntrada();
+    PesquisarTodasAsDatas();
+    EXPECT_EQ(StatusImpressao(5014), 1);
+    Marcar({5014});
+    FEntrada->Imprimir();
+    EXPECT_EQ(FMsg->Textos(), QStringList{QStringLiteral("Impressão realizada com sucesso!")});
+    const TEtiquetaLida papel{QStringLiteral("361103"), 12}, fralda{QStringLiteral("361110"), 4};
+    EXPECT_EQ(Etiquetas(), (QList<TEtiquetaLida>{papel, papel, fralda, fralda, fralda, fralda}));
+    EXPECT_EQ(Historico(1003), QStringList{QStringLiteral("Impressão de 2 cópias. Entrada n. 5014")});
+    EXPECT_EQ(Historico(1008), QStringList{QStringLiteral("Impressão de 4 cópias. Entrada n. 5014")});
+    EXPECT_EQ(StatusImpressao(5014), 2);
+    // The grid is searched again: new print status, ticks cleared.
+    TClientDataSet& d = FEntrada->Entradas();
+    ASSERT_TRUE(d.Locate({QStringLiteral("cdEntrada")}, {5014}));
+    EXPECT_EQ(d.AsInteger(QStringLiteral("cdImpressaoStatus")), 2);
+    EXPECT_EQ(d.AsInteger(QStringLiteral("Ativo")), 0);
+    EXPECT_FALSE(d.Filtered());
+}
+
+// Remainders and a product without picking address: its labels are skipped,
+// it gets no history, the rest prints and the operator is warned.
+TEST_P(EtiquetaArmazenagemFormTeste, EntradaRestosEProdutoSemEndereco)
+{
+    AbrirEntrada();
+    PesquisarTodasAsDatas();
+    Marcar({5013, 5015});
+    FEntrada->Imprimir();
+    ASSERT_EQ(FMsg->Caixas.size(), 1);
+    EXPECT_EQ(FMsg->Caixas[0].texto,
+              QStringLiteral("Erro durante a impressão.\rAlguns produtos não possuem endereço de picking!"));
+    EXPECT_EQ(FMsg->Caixas[0].titulo, QStringLiteral("Atenção"));
+    const QString a = QStringLiteral("SN2609A"), b = QStringLiteral("SN2610B");
+    EXPECT_EQ(Etiquetas(), (QList<TEtiquetaLida>{{a, 12}, {a, 12}, {a, 6}, {b, 12}, {b, 6},
+                                                 {QStringLiteral("270630"), 8}, {QStringLiteral("280228"), 5}}));
+    EXPECT_EQ(Historico(1001), QStringList{QStringLiteral("Impressão de 5 cópias. Entrada n. 5013")});
+    EXPECT_TRUE(Historico(1006).isEmpty());
+    EXPECT_EQ(Historico(1009), QStringList{QStringLiteral("Impressão de 1 cópias. Entrada n. 5015")});
+    EXPECT_EQ(StatusImpressao(5015), 2);
+}
+
+// A box quantity of 0 cannot divide the counted units: the print stops at
+// that product with a clear refusal; the receipt keeps its print status.
+TEST_P(EtiquetaArmazenagemFormTeste, EntradaEmbalagemZeroRecusada)
+{
+    Cnt().Executar(QStringLiteral("UPDATE tbProduto SET Embalagem = 0 WHERE cdProduto = 1008"));
+    AbrirEntrada();
+    PesquisarTodasAsDatas();
+    Marcar({5014});
+    try {
+        FEntrada->Imprimir();
+        FAIL() << "a box quantity of 0 must be refused";
+    } catch (const EErro& e) {
+        EXPECT_EQ(e.Mensagem(), kEntrada + "O produto 1008 não possui quantidade por caixa (Embalagem) válida!\r"
+                                           "As etiquetas da entrada 5014 não foram impressas por completo.");
+    }
+    EXPECT_EQ(Etiquetas().size(), 2) << "the product before it printed";
+    EXPECT_EQ(Historico(1003).size(), 1);
+    EXPECT_TRUE(Historico(1008).isEmpty());
+    EXPECT_EQ(StatusImpressao(5014), 1);
+    EXPECT_FALSE(FEntrada->Entradas().Filtered());
+}
+
+TEST_P(EtiquetaArmazenagemFormTeste, EntradaSemSelecaoRecusada)
+{
+    AbrirEntrada();
+    PesquisarTodasAsDatas();
+    try {
+        FEntrada->Imprimir();
+        FAIL();
+    } catch (const EErro& e) {
+        EXPECT_EQ(e.Mensagem(), kEntrada + "Nenhuma entrada foi selecionada!");
+    }
+    auto* todos = Filho<QCheckBox>(FEntrada.get(), "chkTodos");
+    todos->click();
+    TClientDataSet& d = FEntrada->Entradas();
+    int marcadas = 0;
+    for (d.First(); !d.Eof(); d.Next())
+        marcadas += d.AsInteger(QStringLiteral("Ativo"));
+    EXPECT_EQ(marcadas, 3);
+    EXPECT_TRUE(FEnviadas.isEmpty());
+}
+
+INSTANCIAR_NOS_MOTORES(EtiquetaArmazenagemFormTeste);

@@ -1,0 +1,234 @@
+#include "core/uErro.h"
+#include "reports/labels/uTEtiquetaControlados.h"
+#include "reports/labels/uTImpressora.h"
+#include "tests/support/uBancoTeste.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+const QString kProduto = QStringLiteral("ANALGÉSICO 500MG 20 COMPRIMIDOS");
+
+QByteArray Bytes(TImpressoraModelo modelo, const TEtiquetaControlados& e)
+{
+    return TImpressora(modelo, QStringLiteral("LPT1")).Bytes(e);
+}
+
+TEtiquetaControlados UmaEtiqueta(int avanco)
+{
+    TEtiquetaControlados e(TColunasControlados{});
+    e.Adicionar(1004, kProduto, QStringLiteral("AN26K02"));
+    e.SetAvanco(avanco);
+    return e;
+}
+
+}  // namespace
+
+// One label at the first position, positions converted from tenths of a
+// millimetre to dots of the 300 dpi head (3 -> 4, 16 -> 19, 28 -> 33, 80 -> 94,
+// height 50 -> 59, column 15 -> 18), text in Windows-1252.
+TEST(EtiquetaControlados, Epl2ByteABytes)
+{
+    const QByteArray esperado =
+        "N\r\n"
+        "D10\r\n"
+        "A18,4,0,1,1,1,N,\"1004 ANALG\xC9SICO 500MG 2\"\r\n"
+        "A18,19,0,1,1,1,N,\"0 COMPRIMIDOS\"\r\n"
+        "B18,33,0,1,1,2,59,N,\"AN26K02\"\r\n"
+        "A18,94,0,3,1,1,N,\"AN26K02\"\r\n"
+        "P1\r\n"
+        "\r\n";
+    EXPECT_EQ(Bytes(imZebraEPL2, UmaEtiqueta(0)), esperado);
+    // EPL2 has no feed command: the advance changes nothing.
+    EXPECT_EQ(Bytes(imZebraEPL2, UmaEtiqueta(5)), esperado);
+}
+
+TEST(EtiquetaControlados, Zpl2ByteABytes)
+{
+    const QByteArray esperado =
+        "~SD10\r\n"
+        "^XA\r\n"
+        "^MCY\r\n"
+        "^LH0,0\r\n"
+        "^FO18,4^A0N,20,12^FD1004 ANALG\xC9SICO 500MG 2^FS\r\n"
+        "^FO18,19^A0N,20,12^FD0 COMPRIMIDOS^FS\r\n"
+        "^FO18,33^BY1,2.0,59^BCN,59,N,N,N^FDAN26K02^FS\r\n"
+        "^FO18,94^A0N,36,20^FDAN26K02^FS\r\n"
+        "^PQ1\r\n"
+        "^PF6\r\n"
+        "^XZ\r\n"
+        "\r\n";
+    EXPECT_EQ(Bytes(imZebraZPL2, UmaEtiqueta(5)), esperado);
+    QByteArray semAvanco = esperado;
+    semAvanco.replace("^PF6\r\n", "");
+    EXPECT_EQ(Bytes(imZebraZPL2, UmaEtiqueta(0)), semAvanco);
+}
+
+// Each position starts at its base column plus the station's offset:
+// 15 + ColIni1, 265 + ColIni2, 505 + ColIni3; a fourth label does not fit.
+TEST(EtiquetaControlados, TresPosicoesComDeslocamento)
+{
+    struct Caso {
+        TColunasControlados colunas;
+        QStringList lotes;  // EPL2 lines of the lot text, position by position
+    } casos[] = {
+        {{0, 0, 0}, {"A18,94,0,3,1,1,N,\"L1\"", "A313,94,0,3,1,1,N,\"L2\"", "A596,94,0,3,1,1,N,\"L3\""}},
+        {{0, 10, 0}, {"A18,94,0,3,1,1,N,\"L1\"", "A325,94,0,3,1,1,N,\"L2\"", "A596,94,0,3,1,1,N,\"L3\""}},
+        {{-20, 0, 25}, {"A0,94,0,3,1,1,N,\"L1\"", "A313,94,0,3,1,1,N,\"L2\"", "A626,94,0,3,1,1,N,\"L3\""}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.colunas.ColIni2);
+        TEtiquetaControlados e(c.colunas);
+        for (const char* lote : {"L1", "L2", "L3"})
+            e.Adicionar(1, QStringLiteral("X"), QString::fromLatin1(lote));
+        const QStringList epl = e.Comandos(imZebraEPL2);
+        ASSERT_EQ(epl.size(), 2 + 3 * 4 + 1);
+        for (int p = 0; p < 3; ++p) {
+            EXPECT_EQ(epl[2 + p * 4 + 3], c.lotes[p]);
+            // Every element of the label lies in the same column.
+            const QString coluna = c.lotes[p].section(u',', 0, 0).mid(1);
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(epl[2 + p * 4 + k].section(u',', 0, 0).mid(1), coluna);
+        }
+        EXPECT_TRUE(e.Cheia());
+        EXPECT_THROW(e.Adicionar(1, QStringLiteral("X"), QStringLiteral("L4")), EErro);
+    }
+}
+
+// "code name" is cut into two lines of 23 characters; what passes the 46th
+// character is not printed.
+TEST(EtiquetaControlados, NomeEmDuasLinhasDe23)
+{
+    const QString nome = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnop");
+    EXPECT_EQ(TEtiquetaControlados::LinhaProduto(1004, nome, 1), QStringLiteral("1004 ABCDEFGHIJKLMNOPQR"));
+    EXPECT_EQ(TEtiquetaControlados::LinhaProduto(1004, nome, 2), QStringLiteral("STUVWXYZ0123456789abcde"));
+    EXPECT_EQ(TEtiquetaControlados::LinhaProduto(7, QStringLiteral("CURTO"), 2), QString());
+    EXPECT_TRUE(TEtiquetaControlados::LoteImprimivel(QString(15, u'9')));
+    EXPECT_FALSE(TEtiquetaControlados::LoteImprimivel(QString(16, u'9')));
+}
+
+// Values never end a command: quotes and backslashes escaped in EPL2,
+// carets and tildes as hexadecimal under ^FH in ZPL, '>' doubled in a ZPL
+// Code 128 field, control characters as blanks.
+TEST(EtiquetaControlados, ValoresEscapados)
+{
+    TEtiquetaControlados e(TColunasControlados{});
+    e.Adicionar(1, QStringLiteral("A\"B\\C^XZ~D_\rE"), QStringLiteral("L>1^"));
+    const QStringList epl = e.Comandos(imZebraEPL2);
+    EXPECT_EQ(epl[2], QStringLiteral("A18,4,0,1,1,1,N,\"1 A\\\"B\\\\C^XZ~D_ E\""));
+    EXPECT_EQ(epl[4], QStringLiteral("B18,33,0,1,1,2,59,N,\"L>1^\""));
+    const QStringList zpl = e.Comandos(imZebraZPL2);
+    EXPECT_EQ(zpl[4], QStringLiteral("^FO18,4^A0N,20,12^FH^FD1 A\"B\\C_5EXZ_7ED_5F E^FS"));
+    EXPECT_EQ(zpl[6], QStringLiteral("^FO18,33^BY1,2.0,59^BCN,59,N,N,N^FH^FDL><1_5E^FS"));
+    EXPECT_EQ(zpl[7], QStringLiteral("^FO18,94^A0N,36,20^FH^FDL>1_5E^FS"));
+}
+
+TEST(EtiquetaControlados, DataMaxRecusada)
+{
+    try {
+        UmaEtiqueta(0).Comandos(imDataMax);
+        FAIL() << "a Datamax has no command set for these labels";
+    } catch (const EErro& e) {
+        EXPECT_TRUE(e.Mensagem().startsWith(QStringLiteral("[TEtiquetaControlados] A impressora da estação (DataMax)")));
+    }
+}
+
+// The blank strip: three texts of two blanks at ColIni1 + 3 and + 10, the
+// last one twice as high.
+TEST(EtiquetaControlados, FaixaEmBranco)
+{
+    TEtiquetaControlados salto(TColunasControlados{20, 0, 0});
+    salto.AdicionarSalto();
+    EXPECT_EQ(salto.Comandos(imZebraEPL2),
+              (QStringList{"N", "D10", "A27,4,0,1,1,1,N,\"  \"", "A27,19,0,1,1,1,N,\"  \"",
+                           "A35,94,0,1,1,2,N,\"  \"", "P1"}));
+    EXPECT_EQ(salto.Comandos(imZebraZPL2)[6], QStringLiteral("^FO35,94^A0N,40,12^FD  ^FS"));
+}
+
+// ---- Laying rows out on strips ------------------------------------------------------
+
+namespace {
+struct Registro {
+    QStringList eventos;
+    int falharNoEnvio = 0;  // 1-based send that fails; 0 none
+
+    TImpressaoControlados Impressao(TColunasControlados colunas = {})
+    {
+        return TImpressaoControlados(
+            colunas,
+            [this](const TEtiquetaControlados& f) {
+                if (++envios == falharNoEnvio)
+                    throw EErro(QStringLiteral("porta"));
+                QStringList lotes;
+                for (const QString& l : f.Comandos(imZebraEPL2))
+                    if (l.startsWith(u'B'))
+                        lotes << l.section(u'"', 1, 1);
+                eventos << (f.Quantidade() == 0 ? QStringLiteral("salto") : lotes.join(u'+'))
+                               + QStringLiteral("/%1").arg(f.Avanco());
+            },
+            [this](int i) { eventos << QStringLiteral("marca %1").arg(i); });
+    }
+    int envios = 0;
+};
+
+TImpressaoControlados::TLinha Linha(const char* lote, int quantidade)
+{
+    return {1004, kProduto, QString::fromLatin1(lote), quantidade};
+}
+}  // namespace
+
+// A row of 4 fills a strip and starts the next; a row is marked only once
+// its last label went out; a row without labels is marked when reached; the
+// partial last strip goes with advance 5 and the blank strip once, at the end.
+TEST(ImpressaoControlados, FaixasDeTresEMarcacaoDepoisDoEnvio)
+{
+    struct Caso {
+        const char* nome;
+        QList<TImpressaoControlados::TLinha> linhas;
+        bool salto;
+        QStringList eventos;
+    } casos[] = {
+        {"4 then 2 then 0",
+         {Linha("A", 4), Linha("B", 2), Linha("C", 0)},
+         true,
+         {"A+A+A/0", "A+B+B/0", "marca 0", "marca 1", "marca 2", "salto/5"}},
+        {"2 and 1 fill one strip", {Linha("A", 2), Linha("B", 1)}, false, {"A+A+B/0", "marca 0", "marca 1"}},
+        {"last row leaves a partial strip",
+         {Linha("A", 4)},
+         false,
+         {"A+A+A/0", "A/5", "marca 0"}},
+        {"0 while labels wait", {Linha("A", 1), Linha("B", 0), Linha("C", 1)}, true,
+         {"A+C/5", "marca 0", "marca 1", "marca 2", "salto/5"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Registro r;
+        r.Impressao().Imprimir(c.linhas, c.salto);
+        EXPECT_EQ(r.eventos, c.eventos);
+    }
+}
+
+// A failing strip stops the print: rows whose labels all went out stay
+// marked, the row whose label was in the failed strip is not, nothing more
+// is sent (no blank strip).
+TEST(ImpressaoControlados, FalhaNaoMarcaOQueNaoSaiu)
+{
+    Registro r;
+    r.falharNoEnvio = 2;
+    EXPECT_THROW(r.Impressao().Imprimir({Linha("A", 3), Linha("B", 2), Linha("C", 2)}, true), EErro);
+    EXPECT_EQ(r.eventos, (QStringList{"A+A+A/0", "marca 0"}));
+}
+
+TEST(ImpressaoControlados, PortaPronta)
+{
+    PastaTeste pasta;
+    pasta.Escrever(QStringLiteral("porta.prn"), "x");
+    EXPECT_TRUE(TImpressaoControlados::PortaPronta(pasta.Arquivo(QStringLiteral("porta.prn"))));
+    const QString ausente = pasta.Arquivo(QStringLiteral("ausente.prn"));
+    EXPECT_FALSE(TImpressaoControlados::PortaPronta(ausente));
+    EXPECT_FALSE(QFileInfo::exists(ausente)) << "checking never creates a file";
+    EXPECT_FALSE(TImpressaoControlados::PortaPronta(QString()));
+}
