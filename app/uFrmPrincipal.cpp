@@ -19,6 +19,10 @@
 #include "core/uLoggerSingleton.h"
 #include "core/uTUsuario.h"
 #include "reports/FrmQrpConfMovAutomatica.h"
+#include "reports/uFrmRelatorioEnderecamentoPicking.h"
+#include "reports/uFrmRelatorioEstoqueCrossDocking.h"
+#include "reports/uFrmRelatorioEstoqueEspera.h"
+#include "reports/uFrmRelatorioEstoqueSegregado.h"
 #include "reports/uFrmEtiquetaControlados.h"
 #include "reports/uFrmRelatorioEtiquetaArmazenagemEntrada.h"
 #include "reports/uFrmRelatorioEtiquetaArmazenagemIndividual.h"
@@ -129,9 +133,10 @@ std::vector<TDefinicaoMenu> TabelaMenu()
         {"mnuProdutoEAN", cadPrd, "&EAN", 14, nullptr},
         {"mnuProdutoLote", cadPrd, "&Lotes - Alteração", 13, nullptr},
         {"mnuProduto", cadPrd, "&Produto", 9, nullptr},
-        {"mnuRelAcompanharConferencia", rel, "&Acompanhar Conferência", 0, nullptr},
+        {"mnuRelAcompanharConferencia", rel, "&Acompanhar Conferência", 0,
+         nullptr},
         {"mnuRelEntradaDetalhe", rel, "Detalhe das Entradas", 0, nullptr},
-        {"mnuRelEnderecamento", relEnd, "&Endereçamento", 0, nullptr},
+        {"mnuRelEnderecamento", relEnd, "&Endereçamento", 0, Janela<TfrmRelatorioEnderecamentoPicking>()},
         {"mnuRelAcompanhamentoCheckIn", relEnt, "Acompanhamento de CheckIn", 0, nullptr},
         {"mnuRelEntradas", relEnt, "Conferência", 0, nullptr, false, RelatorioSemDivergencia},
         {"mnuRelDivergencia", relEnt, "Divergência", 0,
@@ -140,9 +145,9 @@ std::vector<TDefinicaoMenu> TabelaMenu()
         {"mnuRelEtiquetaControlados", relEnt, "Etiquetas Produtos Controlado SNGPC", 0, Janela<TFrmEtiquetaControlados>()},
         {"mnuRelMovAutomatica", rel, "Entrada com Movimentação Automática", 0,
          RelatorioMovAutomatica("Conferência de Movimentação Automática"), false, RelatorioSemDivergencia},
-        {"mnuRelEstoqueEspera", relEst, "Área de &Espera", 0, nullptr},
-        {"mnuRelEstoqueCrossDocking", relEst, "&Cross Docking", 0, nullptr},
-        {"mnuRelEstoqueSegregado", relEst, "&Segregado", 0, nullptr},
+        {"mnuRelEstoqueEspera", relEst, "Área de &Espera", 0, Janela<TfrmRelatorioEstoqueEspera>()},
+        {"mnuRelEstoqueCrossDocking", relEst, "&Cross Docking", 0, Janela<TfrmRelatorioEstoqueCrossDocking>()},
+        {"mnuRelEstoqueSegregado", relEst, "&Segregado", 0, Janela<TfrmRelatorioEstoqueSegregado>()},
         {"mnuRelEtiquetaEntrada", relEtq, "&Entrada", 5, Janela<TfrmRelatorioEtiquetaArmazenagemEntrada>()},
         {"mnuRelEtiquetaIndividual", relEtq, "&Individual", 5, Janela<TfrmRelatorioEtiquetaArmazenagemIndividual>()},
         {"mnuRelPlanilhaCega", rel, "Planilha &Cega", 21, nullptr},

@@ -1,0 +1,71 @@
+#include "reports/uFrmQprEstoque.h"
+
+namespace {
+TColunaRelatorio Coluna(const char* campo, const char* titulo, double largura,
+                        TAlinhamento alinhamento = TAlinhamento::Esquerda, const char* formato = "")
+{
+    TColunaRelatorio c;
+    c.Campo = QString::fromLatin1(campo);
+    c.Titulo = QString::fromUtf8(titulo);
+    c.Largura = largura;
+    c.Alinhamento = alinhamento;
+    c.Formato = QString::fromLatin1(formato);
+    return c;
+}
+
+QVariant Cortado(const QVariant& v, int tamanho)
+{
+    if (v.isNull() || !v.isValid())
+        return v;
+    return v.toString().left(tamanho);
+}
+}  // namespace
+
+TFrmQprEstoque::TFrmQprEstoque(QWidget* parent) : TFrmRelBase(parent)
+{
+    setObjectName(QStringLiteral("FrmQprEstoque"));
+    setWindowTitle(QStringLiteral("Relatório - Estoque Área de Espera"));
+}
+
+void TFrmQprEstoque::CarregarDados(const TDataPacket& estoque)
+{
+    TDataPacket dados({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+                       Campo(QStringLiteral("nmProduto"), TFieldType::ftString),
+                       Campo(QStringLiteral("cdLote"), TFieldType::ftInteger),
+                       Campo(QStringLiteral("nmLote"), TFieldType::ftString),
+                       Campo(QStringLiteral("dtFabricacao"), TFieldType::ftDate),
+                       Campo(QStringLiteral("dtVencimento"), TFieldType::ftDate),
+                       Campo(QStringLiteral("qtLote"), TFieldType::ftInteger),
+                       Campo(QStringLiteral("dtEntrada"), TFieldType::ftDateTime),
+                       Campo(QStringLiteral("qtReservada"), TFieldType::ftInteger)});
+    dados.Campos()[1].Size = 100;
+    dados.Campos()[3].Size = 25;
+    QVector<int> origem;
+    for (const TFieldDef& f : dados.Campos())
+        origem << estoque.IndiceCampo(f.Name);
+    for (const auto& linha : estoque.Linhas()) {
+        QVector<QVariant> nova;
+        for (int i = 0; i < origem.size(); ++i) {
+            const QVariant v = origem[i] < 0 ? QVariant() : linha[origem[i]];
+            const int tamanho = dados.Campos()[i].Size;
+            nova << (tamanho > 0 ? Cortado(v, tamanho) : v);
+        }
+        dados.AdicionarLinha(std::move(nova));
+    }
+    CdsRelBase = std::move(dados);
+}
+
+void TFrmQprEstoque::DefinirRelatorio(TRelatorio& r)
+{
+    r.Titulo = QStringLiteral("Estoque Área de Espera");
+    r.Colunas = {
+        Coluna("cdProduto", "Produto", 8),
+        Coluna("nmProduto", "", 0),
+        Coluna("nmLote", "Lote", 12),
+        Coluna("qtLote", "Estoq", 7, TAlinhamento::Direita),
+        Coluna("qtReservada", "Reserva", 7, TAlinhamento::Direita),
+        Coluna("dtFabricacao", "Fabric.", 9, TAlinhamento::Esquerda, "dd/MM/yyyy"),
+        Coluna("dtVencimento", "Vencto", 9, TAlinhamento::Esquerda, "dd/MM/yyyy"),
+        Coluna("dtEntrada", "Entrada", 13, TAlinhamento::Esquerda, "dd/MM/yyyy hh:mm"),
+    };
+}
