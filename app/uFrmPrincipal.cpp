@@ -3,6 +3,7 @@
 #include "app/uContextoAplicacao.h"
 #include "app/uDespacho.h"
 #include "app/uFrmConfigurarEstacao.h"
+#include "app/uFrmEntradaCorrecaoLote.h"
 #include "app/uFrmEntradaRegChegada.h"
 #include "app/uFrmLogin.h"
 #include "app/uFrmNotasVersao.h"
@@ -128,7 +129,7 @@ std::vector<TDefinicaoMenu> TabelaMenu()
         {"mnuNotasVersao", sair, "Notas da Versão", 0, Janela<TFrmNotasVersao>(), true},
         {"mnuSobre", sair, "Sobre", 0, Janela<TfrmSobre>(), true},
         {"mnuEntradaCadastrar", cadEnt, "Cadastrar - Entrada", 4, nullptr},
-        {"mnuEntradaCorrecaoLote", cadEnt, "Correção Lote (Área de Espera)", 72, nullptr},
+        {"mnuEntradaCorrecaoLote", cadEnt, "Correção Lote (Área de Espera)", 72, Janela<TFrmEntradaCorrecaoLote>()},
         {"mnuEntradaRegChegada", cadEnt, "Registrar Chegada de Carga", 84, Janela<TFrmEntradaRegChegada>()},
         {"mnuProdutoEAN", cadPrd, "&EAN", 14, nullptr},
         {"mnuProdutoLote", cadPrd, "&Lotes - Alteração", 13, nullptr},
