@@ -8,6 +8,9 @@
 #include "app/uFrmLogin.h"
 #include "app/uFrmNotasVersao.h"
 #include "app/uFrmPadrao.h"
+#include "app/uFrmProdutoCadastrar.h"
+#include "app/uFrmProdutoCadastrarEAN.h"
+#include "app/uFrmProdutoCadastrarLote.h"
 #include "app/uFrmSobre.h"
 #include "app/uFrmUsuarioAlterarSenha.h"
 #include "app/uMensagens.h"
@@ -131,9 +134,9 @@ std::vector<TDefinicaoMenu> TabelaMenu()
         {"mnuEntradaCadastrar", cadEnt, "Cadastrar - Entrada", 4, nullptr},
         {"mnuEntradaCorrecaoLote", cadEnt, "Correção Lote (Área de Espera)", 72, Janela<TFrmEntradaCorrecaoLote>()},
         {"mnuEntradaRegChegada", cadEnt, "Registrar Chegada de Carga", 84, Janela<TFrmEntradaRegChegada>()},
-        {"mnuProdutoEAN", cadPrd, "&EAN", 14, nullptr},
-        {"mnuProdutoLote", cadPrd, "&Lotes - Alteração", 13, nullptr},
-        {"mnuProduto", cadPrd, "&Produto", 9, nullptr},
+        {"mnuProdutoEAN", cadPrd, "&EAN", 14, Janela<TfrmProdutoCadastrarEAN>()},
+        {"mnuProdutoLote", cadPrd, "&Lotes - Alteração", 13, Janela<TfrmProdutoCadastrarLote>()},
+        {"mnuProduto", cadPrd, "&Produto", 9, Janela<TfrmProdutoCadastrar>()},
         {"mnuRelAcompanharConferencia", rel, "&Acompanhar Conferência", 0,
          nullptr},
         {"mnuRelEntradaDetalhe", rel, "Detalhe das Entradas", 0, nullptr},
