@@ -27,6 +27,8 @@
 #include "reports/uFrmRelatorioEstoqueCrossDocking.h"
 #include "reports/uFrmRelatorioEstoqueEspera.h"
 #include "reports/uFrmRelatorioEstoqueSegregado.h"
+#include "reports/uFrmRelatorioProdutividadeEntradaIndividualDiario.h"
+#include "reports/uFrmRelatorioProdutividadeEntradaIndividualMensal.h"
 #include "reports/uFrmEtiquetaControlados.h"
 #include "reports/uFrmRelatorioEtiquetaArmazenagemEntrada.h"
 #include "reports/uFrmRelatorioEtiquetaArmazenagemIndividual.h"
@@ -155,8 +157,8 @@ std::vector<TDefinicaoMenu> TabelaMenu()
         {"mnuRelEtiquetaEntrada", relEtq, "&Entrada", 5, Janela<TfrmRelatorioEtiquetaArmazenagemEntrada>()},
         {"mnuRelEtiquetaIndividual", relEtq, "&Individual", 5, Janela<TfrmRelatorioEtiquetaArmazenagemIndividual>()},
         {"mnuRelPlanilhaCega", rel, "Planilha &Cega", 21, nullptr},
-        {"mnuRelProdutividadeDiario", relPrd, "&Diário", 0, nullptr},
-        {"mnuRelProdutividadeMensal", relPrd, "&Mensal", 0, nullptr},
+        {"mnuRelProdutividadeDiario", relPrd, "&Diário", 0, Janela<TfrmRelatorioProdutividadeEntradaIndividualDiario>()},
+        {"mnuRelProdutividadeMensal", relPrd, "&Mensal", 0, Janela<TfrmRelatorioProdutividadeEntradaIndividualMensal>()},
     };
 }
 
