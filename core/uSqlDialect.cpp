@@ -58,6 +58,7 @@ public:
         s.replace(QLatin1String("{{BLOB}}"), QLatin1String("BLOB"));
         return SubstituirHex(s, QStringLiteral("X'"), QStringLiteral("'"));
     }
+    QString SqlProcessarRetornoEntrada() const override { return QString(); }
 };
 
 class TDialetoPostgreSQL final : public TSqlDialect {
@@ -97,6 +98,11 @@ public:
         s.replace(QLatin1String("{{TIME}}"), QLatin1String("TIME(3)"));
         s.replace(QLatin1String("{{BLOB}}"), QLatin1String("BYTEA"));
         return SubstituirHex(s, QStringLiteral("'\\x"), QStringLiteral("'::bytea"));
+    }
+    QString SqlProcessarRetornoEntrada() const override
+    {
+        return QStringLiteral(
+            "SELECT spProcessarEntradasRetorno(CAST(:pCdEntrada AS BIGINT), CAST(:pCdUsuario AS INTEGER))");
     }
 };
 }  // namespace

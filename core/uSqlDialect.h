@@ -34,6 +34,10 @@ public:
     virtual QString DescricaoServidor(const TConfiguracaoConexao& c) const = 0;
     // Replaces the schema files' type tokens ({{IDENTITY}}, {{DATE}} ...).
     virtual QString SubstituirTokens(QString script) const = 0;
+    // Statement that hands a closed receipt to the ERP integration
+    // (:pCdEntrada, :pCdUsuario), run inside the closing's transaction; empty
+    // where the engine has no procedures and there is nothing to run.
+    virtual QString SqlProcessarRetornoEntrada() const = 0;
 
     static std::unique_ptr<TSqlDialect> SQLite();
     static std::unique_ptr<TSqlDialect> PostgreSQL();

@@ -1,5 +1,6 @@
 #include "domain/receipt/uDmEntrada.h"
 
+#include "core/uDmCadastroGeral.h"
 #include "core/uDmPrincipal.h"
 
 namespace {
@@ -705,6 +706,158 @@ void TdmEntrada::ConferirLoteAbaixoValidadeMinima(int pCdEntrada, int pCdLote, i
                     {QStringLiteral("pDtValidadeMinima"), dia(pDataValidadeMinima)}};
     if (Cnt().Executar(qryConferirLoteAbaixoValidadeMinimaAtualizar, p) == 0)
         Cnt().Executar(qryConferirLoteAbaixoValidadeMinimaInserir, p);
+}
+
+// ---- Closing ----------------------------------------------------------------------
+
+namespace {
+// The lots of one product, for the per-product steps of the closing.
+const QString kLotesDoProduto =
+    QStringLiteral("cdLote IN (SELECT l.cdLote FROM tbLote l WHERE l.cdProduto = :pCdProduto)");
+
+// %1 working table, %2 final table, %3 reason code, %4 quantity (see TTallyMotivo).
+const QString kSalvarMotivoExcluir = QStringLiteral("DELETE FROM %2 WHERE cdEntrada = :pCdEntrada AND ") + kLotesDoProduto;
+const QString kSalvarMotivoLimpar =
+    QStringLiteral("DELETE FROM %1 WHERE cdEntrada = :pCdEntrada AND %4 = 0 AND ") + kLotesDoProduto;
+const QString kSalvarMotivoCopiar = QStringLiteral(
+    "INSERT INTO %2 (cdEntrada, cdLote, cdUsuario, %3, %4) "
+    "SELECT c.cdEntrada, c.cdLote, c.cdUsuario, c.%3, c.%4 FROM %1 c "
+    "INNER JOIN tbLote l ON l.cdLote = c.cdLote "
+    "WHERE c.cdEntrada = :pCdEntrada AND l.cdProduto = :pCdProduto");
+
+TParams ParametrosProduto(int pCdEntrada, qint64 pCdProduto)
+{
+    return {{QStringLiteral("pCdEntrada"), pCdEntrada}, {QStringLiteral("pCdProduto"), pCdProduto}};
+}
+
+void SalvarFinal(const QString& excluir, const QString& limpar, const QString& copiar, int pCdEntrada,
+                 qint64 pCdProduto)
+{
+    const TParams p = ParametrosProduto(pCdEntrada, pCdProduto);
+    Cnt().Executar(excluir, p);
+    Cnt().Executar(limpar, p);
+    Cnt().Executar(copiar, p);
+}
+}  // namespace
+
+const QString TdmEntrada::qrySalvarLoteExcluir =
+    QStringLiteral("DELETE FROM tbEntradaLote WHERE cdEntrada = :pCdEntrada AND ") + kLotesDoProduto;
+const QString TdmEntrada::qrySalvarLoteLimpar =
+    QStringLiteral("DELETE FROM tbEntradaConferenciaLote WHERE cdEntrada = :pCdEntrada AND qtEntrada = 0 AND ") +
+    kLotesDoProduto;
+// Every column but the label mark, which starts unprinted in the final tally.
+const QString TdmEntrada::qrySalvarLoteCopiar = QStringLiteral(
+    "INSERT INTO tbEntradaLote "
+    "(cdEntrada, cdLote, cdUsuario, qtEntrada, DtConfIni, HrInicio, DtConfFin, HrFinal, CdUsuarioAuth) "
+    "SELECT c.cdEntrada, c.cdLote, c.cdUsuario, c.qtEntrada, c.DtConfIni, c.HrInicio, c.DtConfFin, c.HrFinal, "
+    "c.CdUsuarioAuth FROM tbEntradaConferenciaLote c "
+    "INNER JOIN tbLote l ON l.cdLote = c.cdLote "
+    "WHERE c.cdEntrada = :pCdEntrada AND l.cdProduto = :pCdProduto");
+const QString TdmEntrada::qrySalvarSegregadoExcluir = Segregado().Sql(kSalvarMotivoExcluir);
+const QString TdmEntrada::qrySalvarSegregadoLimpar = Segregado().Sql(kSalvarMotivoLimpar);
+const QString TdmEntrada::qrySalvarSegregadoCopiar = Segregado().Sql(kSalvarMotivoCopiar);
+const QString TdmEntrada::qrySalvarDevolucaoExcluir = Devolucao().Sql(kSalvarMotivoExcluir);
+const QString TdmEntrada::qrySalvarDevolucaoLimpar = Devolucao().Sql(kSalvarMotivoLimpar);
+const QString TdmEntrada::qrySalvarDevolucaoCopiar = Devolucao().Sql(kSalvarMotivoCopiar);
+
+const QString TdmEntrada::qrySalvarEntrada = QStringLiteral(
+    "UPDATE tbEntrada SET cdEntradaTipo = :pCdEntradaTipo, cdEntradaStatus = :pCdEntradaStatus, "
+    "cdSegregadoMotivo = :pCdSegregadoMotivo, dtConferencia = :pDtConferencia, cdImpressaoStatus = 1 "
+    "WHERE cdEntrada = :pCdEntrada AND cdEntradaStatus = 1");
+
+const QString TdmEntrada::qrySalvarEntradaRetorno = QStringLiteral(
+    "INSERT INTO tbIntegracaoEntradaRetorno (cdEntrada, dtCadastro) VALUES (:pCdEntrada, :pDtCadastro)");
+
+const QString TdmEntrada::qryLimparLotesValidadeMinima = QStringLiteral(
+    "DELETE FROM tbEntradaLoteValidadeMinima WHERE cdEntrada = :pCdEntrada AND NOT EXISTS "
+    "(SELECT 1 FROM tbEntradaLote f WHERE f.cdEntrada = tbEntradaLoteValidadeMinima.cdEntrada "
+    "AND f.cdLote = tbEntradaLoteValidadeMinima.cdLote AND f.qtEntrada > 0)");
+
+const QString TdmEntrada::qryVerificarValidadesFornecedor = QStringLiteral(
+    "SELECT f.ValidadeMinima FROM tbEntrada e INNER JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor "
+    "WHERE e.cdEntrada = :pCdEntrada");
+
+// %1 the bound limit.
+const QString TdmEntrada::qryVerificarValidades = QStringLiteral(
+    "SELECT DISTINCT l.cdProduto, l.cdLote FROM tbEntradaConferenciaLote c "
+    "INNER JOIN tbLote l ON l.cdLote = c.cdLote "
+    "WHERE c.cdEntrada = :pCdEntrada AND l.dtVencimento < %1 "
+    "ORDER BY l.cdProduto, l.cdLote");
+
+const QStringList TdmEntrada::qryProdutosSemPicking = {
+    QStringLiteral("SELECT ep.cdProduto"),
+    QStringLiteral("FROM tbEntradaProduto ep"),
+    QStringLiteral("INNER JOIN tbProduto p ON p.cdProduto = ep.cdProduto"),
+    QStringLiteral("WHERE ep.cdEntrada = %1"),
+    QStringLiteral("AND COALESCE(p.cdEndereco, 0) = 0"),
+};
+
+// The generated search takes no values: the receipt code, a number of our
+// own record, is written into its text.
+TDataPacket TdmEntrada::ProdutosSemPicking(int pCdEntrada)
+{
+    QStringList linhas = qryProdutosSemPicking;
+    for (QString& linha : linhas)
+        linha.replace(QLatin1String("%1"), QString::number(pCdEntrada));
+    return TDmCadastroGeral::OpenSearch(linhas, {Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint)});
+}
+
+void TdmEntrada::SalvarLote(int pCdEntrada, qint64 pCdProduto)
+{
+    SalvarFinal(qrySalvarLoteExcluir, qrySalvarLoteLimpar, qrySalvarLoteCopiar, pCdEntrada, pCdProduto);
+}
+
+void TdmEntrada::SalvarSegregado(int pCdEntrada, qint64 pCdProduto)
+{
+    SalvarFinal(qrySalvarSegregadoExcluir, qrySalvarSegregadoLimpar, qrySalvarSegregadoCopiar, pCdEntrada,
+                pCdProduto);
+}
+
+void TdmEntrada::SalvarDevolucao(int pCdEntrada, qint64 pCdProduto)
+{
+    SalvarFinal(qrySalvarDevolucaoExcluir, qrySalvarDevolucaoLimpar, qrySalvarDevolucaoCopiar, pCdEntrada,
+                pCdProduto);
+}
+
+// A reason code 0 is stored as none.
+bool TdmEntrada::SalvarEntrada(int pCdEntrada, int pCdEntradaTipo, int pCdSegregadoMotivo, int pCdUsuario,
+                               const QDateTime& pAgora)
+{
+    const int linhas =
+        Cnt().Executar(qrySalvarEntrada,
+                       {{QStringLiteral("pCdEntrada"), pCdEntrada},
+                        {QStringLiteral("pCdEntradaTipo"), pCdEntradaTipo},
+                        {QStringLiteral("pCdEntradaStatus"), 2},
+                        {QStringLiteral("pCdSegregadoMotivo"),
+                         pCdSegregadoMotivo == 0 ? QVariant() : QVariant(pCdSegregadoMotivo)},
+                        {QStringLiteral("pDtConferencia"), pAgora}});
+    if (linhas == 0)
+        return false;
+    Cnt().Executar(qrySalvarEntradaRetorno,
+                   {{QStringLiteral("pCdEntrada"), pCdEntrada}, {QStringLiteral("pDtCadastro"), pAgora}});
+    const QString procedimento = Cnt().Dialeto().SqlProcessarRetornoEntrada();
+    if (!procedimento.isEmpty())
+        Cnt().Executar(procedimento,
+                       {{QStringLiteral("pCdEntrada"), pCdEntrada}, {QStringLiteral("pCdUsuario"), pCdUsuario}});
+    return true;
+}
+
+void TdmEntrada::LimparLotesValidadeMinima(int pCdEntrada)
+{
+    Cnt().Executar(qryLimparLotesValidadeMinima, {{QStringLiteral("pCdEntrada"), pCdEntrada}});
+}
+
+QVariant TdmEntrada::ValidadeMinimaFornecedor(int pCdEntrada)
+{
+    return Cnt().Escalar(qryVerificarValidadesFornecedor, {{QStringLiteral("pCdEntrada"), pCdEntrada}});
+}
+
+TDataPacket TdmEntrada::LotesVencendoAntes(int pCdEntrada, const QDate& pLimite)
+{
+    return Cnt().Consultar(qryVerificarValidades.arg(Cnt().Dialeto().ParamData(QStringLiteral(":pLimite"))),
+                           {{QStringLiteral("pCdEntrada"), pCdEntrada}, {QStringLiteral("pLimite"), pLimite}},
+                           {Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+                            Campo(QStringLiteral("cdLote"), TFieldType::ftInteger)});
 }
 
 // ---- Lot location and controlled products -----------------------------------------

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <QVariant>
 
@@ -168,6 +169,47 @@ public:
     static void LimparConferencia(int pCdEntrada, bool pAberta);
     static void ConferirLoteAbaixoValidadeMinima(int pCdEntrada, int pCdLote, int pCdUsuario,
                                                  const QDate& pDataVencimento, const QDate& pDataValidadeMinima);
+
+    // ---- Closing ----------------------------------------------------------------
+    // The copy of one product's working tally into the final tally: its final
+    // rows are replaced, its working rows without units dropped first (only
+    // that product's: the other products are still to be closed).
+    static const QString qrySalvarLoteExcluir;
+    static const QString qrySalvarLoteLimpar;
+    static const QString qrySalvarLoteCopiar;
+    static const QString qrySalvarSegregadoExcluir;
+    static const QString qrySalvarSegregadoLimpar;
+    static const QString qrySalvarSegregadoCopiar;
+    static const QString qrySalvarDevolucaoExcluir;
+    static const QString qrySalvarDevolucaoLimpar;
+    static const QString qrySalvarDevolucaoCopiar;
+    static const QString qrySalvarEntrada;
+    static const QString qrySalvarEntradaRetorno;
+    static const QString qryLimparLotesValidadeMinima;
+    static const QString qryVerificarValidadesFornecedor;
+    static const QString qryVerificarValidades;
+    // Lines of the generated search; %1 the receipt code.
+    static const QStringList qryProdutosSemPicking;
+
+    // The receipt's products without picking address (cdProduto), read on the
+    // second connection: what the stations have committed.
+    static TDataPacket ProdutosSemPicking(int pCdEntrada);
+    // Inside the closing's transaction, for one product.
+    static void SalvarLote(int pCdEntrada, qint64 pCdProduto);
+    static void SalvarSegregado(int pCdEntrada, qint64 pCdProduto);
+    static void SalvarDevolucao(int pCdEntrada, qint64 pCdProduto);
+    // Closes the open receipt row (status 2, print status 1, the type, the
+    // reason or null, the closing time), writes the integration return and
+    // runs the integration's procedure where the engine has one. False when
+    // the receipt was no longer open.
+    static bool SalvarEntrada(int pCdEntrada, int pCdEntradaTipo, int pCdSegregadoMotivo, int pCdUsuario,
+                              const QDateTime& pAgora);
+    // Minimum-validity records of lots that ended without units in the final tally.
+    static void LimparLotesValidadeMinima(int pCdEntrada);
+    // The supplier's minimum validity in months; null when it has none.
+    static QVariant ValidadeMinimaFornecedor(int pCdEntrada);
+    // cdProduto, cdLote of the working lot tally expiring before pLimite.
+    static TDataPacket LotesVencendoAntes(int pCdEntrada, const QDate& pLimite);
 
     // ---- Lot location and controlled products -----------------------------------
     static const QString QryCheckControleSNGPC;

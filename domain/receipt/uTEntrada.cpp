@@ -5,6 +5,7 @@
 #include "core/uDmPrincipal.h"
 #include "core/uErro.h"
 #include "core/uFuncoes.h"
+#include "core/uLogWMS.h"
 #include "core/uTHistorico.h"
 #include "core/uTransacao.h"
 #include "domain/inventory/uTFornecedor.h"
@@ -15,6 +16,7 @@
 #include "domain/receipt/uTEntradaStatus.h"
 #include "domain/receipt/uTEntradaTipo.h"
 #include "domain/receipt/uTImpressaoStatus.h"
+#include "domain/receipt/uTMovimentacao.h"
 
 #include <QFile>
 #include <QTime>
@@ -677,3 +679,314 @@ void TEntrada::SavePrinEtqSNGPC(int pCdEntrada, int pCdLote)
 }
 
 void TEntrada::UpdConferenciaLote(qint64, const QString&, const QString&, int) const {}
+
+// ---- Closing --------------------------------------------------------------------
+
+namespace {
+const QString kLogSalvar = QStringLiteral("TEntrada.Salvar");
+const QString kLogValidarDados = QStringLiteral("TEntrada.ValidarDados");
+const QString kLogSalvarEntrada = QStringLiteral("TEntrada.SalvarEntrada");
+const QString kTipoInvalido = QStringLiteral("Tipo de Entrada inválido!");
+const QString kDivergencia =
+    QStringLiteral("Produtos com Divergência!\rConfira todos os produtos antes de confirmar a entrada");
+const QString kSemPicking = QStringLiteral("Produtos sem Endereço de Picking.");
+const QString kSemMotivo = QStringLiteral("Motivo inválido!\rCadastre os Motivos de Segregação antes de continuar.");
+constexpr int kNaoConferida = 3;
+
+int TipoConferencia(const TEntradaTipo& pTipo)
+{
+    return pTipo.TipoConferencia() ? pTipo.TipoConferencia()->Codigo() : 0;
+}
+
+// Where the receipt type's stock state puts the goods, and the texts of the
+// movements on that side. The segregating type receives into the waiting area
+// and segregates from there. Any other state moves between no stocks.
+struct TLadoEntrada {
+    int Estoque = TEstoqueTipo::cdNenhum;
+    QString Entrada;         // destination of the entry
+    QString SaidaSegregado;  // origin of the segregated part
+    QString SaidaDevolucao;  // origin of the returned part
+};
+
+TLadoEntrada LadoEntrada(int pEstoqueTipo, const QString& pPicking)
+{
+    switch (pEstoqueTipo) {
+    case TEstoqueTipo::cdEspera:
+    case TEstoqueTipo::cdSegregado: {
+        const QString espera = QStringLiteral("Área de Espera");
+        return {TEstoqueTipo::cdEspera, espera, espera, espera};
+    }
+    case TEstoqueTipo::cdCrossDocking: {
+        const QString cross = QStringLiteral("Cross Docking");
+        return {TEstoqueTipo::cdCrossDocking, cross, cross, cross};
+    }
+    case TEstoqueTipo::cdPicking:
+        return {TEstoqueTipo::cdPicking, QStringLiteral("Picking(Dev Loja) ") + pPicking, QStringLiteral("Picking"),
+                QStringLiteral("Picking (Dev Loja) ") + pPicking};
+    default: return {};
+    }
+}
+
+// One new movement of the closing, joined to its transaction. The picking
+// address of stock state 6 always travels in the destination address.
+struct TMovimento {
+    int Tipo = 0;
+    int Lote = 0;
+    int Quantidade = 0;
+    int Usuario = 0;
+    int Motivo = 0;
+    int EstoqueOrigem = 0;
+    QString Origem;
+    int EstoqueDestino = 0;
+    QString Destino;
+    int EnderecoDestino = 0;
+};
+
+void Movimentar(const TMovimento& pMovimento)
+{
+    TMovimentacao m;
+    m.SetCodigo(0);
+    m.Tipo().SetCodigo(pMovimento.Tipo);
+    m.SetCodigoUsuario(pMovimento.Usuario);
+    m.SetCodigoLote(pMovimento.Lote);
+    m.SetCodigoMotivo(pMovimento.Motivo);
+    m.SetCodigoEnderecoOrigem(0);
+    m.SetCodigoEnderecoDestino(pMovimento.EnderecoDestino);
+    m.EstoqueOrigem().SetCodigo(pMovimento.EstoqueOrigem);
+    m.SetOrigem(pMovimento.Origem);
+    m.EstoqueDestino().SetCodigo(pMovimento.EstoqueDestino);
+    m.SetDestino(pMovimento.Destino);
+    m.SetQtdMovimentada(pMovimento.Quantidade);
+    m.Salvar();
+}
+}  // namespace
+
+const QString TEntrada::PerguntaValidades = QStringLiteral(
+    "Existem Lotes com Data de Vencimento abaixo da Validade Mínima!\rO sistema irá REMOVER esses Lotes para nova "
+    "conferência.\r\rDeseja continuar?");
+
+void TEntrada::Salvar(THistorico& pHistorico)
+{
+    const QString dados = QStringLiteral("CdEntrada: ") + QString::number(FCodigo);
+    TLogWMS::RegistrarLogInicioMetodo(kLogSalvar, dados, 0);
+    ValidarDados();
+
+    const int usuario = pHistorico.CodigoUsuario();
+    try {
+        TTransacao transacao(Principal(), TTransacao::ExigirNova);
+        // The receipt row stays locked to the end: a second station closing
+        // the same receipt waits here and then finds it closed, and no count
+        // can change the tally while it is moved.
+        GarantirAberta();
+        if (TipoConferencia(*Tipo()) != kNaoConferida && TemDivergencia())
+            throw EErro(kDivergencia);
+        SalvarProdutos(usuario);
+        SalvarEntrada(usuario);
+        LimparLotesValidadeMinima();
+        LimparConferencia();
+        pHistorico.SetCodigoRegistro(FCodigo);
+        pHistorico.SetObservacao(QStringLiteral("Registro de Entrada"));
+        pHistorico.Salvar();
+        transacao.Confirmar();
+    } catch (const std::exception& e) {
+        // The transaction is rolled back by now, so this entry stays.
+        TLogWMS::RegistrarLogExcecao(kLogSalvar, MensagemDe(e), 0);
+        GerarErro(e);
+    }
+    TLogWMS::RegistrarLogFimMetodo(kLogSalvar, dados, 0);
+}
+
+bool TEntrada::TemDivergencia() const
+{
+    const TDataPacket produtos = ListarProdutos();
+    for (int i = 0; i < produtos.RecordCount(); ++i)
+        if (produtos.Valor(i, QStringLiteral("qtDivergente")).toLongLong() != 0)
+            return true;
+    return false;
+}
+
+// Outside any transaction: reads what the stations have stored so far.
+void TEntrada::ValidarDados()
+{
+    try {
+        const TEntradaTipo* tipo = Tipo();
+        if (!tipo)
+            throw EErro(kTipoInvalido);
+        const int conferencia = TipoConferencia(*tipo);
+        const int estoque = tipo->Estoque().Codigo();
+        const QString dados = QStringLiteral("Self.Tipo.TipoConferencia.Codigo = ") + QString::number(conferencia) +
+                              QStringLiteral("\r\nSelf.Tipo.Estoque.Codigo = ") + QString::number(estoque);
+        TLogWMS::RegistrarLogInicioMetodo(kLogValidarDados, dados, 0);
+
+        if (conferencia != kNaoConferida) {
+            TLogWMS::RegistrarLog(kLogValidarDados, QStringLiteral("Self.Tipo.TipoConferencia.Codigo <> 3"), 0);
+            if (TemDivergencia()) {
+                TLogWMS::RegistrarLog(kLogValidarDados, QStringLiteral("vlProdutos.IsEmpty = False"), 0);
+                throw EErro(kDivergencia);
+            }
+            TLogWMS::RegistrarLog(kLogValidarDados, QStringLiteral("else, vlProdutos.IsEmpty <> False"), 0);
+        }
+        if (estoque == TEstoqueTipo::cdPicking && !TdmEntrada::ProdutosSemPicking(FCodigo).IsEmpty())
+            throw EErro(kSemPicking);
+        // The automatic tally of a segregating type segregates every lot under
+        // the receipt's reason.
+        if (conferencia == kNaoConferida && estoque == TEstoqueTipo::cdSegregado && !FMotivoSegregado)
+            throw EErro(kSemMotivo);
+
+        TLogWMS::RegistrarLogFimMetodo(kLogValidarDados, dados, 0);
+    } catch (const std::exception& e) {
+        GerarErro(e);
+    }
+}
+
+void TEntrada::SalvarProdutos(int pCodigoUsuario)
+{
+    const TEntradaTipo& tipo = *Tipo();
+    const int estoque = tipo.Estoque().Codigo();
+    const bool automatica = TipoConferencia(tipo) == kNaoConferida;
+    const TDataPacket produtos = ListarProdutos();
+    for (int i = 0; i < produtos.RecordCount(); ++i) {
+        const qint64 produto = produtos.Valor(i, QStringLiteral("cdProduto")).toLongLong();
+
+        // Not counted: every lot registered for the product counts as
+        // invoiced, under the closing user alone.
+        if (automatica) {
+            const TDataPacket lotes = ListarLotes(produto, 0);
+            for (int j = 0; j < lotes.RecordCount(); ++j) {
+                const int lote = lotes.Valor(j, QStringLiteral("cdLote")).toInt();
+                const int nota = lotes.Valor(j, QStringLiteral("qtNotaFiscal")).toInt();
+                switch (estoque) {
+                case TEstoqueTipo::cdEspera:
+                case TEstoqueTipo::cdCrossDocking:
+                case TEstoqueTipo::cdPicking:
+                    ConferirLote(produto, lote, pCodigoUsuario, nota, taSubstituir, 0);
+                    break;
+                case TEstoqueTipo::cdSegregado:
+                    ConferirSegregado(produto, lote, pCodigoUsuario, FMotivoSegregado->Codigo(), nota, taSubstituir);
+                    break;
+                default: break;
+                }
+            }
+        }
+
+        // The address may have been taken from the product since the validation.
+        TPicking picking;
+        if (estoque == TEstoqueTipo::cdPicking) {
+            const auto p = TProduto::PegarProduto(QString::number(produto));
+            if (!p->Endereco())
+                throw EErro(kSemPicking);
+            picking = {p->Endereco()->Codigo(), p->Endereco()->Endereco()};
+        }
+        SalvarLote(pCodigoUsuario, produto, picking);
+        SalvarSegregado(pCodigoUsuario, produto, picking);
+        SalvarDevolucao(pCodigoUsuario, produto, picking);
+    }
+}
+
+// Each lot enters with all its units, the segregated and returned ones too;
+// these leave again in the next two steps.
+void TEntrada::SalvarLote(int pCodigoUsuario, qint64 pCodigoProduto, const TPicking& pPicking)
+{
+    const TLadoEntrada lado = LadoEntrada(Tipo()->Estoque().Codigo(), pPicking.Endereco);
+    const TDataPacket lotes = ListarLotes(pCodigoProduto, 0);
+    for (int i = 0; i < lotes.RecordCount(); ++i) {
+        const int quantidade = lotes.Valor(i, QStringLiteral("qtEntrada")).toInt() +
+                               lotes.Valor(i, QStringLiteral("qtSegregada")).toInt() +
+                               lotes.Valor(i, QStringLiteral("qtDevolvida")).toInt();
+        if (quantidade <= 0)
+            continue;
+        TMovimento m;
+        m.Tipo = TMovimentacaoTipo::cdEntrada;
+        m.Lote = lotes.Valor(i, QStringLiteral("cdLote")).toInt();
+        m.Quantidade = quantidade;
+        m.Usuario = pCodigoUsuario;
+        m.EstoqueOrigem = TEstoqueTipo::cdNenhum;
+        m.Origem = QStringLiteral("Entrada n.: ") + QString::number(FCodigo);
+        m.EstoqueDestino = lado.Estoque;
+        m.Destino = lado.Entrada;
+        m.EnderecoDestino = pPicking.Codigo;
+        Movimentar(m);
+    }
+    TdmEntrada::SalvarLote(FCodigo, pCodigoProduto);
+}
+
+void TEntrada::SalvarSegregado(int pCodigoUsuario, qint64 pCodigoProduto, const TPicking& pPicking)
+{
+    const TLadoEntrada lado = LadoEntrada(Tipo()->Estoque().Codigo(), pPicking.Endereco);
+    const TDataPacket segregados = ListarSegregados(pCodigoProduto, 0);
+    for (int i = 0; i < segregados.RecordCount(); ++i) {
+        const int quantidade = segregados.Valor(i, QStringLiteral("qtSegregada")).toInt();
+        if (quantidade <= 0)
+            continue;
+        TMovimento m;
+        m.Tipo = TMovimentacaoTipo::cdSaida;
+        m.Lote = segregados.Valor(i, QStringLiteral("cdLote")).toInt();
+        m.Quantidade = quantidade;
+        m.Usuario = pCodigoUsuario;
+        m.Motivo = segregados.Valor(i, QStringLiteral("cdSegregadoMotivo")).toInt();
+        m.EstoqueOrigem = lado.Estoque;
+        m.Origem = lado.SaidaSegregado;
+        m.EstoqueDestino = TEstoqueTipo::cdSegregado;
+        m.Destino = QStringLiteral("Segregado");
+        m.EnderecoDestino = pPicking.Codigo;
+        Movimentar(m);
+    }
+    TdmEntrada::SalvarSegregado(FCodigo, pCodigoProduto);
+}
+
+void TEntrada::SalvarDevolucao(int pCodigoUsuario, qint64 pCodigoProduto, const TPicking& pPicking)
+{
+    const TLadoEntrada lado = LadoEntrada(Tipo()->Estoque().Codigo(), pPicking.Endereco);
+    const TDataPacket devolvidos = ListarDevolvidos(pCodigoProduto, 0);
+    for (int i = 0; i < devolvidos.RecordCount(); ++i) {
+        const int quantidade = devolvidos.Valor(i, QStringLiteral("qtDevolvida")).toInt();
+        if (quantidade <= 0)
+            continue;
+        TMovimento m;
+        m.Tipo = TMovimentacaoTipo::cdSaida;
+        m.Lote = devolvidos.Valor(i, QStringLiteral("cdLote")).toInt();
+        m.Quantidade = quantidade;
+        m.Usuario = pCodigoUsuario;
+        m.Motivo = devolvidos.Valor(i, QStringLiteral("cdDevolucaoMotivo")).toInt();
+        m.EstoqueOrigem = lado.Estoque;
+        m.Origem = lado.SaidaDevolucao;
+        m.EstoqueDestino = TEstoqueTipo::cdNenhum;
+        m.Destino = QStringLiteral("Devolução");
+        m.EnderecoDestino = pPicking.Codigo;
+        Movimentar(m);
+    }
+    TdmEntrada::SalvarDevolucao(FCodigo, pCodigoProduto);
+}
+
+void TEntrada::SalvarEntrada(int pCodigoUsuario)
+{
+    const int tipo = Tipo()->Codigo();
+    const QString dados = QStringLiteral("Self.Codigo = ") + QString::number(FCodigo) +
+                          QStringLiteral("\r\nSelf.Tipo.Codigo = ") + QString::number(tipo) + QStringLiteral("\r\n");
+    TLogWMS::RegistrarLogInicioMetodo(kLogSalvarEntrada, dados, pCodigoUsuario);
+    const int motivo = FMotivoSegregado ? FMotivoSegregado->Codigo() : 0;
+    if (!TdmEntrada::SalvarEntrada(FCodigo, tipo, motivo, pCodigoUsuario, TRelogio::Agora()))
+        throw EErro(kEntradaFechada);
+    TLogWMS::RegistrarLogFimMetodo(kLogSalvarEntrada, dados, pCodigoUsuario);
+}
+
+void TEntrada::LimparLotesValidadeMinima()
+{
+    TdmEntrada::LimparLotesValidadeMinima(FCodigo);
+}
+
+void TEntrada::VerificarValidades(int pCodigoUsuario, const std::function<bool(const QString&)>& pConfirmar)
+{
+    const QVariant meses = TdmEntrada::ValidadeMinimaFornecedor(FCodigo);
+    if (meses.isNull())
+        return;
+    const QDate limite = TRelogio::Hoje().addMonths(meses.toInt());
+    const TDataPacket lotes = TdmEntrada::LotesVencendoAntes(FCodigo, limite);
+    if (lotes.IsEmpty() || !pConfirmar || !pConfirmar(PerguntaValidades))
+        return;
+    TTransacao transacao(Principal(), TTransacao::UnirOuIniciar);
+    for (int i = 0; i < lotes.RecordCount(); ++i)
+        ConferirLote(lotes.Valor(i, QStringLiteral("cdProduto")).toLongLong(),
+                     lotes.Valor(i, QStringLiteral("cdLote")).toInt(), pCodigoUsuario, 0, taSubstituir, 0);
+    transacao.Confirmar();
+}

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TEntradaStatus;
@@ -270,7 +271,63 @@ public:
     void UpdConferenciaLote(qint64 pCdProduto, const QString& pLote, const QString& pLoteAntigo,
                             int pCdUsuarioAuth) const;
 
+    // ---- Closing ----------------------------------------------------------------------
+    // Closes the open receipt for the user of pHistorico, which the calling
+    // window has prepared (user, function, station, module, version); the
+    // closing fills its record code and remark and writes it.
+    //
+    // Before calling, the caller sets MotivoSegregado when the type's stock
+    // state is 3 (segregation) and clears it for every other type; the
+    // receipt row keeps that reason, or none. A not-counted type (conference
+    // type 3) with stock state 3 needs the reason, as its automatic tally
+    // segregates every lot under it.
+    //
+    // The validation runs first, outside any transaction: type 0 is refused
+    // with "Tipo de Entrada inválido!"; a counted type with a divergent product
+    // with "Produtos com Divergência!\rConfira todos os produtos antes de
+    // confirmar a entrada"; stock state 6 with a product without picking
+    // address with "Produtos sem Endereço de Picking."; the missing reason with
+    // "Motivo inválido!\rCadastre os Motivos de Segregação antes de continuar.".
+    // Then, in one transaction of its own, with the receipt row locked: the
+    // receipt must still be open ("Operação cancelada!\rEsta Entrada já foi
+    // salva por outro usuário.") and, for a counted type, still without
+    // divergence; a not-counted type gets every registered lot counted at its
+    // invoiced quantity; each lot's units enter the type's stock state, the
+    // segregated units move on to segregated stock and the returned ones out of
+    // stock; the tally is copied into the final tally; the receipt becomes
+    // closed (status 2, print status 1, closing time), is handed to the ERP
+    // integration, loses its working tally and gets the history record
+    // "Registro de Entrada". Any failure rolls all of it back. Every error
+    // reaches the caller with "[TEntrada] " in front. The database log
+    // (tbLogWMSEntrada) traces the start, the validation, the closing and its
+    // end or failure. This object is not changed: the caller loads the
+    // receipt again.
+    void Salvar(THistorico& pHistorico);
+
+    // Offered: the lots of the working tally that expire before today plus the
+    // supplier's minimum validity (in months). When there are any, pConfirmar
+    // is asked the question below (the window shows it with the caption
+    // "Confirmação", a warning icon and Yes/No); on Yes each such lot's count is
+    // replaced by 0 under pCodigoUsuario, all in one transaction; on No nothing
+    // changes.
+    static const QString PerguntaValidades;
+    void VerificarValidades(int pCodigoUsuario, const std::function<bool(const QString&)>& pConfirmar);
+
 private:
+    // The product's picking address for the texts and stock of stock state 6.
+    struct TPicking {
+        int Codigo = 0;
+        QString Endereco;
+    };
+    void ValidarDados();
+    bool TemDivergencia() const;
+    void SalvarProdutos(int pCodigoUsuario);
+    void SalvarLote(int pCodigoUsuario, qint64 pCodigoProduto, const TPicking& pPicking);
+    void SalvarSegregado(int pCodigoUsuario, qint64 pCodigoProduto, const TPicking& pPicking);
+    void SalvarDevolucao(int pCodigoUsuario, qint64 pCodigoProduto, const TPicking& pPicking);
+    void SalvarEntrada(int pCodigoUsuario);
+    void LimparLotesValidadeMinima();
+
     // Re-reads the current status into Status; false when the receipt is gone.
     bool AtualizarStatus();
     // Inside the tally's transaction: the receipt must still be open.

@@ -1,0 +1,508 @@
+#include "core/platform/uRelogio.h"
+#include "core/uErro.h"
+#include "core/uTHistorico.h"
+#include "domain/inventory/uTSegregadoMotivo.h"
+#include "domain/receipt/uTEntrada.h"
+#include "domain/receipt/uTEntradaStatus.h"
+#include "domain/receipt/uTEntradaTipo.h"
+#include "domain/receipt/uTImpressaoStatus.h"
+#include "tests/support/uBancoTeste.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+// Demo receipts (all open): 5002 partly counted; 5004 cross-docking (type 2);
+// 5005 segregating (type 3: lot 2 of product 1001 counted 20 and 4 segregated
+// under reason 2, product 1006 not counted); 5006 returns to the picking
+// address (type 4: products 1002, 1009, 1011 at addresses 3, 6, 7); 5007 the
+// same type with product 1007 that has no picking address; 5009 not counted
+// (type 6) with lots 1 (product 1001) and 15 (product 1009) registered at 0;
+// 5012 purchase (type 1). Stock before: waiting area lot 1 = 30, lot 2 = 18,
+// lot 10 = 36; cross-docking lot 5 = 24, lot 13 = 16; address 6 lot 14 = 8,
+// address 7 lot 17 = 5; segregated lot 14 reason 1 = 2.
+namespace {
+const QDateTime kAgora(QDate(2026, 12, 5), QTime(9, 0));
+constexpr int kUsuario = 3;
+
+const QString kDivergencia =
+    QStringLiteral("[TEntrada] Produtos com Divergência!\rConfira todos os produtos antes de confirmar a entrada");
+const QString kFechada = QStringLiteral("[TEntrada] Operação cancelada!\rEsta Entrada já foi salva por outro usuário.");
+
+QString Erro(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const EErro& e) {
+        return e.Mensagem();
+    }
+    return QStringLiteral("<sem erro>");
+}
+
+struct TEstoqueEsperado {
+    const char* sql;
+    std::optional<int> qtd;
+};
+
+using TPreparo = std::function<void(TEntrada&, TConexao&)>;
+
+// A receipt type that is not counted and segregates.
+void TipoNaoConferidoSegregado(TEntrada& e, TConexao& cnt)
+{
+    cnt.Executar("INSERT INTO tbEntradaTipo (cdEntradaTipo, nmEntradaTipo, cdEstoqueTipo, cdEntradaTipoConferencia) "
+                 "VALUES (1001, 'Transferência Segregada', 3, 3)");
+    e.SetTipo(TEntradaTipo::PegarTipo(1001));
+}
+}  // namespace
+
+class EntradaFechamentoTeste : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        TRelogio::DefinirFonte([] { return kAgora; });
+    }
+    void TearDown() override
+    {
+        TRelogio::Reiniciar();
+        BancoTeste::TearDown();
+    }
+
+    std::unique_ptr<TEntrada> Carregar(int codigo)
+    {
+        FUltimoMovimento = Cnt().Escalar("SELECT MAX(cdMovimentacao) FROM tbMovimentacao", {}, 0).toLongLong();
+        FUltimoLog = Cnt().Escalar("SELECT MAX(id) FROM tbLogWMSEntrada", {}, 0).toLongLong();
+        return TEntrada::PegarEntrada(QString::number(codigo));
+    }
+    void Fechar(TEntrada& e)
+    {
+        FHistorico.SetCodigoUsuario(kUsuario);
+        FHistorico.SetCodigoFuncao(4);
+        FHistorico.SetEstacao(QStringLiteral("DOCA-02"));
+        FHistorico.SetModulo(QStringLiteral("Entrada"));
+        FHistorico.SetVersao(QStringLiteral("1.0.0"));
+        e.Salvar(FHistorico);
+    }
+
+    // "lot:type:quantity:origin>destination:destination address" of the
+    // movements saved since the receipt was loaded.
+    QStringList Movimentos()
+    {
+        const TDataPacket p = Cnt().Consultar(
+            "SELECT cdLote, cdMovimentacaoTipo, qtMovimentada, Origem, Destino, COALESCE(cdEnderecoDestino, 0), "
+            "cdUsuario FROM tbMovimentacao WHERE cdMovimentacao > :id ORDER BY cdMovimentacao",
+            {{"id", FUltimoMovimento}});
+        QStringList r;
+        for (int i = 0; i < p.RecordCount(); ++i) {
+            EXPECT_EQ(p.Valor(i, 6).toInt(), kUsuario);
+            r << QStringLiteral("%1:%2:%3:%4>%5:%6")
+                     .arg(p.Valor(i, 0).toInt())
+                     .arg(p.Valor(i, 1).toInt())
+                     .arg(p.Valor(i, 2).toInt())
+                     .arg(p.Valor(i, 3).toString(), p.Valor(i, 4).toString())
+                     .arg(p.Valor(i, 5).toInt());
+        }
+        return r;
+    }
+    // "description|data|user" of the database log since the receipt was loaded.
+    QStringList LogWMS()
+    {
+        const TDataPacket p = Cnt().Consultar(
+            "SELECT descricao, dados_adicionais, usuario_id FROM tbLogWMSEntrada WHERE id > :id ORDER BY id",
+            {{"id", FUltimoLog}});
+        QStringList r;
+        for (int i = 0; i < p.RecordCount(); ++i)
+            r << p.Valor(i, 0).toString() + u'|' + p.Valor(i, 1).toString() + u'|' + p.Valor(i, 2).toString();
+        return r;
+    }
+    // The rows of a tally table of the receipt, their columns joined by ":".
+    QStringList Linhas(const QString& sql, int entrada)
+    {
+        const TDataPacket p = Cnt().Consultar(sql, {{"e", entrada}});
+        QStringList r;
+        for (int i = 0; i < p.RecordCount(); ++i) {
+            QStringList c;
+            for (int j = 0; j < p.ColumnCount(); ++j)
+                c << p.Valor(i, j).toString();
+            r << c.join(u':');
+        }
+        return r;
+    }
+    int Contar(const QString& tabela, int entrada)
+    {
+        return Cnt()
+            .Escalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE cdEntrada = :e").arg(tabela), {{"e", entrada}})
+            .toInt();
+    }
+    int ContarTrabalho(int entrada)
+    {
+        return Contar("tbEntradaConferenciaLote", entrada) + Contar("tbEntradaConferenciaSegregado", entrada) +
+               Contar("tbEntradaConferenciaDevolucao", entrada);
+    }
+    void ConferirEstoques(const std::vector<TEstoqueEsperado>& estoques)
+    {
+        for (const TEstoqueEsperado& e : estoques) {
+            const QVariant v = Cnt().Escalar(QString::fromUtf8(e.sql));
+            if (e.qtd)
+                EXPECT_EQ(v.toInt(), *e.qtd) << e.sql;
+            else
+                EXPECT_TRUE(v.isNull()) << e.sql;
+        }
+    }
+
+    THistorico FHistorico;
+    qint64 FUltimoMovimento = 0;
+    qint64 FUltimoLog = 0;
+};
+
+// ---- Movements per stock state ------------------------------------------------------
+
+struct TCasoFechamento {
+    const char* nome;
+    int entrada;
+    TPreparo preparo;
+    QStringList movimentos;
+    std::vector<TEstoqueEsperado> estoques;
+};
+
+class EntradaFechamentoEstoqueTeste : public EntradaFechamentoTeste {};
+
+// Each lot enters the type's stock state with all its units; segregated units
+// then move on to segregated stock and returned units leave the stock, from
+// the same state (for stock state 6, the product's picking address).
+TEST_P(EntradaFechamentoEstoqueTeste, MovimentaPorEstadoDoTipo)
+{
+    const std::vector<TCasoFechamento> casos = {
+        {"CrossDocking", 5004,
+         [](TEntrada& e, TConexao&) {
+             e.ConferirLote(1003, 5, 2, 20, taSomar, 0);
+             e.ConferirDevolucao(1003, 5, 2, 3, 4, taSomar);
+             e.ConferirLote(1008, 13, 2, 16, taSomar, 0);
+             e.ConferirLote(1012, 18, 5, 24, taSomar, 0);
+         },
+         {"5:1:24:Entrada n.: 5004>Cross Docking:0", "5:3:4:Cross Docking>Devolução:0",
+          "13:1:16:Entrada n.: 5004>Cross Docking:0", "18:1:24:Entrada n.: 5004>Cross Docking:0"},
+         {{"SELECT qtLote FROM tbEstoqueCrossDocking WHERE cdLote = 5", 44},
+          {"SELECT qtLote FROM tbEstoqueCrossDocking WHERE cdLote = 13", 32},
+          {"SELECT qtLote FROM tbEstoqueCrossDocking WHERE cdLote = 18", 24},
+          {"SELECT qtLote FROM tbEstoqueEspera WHERE cdLote = 5", std::nullopt}}},
+        {"Segregacao", 5005,
+         [](TEntrada& e, TConexao&) {
+             e.ConferirLote(1006, 10, 3, 30, taSomar, 0);
+             e.ConferirDevolucao(1006, 10, 3, 1, 6, taSomar);
+             e.SetMotivoSegregado(std::make_unique<TSegregadoMotivo>(2, QStringLiteral("Embalagem Violada")));
+         },
+         {"2:1:24:Entrada n.: 5005>Área de Espera:0", "2:3:4:Área de Espera>Segregado:0",
+          "10:1:36:Entrada n.: 5005>Área de Espera:0", "10:3:6:Área de Espera>Devolução:0"},
+         {{"SELECT qtLote FROM tbEstoqueEspera WHERE cdLote = 2", 38},
+          {"SELECT qtLote FROM tbEstoqueSegregado WHERE cdLote = 2 AND cdSegregadoMotivo = 2", 4},
+          {"SELECT qtLote FROM tbEstoqueEspera WHERE cdLote = 10", 66}}},
+        {"PickingDevolucaoLoja", 5006,
+         [](TEntrada& e, TConexao&) {
+             e.ConferirLote(1002, 3, 2, 12, taSomar, 0);
+             e.ConferirLote(1009, 14, 2, 4, taSomar, 0);
+             e.ConferirSegregado(1009, 14, 2, 1, 2, taSomar);
+             e.ConferirLote(1011, 17, 2, 9, taSomar, 0);
+             e.ConferirDevolucao(1011, 17, 2, 2, 1, taSomar);
+         },
+         {"3:1:12:Entrada n.: 5006>Picking(Dev Loja) 01010102:3", "14:1:6:Entrada n.: 5006>Picking(Dev Loja) 01010105:6",
+          "14:3:2:Picking>Segregado:6", "17:1:10:Entrada n.: 5006>Picking(Dev Loja) 01010106:7",
+          "17:3:1:Picking (Dev Loja) 01010106>Devolução:7"},
+         {{"SELECT qtLote FROM tbEstoqueProducao WHERE cdLote = 3 AND cdEndereco = 3", 12},
+          {"SELECT qtLote FROM tbEstoqueProducao WHERE cdLote = 14 AND cdEndereco = 6", 12},
+          {"SELECT qtLote FROM tbEstoqueSegregado WHERE cdLote = 14 AND cdSegregadoMotivo = 1", 4},
+          {"SELECT qtLote FROM tbEstoqueProducao WHERE cdLote = 17 AND cdEndereco = 7", 14},
+          {"SELECT qtLote FROM tbEstoqueEspera WHERE cdLote = 14", std::nullopt}}},
+    };
+    for (const TCasoFechamento& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto e = Carregar(c.entrada);
+        c.preparo(*e, Cnt());
+        Fechar(*e);
+        EXPECT_EQ(Movimentos(), c.movimentos);
+        ConferirEstoques(c.estoques);
+    }
+}
+
+INSTANCIAR_NOS_MOTORES(EntradaFechamentoEstoqueTeste);
+
+// ---- What a closing stores -------------------------------------------------------------
+
+TEST_P(EntradaFechamentoTeste, FechaERegistraTudo)
+{
+    auto e = Carregar(5005);
+    e->ConferirLote(1006, 10, 3, 30, taSomar, 0);
+    e->ConferirDevolucao(1006, 10, 3, 1, 6, taSomar);
+    e->SetMotivoSegregado(std::make_unique<TSegregadoMotivo>(2, QStringLiteral("Embalagem Violada")));
+    // Lot 2 ends with units, lot 1 (never counted) without.
+    e->ConferirLoteAbaixoValidadeMinima(2, 2, kAgora.addMonths(3), kAgora.addMonths(6));
+    e->ConferirLoteAbaixoValidadeMinima(1, 2, kAgora.addMonths(3), kAgora.addMonths(6));
+
+    Fechar(*e);
+
+    EXPECT_FALSE(Cnt().EmTransacao());
+    EXPECT_EQ(e->Status()->Codigo(), 1);  // the caller reloads
+    const auto fechada = TEntrada::PegarEntrada("5005");
+    EXPECT_EQ(fechada->Status()->Codigo(), 2);
+    EXPECT_EQ(fechada->Impressao()->Codigo(), 1);
+    EXPECT_EQ(fechada->DataConferencia(), kAgora);
+    ASSERT_NE(fechada->MotivoSegregado(), nullptr);
+    EXPECT_EQ(fechada->MotivoSegregado()->Codigo(), 2);
+    EXPECT_EQ(fechada->CodigoTipo(), 3);
+    EXPECT_EQ(fechada->InicioConferencia(), QDateTime(QDate(2026, 11, 27), QTime(8, 45, 10)));
+    EXPECT_EQ(fechada->FinalConferencia(), kAgora);
+
+    // The final tally holds what was counted; the working tally is empty,
+    // the product sums stay.
+    EXPECT_EQ(Linhas("SELECT cdLote, cdUsuario, qtEntrada FROM tbEntradaLote WHERE cdEntrada = :e ORDER BY cdLote",
+                     5005),
+              (QStringList{"2:2:20", "10:3:30"}));
+    EXPECT_EQ(Linhas("SELECT cdLote, cdUsuario, cdSegregadoMotivo, qtSegregada FROM tbEntradaSegregado "
+                     "WHERE cdEntrada = :e",
+                     5005),
+              QStringList{"2:2:2:4"});
+    EXPECT_EQ(Linhas("SELECT cdLote, cdUsuario, cdDevolucaoMotivo, qtDevolvida FROM tbEntradaDevolucao "
+                     "WHERE cdEntrada = :e",
+                     5005),
+              QStringList{"10:3:1:6"});
+    EXPECT_EQ(ContarTrabalho(5005), 0);
+    EXPECT_EQ(Linhas("SELECT cdProduto, qtEntrada, qtSegregada, qtDevolvida FROM tbEntradaProduto "
+                     "WHERE cdEntrada = :e ORDER BY cdProduto",
+                     5005),
+              (QStringList{"1001:20:4:", "1006:30::6"}));
+    EXPECT_EQ(Linhas("SELECT cdLote FROM tbEntradaLoteValidadeMinima WHERE cdEntrada = :e", 5005), QStringList{"2"});
+
+    // Handed to the ERP; the procedure records its run where the engine has one.
+    EXPECT_EQ(Contar("tbIntegracaoEntradaRetorno", 5005), 1);
+    EXPECT_EQ(Linhas("SELECT cdEntrada, cdUsuario FROM tbProcessamentoRetorno WHERE cdEntrada = :e", 5005),
+              EhSQLite() ? QStringList{} : QStringList{"5005:3"});
+
+    EXPECT_EQ(Linhas("SELECT cdUsuario, cdFuncao, Observacao, Estacao FROM tbHistorico WHERE cdRegistro = :e", 5005),
+              QStringList{"3:4:Registro de Entrada:DOCA-02"});
+
+    const QString validar = QStringLiteral("Self.Tipo.TipoConferencia.Codigo = 1\r\nSelf.Tipo.Estoque.Codigo = 3");
+    const QString entrada = QStringLiteral("Self.Codigo = 5005\r\nSelf.Tipo.Codigo = 3\r\n");
+    EXPECT_EQ(LogWMS(), (QStringList{"Inicio - TEntrada.Salvar|CdEntrada: 5005|0",
+                                     "Inicio - TEntrada.ValidarDados|" + validar + "|0",
+                                     "TEntrada.ValidarDados|Self.Tipo.TipoConferencia.Codigo <> 3|0",
+                                     "TEntrada.ValidarDados|else, vlProdutos.IsEmpty <> False|0",
+                                     "Fim - TEntrada.ValidarDados|" + validar + "|0",
+                                     "Inicio - TEntrada.SalvarEntrada|" + entrada + "|3",
+                                     "Fim - TEntrada.SalvarEntrada|" + entrada + "|3",
+                                     "Fim - TEntrada.Salvar|CdEntrada: 5005|0"}));
+
+    // Closed once: a second closing of the same object is refused.
+    EXPECT_EQ(Erro([&] { Fechar(*e); }), kFechada);
+    EXPECT_EQ(Contar("tbIntegracaoEntradaRetorno", 5005), 1);
+}
+
+// ---- Not counted -------------------------------------------------------------------------
+
+// Every registered lot is counted at its invoiced quantity under the closing
+// user, each product's lots on their own: the second product's lot still
+// gets its stock. A registered lot that is not on the invoice moves nothing.
+TEST_P(EntradaFechamentoTeste, NaoConferidaContaANotaDeCadaProduto)
+{
+    auto e = Carregar(5009);
+    e->ConferirLote(1001, 2, 2, 0, taSomar, 0);  // lot 2 is not on this invoice
+    Fechar(*e);
+
+    EXPECT_EQ(Movimentos(), (QStringList{"1:1:24:Entrada n.: 5009>Área de Espera:0",
+                                         "15:1:12:Entrada n.: 5009>Área de Espera:0"}));
+    ConferirEstoques({{"SELECT qtLote FROM tbEstoqueEspera WHERE cdLote = 1", 54},
+                      {"SELECT qtLote FROM tbEstoqueEspera WHERE cdLote = 15", 12},
+                      {"SELECT qtLote FROM tbEstoqueEspera WHERE cdLote = 2", 18}});
+    EXPECT_EQ(Linhas("SELECT cdLote, cdUsuario, qtEntrada FROM tbEntradaLote WHERE cdEntrada = :e ORDER BY cdLote",
+                     5009),
+              (QStringList{"1:3:24", "15:3:12"}));
+    EXPECT_EQ(TEntrada::PegarEntrada("5009")->Status()->Codigo(), 2);
+}
+
+// A not-counted type that segregates puts every lot into segregated stock
+// under the receipt's reason.
+TEST_P(EntradaFechamentoTeste, NaoConferidaSegregadaUsaOMotivoDaEntrada)
+{
+    auto e = Carregar(5009);
+    TipoNaoConferidoSegregado(*e, Cnt());
+    e->SetMotivoSegregado(std::make_unique<TSegregadoMotivo>(3, QStringLiteral("Validade Curta")));
+    Fechar(*e);
+
+    EXPECT_EQ(Movimentos(), (QStringList{"1:1:24:Entrada n.: 5009>Área de Espera:0", "1:3:24:Área de Espera>Segregado:0",
+                                         "15:1:12:Entrada n.: 5009>Área de Espera:0",
+                                         "15:3:12:Área de Espera>Segregado:0"}));
+    ConferirEstoques({{"SELECT qtLote FROM tbEstoqueEspera WHERE cdLote = 1", 30},
+                      {"SELECT qtLote FROM tbEstoqueSegregado WHERE cdLote = 1 AND cdSegregadoMotivo = 3", 24},
+                      {"SELECT qtLote FROM tbEstoqueSegregado WHERE cdLote = 15 AND cdSegregadoMotivo = 3", 12}});
+    EXPECT_EQ(Linhas("SELECT cdEntradaTipo, cdSegregadoMotivo FROM tbEntrada WHERE cdEntrada = :e", 5009),
+              QStringList{"1001:3"});
+}
+
+// ---- Refused by the validation -------------------------------------------------------------
+
+struct TCasoRecusa {
+    const char* nome;
+    int entrada;
+    TPreparo preparo;
+    QString mensagem;
+};
+
+// Refused before any transaction: nothing is written but the log entries up
+// to the refusal, and no failure entry.
+TEST_P(EntradaFechamentoTeste, ValidacaoRecusaSemGravar)
+{
+    const std::vector<TCasoRecusa> casos = {
+        {"Divergente", 5002, [](TEntrada&, TConexao&) {}, kDivergencia},
+        {"SemEnderecoDePicking", 5007,
+         [](TEntrada& e, TConexao&) {
+             e.ConferirLote(1007, 12, 2, 6, taSomar, 0);
+             e.ConferirLote(1009, 15, 2, 4, taSomar, 0);
+         },
+         QStringLiteral("[TEntrada] Produtos sem Endereço de Picking.")},
+        {"TipoZero", 5012, [](TEntrada& e, TConexao&) { e.SetTipo(nullptr); },
+         QStringLiteral("[TEntrada] Tipo de Entrada inválido!")},
+        {"NaoConferidaSegregadaSemMotivo", 5009, TipoNaoConferidoSegregado,
+         QStringLiteral("[TEntrada] Motivo inválido!\rCadastre os Motivos de Segregação antes de continuar.")},
+    };
+    for (const TCasoRecusa& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto e = Carregar(c.entrada);
+        c.preparo(*e, Cnt());
+        const int trabalho = ContarTrabalho(c.entrada);
+        EXPECT_EQ(Erro([&] { Fechar(*e); }), c.mensagem);
+        EXPECT_FALSE(Cnt().EmTransacao());
+        EXPECT_EQ(TEntrada::PegarEntrada(QString::number(c.entrada))->Status()->Codigo(), 1);
+        EXPECT_EQ(ContarTrabalho(c.entrada), trabalho);
+        EXPECT_TRUE(Movimentos().isEmpty());
+        const QStringList log = LogWMS();
+        ASSERT_FALSE(log.isEmpty());
+        EXPECT_EQ(log.first(), QString("Inicio - TEntrada.Salvar|CdEntrada: %1|0").arg(c.entrada));
+        EXPECT_FALSE(log.join(u'\n').contains(QLatin1String("Exception - ")));
+    }
+}
+
+TEST_P(EntradaFechamentoTeste, DivergenciaDeixaORastroDaValidacao)
+{
+    auto e = Carregar(5002);
+    EXPECT_EQ(Erro([&] { Fechar(*e); }), kDivergencia);
+    const QString validar = QStringLiteral("Self.Tipo.TipoConferencia.Codigo = 1\r\nSelf.Tipo.Estoque.Codigo = 1");
+    EXPECT_EQ(LogWMS(), (QStringList{"Inicio - TEntrada.Salvar|CdEntrada: 5002|0",
+                                     "Inicio - TEntrada.ValidarDados|" + validar + "|0",
+                                     "TEntrada.ValidarDados|Self.Tipo.TipoConferencia.Codigo <> 3|0",
+                                     "TEntrada.ValidarDados|vlProdutos.IsEmpty = False|0"}));
+}
+
+// ---- Failing inside the transaction -------------------------------------------------------
+
+class EntradaFechamentoFalhaTeste : public EntradaFechamentoTeste {
+protected:
+    // 5012 counted in full, then closed after pPreparo: the failure rolls
+    // back the movements, tally copies and receipt update made before it;
+    // the failure entry of the log is written after the rollback and keeps
+    // the cause. Returns the error.
+    QString FalharAoFechar(const std::function<void()>& pPreparo)
+    {
+        auto e = Carregar(5012);
+        e->ConferirLote(1002, 4, 2, 24, taSomar, 0);
+        e->ConferirLote(1002, 3, 2, 24, taSomar, 0);
+        e->ConferirLote(1006, 11, 2, 36, taSomar, 0);
+        e->ConferirLote(1008, 13, 5, 8, taSomar, 0);
+        pPreparo();
+
+        const QString erro = Erro([&] { Fechar(*e); });
+        EXPECT_TRUE(erro.startsWith(QLatin1String("[TEntrada] "))) << erro.toStdString();
+        EXPECT_FALSE(erro.startsWith(QLatin1String("[TEntrada] [TEntrada]"))) << erro.toStdString();
+        EXPECT_FALSE(Cnt().EmTransacao());
+
+        EXPECT_TRUE(Movimentos().isEmpty());
+        ConferirEstoques({{"SELECT qtLote FROM tbEstoqueEspera WHERE cdLote = 4", std::nullopt},
+                          {"SELECT qtLote FROM tbEstoqueEspera WHERE cdLote = 11", std::nullopt}});
+        EXPECT_TRUE(Cnt().Escalar("SELECT dtConferencia FROM tbEntrada WHERE cdEntrada = 5012").isNull());
+        EXPECT_EQ(Contar("tbEntradaLote", 5012), 0);
+        EXPECT_EQ(Contar("tbEntradaConferenciaLote", 5012), 4);
+        EXPECT_EQ(Contar("tbIntegracaoEntradaRetorno", 5012), 0);
+        EXPECT_EQ(Cnt().Escalar("SELECT COUNT(*) FROM tbHistorico WHERE cdRegistro = 5012").toInt(), 0);
+
+        const QString validar = QStringLiteral("Self.Tipo.TipoConferencia.Codigo = 1\r\nSelf.Tipo.Estoque.Codigo = 1");
+        EXPECT_EQ(LogWMS(), (QStringList{"Inicio - TEntrada.Salvar|CdEntrada: 5012|0",
+                                         "Inicio - TEntrada.ValidarDados|" + validar + "|0",
+                                         "TEntrada.ValidarDados|Self.Tipo.TipoConferencia.Codigo <> 3|0",
+                                         "TEntrada.ValidarDados|else, vlProdutos.IsEmpty <> False|0",
+                                         "Fim - TEntrada.ValidarDados|" + validar + "|0",
+                                         "Exception - TEntrada.Salvar|" + erro.mid(11) + "|0"}));
+        return erro;
+    }
+};
+
+// The last product's lot cannot enter the waiting area.
+TEST_P(EntradaFechamentoFalhaTeste, MovimentoRecusado)
+{
+    const QString erro = FalharAoFechar([this] {
+        Cnt().ExecutarScript(
+            EhSQLite() ? "CREATE TRIGGER trRecusarEstoque BEFORE INSERT ON tbEstoqueEspera WHEN NEW.cdLote = 13 "
+                         "BEGIN SELECT RAISE(ABORT, 'estoque recusado'); END;"
+                       : "CREATE FUNCTION fnRecusarEstoque() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                         "BEGIN RAISE EXCEPTION 'estoque recusado'; END; $$;\n"
+                         "CREATE TRIGGER trRecusarEstoque BEFORE INSERT ON tbEstoqueEspera FOR EACH ROW "
+                         "WHEN (NEW.cdLote = 13) EXECUTE FUNCTION fnRecusarEstoque();");
+    });
+    EXPECT_TRUE(erro.startsWith(
+        QStringLiteral("[TEntrada] [TMovimentacao] Erro ao salvar movimentação (Lote=13, Tipo=1): ")))
+        << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QLatin1String("estoque recusado"))) << erro.toStdString();
+}
+
+TEST_P(EntradaFechamentoFalhaTeste, ProcedimentoDoErpFalha)
+{
+    if (EhSQLite())
+        GTEST_SKIP() << "SQLite has no integration procedure";
+    const QString erro = FalharAoFechar([this] {
+        Cnt().ExecutarScript("CREATE OR REPLACE FUNCTION spProcessarEntradasRetorno(pCdEntrada BIGINT, "
+                             "pCdUsuario INTEGER) RETURNS void LANGUAGE plpgsql AS $$ "
+                             "BEGIN RAISE EXCEPTION 'ERP indisponível'; END; $$;");
+    });
+    EXPECT_TRUE(erro.contains(QStringLiteral("ERP indisponível"))) << erro.toStdString();
+}
+
+// Another station closed the receipt after it was validated here.
+TEST_P(EntradaFechamentoFalhaTeste, FechadaPorOutraEstacao)
+{
+    const QString erro = FalharAoFechar(
+        [this] { OutraConexao()->Executar("UPDATE tbEntrada SET cdEntradaStatus = 2 WHERE cdEntrada = 5012"); });
+    EXPECT_EQ(erro, kFechada);
+}
+
+INSTANCIAR_NOS_MOTORES(EntradaFechamentoFalhaTeste);
+
+// ---- Minimum validity (offered) -------------------------------------------------------------
+
+// 5002 (supplier with 6 months of minimum validity): lot 15 expires on
+// 2027-09-30, lot 12 on 2027-12-31, both counted by user 2.
+TEST_P(EntradaFechamentoTeste, VerificarValidadesZeraOsLotesAbaixoDaValidade)
+{
+    auto e = Carregar(5002);
+    QStringList perguntas;
+    bool resposta = false;
+    auto confirmar = [&](const QString& texto) {
+        perguntas << texto;
+        return resposta;
+    };
+    const QString lotes = "SELECT cdLote, cdUsuario, qtEntrada FROM tbEntradaConferenciaLote WHERE cdEntrada = :e "
+                          "ORDER BY cdLote";
+
+    e->VerificarValidades(kUsuario, confirmar);  // limit 2027-06-05: none below
+    EXPECT_TRUE(perguntas.isEmpty());
+
+    TRelogio::DefinirFonte([] { return QDateTime(QDate(2027, 5, 1), QTime(10, 0)); });  // limit 2027-11-01
+    e->VerificarValidades(kUsuario, confirmar);
+    EXPECT_EQ(perguntas, QStringList{TEntrada::PerguntaValidades});
+    EXPECT_EQ(Linhas(lotes, 5002), (QStringList{"12:2:12", "15:2:24"}));
+
+    resposta = true;
+    e->VerificarValidades(kUsuario, confirmar);
+    EXPECT_EQ(Linhas(lotes, 5002), (QStringList{"12:2:12", "15:3:0"}));
+    EXPECT_EQ(TEntrada::PerguntaValidades,
+              QStringLiteral("Existem Lotes com Data de Vencimento abaixo da Validade Mínima!\rO sistema irá REMOVER "
+                             "esses Lotes para nova conferência.\r\rDeseja continuar?"));
+}
+
+INSTANCIAR_NOS_MOTORES(EntradaFechamentoTeste);
