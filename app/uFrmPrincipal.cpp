@@ -23,6 +23,9 @@
 #include "core/uLoggerSingleton.h"
 #include "core/uTUsuario.h"
 #include "reports/FrmQrpConfMovAutomatica.h"
+#include "reports/uFrmAcompanhamentoCheckIn.h"
+#include "reports/uFrmEntradaDetalhe.h"
+#include "reports/uFrmEntradaEspelho.h"
 #include "reports/uFrmRelatorioEnderecamentoPicking.h"
 #include "reports/uFrmRelatorioEstoqueCrossDocking.h"
 #include "reports/uFrmRelatorioEstoqueEspera.h"
@@ -77,7 +80,7 @@ TfrmPrincipal::TFabricaJanela Janela()
 // One entry of the menu. An entry either opens a window (Fabrica) or runs a
 // command of the frame (Comando). An entry whose window is not part of the
 // program yet has neither and is shown disabled: to plug its window in, give
-// it a factory, e.g. Janela<TfrmEntradaCadastrar>(), and include the form.
+// it a factory, e.g. nullptr, and include the form.
 struct TDefinicaoMenu {
     const char* Nome;
     const char* Caminho;  // submenus, separated by '/'
@@ -141,13 +144,13 @@ std::vector<TDefinicaoMenu> TabelaMenu()
         {"mnuProduto", cadPrd, "&Produto", 9, Janela<TfrmProdutoCadastrar>()},
         {"mnuRelAcompanharConferencia", rel, "&Acompanhar Conferência", 0,
          nullptr},
-        {"mnuRelEntradaDetalhe", rel, "Detalhe das Entradas", 0, nullptr},
+        {"mnuRelEntradaDetalhe", rel, "Detalhe das Entradas", 0, Janela<TFrmEntradaDetalhe>()},
         {"mnuRelEnderecamento", relEnd, "&Endereçamento", 0, Janela<TfrmRelatorioEnderecamentoPicking>()},
-        {"mnuRelAcompanhamentoCheckIn", relEnt, "Acompanhamento de CheckIn", 0, nullptr},
+        {"mnuRelAcompanhamentoCheckIn", relEnt, "Acompanhamento de CheckIn", 0, Janela<TFrmAcompanhamentoCheckIn>()},
         {"mnuRelEntradas", relEnt, "Conferência", 0, nullptr, false, RelatorioSemDivergencia},
         {"mnuRelDivergencia", relEnt, "Divergência", 0,
          RelatorioMovAutomatica("Conferência de Divergências"), false, RelatorioDivergencia},
-        {"mnuRelEntradaEspelho", relEnt, "Espelho", 0, nullptr},
+        {"mnuRelEntradaEspelho", relEnt, "Espelho", 0, Janela<TFrmEntradaEspelho>()},
         {"mnuRelEtiquetaControlados", relEnt, "Etiquetas Produtos Controlado SNGPC", 0, Janela<TFrmEtiquetaControlados>()},
         {"mnuRelMovAutomatica", rel, "Entrada com Movimentação Automática", 0,
          RelatorioMovAutomatica("Conferência de Movimentação Automática"), false, RelatorioSemDivergencia},

@@ -1,0 +1,100 @@
+#include "reports/uFrmQrpEntradaDetalhe.h"
+
+#include "domain/receipt/uTEntrada.h"
+
+#include <QScopeGuard>
+#include <utility>
+
+namespace {
+// The report's columns serve three kinds of lines: the receipt's, the caption
+// of its lots and each lot movement's.
+const char* const kCampos[] = {"Codigo", "Descricao", "Complemento", "Nome", "Data",
+                               "Entrada", "Devolvida", "Segregada", "Fiscal"};
+
+TColunaRelatorio Coluna(int i, const char* titulo, double largura, TAlinhamento a = TAlinhamento::Esquerda,
+                        const char* formato = "")
+{
+    TColunaRelatorio c;
+    c.Campo = QString::fromLatin1(kCampos[i]);
+    c.Titulo = QString::fromUtf8(titulo);
+    c.Largura = largura;
+    c.Alinhamento = a;
+    c.Formato = QString::fromLatin1(formato);
+    return c;
+}
+
+TFieldDefs CamposRelatorio()
+{
+    const TFieldType tipos[] = {TFieldType::ftString,   TFieldType::ftString,  TFieldType::ftString,
+                                TFieldType::ftString,   TFieldType::ftDateTime, TFieldType::ftInteger,
+                                TFieldType::ftInteger,  TFieldType::ftInteger, TFieldType::ftInteger};
+    TFieldDefs campos;
+    for (int i = 0; i < 9; ++i)
+        campos << Campo(QString::fromLatin1(kCampos[i]), tipos[i]);
+    return campos;
+}
+}  // namespace
+
+TFrmQrpEntradaDetalhe::TFrmQrpEntradaDetalhe(QWidget* parent) : TFrmRelBase(parent)
+{
+    setObjectName(QStringLiteral("FrmQrpEntradaDetalhe"));
+    // The PDF export proposes the caption as its file name.
+    setWindowTitle(QStringLiteral("FrmQrpEntradaDetalhe"));
+}
+
+void TFrmQrpEntradaDetalhe::CarregarEntradas(const TDataPacket& entradas)
+{
+    CdsRelBase = entradas;
+}
+
+void TFrmQrpEntradaDetalhe::AbrirLotes(int cdEntrada)
+{
+    QryDetLotes = TEntrada::EntradaDetalheLote(cdEntrada);
+}
+
+TDataPacket TFrmQrpEntradaDetalhe::LinhasRelatorio()
+{
+    TDataPacket linhas(CamposRelatorio());
+    for (int l = 0; l < CdsRelBase.RecordCount(); ++l) {
+        auto e = [&](const char* campo) { return CdsRelBase.Valor(l, QLatin1String(campo)); };
+        linhas.AdicionarLinha({e("CdEntrada"), e("nmEntradaTipo"), e("cdFornecedor"), e("nmFornecedor"),
+                               e("dtConferencia"), e("QtEntra"), e("QtDevol"), e("QtSegr"), e("QtFiscal")});
+        linhas.AdicionarLinha({QStringLiteral("Cód.Prod"), QStringLiteral("Descrição"), QStringLiteral("Lote"),
+                               QStringLiteral("Usuário CheckIn"), QVariant(), QStringLiteral("Entr."),
+                               QStringLiteral("Devol."), QStringLiteral("Segr."), QVariant()});
+        AbrirLotes(e("CdEntrada").toInt());
+        for (int m = 0; m < QryDetLotes.RecordCount(); ++m) {
+            auto v = [&](const char* campo) { return QryDetLotes.Valor(m, QLatin1String(campo)); };
+            linhas.AdicionarLinha({v("CdProduto"), v("NmProduto"), v("NmLote"), v("NmUsuario"), QVariant(),
+                                   v("qtEntrada"), v("QtDevolvida"), v("QtSegregada"), QVariant()});
+        }
+    }
+    return linhas;
+}
+
+void TFrmQrpEntradaDetalhe::Button1Click()
+{
+    // The report reads CdsRelBase: for the print it holds the printed lines,
+    // then the receipts again.
+    TDataPacket entradas = CdsRelBase;
+    CdsRelBase = LinhasRelatorio();
+    const auto restaurar = qScopeGuard([this, &entradas] { CdsRelBase = std::move(entradas); });
+    TFrmRelBase::Button1Click();
+}
+
+void TFrmQrpEntradaDetalhe::DefinirRelatorio(TRelatorio& r)
+{
+    r.Titulo = QStringLiteral("Detalhe da(s) Entrada(s)");
+    r.Orientacao = QPageLayout::Landscape;
+    r.Colunas = {
+        Coluna(0, "Código", 8),
+        Coluna(1, "Tipo", 24),
+        Coluna(2, "Cód.Fornecedor", 10),
+        Coluna(3, "Fornecedor", 0),
+        Coluna(4, "Dt.Conf.", 11, TAlinhamento::Esquerda, "dd/MM/yyyy hh:mm"),
+        Coluna(5, "Entr.", 6, TAlinhamento::Direita),
+        Coluna(6, "Devol.", 6, TAlinhamento::Direita),
+        Coluna(7, "Segr.", 6, TAlinhamento::Direita),
+        Coluna(8, "Fiscal", 6, TAlinhamento::Direita),
+    };
+}

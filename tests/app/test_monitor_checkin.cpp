@@ -1,0 +1,196 @@
+#include "core/uClientDataSet.h"
+#include "core/uErro.h"
+#include "reports/uExportacaoRelatorio.h"
+#include "reports/uFrmAcompanhamentoCheckIn.h"
+#include "reports/uFrmRelBase.h"
+#include "reports/uGradeRelatorioEstoque.h"
+#include "reports/uRelatorio.h"
+#include "tests/support/uBancoTeste.h"
+#include "uMensagensRoteiro.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+// The demo's closed receipts of 16/11 to 20/11/2026, as the monitor measures
+// them (arrival, first and last count start):
+//   5013  08:30  13:05  14:02:30  84 units   wait 04:35:00  checking 00:57:30  87/h
+//   5014  09:45  15:10  15:12:40  40 units   wait 05:25:00  checking 00:02:40  900/h
+//   5015  10:15  10:40  11:00:05  13 units   wait 00:25:00  checking 00:20:05  38/h
+namespace {
+QStringList Titulos(const QTableView* grade)
+{
+    QStringList t;
+    for (int c = 0; c < grade->model()->columnCount(); ++c)
+        t << grade->model()->headerData(c, Qt::Horizontal).toString();
+    return t;
+}
+
+QModelIndex Celula(const QTableView* grade, int linha, const QString& titulo)
+{
+    return grade->model()->index(linha, int(Titulos(grade).indexOf(titulo)));
+}
+
+QStringList Coluna(const QTableView* grade, const QString& titulo, int papel = Qt::DisplayRole)
+{
+    QStringList valores;
+    for (int l = 0; l < grade->model()->rowCount(); ++l) {
+        const QVariant v = Celula(grade, l, titulo).data(papel);
+        valores << (papel == Qt::BackgroundRole ? (v.isValid() ? v.value<QColor>().name() : QString()) : v.toString());
+    }
+    return valores;
+}
+
+const QString kVermelho = QColor(Qt::red).name();
+const QString kAmarelo = QColor(Qt::yellow).name();
+const QString kVerde = QColor(Qt::darkGreen).name();
+}  // namespace
+
+class MonitorCheckInTeste : public BancoTeste {
+protected:
+    void SetUp() override
+    {
+        BancoTeste::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        TFrmRelBase::DefinirVisualizacao([this](TFrmRelBase& f) {
+            FJanelaImpressa = f.windowTitle();
+            FRelatorio = f.frxReport1();
+        });
+        F.reset(TfrmPadrao::Criar<TFrmAcompanhamentoCheckIn>());
+        F->show();
+    }
+    void TearDown() override
+    {
+        F.reset();
+        TFrmRelBase::DefinirVisualizacao(nullptr);
+        BancoTeste::TearDown();
+    }
+    void Pesquisar(const QString& inicial, const QString& fim)
+    {
+        F->EdtDataInicial->setText(inicial);
+        F->EdtDataFinal->setText(fim);
+        F->Pesquisar();
+    }
+    QString Erro(const QString& inicial, const QString& fim)
+    {
+        try {
+            Pesquisar(inicial, fim);
+        } catch (const EErro& e) {
+            return e.Mensagem();
+        }
+        return QStringLiteral("<nenhum erro>");
+    }
+    QTableView* Grade() const { return F->DbgAcompanhamentoCheckIn; }
+
+    RoteiroMensagens FMensagens;
+    std::unique_ptr<TFrmAcompanhamentoCheckIn> F;
+    QString FJanelaImpressa;
+    TRelatorio FRelatorio;
+};
+
+TEST_P(MonitorCheckInTeste, MedeEsperaConferenciaEUnidadesPorHoraContraAsMedias)
+{
+    EXPECT_EQ(F->windowTitle(), QStringLiteral("Acompanahmento do CheckIn"));
+    EXPECT_EQ(F->Atalhos(), QList<TAtalhos>{aPesquisar});
+    EXPECT_EQ(F->LblMediaPatio->text(), QStringLiteral("0"));
+
+    Pesquisar(QStringLiteral("16/11/2026"), QStringLiteral("20/11/2026"));
+    EXPECT_EQ(Titulos(Grade()),
+              (QStringList{"Código", "Entrada", "Conferência", "Status", "Qtd.NF", "Qt.CheckIn", "Segregado",
+                           "Devolvido", "Qtd.Espera", "Dt.Chegada", "Hr.Chegada", "Ini.Conf", "Term.Conf",
+                           "Esp.Pátio", "Tempo Conf.", "Unid/Hr"}));
+    EXPECT_EQ(Coluna(Grade(), "Código"), (QStringList{"5013", "5014", "5015"}));
+    EXPECT_EQ(Coluna(Grade(), "Esp.Pátio"), (QStringList{"04:35:00h", "05:25:00h", "00:25:00h"}));
+    EXPECT_EQ(Coluna(Grade(), "Tempo Conf."), (QStringList{"00:57:30h", "00:02:40h", "00:20:05h"}));
+    EXPECT_EQ(Coluna(Grade(), "Unid/Hr"), (QStringList{"87", "900", "38"}));
+    EXPECT_EQ(Coluna(Grade(), "Hr.Chegada"), (QStringList{"08:30:00", "09:45:00", "10:15:00"}));
+    EXPECT_EQ(F->LblRegistro->text(), QStringLiteral("3"));
+    // (16500 + 19500 + 1500) / 3 and (3450 + 160 + 1205) / 3 seconds.
+    EXPECT_EQ(F->LblMediaPatio->text(), QStringLiteral("03:28:20h"));
+    EXPECT_EQ(F->LblMediaConferencia->text(), QStringLiteral("00:26:45h"));
+    EXPECT_EQ(Coluna(Grade(), "Esp.Pátio", Qt::BackgroundRole), (QStringList{kVermelho, kVermelho, kVerde}));
+    EXPECT_EQ(Coluna(Grade(), "Tempo Conf.", Qt::BackgroundRole), (QStringList{kVermelho, kVerde, kVerde}));
+    EXPECT_EQ(Coluna(Grade(), "Código", Qt::BackgroundRole), (QStringList{"", "", ""}));
+    EXPECT_EQ(F->Atalhos(), (QList<TAtalhos>{aPesquisar, aImprimir, aExportar}));
+    EXPECT_EQ(F->CdsAcompanhamentoCheckIn->RecNo(), 1);
+    EXPECT_TRUE(Celula(Grade(), 0, "Status").data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_FALSE(Celula(Grade(), 1, "Status").data(Qt::FontRole).value<QFont>().bold());
+}
+
+TEST_P(MonitorCheckInTeste, SemChegadaForaDaMediaETempoZeroSemTaxa)
+{
+    // 5014 without an arrival; 5015's only count start is also its last.
+    Cnt().Executar(QStringLiteral("UPDATE tbEntrada SET DtChegadaCarga = NULL, HrChegadaCarga = NULL "
+                                  "WHERE cdEntrada = 5014"));
+    Cnt().Executar(QStringLiteral("UPDATE tbEntradaLote SET HrInicio = '10:40:00' WHERE cdEntrada = 5015"));
+    Pesquisar(QStringLiteral("16/11/2026"), QStringLiteral("20/11/2026"));
+    EXPECT_EQ(Coluna(Grade(), "Esp.Pátio"), (QStringList{"04:35:00h", "--", "00:25:00h"}));
+    EXPECT_EQ(Coluna(Grade(), "Tempo Conf."), (QStringList{"00:57:30h", "00:02:40h", "00:00:00h"}));
+    EXPECT_EQ(Coluna(Grade(), "Unid/Hr"), (QStringList{"87", "900", "--"}));
+    // The wait averages the two measured ones; the zero checking time counts.
+    EXPECT_EQ(F->LblMediaPatio->text(), QStringLiteral("02:30:00h"));
+    EXPECT_EQ(F->LblMediaConferencia->text(), QStringLiteral("00:20:03h"));
+    EXPECT_EQ(Coluna(Grade(), "Esp.Pátio", Qt::BackgroundRole), (QStringList{kVermelho, "", kVerde}));
+
+    // 5001 has no count start: empty times, out of the averages, compared as 0.
+    // 5002 is the only counted one, so it equals both averages.
+    Pesquisar(QStringLiteral("23/11/2026"), QStringLiteral("24/11/2026"));
+    EXPECT_EQ(Coluna(Grade(), "Código"), (QStringList{"5001", "5002"}));
+    EXPECT_EQ(Coluna(Grade(), "Esp.Pátio"), (QStringList{"", "00:15:00h"}));
+    EXPECT_EQ(Coluna(Grade(), "Unid/Hr"), (QStringList{"", "158"}));
+    EXPECT_EQ(F->LblMediaPatio->text(), QStringLiteral("00:15:00h"));
+    EXPECT_EQ(F->LblMediaConferencia->text(), QStringLiteral("00:13:40h"));
+    EXPECT_EQ(Coluna(Grade(), "Esp.Pátio", Qt::BackgroundRole), (QStringList{kVerde, kAmarelo}));
+    EXPECT_EQ(Coluna(Grade(), "Tempo Conf.", Qt::BackgroundRole), (QStringList{kVerde, kAmarelo}));
+}
+
+TEST_P(MonitorCheckInTeste, DatasDoFiltro)
+{
+    // Only the initial date: that single day.
+    Pesquisar(QStringLiteral("16/11/2026"), QString());
+    EXPECT_EQ(Coluna(Grade(), "Código"), (QStringList{"5013"}));
+
+    EXPECT_EQ(Erro(QString(), QStringLiteral("20/11/2026")),
+              QStringLiteral("[TFrmAcompanhamentoCheckIn] Erro: Informe o data inicial para gerar o relatório."));
+    EXPECT_EQ(Erro(QStringLiteral("31/02/2026"), QString()),
+              QStringLiteral("[TFrmAcompanhamentoCheckIn] Erro: Dt.Inicial inválida!"));
+
+    // A period without receipts opens empty: nothing to print or export.
+    Pesquisar(QStringLiteral("01/01/2020"), QStringLiteral("02/01/2020"));
+    EXPECT_TRUE(F->CdsAcompanhamentoCheckIn->Active());
+    EXPECT_EQ(F->LblRegistro->text(), QStringLiteral("0"));
+    EXPECT_EQ(F->Atalhos(), QList<TAtalhos>{aPesquisar});
+}
+
+TEST_P(MonitorCheckInTeste, MudarDataFechaImpressaoEExportacao)
+{
+    Pesquisar(QStringLiteral("16/11/2026"), QStringLiteral("20/11/2026"));
+
+    F->Imprimir();
+    EXPECT_EQ(FJanelaImpressa, QStringLiteral("Acompanahmento do CheckIn"));
+    EXPECT_EQ(FRelatorio.Titulo, QStringLiteral("Acompanhamento do ChekcIn"));
+    // Two lines per receipt: the quantities, then the arrival and the times.
+    ASSERT_EQ(FRelatorio.Dados.RecordCount(), 6);
+    EXPECT_EQ(FRelatorio.Dados.Valor(0, "Linha1").toInt(), 5013);
+    EXPECT_EQ(FRelatorio.Dados.Valor(1, "Linha1").toString(), QStringLiteral("16/11/2026 08:30:00"));
+    EXPECT_EQ(FRelatorio.Dados.Valor(1, "Linha4").toString(), QStringLiteral("04:35:00h"));
+    EXPECT_EQ(FRelatorio.Dados.Valor(3, "Linha6").toInt(), 900);
+    EXPECT_FALSE(RelatorioParaImagens(FRelatorio, 30).isEmpty());
+
+    const QString arquivo = QDir(Pasta()).filePath(QStringLiteral("monitor.xls"));
+    FMensagens->Arquivos << arquivo;
+    F->Exportar();
+    EXPECT_TRUE(QFile::exists(arquivo));
+
+    F->EdtDataFinal->setText(QStringLiteral("19/11/2026"));
+    EXPECT_FALSE(F->CdsAcompanhamentoCheckIn->Active());
+    EXPECT_EQ(Grade()->model()->rowCount(), 0);
+    EXPECT_EQ(F->LblRegistro->text(), QStringLiteral("0"));
+    EXPECT_EQ(F->LblMediaPatio->text(), QString());
+    EXPECT_EQ(F->LblMediaConferencia->text(), QString());
+    EXPECT_EQ(F->Atalhos(), QList<TAtalhos>{aPesquisar});
+}
+
+INSTANCIAR_NOS_MOTORES(MonitorCheckInTeste);
