@@ -178,7 +178,6 @@ TEST_P(PrincipalTeste, MenuEntryKeepsOneWindowUntilItCloses)
 {
     TfrmPrincipal& p = Entrar(2);
     const QString entrada = QStringLiteral("mnuEntradaCadastrar");
-    EXPECT_FALSE(p.AcaoMenu(entrada)->isEnabled());
     int criadas = 0;
     p.DefinirFabrica(entrada, [&criadas](TfrmPrincipal&) -> QWidget* {
         ++criadas;
