@@ -26,7 +26,9 @@
 #include "reports/uFrmAcompanhamentoCheckIn.h"
 #include "reports/uFrmEntradaDetalhe.h"
 #include "reports/uFrmEntradaEspelho.h"
+#include "reports/uFrmRelatorioAcompanhamentoConferenciaEntrada.h"
 #include "reports/uFrmRelatorioEnderecamentoPicking.h"
+#include "reports/uFrmRelatorioEntradas.h"
 #include "reports/uFrmRelatorioEstoqueCrossDocking.h"
 #include "reports/uFrmRelatorioEstoqueEspera.h"
 #include "reports/uFrmRelatorioEstoqueSegregado.h"
@@ -35,6 +37,7 @@
 #include "reports/uFrmEtiquetaControlados.h"
 #include "reports/uFrmRelatorioEtiquetaArmazenagemEntrada.h"
 #include "reports/uFrmRelatorioEtiquetaArmazenagemIndividual.h"
+#include "reports/uFrmRelatorioPlanilhaCega.h"
 #include "reports/labels/uTImpressora.h"
 
 #include <QAction>
@@ -143,11 +146,11 @@ std::vector<TDefinicaoMenu> TabelaMenu()
         {"mnuProdutoLote", cadPrd, "&Lotes - Alteração", 13, Janela<TfrmProdutoCadastrarLote>()},
         {"mnuProduto", cadPrd, "&Produto", 9, Janela<TfrmProdutoCadastrar>()},
         {"mnuRelAcompanharConferencia", rel, "&Acompanhar Conferência", 0,
-         nullptr},
+         Janela<TfrmRelatorioAcompanhamentoConferenciaEntrada>()},
         {"mnuRelEntradaDetalhe", rel, "Detalhe das Entradas", 0, Janela<TFrmEntradaDetalhe>()},
         {"mnuRelEnderecamento", relEnd, "&Endereçamento", 0, Janela<TfrmRelatorioEnderecamentoPicking>()},
         {"mnuRelAcompanhamentoCheckIn", relEnt, "Acompanhamento de CheckIn", 0, Janela<TFrmAcompanhamentoCheckIn>()},
-        {"mnuRelEntradas", relEnt, "Conferência", 0, nullptr, false, RelatorioSemDivergencia},
+        {"mnuRelEntradas", relEnt, "Conferência", 0, Janela<TfrmRelatorioEntradas>(), false, RelatorioSemDivergencia},
         {"mnuRelDivergencia", relEnt, "Divergência", 0,
          RelatorioMovAutomatica("Conferência de Divergências"), false, RelatorioDivergencia},
         {"mnuRelEntradaEspelho", relEnt, "Espelho", 0, Janela<TFrmEntradaEspelho>()},
@@ -159,7 +162,7 @@ std::vector<TDefinicaoMenu> TabelaMenu()
         {"mnuRelEstoqueSegregado", relEst, "&Segregado", 0, Janela<TfrmRelatorioEstoqueSegregado>()},
         {"mnuRelEtiquetaEntrada", relEtq, "&Entrada", 5, Janela<TfrmRelatorioEtiquetaArmazenagemEntrada>()},
         {"mnuRelEtiquetaIndividual", relEtq, "&Individual", 5, Janela<TfrmRelatorioEtiquetaArmazenagemIndividual>()},
-        {"mnuRelPlanilhaCega", rel, "Planilha &Cega", 21, nullptr},
+        {"mnuRelPlanilhaCega", rel, "Planilha &Cega", 21, Janela<TfrmRelatorioPlanilhaCega>()},
         {"mnuRelProdutividadeDiario", relPrd, "&Diário", 0, Janela<TfrmRelatorioProdutividadeEntradaIndividualDiario>()},
         {"mnuRelProdutividadeMensal", relPrd, "&Mensal", 0, Janela<TfrmRelatorioProdutividadeEntradaIndividualMensal>()},
     };
