@@ -1,5 +1,7 @@
 #include "reports/uFrmQprEstoque.h"
 
+#include "core/platform/uRelogio.h"
+
 namespace {
 TColunaRelatorio Coluna(const char* campo, const char* titulo, double largura,
                         TAlinhamento alinhamento = TAlinhamento::Esquerda, const char* formato = "")
@@ -67,5 +69,22 @@ void TFrmQprEstoque::DefinirRelatorio(TRelatorio& r)
         Coluna("dtFabricacao", "Fabric.", 9, TAlinhamento::Esquerda, "dd/MM/yyyy"),
         Coluna("dtVencimento", "Vencto", 9, TAlinhamento::Esquerda, "dd/MM/yyyy"),
         Coluna("dtEntrada", "Entrada", 13, TAlinhamento::Esquerda, "dd/MM/yyyy hh:mm"),
+    };
+    // Odd lines white, even lines grey; the expiry in bold, red once past,
+    // on light yellow within the next 180 days.
+    r.FundoLinha = [](int linha) { return linha % 2 == 0 ? QColor(Qt::white) : QColor(0xEB, 0xEB, 0xEB); };
+    const QDateTime agora = TRelogio::Agora();
+    r.Colunas[6].Estilo = [agora](const TDataPacket& dados, int linha) {
+        TEstiloCelula e;
+        e.Negrito = true;
+        const QDate vencimento = dados.Valor(linha, QStringLiteral("dtVencimento")).toDate();
+        if (!vencimento.isValid())
+            return e;
+        const QDateTime expira(vencimento, QTime(0, 0));
+        if (expira < agora)
+            e.Texto = Qt::red;
+        else if (expira < agora.addDays(180))
+            e.Fundo = QColor(0xFF, 0xFF, 0xA8);
+        return e;
     };
 }

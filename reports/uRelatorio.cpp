@@ -195,7 +195,8 @@ QString TRelatorio::Html() const
             h += QStringLiteral("</tr>");
         }
 
-        h += QStringLiteral("<tr>");
+        const QColor fundoLinha = FundoLinha ? FundoLinha(l) : QColor();
+        h += fundoLinha.isValid() ? QStringLiteral("<tr bgcolor=\"%1\">").arg(fundoLinha.name()) : QStringLiteral("<tr>");
         for (int i = 0; i < n; ++i) {
             const TColunaRelatorio& c = Colunas[i];
             const QVariant v = Valor(c, l);
@@ -204,7 +205,18 @@ QString TRelatorio::Html() const
                 somasGerais.Somar(i, v);
             }
             const bool mostrar = indiceGrupo < 0 || c.Parte == TParteColuna::Detalhe;
-            h += QStringLiteral("<td%1>%2</td>").arg(Alinhar(c.Alinhamento), mostrar ? Escapar(TextoValor(v, c.Formato)) : QString());
+            QString texto = mostrar ? Escapar(TextoValor(v, c.Formato)) : QString();
+            QString atributos = Alinhar(c.Alinhamento);
+            if (mostrar && c.Estilo) {
+                const TEstiloCelula e = c.Estilo(Dados, l);
+                if (e.Fundo.isValid())
+                    atributos += QStringLiteral(" bgcolor=\"%1\"").arg(e.Fundo.name());
+                if (e.Texto.isValid())
+                    texto = QStringLiteral("<font color=\"%1\">%2</font>").arg(e.Texto.name(), texto);
+                if (e.Negrito)
+                    texto = QStringLiteral("<b>%1</b>").arg(texto);
+            }
+            h += QStringLiteral("<td%1>%2</td>").arg(atributos, texto);
         }
         h += QStringLiteral("</tr>");
 

@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QRectF>
+#include <QColor>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -30,6 +31,13 @@ enum class TAlinhamento { Esquerda, Centro, Direita };
 // header row of its group (the values that are the same for the whole group).
 enum class TParteColuna { Detalhe, Grupo };
 
+// How one printed cell stands out: an invalid colour keeps the line's own.
+struct TEstiloCelula {
+    QColor Fundo;
+    QColor Texto;
+    bool Negrito = false;
+};
+
 struct TColunaRelatorio {
     QString Campo;   // field of the data packet
     QString Titulo;  // caption of the column header
@@ -46,6 +54,8 @@ struct TColunaRelatorio {
     bool TotalNoCabecalhoGrupo = false;
     // A value computed per row (printed and exported in place of the field's).
     std::function<QVariant(const TDataPacket&, int linha)> Calculo;
+    // Optional per-row style of this column's cells.
+    std::function<TEstiloCelula(const TDataPacket&, int linha)> Estilo;
 };
 
 // Rows with the same value of Campo (consecutive rows) form a group: a header
@@ -74,6 +84,8 @@ public:
     // A last row with the sums of the whole report, under this caption.
     QString RotuloTotalGeral;
     TDataPacket Dados;
+    // Optional background of each detail line (0-based); invalid: none.
+    std::function<QColor(int linha)> FundoLinha;
 
     QPageSize::PageSizeId Papel = QPageSize::A4;
     QPageLayout::Orientation Orientacao = QPageLayout::Portrait;
