@@ -3,6 +3,7 @@
 #include "app/uContextoAplicacao.h"
 #include "app/uDespacho.h"
 #include "app/uFrmConfigurarEstacao.h"
+#include "app/uFrmEntradaCadastrar.h"
 #include "app/uFrmEntradaCorrecaoLote.h"
 #include "app/uFrmEntradaRegChegada.h"
 #include "app/uFrmLogin.h"
@@ -83,7 +84,7 @@ TfrmPrincipal::TFabricaJanela Janela()
 // One entry of the menu. An entry either opens a window (Fabrica) or runs a
 // command of the frame (Comando). An entry whose window is not part of the
 // program yet has neither and is shown disabled: to plug its window in, give
-// it a factory, e.g. nullptr, and include the form.
+// it a factory, e.g. Janela<TfrmEntradaCadastrar>(), and include the form.
 struct TDefinicaoMenu {
     const char* Nome;
     const char* Caminho;  // submenus, separated by '/'
@@ -139,7 +140,7 @@ std::vector<TDefinicaoMenu> TabelaMenu()
         {"mnuSair", sair, "&Sair", 0, nullptr, false, nullptr, [](TfrmPrincipal& f) { f.close(); }},
         {"mnuNotasVersao", sair, "Notas da Versão", 0, Janela<TFrmNotasVersao>(), true},
         {"mnuSobre", sair, "Sobre", 0, Janela<TfrmSobre>(), true},
-        {"mnuEntradaCadastrar", cadEnt, "Cadastrar - Entrada", 4, nullptr},
+        {"mnuEntradaCadastrar", cadEnt, "Cadastrar - Entrada", 4, Janela<TfrmEntradaCadastrar>()},
         {"mnuEntradaCorrecaoLote", cadEnt, "Correção Lote (Área de Espera)", 72, Janela<TFrmEntradaCorrecaoLote>()},
         {"mnuEntradaRegChegada", cadEnt, "Registrar Chegada de Carga", 84, Janela<TFrmEntradaRegChegada>()},
         {"mnuProdutoEAN", cadPrd, "&EAN", 14, Janela<TfrmProdutoCadastrarEAN>()},
