@@ -2,11 +2,14 @@
 
 #include "app/uCamposEdicao.h"
 #include "app/uDespacho.h"
+#include "app/uFrmEntradaCadastrar.h"
 #include "app/uFrmFornecedorPesquisar.h"
+#include "app/uFrmPrincipal.h"
 #include "app/uFrmProdutoPesquisar.h"
 #include "app/uFuncoesGrade.h"
 #include "core/platform/uRelogio.h"
 #include "core/uClientDataSet.h"
+#include "core/uErro.h"
 #include "core/uFuncoes.h"
 #include "domain/inventory/uTFornecedor.h"
 #include "domain/inventory/uTProduto.h"
@@ -22,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -319,7 +323,25 @@ QVariant TfrmRelatorioEntradas::PapelCelula(int pLinha, int, int pPapel) const
 
 void TfrmRelatorioEntradas::AbrirEntrada()
 {
-    // The check-in form is not part of this build yet: the receipt cannot
-    // be opened from here, and saying so beats a double click that does nothing.
-    GerarErro(QStringLiteral("Cadastro de Entrada indisponível nesta versão."));
+    TfrmPrincipal* principal = TfrmPrincipal::Instancia();
+    if (!principal)
+        GerarErro(QStringLiteral("Cadastro de Entrada indisponível."));
+    const QString menu = QStringLiteral("mnuEntradaCadastrar");
+    // The check-in form is the main menu's single instance: opened here only
+    // when it is not open yet, and closed on a failure only when it was.
+    const bool jaAberto = principal->JanelaDoMenu(menu) != nullptr;
+    QPointer<TfrmEntradaCadastrar> cadastro;
+    try {
+        cadastro = qobject_cast<TfrmEntradaCadastrar*>(principal->AbrirMenu(menu));
+        if (!cadastro)
+            throw EErro(QStringLiteral("Cadastro de Entrada indisponível."));
+        const QString codigo = cdsEntradas->Active() && !cdsEntradas->IsEmpty()
+                                   ? cdsEntradas->FieldByName(QStringLiteral("cdEntrada")).toString()
+                                   : QString();
+        cadastro->PegarEntrada(codigo);
+    } catch (const std::exception& e) {
+        if (cadastro && !jaAberto)
+            cadastro->close();
+        GerarErro(MensagemDe(e));
+    }
 }

@@ -1,4 +1,8 @@
+#include "app/uFrmEntradaCadastrar.h"
 #include "app/uFrmPadrao.h"
+#include "app/uFrmPrincipal.h"
+#include "core/uTUsuario.h"
+#include "domain/receipt/uTEntrada.h"
 #include "core/platform/uRelogio.h"
 #include "core/uClientDataSet.h"
 #include "core/uErro.h"
@@ -127,13 +131,49 @@ TEST_P(RelatorioEntradasTeste, FornecedorInvalidoEEntradaSemCadastroDeEntrada)
     EXPECT_EQ(f->edtFornecedor->text(), QStringLiteral("REDE SERRA AZUL DE FARMÁCIAS"));
     ASSERT_EQ(CodigosDaGrade(f->dbgEntradas), QStringList{"5010"});
 
-    // A double click asks for the check-in form, which this build lacks: a
-    // clear refusal instead of a silent nothing.
+    // Without the main window there is no check-in form to open: a clear
+    // refusal instead of a silent nothing.
     const QRect celula = f->dbgEntradas->visualRect(f->dbgEntradas->model()->index(0, 0));
     QTest::mouseDClick(f->dbgEntradas->viewport(), Qt::LeftButton, {}, celula.center());
     ASSERT_EQ(FMensagens->Caixas.size(), 1);
-    EXPECT_EQ(FMensagens->Caixas[0].texto,
-              QStringLiteral("[TfrmRelatorioEntradas] Cadastro de Entrada indisponível nesta versão."));
+    EXPECT_EQ(FMensagens->Caixas[0].texto, QStringLiteral("[TfrmRelatorioEntradas] Cadastro de Entrada indisponível."));
+}
+
+TEST_P(RelatorioEntradasTeste, DuploCliqueAbreOCadastroDaEntradaDaLinha)
+{
+    Cnt().Executar(QStringLiteral("UPDATE tbParametro SET vlParametro = '0' WHERE nmParametro = 'EntForcarRegChegadaCarga'"));
+    TfrmPrincipal principal;
+    principal.DialogoLogin = [](int) { return TUsuario::PegarUsuario(2); };
+    principal.DialogoAlterarSenha = [] { return true; };
+    principal.show();
+    QCoreApplication::processEvents();
+    auto* lista = qobject_cast<TfrmRelatorioEntradas*>(principal.AbrirMenu(QStringLiteral("mnuRelEntradas")));
+    ASSERT_NE(lista, nullptr);
+    lista->edtCodigoFornecedor->setText(QStringLiteral("5"));
+    lista->Pesquisar();
+    lista->AbrirEntrada();
+    auto* cadastro = qobject_cast<TfrmEntradaCadastrar*>(principal.JanelaDoMenu(QStringLiteral("mnuEntradaCadastrar")));
+    ASSERT_NE(cadastro, nullptr);
+    ASSERT_NE(cadastro->Entrada(), nullptr);
+    EXPECT_EQ(cadastro->Entrada()->Codigo(), 5010);
+
+}
+
+TEST_P(RelatorioEntradasTeste, SemAFuncaoDoCadastroNadaFicaAberto)
+{
+    Cnt().Executar(QStringLiteral("DELETE FROM tbUsuarioPerfilFuncao WHERE cdPerfil = 2 AND cdFuncao = 4"));
+    TfrmPrincipal principal;
+    principal.DialogoLogin = [](int) { return TUsuario::PegarUsuario(2); };
+    principal.DialogoAlterarSenha = [] { return true; };
+    principal.show();
+    QCoreApplication::processEvents();
+    auto* lista = qobject_cast<TfrmRelatorioEntradas*>(principal.AbrirMenu(QStringLiteral("mnuRelEntradas")));
+    ASSERT_NE(lista, nullptr);
+    lista->edtCodigoFornecedor->setText(QStringLiteral("5"));
+    lista->Pesquisar();
+    EXPECT_THROW(lista->AbrirEntrada(), EErro);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(principal.JanelaDoMenu(QStringLiteral("mnuEntradaCadastrar")), nullptr);
 }
 
 INSTANCIAR_NOS_MOTORES(RelatorioEntradasTeste);
