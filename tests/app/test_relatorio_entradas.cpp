@@ -156,7 +156,6 @@ TEST_P(RelatorioEntradasTeste, DuploCliqueAbreOCadastroDaEntradaDaLinha)
     ASSERT_NE(cadastro, nullptr);
     ASSERT_NE(cadastro->Entrada(), nullptr);
     EXPECT_EQ(cadastro->Entrada()->Codigo(), 5010);
-
 }
 
 TEST_P(RelatorioEntradasTeste, SemAFuncaoDoCadastroNadaFicaAberto)
