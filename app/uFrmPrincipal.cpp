@@ -647,7 +647,14 @@ QMdiSubWindow* TfrmPrincipal::MostrarNoMdi(QWidget* janela)
         // The frame takes the window's own size (the size its form was laid out with).
         const QSize tamanho = janela->testAttribute(Qt::WA_Resized) ? janela->size() : janela->sizeHint();
         janela->show();
-        sub->resize(tamanho + sub->size() - janela->size());
+        QSize moldura = tamanho + sub->size() - janela->size();
+        // Never larger than the frame's area, and never placed out of sight.
+        const QSize area = FMdi->viewport()->size();
+        if (area.width() > 200 && area.height() > 200)
+            moldura = moldura.boundedTo(area);
+        sub->resize(moldura);
+        if (sub->x() < 0 || sub->y() < 0)
+            sub->move(qMax(0, sub->x()), qMax(0, sub->y()));
     }
     if (sub->isMinimized())
         sub->showNormal();
