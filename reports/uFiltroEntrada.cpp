@@ -6,6 +6,9 @@
 #include "reports/uGradeRelatorioEstoque.h"
 
 #include <QColor>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QPointer>
@@ -128,4 +131,22 @@ QVariant PapelCelulaEntrada(const TGradeRelatorio* grade, const TClientDataSet* 
     default:
         return QVariant();
     }
+}
+
+QHBoxLayout* TFiltroEntrada::MontarLinha(QWidget* dono) const
+{
+    auto* periodo = new QGroupBox(QStringLiteral("Período da Conferência"), dono);
+    auto* lp = new QHBoxLayout(periodo);
+    lp->addWidget(new QLabel(QStringLiteral("Dt.Inicial"), periodo));
+    lp->addWidget(EdtDataInicial);
+    lp->addWidget(new QLabel(QStringLiteral("Dt.Final"), periodo));
+    lp->addWidget(EdtDataFinal);
+    auto* filtros = new QHBoxLayout;
+    filtros->addWidget(new QLabel(QStringLiteral("Cód. Entrada"), dono));
+    filtros->addWidget(edtCodigoEntrada);
+    filtros->addWidget(periodo);
+    filtros->addWidget(new QLabel(QStringLiteral("Nota Fiscal"), dono));
+    filtros->addWidget(edtNotaFiscal);
+    filtros->addStretch();
+    return filtros;
 }

@@ -34,6 +34,10 @@ public:
     QLineEdit* EdtDataFinal;
     QLineEdit* edtNotaFiscal;
 
+    // The filter line of the receipt views: code, the checking period and
+    // the invoice, laid out on the owner window.
+    class QHBoxLayout* MontarLinha(QWidget* dono) const;
+
     // The receipt code as typed; 0 when empty or not a number (no filter).
     int CodigoEntrada() const;
     QDate DataInicial() const;

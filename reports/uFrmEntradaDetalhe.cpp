@@ -71,19 +71,7 @@ TFrmEntradaDetalhe::TFrmEntradaDetalhe(QWidget* parent) : TfrmPadrao(QStringLite
     EdtDataFinal = FFiltro->EdtDataFinal;
     edtNotaFiscal = FFiltro->edtNotaFiscal;
 
-    auto* periodo = new QGroupBox(QStringLiteral("Período da Conferência"), this);
-    auto* lp = new QHBoxLayout(periodo);
-    lp->addWidget(new QLabel(QStringLiteral("Dt.Inicial"), periodo));
-    lp->addWidget(EdtDataInicial);
-    lp->addWidget(new QLabel(QStringLiteral("Dt.Final"), periodo));
-    lp->addWidget(EdtDataFinal);
-    auto* filtros = new QHBoxLayout;
-    filtros->addWidget(new QLabel(QStringLiteral("Cód. Entrada"), this));
-    filtros->addWidget(edtCodigoEntrada);
-    filtros->addWidget(periodo);
-    filtros->addWidget(new QLabel(QStringLiteral("Nota Fiscal"), this));
-    filtros->addWidget(edtNotaFiscal);
-    filtros->addStretch();
+    QHBoxLayout* filtros = FFiltro->MontarLinha(this);
 
     CdsEntradaDetalhe = new TClientDataSet(this);
     CdsEntradaDetalhe->setObjectName(QStringLiteral("CdsEntradaDetalhe"));
