@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDir>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 void ExportarExcel(TClientDataSet& DataSet)
 {
@@ -20,7 +21,10 @@ void ExportarExcel(TClientDataSet& DataSet)
     if (!arquivo.contains(u'.'))
         arquivo += QStringLiteral(".xls");
     if (DataSet.Active()) {
-        // Rows in the grid's order and under its filter, as the user sees them.
+        // Rows in the grid's order and under its filter, as the user sees them;
+        // the grids showing the dataset do not follow the walk over its rows.
+        DataSet.DisableControls();
+        const auto religar = qScopeGuard([&DataSet] { DataSet.EnableControls(); });
         TDataPacket visiveis(DataSet.Fields());
         DataSet.First();
         while (!DataSet.Eof()) {

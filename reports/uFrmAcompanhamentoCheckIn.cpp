@@ -363,8 +363,5 @@ void TFrmAcompanhamentoCheckIn::Exportar()
     TfrmPadrao::Exportar();
     if (!CdsAcompanhamentoCheckIn->Active() || CdsAcompanhamentoCheckIn->IsEmpty())
         return;
-    // The grid does not follow the export's walk over the rows.
-    CdsAcompanhamentoCheckIn->DisableControls();
-    const auto religar = qScopeGuard([this] { CdsAcompanhamentoCheckIn->EnableControls(); });
     ExportarExcel(*CdsAcompanhamentoCheckIn);
 }

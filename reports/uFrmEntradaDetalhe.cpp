@@ -169,9 +169,6 @@ void TFrmEntradaDetalhe::Exportar()
     TfrmPadrao::Exportar();
     if (!CdsEntradaDetalhe->Active() || CdsEntradaDetalhe->IsEmpty())
         return;
-    // The grid does not follow the export's walk over the rows.
-    CdsEntradaDetalhe->DisableControls();
-    const auto religar = qScopeGuard([this] { CdsEntradaDetalhe->EnableControls(); });
     ExportarExcel(*CdsEntradaDetalhe);
 }
 

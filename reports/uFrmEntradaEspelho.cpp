@@ -96,9 +96,6 @@ void TFrmEntradaEspelho::Exportar()
     TfrmPadrao::Exportar();
     if (!CdsEntradaEspelho->Active() || CdsEntradaEspelho->IsEmpty())
         return;
-    // The grid does not follow the export's walk over the rows.
-    CdsEntradaEspelho->DisableControls();
-    const auto religar = qScopeGuard([this] { CdsEntradaEspelho->EnableControls(); });
     ExportarExcel(*CdsEntradaEspelho);
 }
 

@@ -511,12 +511,5 @@ void TFrmEtiquetaControlados::Imprimir()
 void TFrmEtiquetaControlados::Exportar()
 {
     TfrmPadrao::Exportar();
-    CdsEtqControlados->DisableControls();
-    try {
-        ExportarExcel(*CdsEtqControlados);
-    } catch (...) {
-        CdsEtqControlados->EnableControls();
-        throw;
-    }
-    CdsEtqControlados->EnableControls();
+    ExportarExcel(*CdsEtqControlados);
 }

@@ -205,9 +205,6 @@ void TfrmPadraoRelatorioEstoque::Exportar()
     TfrmPadrao::Exportar();
     if (!cdsEstoque->Active() || cdsEstoque->IsEmpty())
         return;
-    // The grid does not follow the export's walk over the rows.
-    cdsEstoque->DisableControls();
-    const auto religar = qScopeGuard([this] { cdsEstoque->EnableControls(); });
     ExportarExcel(*cdsEstoque);
 }
 

@@ -238,8 +238,6 @@ void TfrmRelatorioEnderecamentoPicking::Exportar()
     TfrmPadrao::Exportar();
     if (!cdsEnderecos->Active() || cdsEnderecos->IsEmpty())
         return;
-    cdsEnderecos->DisableControls();
-    const auto religar = qScopeGuard([this] { cdsEnderecos->EnableControls(); });
     ExportarExcel(*cdsEnderecos);
 }
 

@@ -170,8 +170,6 @@ void TfrmRelatorioEstoqueSegregado::Exportar()
     TfrmPadrao::Exportar();
     if (!cdsEstoque->Active() || cdsEstoque->IsEmpty())
         return;
-    cdsEstoque->DisableControls();
-    const auto religar = qScopeGuard([this] { cdsEstoque->EnableControls(); });
     ExportarExcel(*cdsEstoque);
 }
 
