@@ -490,12 +490,12 @@ int TdmProduto::Salvar(const TDadosProduto& d)
                     {QStringLiteral("pCdProdutoControle"), d.CodigoControle}});
 }
 
-void TdmProduto::TravarEndereco(int pCdEndereco)
+bool TdmProduto::TravarEndereco(int pCdEndereco)
 {
     TConexao& cnt = Cnt();
-    const QString trava = cnt.Dialeto().ParaAtualizacao();
-    if (!trava.isEmpty())
-        cnt.Consultar(qryTravarEndereco + trava, {{QStringLiteral("pCdEndereco"), pCdEndereco}});
+    return !cnt.Consultar(qryTravarEndereco + cnt.Dialeto().ParaAtualizacao(),
+                          {{QStringLiteral("pCdEndereco"), pCdEndereco}})
+                .IsEmpty();
 }
 
 TDataPacket TdmProduto::ProdutoNoEndereco(const QString& pNmEndereco, qint64 pCdProdutoExceto)

@@ -5,6 +5,7 @@
 #include "domain/inventory/uDmProduto.h"
 #include "domain/inventory/uTProduto.h"
 #include "tests/support/uBancoTeste.h"
+#include "tests/support/uBloqueios.h"
 
 #include <climits>
 
@@ -295,6 +296,37 @@ TEST_P(ProdutoTeste, EnderecoAnteriorComEstoqueNaoPodeSerDeixado)
     // 1002 holds nothing at its address 3: it moves to the free address 8.
     EXPECT_EQ(SalvarComEndereco(1002, 8), QStringLiteral("<sem erro>"));
     EXPECT_EQ(EnderecoGravado(1002).toInt(), 8);
+}
+
+// Another station brings stock of 1002 into its address 3 while this one moves
+// the product to the free address 8: the stock check is made under the lock
+// of the old address, which the stock entry holds until it commits, so the
+// move sees the stock and is refused.
+TEST_P(ProdutoTeste, EstoqueEntrandoNoEnderecoAnteriorDuranteOSalvar)
+{
+    if (EhSQLite())
+        GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
+    TEstacaoConcorrente outra([this] { return OutraConexao(); },
+                              {QStringLiteral("INSERT INTO tbEstoqueProducao (cdEndereco, cdLote, qtLote) "
+                                              "VALUES (3, 3, 12)")});
+    outra.AguardarComandos();
+    const QString erro = SalvarComEndereco(1002, 8);
+    EXPECT_EQ(outra.Terminar(), QStringLiteral("esperaram"));
+    EXPECT_EQ(erro, QStringLiteral("[TProduto] O Endereço original do produto ainda possui estoque!\r\n"
+                                   "Remova o estoque do endereço anterior antes de fazer esta alteração."));
+    EXPECT_EQ(EnderecoGravado(1002).toInt(), 3);
+    EXPECT_EQ(Historicos(1002), 0);
+}
+
+// The address chosen was deleted by another station after the form loaded it.
+TEST_P(ProdutoTeste, EnderecoExcluidoEnquantoOFormularioEstavaAberto)
+{
+    auto p = TProduto::PegarProduto(QStringLiteral("1002"));
+    p->SetEndereco(TEndereco::PegarEndereco(8));
+    OutraConexao()->Executar(QStringLiteral("DELETE FROM tbEndereco WHERE cdEndereco = 8"));
+    THistorico h = Historico();
+    EXPECT_EQ(Erro([&] { p->Salvar(h); }), QStringLiteral("[TProduto] Endereço não encontrado!"));
+    EXPECT_EQ(EnderecoGravado(1002).toInt(), 3);
 }
 
 TEST_P(ProdutoTeste, EnderecoDeOutroProdutoRecusaEVoltaAoAnterior)
