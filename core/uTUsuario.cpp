@@ -137,6 +137,11 @@ void TUsuario::Excluir(int pCodigo, THistorico& pHistorico)
     bool excluiu = false;
     try {
         TTransacao transacao(TdmPrincipal::Instancia().cntPrincipal(), TTransacao::ExigirNova);
+        // Checked with the user row locked until the commit; a station that
+        // records work of his meanwhile waits for this delete and then finds
+        // no user (the tables that never hold user 0 refer to him by key).
+        if (TdmUsuario::Travar(pCodigo) && TdmUsuario::TemVinculos(pCodigo))
+            throw EErro(QStringLiteral("vínculos"));
         excluiu = TdmUsuario::Excluir(pCodigo) > 0;
         if (excluiu) {
             pHistorico.SetCodigoRegistro(pCodigo);
