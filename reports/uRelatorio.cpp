@@ -486,8 +486,9 @@ QVector<double> LargurasDasColunas(const TRelatorio& r, const TLeiautePaginas& l
             for (const QString& palavra : linha.split(u' ', Qt::SkipEmptyParts))
                 menor = std::max(menor, fm.horizontalAdvance(palavra));
         }
-        minimo[c.Coluna] = std::max(minimo[c.Coluna], menor + 2 * l.Folga);
-        maximo[c.Coluna] = std::max(maximo[c.Coluna], maior + 2 * l.Folga);
+        // A pixel to spare, so that a text measured to fit is never wrapped by rounding.
+        minimo[c.Coluna] = std::max(minimo[c.Coluna], menor + 2 * l.Folga + 1);
+        maximo[c.Coluna] = std::max(maximo[c.Coluna], maior + 2 * l.Folga + 1);
     };
     for (const TLinha& linha : l.Titulos)
         for (const TCelula& c : linha.Celulas)

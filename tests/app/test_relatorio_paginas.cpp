@@ -224,5 +224,9 @@ TEST(PaginasImpressas, LinhasParaEscreverCabemNasSuasColunas)
         // The captions of those columns stand over them.
         EXPECT_EQ(p.Achar(QStringLiteral("Vencimento")).size(), 1);
     }
+    // The supplier's name ends the title, whole and on the paper.
+    const QList<TPalavraPdf> fim = paginas[0].Achar(QStringLiteral("Comercial"));
+    ASSERT_EQ(fim.size(), 1);
+    EXPECT_LE(fim[0].Caixa.right(), paginas[0].Tamanho.width() - kMargemPt + 0.5);
     EXPECT_EQ(linhas, 4 + 4 * 2 + 4 * 3);
 }
