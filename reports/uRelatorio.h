@@ -40,7 +40,8 @@ struct TEstiloCelula {
 struct TColunaRelatorio {
     QString Campo;   // field of the data packet
     QString Titulo;  // caption of the column header
-    // Share of the page width in percent; 0 shares what the others leave.
+    // Printed, a column is as wide as its content asks; when the page has
+    // room to spare, it goes to the columns by these shares (all 0: evenly).
     double Largura = 0;
     TAlinhamento Alinhamento = TAlinhamento::Esquerda;
     // Qt date/time pattern for dates, or the number of decimals ("2") for
@@ -120,8 +121,8 @@ public:
     // integers as they are, Boolean "Sim"/"Não", null empty.
     static QString TextoValor(const QVariant& v, const QString& formato = QString());
 
-    // The body: one table whose first row (the column captions) repeats on
-    // every printed page. Every text of the data is escaped.
+    // The body as an HTML table (the HTML export): the grouped headings and
+    // the column captions, then the lines. Every text of the data is escaped.
     QString Html() const;
     // A stand-alone page with the title and header texts above the body.
     QString HtmlDocumento() const;
