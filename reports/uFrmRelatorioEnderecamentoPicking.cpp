@@ -229,6 +229,9 @@ void TfrmRelatorioEnderecamentoPicking::Imprimir()
     relatorio->setObjectName(QStringLiteral("Enderecamento"));
     relatorio->setWindowTitle(windowTitle());
     relatorio->Modelo = &TfrmRelatorioEnderecamentoPicking::RelatorioEnderecamento;
+    // The occupation report belongs to the report project, whose footer names
+    // the module and the user by code and name.
+    relatorio->RodapeDoProjetoDeRelatorios(vgUsuario);
     relatorio->CdsRelBase = dscEnderecamento();
     relatorio->Button1Click();
 }

@@ -442,9 +442,11 @@ void TfrmRelatorioPlanilhaCega::ImprimirEntrada(const TCabecalhoPlanilhaCega& pC
     } else {
         QPrinter impressora(QPrinter::HighResolution);
         impressora.setDocName(r.Titulo);
-        // Without a printer nothing would come out, yet the receipt would be
-        // marked as printed.
-        if (!impressora.isValid())
+        // Without a printer Qt quietly turns to writing a PDF to no file:
+        // nothing would come out, yet the receipt would be marked as printed.
+        const bool semImpressora = impressora.outputFormat() == QPrinter::PdfFormat
+                                   && impressora.outputFileName().isEmpty();
+        if (!impressora.isValid() || semImpressora)
             GerarErro(QStringLiteral("Nenhuma impressora disponível na estação!"));
         ImprimirRelatorio(r, &impressora);
     }
