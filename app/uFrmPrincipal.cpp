@@ -664,6 +664,17 @@ QMdiSubWindow* TfrmPrincipal::MostrarNoMdi(QWidget* janela)
     return sub;
 }
 
+void TfrmPrincipal::MostrarSolta(QWidget* janela)
+{
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    if (janela->isMinimized())
+        janela->showNormal();
+    janela->show();
+    janela->raise();
+    janela->activateWindow();
+    HabilitarAtalhos();
+}
+
 TfrmPrincipal::TItemMenu* TfrmPrincipal::Item(const QString& pNome) const
 {
     for (const auto& i : FItens)
@@ -726,7 +737,10 @@ QWidget* TfrmPrincipal::Abrir(TItemMenu& pItem)
         if (pItem.CodigoFuncao != 0)
             if (auto* f = qobject_cast<TfrmPadrao*>(janela))
                 f->ValidarAcesso();
-        MostrarNoMdi(janela);
+        if (qobject_cast<TFrmRelBase*>(janela))
+            MostrarSolta(janela);
+        else
+            MostrarNoMdi(janela);
     } catch (const std::exception& e) {
         // A refused window does not stay open, not even one opened before.
         if (pItem.RegistrarRecusa)

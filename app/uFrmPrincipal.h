@@ -91,6 +91,9 @@ public:
     // Shows a window as a child of the frame (one frame per window); the
     // child is freed when it closes.
     QMdiSubWindow* MostrarNoMdi(QWidget* janela);
+    // Shows a window of its own, outside the frame (the printed-report
+    // windows); it is freed when it closes.
+    void MostrarSolta(QWidget* janela);
 
     // ---- Menu -------------------------------------------------------------
     // Runs the menu entry of that object name: creates its window unless one
