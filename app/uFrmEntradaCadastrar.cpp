@@ -101,6 +101,15 @@ QString Data(const QDateTime& d)
     return d.isValid() ? d.toString(kFormatoData) : QString();
 }
 
+// Frees a window, with its frame when it lives in the main window.
+void LiberarJanela(QWidget* janela)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(janela->parentWidget()))
+        delete sub;
+    else
+        delete janela;
+}
+
 TfrmPrincipal* Principal()
 {
     return TfrmPrincipal::Instancia();
@@ -1395,6 +1404,9 @@ void TfrmEntradaCadastrar::btnEditarClick()
     bool criado = false;
     try {
         if (TfrmPrincipal* principal = Principal()) {
+            // The product form is the menu's single instance: one already open
+            // (with its typing) stays whatever happens here.
+            criado = principal->JanelaDoMenu(QStringLiteral("mnuProduto")) == nullptr;
             form = qobject_cast<TfrmProdutoCadastrar*>(principal->Produto2Click());
         } else {
             form = TfrmPadrao::Criar<TfrmProdutoCadastrar>();
@@ -1410,7 +1422,7 @@ void TfrmEntradaCadastrar::btnEditarClick()
         LimparTemporarios();
         // Only a product window opened here goes away with the failure.
         if (criado && form)
-            delete form.data();
+            LiberarJanela(form.data());
         GerarErro(MensagemDe(e));
     }
 }
