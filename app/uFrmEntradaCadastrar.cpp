@@ -674,10 +674,13 @@ void TfrmEntradaCadastrar::LimparVariaveis()
 
 void TfrmEntradaCadastrar::closeEvent(QCloseEvent* evento)
 {
+    TfrmPadrao::closeEvent(evento);
+    // A refused close leaves the window as it was.
+    if (!evento->isAccepted())
+        return;
     // Hiding the column asks for nothing.
     ExibirDivergencia(0);
     MostrarBotaoSNGPC(false);
-    TfrmPadrao::closeEvent(evento);
 }
 
 void TfrmEntradaCadastrar::MostrarBotaoSNGPC(bool pVisivel) const
@@ -1243,9 +1246,11 @@ bool TfrmEntradaCadastrar::AutorizarLoteSNGPC(const QString& pTextoProduto)
     const std::unique_ptr<TProduto> produto = TProduto::PegarProduto(SomenteNumeros(RemoverEspacos(pTextoProduto)));
     if (!produto->SNGPC())
         return true;
+    // Lot numbers are the same lot whatever their letter case, as the lot
+    // look-up and the invoice treat them.
     if (CdsProdutoLote->Active() &&
         CdsProdutoLote->Locate({QStringLiteral("CdProduto"), QStringLiteral("nmLote")},
-                               {produto->Codigo(), edtLote->text()}))
+                               {produto->Codigo(), edtLote->text()}, true))
         return true;
     const QString modo = PegarParametro(QStringLiteral("SNGPC_Confronta_Quantidade_Lote_Venda"));
     const bool exige = modo == QStringLiteral("1") ||
@@ -1278,6 +1283,8 @@ qint64 TfrmEntradaCadastrar::LerQuantidade(QLineEdit* campo, const QString& mens
 
 void TfrmEntradaCadastrar::btnInserirClick()
 {
+    if (!vgEntrada)
+        GerarErro(QStringLiteral("Entrada inválida!"));
     if (!vgProduto) {
         if (edtCodigoProduto->isEnabled())
             edtCodigoProduto->setFocus();
@@ -1436,7 +1443,7 @@ void TfrmEntradaCadastrar::btnLotesClick()
 
 void TfrmEntradaCadastrar::mnuLotesClick()
 {
-    if (!cdsProdutos->Active() || cdsProdutos->IsEmpty())
+    if (!vgEntrada || !cdsProdutos->Active() || cdsProdutos->IsEmpty())
         return;
     const QString codigo = cdsProdutos->AsString(QStringLiteral("cdProduto"));
     edtCodigoProduto->clear();
@@ -1447,7 +1454,7 @@ void TfrmEntradaCadastrar::mnuLotesClick()
 
 void TfrmEntradaCadastrar::AbrirLotes()
 {
-    if (!vgProduto)
+    if (!vgEntrada || !vgProduto)
         return;
     const qint64 produto = vgProduto->Codigo();
     try {

@@ -521,10 +521,21 @@ void TfrmPrincipal::AtualizarVersaoModulo(int pCodigoModulo, const QString& pVer
 
 void TfrmPrincipal::AlterarUsuario()
 {
+    // Every window closes before the login; one with typing in progress
+    // keeps it, and the current user stays.
+    const QString recusa = QStringLiteral("Troca de usuário cancelada!\r");
+    for (QMdiSubWindow* s : FMdi->subWindowList())
+        if (auto* f = qobject_cast<TfrmPadrao*>(s->widget()); f && f->EmEdicao()) {
+            FMdi->setActiveSubWindow(s);
+            throw EErro(recusa + f->MotivoEmEdicao());
+        }
     FMdi->closeAllSubWindows();
     for (QMdiSubWindow* s : FMdi->subWindowList())
-        if (s->isVisible())
-            return;  // a window kept its typing: the user stays
+        if (s->isVisible()) {
+            FMdi->setActiveSubWindow(s);
+            throw EErro(recusa + QStringLiteral("Feche a janela \"") + s->windowTitle() +
+                        QStringLiteral("\" antes de trocar de usuário."));
+        }
     EfetuarLogin();
 }
 

@@ -519,8 +519,10 @@ void TfrmProdutoCadastrar::edtEnderecoExit()
             kCrLf + kCrLf + QStringLiteral("Código: ") + outro.Valor(0, QStringLiteral("cdProduto")).toString() +
             kCrLf + QStringLiteral("Produto: ") + outro.Valor(0, QStringLiteral("nmProduto")).toString());
         edtEndereco->clear();
+        // The box said why: the field is refused without another message
+        // and keeps the cursor.
         edtEndereco->setFocus();
-        return;
+        throw EAbortado();
     }
 
     const std::unique_ptr<TEndereco> lido = TEndereco::PegarEndereco(0, endereco);
