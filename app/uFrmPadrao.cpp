@@ -80,15 +80,13 @@ public:
         const QPointer<QWidget> campo(FCampo);
         const QPointer<TSaidaCampo> vivo(this);
         const QWidget* antes = QApplication::focusWidget();
-        bool aceito = false;
-        {
-            FSaindo = true;
-            aceito = Executar();
-            if (aceito && campo && QApplication::focusWidget() == antes)
-                mover();
-            if (vivo)
-                FSaindo = false;
-        }
+        // The focus-out this leave causes is not another leave.
+        FSaindo = true;
+        const bool aceito = Executar();
+        if (aceito && campo && QApplication::focusWidget() == antes)
+            mover();
+        if (vivo)
+            FSaindo = false;
         if (!aceito && campo)
             DevolverFoco(campo);
     }

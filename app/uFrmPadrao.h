@@ -71,11 +71,10 @@ public:
 
     // A field's "left" reaction: runs when the focus leaves the field for
     // another control of the program, not when it leaves for a popup (a
-    // combo list, a calendar) or for another window.
-    // Leaving by Enter or Tab runs the reaction before the focus moves; a
-    // reaction that refuses (raises) keeps the cursor in the field with its
-    // text selected, as does one refused when the operator clicks another
-    // field of the same module window.
+    // combo list, a calendar) or for another window. Leaving by Enter or Tab
+    // runs it before the focus moves. A reaction that refuses (raises) keeps
+    // the cursor in the field with its text selected, also when the operator
+    // clicked another field of the same module window.
     static void AoSairDoCampo(QWidget* campo, std::function<void()> reacao);
 
     // Why a window in edit mode does not close (shown when its close is refused).

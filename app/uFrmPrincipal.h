@@ -85,7 +85,7 @@ public:
     void EfetuarLogin();
     void AtualizarVersaoModulo(int pCodigoModulo, const QString& pVersao);
     // Closes every child window, then logs in again; a window that refuses to
-    // close (data being typed) keeps the current user.
+    // close (data being typed) keeps the current user, and the refusal says which.
     void AlterarUsuario();
 
     // Shows a window as a child of the frame (one frame per window); the
