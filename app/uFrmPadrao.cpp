@@ -74,7 +74,7 @@ public:
     }
     // Leaving by the keyboard (Enter, Tab): the reaction runs before the
     // focus moves, and `mover` moves it only when the reaction accepted the
-    // field and did not place the focus itself.
+    // field and did not place the focus itself. A refused field keeps it.
     void SairPeloTeclado(const std::function<void()>& mover)
     {
         const QPointer<QWidget> campo(FCampo);
@@ -87,7 +87,9 @@ public:
             mover();
         if (vivo)
             FSaindo = false;
-        if (!aceito && campo)
+        // A refusal that placed the cursor elsewhere (the entry goes on
+        // there) is left as it is.
+        if (!aceito && campo && QApplication::focusWidget() == antes)
             DevolverFoco(campo);
     }
     bool eventFilter(QObject*, QEvent* e) override

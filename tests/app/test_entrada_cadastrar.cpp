@@ -533,6 +533,21 @@ TEST_P(EntradaCadastrarTeste, ARefusedReadKeepsTheCursorForTheNextOne)
     }
 }
 
+// A product without picking address on a receipt to the picking address is
+// refused, but it stays with its lot set up: the cursor stays where the set-up
+// put it.
+TEST_P(EntradaCadastrarTeste, AProductWithoutPickingAddressKeepsItsLotSetUp)
+{
+    Cnt().Executar(QStringLiteral("UPDATE tbProduto SET cdEndereco = NULL WHERE cdProduto = 1009"));
+    Abrir();
+    Carregar(QStringLiteral("5006"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1009"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(UltimaMensagem(), kPrefixo + QStringLiteral("Produto sem Endereço de Picking"));
+    ASSERT_NE(F->Produto(), nullptr);
+    EXPECT_TRUE(Campo("edtDataVencimento")->hasFocus());
+}
+
 // The ERP may store the invoice's lot in small letters: it is still the lot
 // on the invoice, as the lot look-up finds it whatever its case.
 TEST_P(EntradaCadastrarTeste, AnInvoiceLotMatchesWhateverItsLetterCase)
