@@ -80,7 +80,13 @@ TEST_P(ProdutoTeste, PegarProdutoPorCodigoOuCodigoDeBarras)
         {"0007891000000011", 1001, 1},  // typed with leading zeros, stored without
         {"7891000200", 1006, 1},        // stored with leading zeros, typed without
         {"1012", 1012, 1},              // no barcode at all
+        {"1099", 1099, 1},              // code of a product sold only in boxes: one unit
+        {"17891000009912", 1099, 12},   // its box barcode
     };
+    Sql(QStringLiteral("INSERT INTO tbProduto (cdProduto, nmProduto, Embalagem, cdProdutoControle) "
+                       "VALUES (1099, 'Caixa fechada', 12, 1)"));
+    Sql(QStringLiteral("INSERT INTO tbProdutoEAN (cdEAN, cdProduto, nmEAN, Principal, qtEAN) "
+                       "VALUES (99, 1099, '17891000009912', 0, 12)"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto.toStdString());
         auto p = TProduto::PegarProduto(c.texto);
@@ -394,6 +400,9 @@ TEST_P(ProdutoTeste, PegarProdutoConferenciaEProductFound)
     EXPECT_EQ(p->Codigo(), 1002);
     EXPECT_EQ(p->Nome(), QStringLiteral("Detergente Líquido 500ml"));
     EXPECT_EQ(p->QtdEAN(), 24);
+    // By its code: one unit, not its box barcode's.
+    Sql(QStringLiteral("DELETE FROM tbProdutoEAN WHERE cdProduto = 1002 AND qtEAN = 1"));
+    EXPECT_EQ(TProduto::PegarProdutoConferencia(QStringLiteral("1002"))->QtdEAN(), 1);
     // Exact barcode only: leading zeros count here.
     EXPECT_EQ(Erro([] { TProduto::PegarProdutoConferencia(QStringLiteral("07891000000022")); }),
               QStringLiteral("Informe esse Código: Duvo_789/112 Produto não encontrado!"));
