@@ -331,6 +331,26 @@ TEST_P(EntradaCadastrarTeste, ControlledLotOffTheInvoiceNeedsAnAuthoriser)
     EXPECT_NE(F->Lote(), nullptr);
 }
 
+// A lot accepted below the product's minimum validity is recorded with its
+// count: a refused count leaves no acceptance behind.
+TEST_P(EntradaCadastrarTeste, RefusedCountLeavesNoMinimumValidityAcceptance)
+{
+    Parametro("EntForcarRegChegadaCarga", "0");
+    Abrir();
+    Carregar(QStringLiteral("5011"));
+    const QString aceites = QStringLiteral("SELECT COUNT(*) FROM tbEntradaLoteValidadeMinima WHERE cdEntrada = 5011");
+    // XE2608 expires before product 1005's minimum validity; the invoice holds 24.
+    FMsg->Respostas << true;
+    Contar(QStringLiteral("1005"), "edtLote", QStringLiteral("XE2608"), QStringLiteral("0"), QStringLiteral("25"));
+    EXPECT_TRUE(UltimaMensagem().contains(QStringLiteral("acima da quantidade do Produto")))
+        << UltimaMensagem().toStdString();
+    EXPECT_EQ(Cnt().Escalar(aceites).toInt(), 0);
+    FMsg->Respostas << true;
+    Contar(QStringLiteral("1005"), "edtLote", QStringLiteral("XE2608"), QStringLiteral("0"), QStringLiteral("24"));
+    EXPECT_EQ(Cnt().Escalar(aceites).toInt(), 1) << UltimaMensagem().toStdString();
+    EXPECT_EQ(Contado(5011, 8).toInt(), 24);
+}
+
 TEST_P(EntradaCadastrarTeste, OrdinarySaveOfAReceiptWithControlledProductsIsRefused)
 {
     Parametro("EntForcarRegChegadaCarga", "0");
