@@ -305,7 +305,10 @@ public:
     // Then, in one transaction of its own, with the receipt row locked: the
     // receipt must still be open ("Operação cancelada!\rEsta Entrada já foi
     // salva por outro usuário.") and, for a counted type, still without
-    // divergence; a not-counted type gets every registered lot counted at its
+    // divergence; no segregated or returned count may stand under a reason
+    // missing from its table ("Motivo inválido!\rExistem Lotes segregados ou
+    // devolvidos com Motivo não cadastrado.\rCorrija a conferência antes de
+    // confirmar a entrada"); a not-counted type gets every registered lot counted at its
     // invoiced quantity; each lot's units enter the type's stock state, the
     // segregated units move on to segregated stock and the returned ones out of
     // stock; the tally is copied into the final tally; the receipt becomes
