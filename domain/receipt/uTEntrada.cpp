@@ -48,7 +48,8 @@ const QString kLoteForaDaEntrada =
     QStringLiteral("Lote inválido!\rO Lote informado não faz parte desta Entrada ou foi removido.");
 const QString kLoteDeOutroProdutoCrLf =
     QStringLiteral("Lote inválido!\r\nO Lote informado não pertence ao Produto selecionado.");
-const QString kLoteDeOutroProdutoCr = QStringLiteral("Lote inválido!\rO Lote informado não pertence ao Produto selecionado.");
+const QString kLoteDeOutroProdutoCr =
+    QStringLiteral("Lote inválido!\rO Lote informado não pertence ao Produto selecionado.");
 const QString kMotivoSegregadoInexistente =
     QStringLiteral("Motivo inválido!\rO Motivo de Segregação informado não está cadastrado.");
 const QString kMotivoDevolucaoInexistente =

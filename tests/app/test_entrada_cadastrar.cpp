@@ -369,8 +369,8 @@ TEST_P(EntradaCadastrarTeste, TypeChangeOfAReceiptClosedElsewhereIsRefused)
     ASSERT_GE(cross, 0);
     tipo->setCurrentIndex(cross);
     emit tipo->activated(cross);
-    EXPECT_TRUE(UltimaMensagem().endsWith(QStringLiteral("Operação cancelada!\rEsta Entrada já foi salva por outro usuário.")))
-        << UltimaMensagem().toStdString();
+    const QString fechada = QStringLiteral("Operação cancelada!\rEsta Entrada já foi salva por outro usuário.");
+    EXPECT_TRUE(UltimaMensagem().endsWith(fechada)) << UltimaMensagem().toStdString();
     EXPECT_FALSE(FMsg->Textos().contains(QStringLiteral("Alteração do Tipo de Entrada realizada com sucesso!")));
     EXPECT_EQ(Cnt().Escalar(QStringLiteral("SELECT cdEntradaTipo FROM tbEntrada WHERE cdEntrada = 5001")).toInt(), 1);
     EXPECT_EQ(F->Entrada()->Tipo()->Codigo(), 1);

@@ -463,9 +463,11 @@ TEST_P(EntradaConferenciaTeste, LoteDeOutroProdutoRecusado)
 TEST_P(EntradaConferenciaTeste, MotivoInexistenteRecusado)
 {
     EXPECT_EQ(Erro([this] { FEntrada->ConferirSegregado(kProduto, kLoteA, 2, 99, 1, taSomar); }),
-              QStringLiteral("[TEntrada] Motivo inválido!\rO Motivo de Segregação informado não está cadastrado."));
+              QStringLiteral("[TEntrada] Motivo inválido!\rO Motivo de Segregação informado não está "
+                             "cadastrado."));
     EXPECT_EQ(Erro([this] { FEntrada->ConferirDevolucao(kProduto, kLoteA, 2, 99, 1, taSubstituir); }),
-              QStringLiteral("[TEntrada] Motivo inválido!\r\nO Motivo de Devolução informado não está cadastrado."));
+              QStringLiteral("[TEntrada] Motivo inválido!\r\nO Motivo de Devolução informado não está "
+                             "cadastrado."));
     EXPECT_TRUE(Linhas(QStringLiteral("tbEntradaConferenciaSegregado"), kLoteA).isEmpty());
     EXPECT_TRUE(Linhas(QStringLiteral("tbEntradaConferenciaDevolucao"), kLoteA).isEmpty());
     EXPECT_TRUE(Produto("DtConfIni").isNull());

@@ -139,8 +139,8 @@ TEST_P(EstoqueSegregadoTeste, OrigemSemAQuantidadeRecusaSemMudarNada)
     const QString kInsuficiente = QStringLiteral(
         "[TEstoqueSegregado] Estoque insuficiente!\rO estoque de origem não possui a quantidade informada para a "
         "movimentação.");
-    const QString kQtdInvalida =
-        QStringLiteral("[TEstoqueSegregado] Quantidade inválida!\rA quantidade da movimentação deve ser maior do que zero.");
+    const QString kQtdInvalida = QStringLiteral(
+        "[TEstoqueSegregado] Quantidade inválida!\rA quantidade da movimentação deve ser maior do que zero.");
     struct TCaso {
         const char* nome;
         int tipo, endereco, motivo, lote, qtd;
