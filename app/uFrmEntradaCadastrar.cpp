@@ -854,9 +854,9 @@ void TfrmEntradaCadastrar::CopiarTipo()
     tipo->SetTipoConferencia(
         std::make_unique<TEntradaTipoConferencia>(cdsTipos->AsInteger(QStringLiteral("cdEntradaTipoConferencia")),
                                                   cdsTipos->AsString(QStringLiteral("nmEntradaTipoConferencia"))));
-    const int codigo = tipo->Codigo();
+    // Stored first: a receipt closed at another station keeps its type here too.
+    vgEntrada->AlterarTipoEntrada(tipo->Codigo());
     vgEntrada->SetTipo(std::move(tipo));
-    vgEntrada->AlterarTipoEntrada(codigo);
 }
 
 void TfrmEntradaCadastrar::AplicarTipoEntrada()
@@ -1315,6 +1315,8 @@ void TfrmEntradaCadastrar::btnInserirClick()
         const int quantidade = int(embalagem * caixas + unidades);
         const int estoque = EstoqueTipo();
 
+        // Recorded with the count, so that a refused count leaves no acceptance behind.
+        std::optional<TAceiteValidadeMinima> aceite;
         if (estoque != TEstoqueTipo::cdSegregado && vgProduto->DataValidadeMinimaEntrada().isValid() &&
             vgProduto->DataValidadeMinimaEntrada() > vgLote->DataVencimento() && quantidade > 0) {
             if (!TMensagens::Instancia().Perguntar(
@@ -1324,8 +1326,8 @@ void TfrmEntradaCadastrar::btnInserirClick()
                 return;
             }
             const int responsavel = ValidarPermissao(15);
-            vgEntrada->ConferirLoteAbaixoValidadeMinima(vgLote->Codigo(), responsavel, vgLote->DataVencimento(),
-                                                        vgProduto->DataValidadeMinimaEntrada());
+            aceite = TAceiteValidadeMinima{responsavel, vgLote->DataVencimento(),
+                                           vgProduto->DataValidadeMinimaEntrada()};
         }
 
         const int usuario = vgUsuario ? vgUsuario->Codigo() : 0;
@@ -1333,7 +1335,8 @@ void TfrmEntradaCadastrar::btnInserirClick()
         case TEstoqueTipo::cdEspera:
         case TEstoqueTipo::cdCrossDocking:
         case TEstoqueTipo::cdPicking:
-            vgEntrada->ConferirLote(produto, vgLote->Codigo(), usuario, quantidade, taSubstituir, cdUsuarioAuth);
+            vgEntrada->ConferirLote(produto, vgLote->Codigo(), usuario, quantidade, taSubstituir, cdUsuarioAuth,
+                                    aceite);
             break;
         case TEstoqueTipo::cdSegregado: {
             const QString motivo = cbbMotivo->currentText();

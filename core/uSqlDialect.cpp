@@ -107,6 +107,27 @@ public:
 };
 }  // namespace
 
+namespace {
+QString Marcador(const QString& coluna)
+{
+    return QStringLiteral(":p") + coluna.left(1).toUpper() + coluna.mid(1);
+}
+}  // namespace
+
+// Both engines take the same upsert (SQLite from 3.24): the existing row is
+// named by its table, the proposed one by "excluded".
+QString TSqlDialect::SqlSomarOuInserir(const QString& tabela, const QStringList& chave, const QString& quantidade,
+                                       const QStringList& outras) const
+{
+    const QStringList colunas = chave + QStringList{quantidade} + outras;
+    QStringList marcadores;
+    for (const QString& c : colunas)
+        marcadores << Marcador(c);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) DO UPDATE SET %5 = %1.%5 + excluded.%5")
+        .arg(tabela, colunas.join(QStringLiteral(", ")), marcadores.join(QStringLiteral(", ")),
+             chave.join(QStringLiteral(", ")), quantidade);
+}
+
 std::unique_ptr<TSqlDialect> TSqlDialect::SQLite()
 {
     return std::make_unique<TDialetoSQLite>();

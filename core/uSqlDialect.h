@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 struct TConfiguracaoConexao;
@@ -38,6 +39,15 @@ public:
     // (:pCdEntrada, :pCdUsuario), run inside the closing's transaction; empty
     // where the engine has no procedures and there is nothing to run.
     virtual QString SqlProcessarRetornoEntrada() const = 0;
+
+    // One statement that adds :p<Quantidade> to the quantity column of the
+    // row of a key, or inserts the row when the key has none: two stations
+    // adding to the same new key both land, one inserting and the other
+    // adding. Each column is bound to the marker ":p" followed by the column's
+    // name with its first letter upper-case (cdLote: ":pCdLote"); the other
+    // columns are written only when the row is inserted.
+    virtual QString SqlSomarOuInserir(const QString& tabela, const QStringList& chave, const QString& quantidade,
+                                      const QStringList& outras = {}) const;
 
     static std::unique_ptr<TSqlDialect> SQLite();
     static std::unique_ptr<TSqlDialect> PostgreSQL();

@@ -9,12 +9,6 @@ TConexao& Cnt()
 }
 }  // namespace
 
-const QString TdmEstoqueCrossDocking::qryAtualizar = QStringLiteral(
-    "UPDATE tbEstoqueCrossDocking SET qtLote = qtLote + :pQtLote WHERE cdLote = :pCdLote");
-
-const QString TdmEstoqueCrossDocking::qryInserir = QStringLiteral(
-    "INSERT INTO tbEstoqueCrossDocking (cdLote, qtLote) VALUES (:pCdLote, :pQtLote)");
-
 const QString TdmEstoqueCrossDocking::qryExcluirZerado = QStringLiteral(
     "DELETE FROM tbEstoqueCrossDocking WHERE cdLote = :pCdLote AND qtLote = 0");
 
@@ -31,14 +25,11 @@ const QString TdmEstoqueCrossDocking::qryListarEstoque = QStringLiteral(
     "   AND UPPER(lte.nmLote) LIKE UPPER(:pLote) "
     " ORDER BY prd.nmProduto, lte.nmLote");
 
-int TdmEstoqueCrossDocking::Atualizar(int pCdLote, int pQtLote)
+void TdmEstoqueCrossDocking::SomarOuInserir(int pCdLote, int pQtLote)
 {
-    return Cnt().Executar(qryAtualizar, {{QStringLiteral("pCdLote"), pCdLote}, {QStringLiteral("pQtLote"), pQtLote}});
-}
-
-void TdmEstoqueCrossDocking::Inserir(int pCdLote, int pQtLote)
-{
-    Cnt().Executar(qryInserir, {{QStringLiteral("pCdLote"), pCdLote}, {QStringLiteral("pQtLote"), pQtLote}});
+    const QString sql = Cnt().Dialeto().SqlSomarOuInserir(QStringLiteral("tbEstoqueCrossDocking"),
+                                                          {QStringLiteral("cdLote")}, QStringLiteral("qtLote"));
+    Cnt().Executar(sql, {{QStringLiteral("pCdLote"), pCdLote}, {QStringLiteral("pQtLote"), pQtLote}});
 }
 
 void TdmEstoqueCrossDocking::ExcluirZerado(int pCdLote)

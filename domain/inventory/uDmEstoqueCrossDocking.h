@@ -7,14 +7,12 @@
 // connection.
 class TdmEstoqueCrossDocking {
 public:
-    static const QString qryAtualizar;
-    static const QString qryInserir;
     static const QString qryExcluirZerado;
     static const QString qryListarEstoque;
 
-    // Adds the signed change to the lot's row; returns the rows changed.
-    static int Atualizar(int pCdLote, int pQtLote);
-    static void Inserir(int pCdLote, int pQtLote);
+    // Adds the signed change to the lot's row, or creates the row when the
+    // lot has none, in one statement.
+    static void SomarOuInserir(int pCdLote, int pQtLote);
     // Removes the lot's row when its quantity is 0.
     static void ExcluirZerado(int pCdLote);
     // Filters as LIKE patterns, already prepared by the caller.

@@ -12,8 +12,8 @@ TConexao& Cnt()
 const QString TdmEstoqueEspera::qryAtualizar = QStringLiteral(
     "UPDATE tbEstoqueEspera SET qtLote = qtLote + :pQtLote WHERE cdLote = :pCdLote");
 
-const QString TdmEstoqueEspera::qryInserir = QStringLiteral(
-    "INSERT INTO tbEstoqueEspera (cdLote, qtLote, dtEntrada) VALUES (:pCdLote, :pQtLote, :pDtEntrada)");
+const QString TdmEstoqueEspera::qryRetirar = QStringLiteral(
+    "UPDATE tbEstoqueEspera SET qtLote = qtLote - :pQtLote WHERE cdLote = :pCdLote AND qtLote >= :pQtLote");
 
 const QString TdmEstoqueEspera::qryExcluirZerado = QStringLiteral(
     "DELETE FROM tbEstoqueEspera WHERE cdLote = :pCdLote AND qtLote = 0");
@@ -56,9 +56,16 @@ int TdmEstoqueEspera::Atualizar(int pCdLote, int pQtLote)
     return Cnt().Executar(qryAtualizar, {{QStringLiteral("pCdLote"), pCdLote}, {QStringLiteral("pQtLote"), pQtLote}});
 }
 
-void TdmEstoqueEspera::Inserir(int pCdLote, int pQtLote, const QDateTime& pDtEntrada)
+int TdmEstoqueEspera::Retirar(int pCdLote, int pQtLote)
 {
-    Cnt().Executar(qryInserir, {{QStringLiteral("pCdLote"), pCdLote},
+    return Cnt().Executar(qryRetirar, {{QStringLiteral("pCdLote"), pCdLote}, {QStringLiteral("pQtLote"), pQtLote}});
+}
+
+void TdmEstoqueEspera::SomarOuInserir(int pCdLote, int pQtLote, const QDateTime& pDtEntrada)
+{
+    const QString sql = Cnt().Dialeto().SqlSomarOuInserir(QStringLiteral("tbEstoqueEspera"), {QStringLiteral("cdLote")},
+                                                          QStringLiteral("qtLote"), {QStringLiteral("dtEntrada")});
+    Cnt().Executar(sql, {{QStringLiteral("pCdLote"), pCdLote},
                                 {QStringLiteral("pQtLote"), pQtLote},
                                 {QStringLiteral("pDtEntrada"), pDtEntrada}});
 }

@@ -12,9 +12,6 @@ TConexao& Cnt()
 const QString TdmEstoqueExpedicao::qryAtualizar = QStringLiteral(
     "UPDATE tbEstoqueExpedicao SET qtLote = qtLote + :pQtLote WHERE cdLote = :pCdLote");
 
-const QString TdmEstoqueExpedicao::qryInserir = QStringLiteral(
-    "INSERT INTO tbEstoqueExpedicao (cdLote, qtLote) VALUES (:pCdLote, :pQtLote)");
-
 const QString TdmEstoqueExpedicao::qryExcluirZerado = QStringLiteral(
     "DELETE FROM tbEstoqueExpedicao WHERE cdLote = :pCdLote AND qtLote = 0");
 
@@ -36,9 +33,11 @@ int TdmEstoqueExpedicao::Atualizar(int pCdLote, int pQtLote)
     return Cnt().Executar(qryAtualizar, {{QStringLiteral("pCdLote"), pCdLote}, {QStringLiteral("pQtLote"), pQtLote}});
 }
 
-void TdmEstoqueExpedicao::Inserir(int pCdLote, int pQtLote)
+void TdmEstoqueExpedicao::SomarOuInserir(int pCdLote, int pQtLote)
 {
-    Cnt().Executar(qryInserir, {{QStringLiteral("pCdLote"), pCdLote}, {QStringLiteral("pQtLote"), pQtLote}});
+    const QString sql = Cnt().Dialeto().SqlSomarOuInserir(QStringLiteral("tbEstoqueExpedicao"),
+                                                          {QStringLiteral("cdLote")}, QStringLiteral("qtLote"));
+    Cnt().Executar(sql, {{QStringLiteral("pCdLote"), pCdLote}, {QStringLiteral("pQtLote"), pQtLote}});
 }
 
 void TdmEstoqueExpedicao::ExcluirZerado(int pCdLote)

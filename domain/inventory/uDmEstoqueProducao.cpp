@@ -20,13 +20,9 @@ TFieldDefs CamposLotes()
 }
 }  // namespace
 
-const QString TdmEstoqueProducao::qryAtualizar = QStringLiteral(
-    "UPDATE tbEstoqueProducao SET qtLote = qtLote + :pQtLote "
-    " WHERE cdEndereco = :pCdEndereco AND cdLote = :pCdLote");
-
-const QString TdmEstoqueProducao::qryInserir = QStringLiteral(
-    "INSERT INTO tbEstoqueProducao (cdEndereco, cdLote, qtLote, dtEntrada) "
-    "VALUES (:pCdEndereco, :pCdLote, :pQtLote, :pDtEntrada)");
+const QString TdmEstoqueProducao::qryRetirar = QStringLiteral(
+    "UPDATE tbEstoqueProducao SET qtLote = qtLote - :pQtLote "
+    " WHERE cdEndereco = :pCdEndereco AND cdLote = :pCdLote AND qtLote >= :pQtLote");
 
 const QString TdmEstoqueProducao::qryExcluirZerado = QStringLiteral(
     "DELETE FROM tbEstoqueProducao WHERE cdEndereco = :pCdEndereco AND cdLote = :pCdLote AND qtLote = 0");
@@ -196,16 +192,19 @@ const QString TdmEstoqueProducao::qryGetEstoqueExportaERP = QStringLiteral(
 const QString TdmEstoqueProducao::qrySalvarRetorno = QStringLiteral(
     "INSERT INTO tbEvento (dtEvento, tpEvento, Origem, Dados) VALUES (:pDtEvento, 'ESTOQUE', 'ROVA7', :pDados)");
 
-int TdmEstoqueProducao::Atualizar(int pCdEndereco, int pCdLote, int pQtLote)
+int TdmEstoqueProducao::Retirar(int pCdEndereco, int pCdLote, int pQtLote)
 {
-    return Cnt().Executar(qryAtualizar, {{QStringLiteral("pCdEndereco"), pCdEndereco},
-                                         {QStringLiteral("pCdLote"), pCdLote},
-                                         {QStringLiteral("pQtLote"), pQtLote}});
+    return Cnt().Executar(qryRetirar, {{QStringLiteral("pCdEndereco"), pCdEndereco},
+                                       {QStringLiteral("pCdLote"), pCdLote},
+                                       {QStringLiteral("pQtLote"), pQtLote}});
 }
 
-void TdmEstoqueProducao::Inserir(int pCdEndereco, int pCdLote, int pQtLote, const QDateTime& pDtEntrada)
+void TdmEstoqueProducao::SomarOuInserir(int pCdEndereco, int pCdLote, int pQtLote, const QDateTime& pDtEntrada)
 {
-    Cnt().Executar(qryInserir, {{QStringLiteral("pCdEndereco"), pCdEndereco},
+    const QString sql = Cnt().Dialeto().SqlSomarOuInserir(
+        QStringLiteral("tbEstoqueProducao"), {QStringLiteral("cdEndereco"), QStringLiteral("cdLote")},
+        QStringLiteral("qtLote"), {QStringLiteral("dtEntrada")});
+    Cnt().Executar(sql, {{QStringLiteral("pCdEndereco"), pCdEndereco},
                                 {QStringLiteral("pCdLote"), pCdLote},
                                 {QStringLiteral("pQtLote"), pQtLote},
                                 {QStringLiteral("pDtEntrada"), pDtEntrada}});

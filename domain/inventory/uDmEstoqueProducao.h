@@ -10,8 +10,7 @@
 // queries over it and of the stock events, on the main connection.
 class TdmEstoqueProducao {
 public:
-    static const QString qryAtualizar;
-    static const QString qryInserir;
+    static const QString qryRetirar;
     static const QString qryExcluirZerado;
     static const QString qryPegarEstoqueProduto;
     static const QString qryListarEstoque;
@@ -24,9 +23,12 @@ public:
     static const QString qryGetEstoqueExportaERP;
     static const QString qrySalvarRetorno;
 
-    // Adds the signed change to the row of the address and lot; returns the rows changed.
-    static int Atualizar(int pCdEndereco, int pCdLote, int pQtLote);
-    static void Inserir(int pCdEndereco, int pCdLote, int pQtLote, const QDateTime& pDtEntrada);
+    // Adds the signed change to the row of the address and lot, or creates
+    // the row (entry time pDtEntrada) when it has none, in one statement.
+    static void SomarOuInserir(int pCdEndereco, int pCdLote, int pQtLote, const QDateTime& pDtEntrada);
+    // Takes the quantity from the row only when the row holds at least that
+    // much; returns the rows changed (0: nothing taken).
+    static int Retirar(int pCdEndereco, int pCdLote, int pQtLote);
     // Removes the row of the address and lot when its quantity is 0.
     static void ExcluirZerado(int pCdEndereco, int pCdLote);
     static int PegarEstoqueProduto(qint64 pCdProduto, const QString& pNmEndereco);

@@ -22,13 +22,9 @@ TParams ChaveAntiga(int pCodMotivo, qint64 pCodProduto, const QString& pLote)
 }
 }  // namespace
 
-const QString TdmEstoqueSegregado::qryAtualizar = QStringLiteral(
-    "UPDATE tbEstoqueSegregado SET qtLote = qtLote + :pQtLote "
-    " WHERE cdLote = :pCdLote AND cdSegregadoMotivo = :pCdSegregadoMotivo");
-
-const QString TdmEstoqueSegregado::qryInserir = QStringLiteral(
-    "INSERT INTO tbEstoqueSegregado (cdLote, cdSegregadoMotivo, qtLote) "
-    "VALUES (:pCdLote, :pCdSegregadoMotivo, :pQtLote)");
+const QString TdmEstoqueSegregado::qryRetirar = QStringLiteral(
+    "UPDATE tbEstoqueSegregado SET qtLote = qtLote - :pQtLote "
+    " WHERE cdLote = :pCdLote AND cdSegregadoMotivo = :pCdSegregadoMotivo AND qtLote >= :pQtLote");
 
 const QString TdmEstoqueSegregado::qryExcluirZerados = QStringLiteral(
     "DELETE FROM tbEstoqueSegregado WHERE cdLote = :pCdLote AND qtLote = 0");
@@ -99,16 +95,19 @@ const QString TdmEstoqueSegregado::qryGetBaixa = QStringLiteral(
     "  LEFT JOIN tbProduto prd ON prd.cdProduto = bx.CodProduto "
     " ORDER BY bx.DataHora, bx.CodProduto, bx.Lote");
 
-int TdmEstoqueSegregado::Atualizar(int pCdLote, int pCdSegregadoMotivo, int pQtLote)
+int TdmEstoqueSegregado::Retirar(int pCdLote, int pCdSegregadoMotivo, int pQtLote)
 {
-    return Cnt().Executar(qryAtualizar, {{QStringLiteral("pCdLote"), pCdLote},
-                                         {QStringLiteral("pCdSegregadoMotivo"), pCdSegregadoMotivo},
-                                         {QStringLiteral("pQtLote"), pQtLote}});
+    return Cnt().Executar(qryRetirar, {{QStringLiteral("pCdLote"), pCdLote},
+                                       {QStringLiteral("pCdSegregadoMotivo"), pCdSegregadoMotivo},
+                                       {QStringLiteral("pQtLote"), pQtLote}});
 }
 
-void TdmEstoqueSegregado::Inserir(int pCdLote, int pCdSegregadoMotivo, int pQtLote)
+void TdmEstoqueSegregado::SomarOuInserir(int pCdLote, int pCdSegregadoMotivo, int pQtLote)
 {
-    Cnt().Executar(qryInserir, {{QStringLiteral("pCdLote"), pCdLote},
+    const QString sql = Cnt().Dialeto().SqlSomarOuInserir(
+        QStringLiteral("tbEstoqueSegregado"), {QStringLiteral("cdLote"), QStringLiteral("cdSegregadoMotivo")},
+        QStringLiteral("qtLote"));
+    Cnt().Executar(sql, {{QStringLiteral("pCdLote"), pCdLote},
                                 {QStringLiteral("pCdSegregadoMotivo"), pCdSegregadoMotivo},
                                 {QStringLiteral("pQtLote"), pQtLote}});
 }

@@ -10,8 +10,7 @@
 // reason) and of its older twin tables, on the main connection.
 class TdmEstoqueSegregado {
 public:
-    static const QString qryAtualizar;
-    static const QString qryInserir;
+    static const QString qryRetirar;
     static const QString qryExcluirZerados;
     static const QString qryListarEstoque;
     static const QString qryGetEstoqueByProdEnd;
@@ -23,9 +22,12 @@ public:
     static const QString qryExcluirEstoqueAntigoZerado;
     static const QString qryGetBaixa;
 
-    // Adds the signed change to the lot's row of the reason; returns the rows changed.
-    static int Atualizar(int pCdLote, int pCdSegregadoMotivo, int pQtLote);
-    static void Inserir(int pCdLote, int pCdSegregadoMotivo, int pQtLote);
+    // Adds the signed change to the lot's row of the reason, or creates the
+    // row when it has none, in one statement.
+    static void SomarOuInserir(int pCdLote, int pCdSegregadoMotivo, int pQtLote);
+    // Takes the quantity from the row only when the row holds at least that
+    // much; returns the rows changed (0: nothing taken).
+    static int Retirar(int pCdLote, int pCdSegregadoMotivo, int pQtLote);
     // Removes every row of the lot, of any reason, whose quantity is 0.
     static void ExcluirZerados(int pCdLote);
     // Filters as LIKE patterns, already prepared by the caller.

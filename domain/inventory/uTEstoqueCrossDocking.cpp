@@ -8,8 +8,8 @@
 void TEstoqueCrossDocking::Salvar(int pCodigoLote, int pQtdLote)
 {
     TTransacao t(TdmPrincipal::Instancia().cntPrincipal(), TTransacao::UnirOuIniciar);
-    if (TdmEstoqueCrossDocking::Atualizar(pCodigoLote, pQtdLote) == 0)
-        TdmEstoqueCrossDocking::Inserir(pCodigoLote, pQtdLote);
+    // One statement adds or creates: two stations on the same new lot both land.
+    TdmEstoqueCrossDocking::SomarOuInserir(pCodigoLote, pQtdLote);
     TdmEstoqueCrossDocking::ExcluirZerado(pCodigoLote);
     t.Confirmar();
 }

@@ -6,15 +6,17 @@
 #include "core/uTransacao.h"
 #include "domain/inventory/uDmEstoqueEspera.h"
 
+// An addition is one statement that adds or creates, so two closings bringing
+// the same new lot at the same moment both land; a withdrawal only changes a
+// row that is there.
 void TEstoqueEspera::Salvar(int pCodigoLote, int pQtdLote)
 {
     TTransacao t(TdmPrincipal::Instancia().cntPrincipal(), TTransacao::UnirOuIniciar);
-    if (TdmEstoqueEspera::Atualizar(pCodigoLote, pQtdLote) == 0) {
-        if (pQtdLote > 0)
-            TdmEstoqueEspera::Inserir(pCodigoLote, pQtdLote, TRelogio::Agora());
-    } else {
-        TdmEstoqueEspera::ExcluirZerado(pCodigoLote);
-    }
+    if (pQtdLote > 0)
+        TdmEstoqueEspera::SomarOuInserir(pCodigoLote, pQtdLote, TRelogio::Agora());
+    else
+        TdmEstoqueEspera::Atualizar(pCodigoLote, pQtdLote);
+    TdmEstoqueEspera::ExcluirZerado(pCodigoLote);
     t.Confirmar();
 }
 

@@ -5,15 +5,16 @@
 #include "core/uTransacao.h"
 #include "domain/inventory/uDmEstoqueExpedicao.h"
 
+// As the waiting area: an addition adds or creates in one statement, a
+// withdrawal only changes a row that is there.
 void TEstoqueExpedicao::Salvar(int pCodigoLote, int pQtdLote)
 {
     TTransacao t(TdmPrincipal::Instancia().cntPrincipal(), TTransacao::UnirOuIniciar);
-    if (TdmEstoqueExpedicao::Atualizar(pCodigoLote, pQtdLote) == 0) {
-        if (pQtdLote > 0)
-            TdmEstoqueExpedicao::Inserir(pCodigoLote, pQtdLote);
-    } else {
-        TdmEstoqueExpedicao::ExcluirZerado(pCodigoLote);
-    }
+    if (pQtdLote > 0)
+        TdmEstoqueExpedicao::SomarOuInserir(pCodigoLote, pQtdLote);
+    else
+        TdmEstoqueExpedicao::Atualizar(pCodigoLote, pQtdLote);
+    TdmEstoqueExpedicao::ExcluirZerado(pCodigoLote);
     t.Confirmar();
 }
 

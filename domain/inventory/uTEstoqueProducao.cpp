@@ -16,9 +16,10 @@ const QString kUltimoEndereco = QStringLiteral("999999999999");
 void TEstoqueProducao::Salvar(int pCodigoEndereco, int pCodigoLote, int pQuantidade)
 {
     TTransacao t(TdmPrincipal::Instancia().cntPrincipal(), TTransacao::UnirOuIniciar);
-    if (TdmEstoqueProducao::Atualizar(pCodigoEndereco, pCodigoLote, pQuantidade) == 0)
-        TdmEstoqueProducao::Inserir(pCodigoEndereco, pCodigoLote, pQuantidade, TRelogio::Agora());
-    else
+    // One statement adds or creates: two stations on the same new lot both
+    // land. A change of 0 leaves the row as it is, a new row of 0 included.
+    TdmEstoqueProducao::SomarOuInserir(pCodigoEndereco, pCodigoLote, pQuantidade, TRelogio::Agora());
+    if (pQuantidade != 0)
         TdmEstoqueProducao::ExcluirZerado(pCodigoEndereco, pCodigoLote);
     t.Confirmar();
 }

@@ -13,8 +13,8 @@ public:
     TEstoqueProducao() : TPadrao(QStringLiteral("TEstoqueProducao")) {}
 
     // Applies a signed change to the lot at the address: a missing row is
-    // created (entry time now) whatever the change, 0 included; an existing
-    // row that reaches 0 is removed. Joins the caller's transaction; database
+    // created (entry time now) whatever the change, 0 included; a row that a
+    // change other than 0 brings to 0 is removed. Joins the caller's transaction; database
     // errors reach the caller as they are.
     static void Salvar(int pCodigoEndereco, int pCodigoLote, int pQuantidade);
     // The product's total at the address with that stored name; 0 when none.

@@ -9,12 +9,17 @@
 #include "domain/inventory/uDmEstoqueProducao.h"
 #include "domain/inventory/uDmEstoqueSegregado.h"
 #include "domain/inventory/uTEstoqueEspera.h"
+#include "domain/inventory/uTEstoqueProducao.h"
 
 namespace {
 // The pseudo-address under which the older movement table records segregated stock.
 const QString kEnderecoSegregado = QStringLiteral("88888888");
 const int kDeslocamentoMotivoAntigo = 20000;
 const int kUltimoMotivoERP = 1000;
+const QString kQtdInvalida =
+    QStringLiteral("Quantidade inválida!\rA quantidade da movimentação deve ser maior do que zero.");
+const QString kOrigemInsuficiente = QStringLiteral(
+    "Estoque insuficiente!\rO estoque de origem não possui a quantidade informada para a movimentação.");
 
 TConexao& Cnt()
 {
@@ -36,8 +41,8 @@ int TEstoqueSegregado::MotivoDaTabelaAntiga(int pCodigoArmazenado)
 void TEstoqueSegregado::Salvar(int pCodigoLote, int pCodigoMotivo, int pQtdLote)
 {
     TTransacao t(Cnt(), TTransacao::UnirOuIniciar);
-    if (TdmEstoqueSegregado::Atualizar(pCodigoLote, pCodigoMotivo, pQtdLote) == 0)
-        TdmEstoqueSegregado::Inserir(pCodigoLote, pCodigoMotivo, pQtdLote);
+    // One statement adds or creates: two stations on the same new lot both land.
+    TdmEstoqueSegregado::SomarOuInserir(pCodigoLote, pCodigoMotivo, pQtdLote);
     TdmEstoqueSegregado::ExcluirZerados(pCodigoLote);
     t.Confirmar();
 }
@@ -68,6 +73,8 @@ void TEstoqueSegregado::SalvarMovimentacao(int TpMovimentacao, int CdEndereco, i
                                            const QString& Usuario)
 {
     const TEstoqueSegregado classe;
+    if (QtMov <= 0)
+        classe.GerarErro(kQtdInvalida);
     TTransacao t(Cnt(), TTransacao::UnirOuIniciar);
 
     const TDataPacket lote = TdmEstoqueSegregado::LoteMovimentacao(CdLote);
@@ -89,34 +96,33 @@ void TEstoqueSegregado::SalvarMovimentacao(int TpMovimentacao, int CdEndereco, i
     mov.DataHora = agora;
     mov.Usuario = Usuario;
 
+    // The origin gives up the quantity only when it holds it: a move never
+    // makes stock out of nothing, and a refused move changes nothing.
     if (TpMovimentacao == 0) {
-        if (espera)
-            TdmEstoqueEspera::Atualizar(CdLote, -QtMov);
-        else
-            TdmEstoqueProducao::Atualizar(CdEndereco, CdLote, -QtMov);
-        if (TdmEstoqueSegregado::Atualizar(CdLote, CdMotivo, QtMov) == 0)
-            TdmEstoqueSegregado::Inserir(CdLote, CdMotivo, QtMov);
-        mov.EnderecoOrigem = nmEndereco;
-        mov.EnderecoDestino = kEnderecoSegregado;
-        TdmEstoqueSegregado::InserirMovimentacaoEstoque(mov);
+        const int retirado = espera ? TdmEstoqueEspera::Retirar(CdLote, QtMov)
+                                    : TdmEstoqueProducao::Retirar(CdEndereco, CdLote, QtMov);
+        if (retirado == 0)
+            classe.GerarErro(kOrigemInsuficiente);
         // Only the row this move emptied: other lots' rows are not this move's business.
         if (espera)
             TdmEstoqueEspera::ExcluirZerado(CdLote);
         else
             TdmEstoqueProducao::ExcluirZerado(CdEndereco, CdLote);
+        Salvar(CdLote, CdMotivo, QtMov);
+        mov.EnderecoOrigem = nmEndereco;
+        mov.EnderecoDestino = kEnderecoSegregado;
     } else {
-        if (espera) {
-            if (TdmEstoqueEspera::Atualizar(CdLote, QtMov) == 0)
-                TdmEstoqueEspera::Inserir(CdLote, QtMov, agora);
-        } else if (TdmEstoqueProducao::Atualizar(CdEndereco, CdLote, QtMov) == 0) {
-            TdmEstoqueProducao::Inserir(CdEndereco, CdLote, QtMov, agora);
-        }
-        TdmEstoqueSegregado::Atualizar(CdLote, CdMotivo, -QtMov);
+        if (TdmEstoqueSegregado::Retirar(CdLote, CdMotivo, QtMov) == 0)
+            classe.GerarErro(kOrigemInsuficiente);
         TdmEstoqueSegregado::ExcluirZerados(CdLote);
+        if (espera)
+            TEstoqueEspera::Salvar(CdLote, QtMov);
+        else
+            TEstoqueProducao::Salvar(CdEndereco, CdLote, QtMov);
         mov.EnderecoOrigem = kEnderecoSegregado;
         mov.EnderecoDestino = nmEndereco;
-        TdmEstoqueSegregado::InserirMovimentacaoEstoque(mov);
     }
+    TdmEstoqueSegregado::InserirMovimentacaoEstoque(mov);
     t.Confirmar();
 }
 

@@ -34,8 +34,10 @@ public:
     // Moves QtMov of the lot into segregation under the reason (TpMovimentacao
     // 0) or back out of it (any other value), from or to the address
     // (the waiting area when it is the waiting-area address), and records the
-    // move in the older movement table. All or nothing: any failure rolls back
-    // what it began and raises.
+    // move in the older movement table. Refuses a quantity of 0 or less, and a
+    // move whose origin row (the lot at the address, or under the reason) is
+    // missing or holds less than the quantity. All or nothing: any failure
+    // rolls back what it began and raises.
     static void SalvarMovimentacao(int TpMovimentacao, int CdEndereco, int CdMotivo, int CdLote, int QtMov,
                                    const QString& Usuario);
     // Writes off segregated stock of the older tables: one write-off row per

@@ -210,7 +210,7 @@ const QString TdmEntrada::qryAlterarImpressaoStatus = QStringLiteral(
     "UPDATE tbEntrada SET cdImpressaoStatus = :pCodigoStatus WHERE cdEntrada = :pCodigo");
 
 const QString TdmEntrada::qryAlterarTipoEntrada = QStringLiteral(
-    "UPDATE tbEntrada SET cdEntradaTipo = :pCodigoTipo WHERE cdEntrada = :pCodigo");
+    "UPDATE tbEntrada SET cdEntradaTipo = :pCodigoTipo WHERE cdEntrada = :pCodigo AND cdEntradaStatus = 1");
 
 TDataPacket TdmEntrada::AtualizarStatus(int pCodigo)
 {
@@ -538,6 +538,45 @@ const QString TdmEntrada::qryConferirLoteAbaixoValidadeMinimaAtualizar = QString
 const QString TdmEntrada::qryConferirLoteAbaixoValidadeMinimaInserir = QStringLiteral(
     "INSERT INTO tbEntradaLoteValidadeMinima (cdEntrada, cdLote, cdUsuario, dtVencimento, dtValidadeMinima) "
     "VALUES (:pCdEntrada, :pCdLote, :pCdUsuario, :pDtVencimento, :pDtValidadeMinima)");
+
+const QString TdmEntrada::qryProdutoDoLote =
+    QStringLiteral("SELECT cdProduto FROM tbLote WHERE cdLote = :pCdLote");
+
+const QString TdmEntrada::qryExisteMotivoSegregado =
+    QStringLiteral("SELECT COUNT(*) FROM tbSegregadoMotivo WHERE cdSegregadoMotivo = :pCdMotivo");
+
+const QString TdmEntrada::qryExisteMotivoDevolucao =
+    QStringLiteral("SELECT COUNT(*) FROM tbDevolucaoMotivo WHERE cdDevolucaoMotivo = :pCdMotivo");
+
+const QString TdmEntrada::qryMotivosInexistentes = QStringLiteral(
+    "SELECT (SELECT COUNT(*) FROM tbEntradaConferenciaSegregado c "
+    "         WHERE c.cdEntrada = :pCdEntrada "
+    "           AND NOT EXISTS (SELECT 1 FROM tbSegregadoMotivo m "
+    "                            WHERE m.cdSegregadoMotivo = c.cdSegregadoMotivo)) + "
+    "       (SELECT COUNT(*) FROM tbEntradaConferenciaDevolucao c "
+    "         WHERE c.cdEntrada = :pCdEntrada "
+    "           AND NOT EXISTS (SELECT 1 FROM tbDevolucaoMotivo m "
+    "                            WHERE m.cdDevolucaoMotivo = c.cdDevolucaoMotivo))");
+
+QVariant TdmEntrada::ProdutoDoLote(int pCdLote)
+{
+    return Cnt().Escalar(qryProdutoDoLote, {{QStringLiteral("pCdLote"), pCdLote}});
+}
+
+bool TdmEntrada::ExisteMotivoSegregado(int pCdMotivo)
+{
+    return Cnt().Escalar(qryExisteMotivoSegregado, {{QStringLiteral("pCdMotivo"), pCdMotivo}}, 0).toInt() > 0;
+}
+
+bool TdmEntrada::ExisteMotivoDevolucao(int pCdMotivo)
+{
+    return Cnt().Escalar(qryExisteMotivoDevolucao, {{QStringLiteral("pCdMotivo"), pCdMotivo}}, 0).toInt() > 0;
+}
+
+bool TdmEntrada::TemMotivoInexistente(int pCdEntrada)
+{
+    return Cnt().Escalar(qryMotivosInexistentes, {{QStringLiteral("pCdEntrada"), pCdEntrada}}, 0).toInt() > 0;
+}
 
 QVariant TdmEntrada::BloquearEntrada(int pCdEntrada)
 {

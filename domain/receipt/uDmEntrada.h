@@ -64,6 +64,7 @@ public:
     static TDataPacket AtualizarStatus(int pCodigo);
     // Rows changed.
     static int AlterarImpressaoStatus(int pCodigo, int pCodigoStatus);
+    // Changes the type of an open receipt only; rows changed.
     static int AlterarTipoEntrada(int pCodigo, int pCodigoTipo);
 
     // ---- Deletion -------------------------------------------------------------
@@ -119,12 +120,24 @@ public:
     static const QString qryLimparQuantidades;
     static const QString qryConferirLoteAbaixoValidadeMinimaAtualizar;
     static const QString qryConferirLoteAbaixoValidadeMinimaInserir;
+    static const QString qryProdutoDoLote;
+    static const QString qryExisteMotivoSegregado;
+    static const QString qryExisteMotivoDevolucao;
+    static const QString qryMotivosInexistentes;
 
     // The receipt's status, its row locked until the transaction ends; null
     // when there is no such receipt.
     static QVariant BloquearEntrada(int pCdEntrada);
     // Locks the receipt's product row; false when the receipt has no such product.
     static bool BloquearProduto(int pCdEntrada, qint64 pCdProduto);
+    // The lot's product; null when there is no such lot.
+    static QVariant ProdutoDoLote(int pCdLote);
+    // The reason is in the segregation (return) reason table.
+    static bool ExisteMotivoSegregado(int pCdMotivo);
+    static bool ExisteMotivoDevolucao(int pCdMotivo);
+    // The receipt's working segregated and returned rows whose reason is not
+    // in its reason table: the closing would leave their units in stock.
+    static bool TemMotivoInexistente(int pCdEntrada);
 
     // cdProduto, nmProduto, nmEndereco, Embalagem, qtNotaFiscal, qtEntrada,
     // qtSegregada, qtDevolvida (nulls as 0), qtDivergente; by product code.

@@ -46,6 +46,14 @@ const QString kAcimaDoProdutoCr =
 const QString kEntradaFechada = QStringLiteral("Operação cancelada!\rEsta Entrada já foi salva por outro usuário.");
 const QString kLoteForaDaEntrada =
     QStringLiteral("Lote inválido!\rO Lote informado não faz parte desta Entrada ou foi removido.");
+const QString kLoteDeOutroProdutoCrLf =
+    QStringLiteral("Lote inválido!\r\nO Lote informado não pertence ao Produto selecionado.");
+const QString kLoteDeOutroProdutoCr =
+    QStringLiteral("Lote inválido!\rO Lote informado não pertence ao Produto selecionado.");
+const QString kMotivoSegregadoInexistente =
+    QStringLiteral("Motivo inválido!\rO Motivo de Segregação informado não está cadastrado.");
+const QString kMotivoDevolucaoInexistente =
+    QStringLiteral("Motivo inválido!\r\nO Motivo de Devolução informado não está cadastrado.");
 
 // The refusals of loading and searching: written to the file log with the
 // class prefix, raised with the plain message.
@@ -315,11 +323,13 @@ void TEntrada::AlterarImpressaoStatus(int pCodigoStatus)
     FImpressao->SetCodigo(pCodigoStatus);
 }
 
+// The change itself requires the receipt to be open; when it finds nothing,
+// the current row tells why.
 void TEntrada::AlterarTipoEntrada(int pCodigoTipo) const
 {
     try {
         if (TdmEntrada::AlterarTipoEntrada(FCodigo, pCodigoTipo) == 0)
-            throw EErro(kNaoEncontrada);
+            throw EErro(TdmEntrada::AtualizarStatus(FCodigo).IsEmpty() ? kNaoEncontrada : kEntradaFechada);
     } catch (const std::exception& e) {
         GerarErro(e);
     }
@@ -420,14 +430,29 @@ qint64 TEntrada::DivergenciaBloqueada(qint64 pCodigoProduto, const QString& pPro
     throw EErro(pProdutoInvalido);
 }
 
+void TEntrada::GarantirLoteDoProduto(qint64 pCodigoProduto, int pCodigoLote, const QString& pLoteInvalido)
+{
+    const QVariant produto = TdmEntrada::ProdutoDoLote(pCodigoLote);
+    if (produto.isNull() || produto.toLongLong() != pCodigoProduto)
+        throw EErro(pLoteInvalido);
+}
+
+void TEntrada::GravarValidadeMinima(int pCodigoLote, const TAceiteValidadeMinima& pAceite) const
+{
+    TdmEntrada::ConferirLoteAbaixoValidadeMinima(FCodigo, pCodigoLote, pAceite.CodigoUsuario,
+                                                 pAceite.DataVencimento.date(), pAceite.DataValidadeMinima.date());
+}
+
 void TEntrada::ConferirLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pQuantidade,
-                            TTipoAcao pAcao, int pCdUsuarioAuth)
+                            TTipoAcao pAcao, int pCdUsuarioAuth, const std::optional<TAceiteValidadeMinima>& pAceite)
 {
     try {
         if (pQuantidade < 0)
             throw EErro(kQtdMenorQueZero);
         TTransacao transacao(Principal(), TTransacao::UnirOuIniciar);
         qint64 disponivel = DivergenciaBloqueada(pCodigoProduto, kProdutoRemovidoCrLf);
+        // A lot of another product would be counted here and summed there.
+        GarantirLoteDoProduto(pCodigoProduto, pCodigoLote, kLoteDeOutroProdutoCrLf);
         qint64 necessario = pQuantidade;
         const TDataPacket lotes = ListarLotes(pCodigoProduto, 0);
         const int linha = LinhaDe(lotes, pCodigoLote);
@@ -442,6 +467,8 @@ void TEntrada::ConferirLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoU
         const QDateTime agora = TRelogio::Agora();
         TdmEntrada::ConferirLote(FCodigo, pCodigoLote, pCodigoUsuario, pQuantidade, pAcao == taSubstituir,
                                  pCdUsuarioAuth, agora);
+        if (pAceite)
+            GravarValidadeMinima(pCodigoLote, *pAceite);
         TdmEntrada::AtualizarQuantidades(FCodigo, pCodigoProduto, agora);
         transacao.Confirmar();
     } catch (const std::exception& e) {
@@ -475,6 +502,11 @@ void TEntrada::ConferirMotivo(TMotivoConferencia pTipo, qint64 pCodigoProduto, i
         TTransacao transacao(Principal(), TTransacao::UnirOuIniciar);
         qint64 disponivel =
             DivergenciaBloqueada(pCodigoProduto, segregado ? kProdutoRemovidoCr : kProdutoRemovidoCrLf);
+        GarantirLoteDoProduto(pCodigoProduto, pCodigoLote, segregado ? kLoteDeOutroProdutoCr : kLoteDeOutroProdutoCrLf);
+        // Units under a reason the closing cannot find would enter stock and never leave it.
+        if (segregado ? !TdmEntrada::ExisteMotivoSegregado(pCodigoMotivo)
+                      : !TdmEntrada::ExisteMotivoDevolucao(pCodigoMotivo))
+            throw EErro(segregado ? kMotivoSegregadoInexistente : kMotivoDevolucaoInexistente);
         const int usuarioLista = pAcao == taSomar ? pCodigoUsuario : 0;
         const TDataPacket registrados = segregado ? ListarSegregados(pCodigoProduto, usuarioLista)
                                                   : ListarDevolvidos(pCodigoProduto, usuarioLista);
@@ -501,8 +533,14 @@ void TEntrada::ConferirMotivo(TMotivoConferencia pTipo, qint64 pCodigoProduto, i
 void TEntrada::ConferirLoteAbaixoValidadeMinima(int pCodigoLote, int pCodigoUsuario, const QDateTime& pDataVencimento,
                                                 const QDateTime& pDataValidadeMinima)
 {
-    TdmEntrada::ConferirLoteAbaixoValidadeMinima(FCodigo, pCodigoLote, pCodigoUsuario, pDataVencimento.date(),
-                                                 pDataValidadeMinima.date());
+    try {
+        TTransacao transacao(Principal(), TTransacao::UnirOuIniciar);
+        GarantirAberta();
+        GravarValidadeMinima(pCodigoLote, {pCodigoUsuario, pDataVencimento, pDataValidadeMinima});
+        transacao.Confirmar();
+    } catch (const std::exception& e) {
+        GerarErro(e);
+    }
 }
 
 // The deletions take the same guard as the counts (inside the caller's
@@ -691,6 +729,9 @@ const QString kDivergencia =
     QStringLiteral("Produtos com Divergência!\rConfira todos os produtos antes de confirmar a entrada");
 const QString kSemPicking = QStringLiteral("Produtos sem Endereço de Picking.");
 const QString kSemMotivo = QStringLiteral("Motivo inválido!\rCadastre os Motivos de Segregação antes de continuar.");
+const QString kMotivoInexistente = QStringLiteral(
+    "Motivo inválido!\rExistem Lotes segregados ou devolvidos com Motivo não cadastrado.\rCorrija a conferência "
+    "antes de confirmar a entrada");
 constexpr int kNaoConferida = 3;
 
 int TipoConferencia(const TEntradaTipo& pTipo)
@@ -780,6 +821,9 @@ void TEntrada::Salvar(THistorico& pHistorico)
         GarantirAberta();
         if (TipoConferencia(*Tipo()) != kNaoConferida && TemDivergencia())
             throw EErro(kDivergencia);
+        // Their units would enter stock and, without a reason to leave under, stay there.
+        if (TdmEntrada::TemMotivoInexistente(FCodigo))
+            throw EErro(kMotivoInexistente);
         SalvarProdutos(usuario);
         SalvarEntrada(usuario);
         LimparLotesValidadeMinima();

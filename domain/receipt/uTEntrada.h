@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TEntradaStatus;
 class TEntradaTipo;
@@ -24,6 +25,13 @@ enum TTipoAcao { taSomar = 0, taSubstituir = 1 };
 // Which per-user list of a receipt's tally is asked for: counted lots,
 // segregated units or returned units.
 enum TTipoLista { tlEntrada = 0, tlSegregados = 1, tlDevolvidos = 2 };
+// A lot accepted although it expires before the product's minimum validity:
+// who accepted it, the lot's expiry and the product's minimum.
+struct TAceiteValidadeMinima {
+    int CodigoUsuario = 0;
+    QDateTime DataVencimento;
+    QDateTime DataValidadeMinima;
+};
 
 // The receipt: one inbound shipment of one supplier with its invoice, its
 // invoiced products and invoiced lots. Receipts come from the ERP; here they
@@ -147,7 +155,9 @@ public:
     // status is not re-checked. A receipt that is no longer there is refused.
     // The print status object takes the new code (its name is not reloaded).
     void AlterarImpressaoStatus(int pCodigoStatus);
-    // The receipt's loaded type does not change.
+    // The receipt's loaded type does not change. Only an open receipt takes a
+    // new type: one closed meanwhile is refused ("Operação cancelada!\rEsta
+    // Entrada já foi salva por outro usuário.") and keeps its type.
     void AlterarTipoEntrada(int pCodigoTipo) const;
 
     // ---- Deletion -----------------------------------------------------------------
@@ -180,19 +190,23 @@ public:
     // Records this user's count of a lot (0 registers the lot without units):
     // taSomar adds it to his count, taSubstituir replaces every user's count of
     // the lot by it. The authoriser of a controlled lot (0 none) is kept when
-    // the next count brings none.
+    // the next count brings none. The lot must be one of the product's. An
+    // acceptance below the minimum validity is recorded with the count, in its
+    // transaction: a refused count leaves no record of it.
     void ConferirLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pQuantidade, TTipoAcao pAcao,
-                      int pCdUsuarioAuth);
+                      int pCdUsuarioAuth, const std::optional<TAceiteValidadeMinima>& pAceite = std::nullopt);
     // Sets this user's segregated (returned) units of a lot for a reason;
     // taSubstituir also removes the other users' units of that lot and reason.
-    // The quantity must be above 0.
+    // The quantity must be above 0, the lot one of the product's and the
+    // reason one of the reason table's.
     void ConferirSegregado(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
                            int pQuantidade, TTipoAcao pAcao);
     void ConferirDevolucao(qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario, int pCodigoMotivo,
                            int pQuantidade, TTipoAcao pAcao);
     // Records (or updates) that pCodigoUsuario authorised a lot expiring before
-    // the product's minimum validity; only the days are kept. Runs inside the
-    // caller's transaction, if any; database errors pass unchanged.
+    // the product's minimum validity; only the days are kept. Joins the
+    // caller's transaction or runs in its own, on an open receipt only, like
+    // the counts.
     void ConferirLoteAbaixoValidadeMinima(int pCodigoLote, int pCodigoUsuario, const QDateTime& pDataVencimento,
                                           const QDateTime& pDataValidadeMinima);
     // Removes the counts of a lot (working and final rows) of one user, or of
@@ -291,7 +305,10 @@ public:
     // Then, in one transaction of its own, with the receipt row locked: the
     // receipt must still be open ("Operação cancelada!\rEsta Entrada já foi
     // salva por outro usuário.") and, for a counted type, still without
-    // divergence; a not-counted type gets every registered lot counted at its
+    // divergence; no segregated or returned count may stand under a reason
+    // missing from its table ("Motivo inválido!\rExistem Lotes segregados ou
+    // devolvidos com Motivo não cadastrado.\rCorrija a conferência antes de
+    // confirmar a entrada"); a not-counted type gets every registered lot counted at its
     // invoiced quantity; each lot's units enter the type's stock state, the
     // segregated units move on to segregated stock and the returned ones out of
     // stock; the tally is copied into the final tally; the receipt becomes
@@ -336,6 +353,9 @@ private:
     // the product (else refused with pProdutoInvalido); locks the product's
     // row and returns its divergence, what may still be tallied.
     qint64 DivergenciaBloqueada(qint64 pCodigoProduto, const QString& pProdutoInvalido) const;
+    // The lot must exist and be one of the product's (else refused with pLoteInvalido).
+    static void GarantirLoteDoProduto(qint64 pCodigoProduto, int pCodigoLote, const QString& pLoteInvalido);
+    void GravarValidadeMinima(int pCodigoLote, const TAceiteValidadeMinima& pAceite) const;
     enum class TMotivoConferencia { Segregado, Devolucao };
     void ConferirMotivo(TMotivoConferencia pTipo, qint64 pCodigoProduto, int pCodigoLote, int pCodigoUsuario,
                         int pCodigoMotivo, int pQuantidade, TTipoAcao pAcao);

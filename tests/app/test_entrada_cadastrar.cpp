@@ -9,6 +9,7 @@
 #include "domain/inventory/uTLote.h"
 #include "domain/inventory/uTProduto.h"
 #include "domain/receipt/uTEntrada.h"
+#include "domain/receipt/uTEntradaTipo.h"
 #include "domain/receipt/uTEntradaStatus.h"
 #include "reports/FrmQrpConfMovAutomatica.h"
 #include "tests/support/uBancoTeste.h"
@@ -338,6 +339,51 @@ TEST_P(EntradaCadastrarTeste, ControlledLotOffTheInvoiceNeedsAnAuthoriser)
     aceitar = true;
     Digitar("edtLote", QStringLiteral("AN26K02"));
     EXPECT_NE(F->Lote(), nullptr);
+}
+
+// A lot accepted below the product's minimum validity is recorded with its
+// count: a refused count leaves no acceptance behind.
+TEST_P(EntradaCadastrarTeste, RefusedCountLeavesNoMinimumValidityAcceptance)
+{
+    Parametro("EntForcarRegChegadaCarga", "0");
+    Abrir();
+    Carregar(QStringLiteral("5011"));
+    const QString aceites = QStringLiteral("SELECT COUNT(*) FROM tbEntradaLoteValidadeMinima WHERE cdEntrada = 5011");
+    // XE2608 expires before product 1005's minimum validity; the invoice holds 24.
+    FMsg->Respostas << true;
+    Contar(QStringLiteral("1005"), "edtLote", QStringLiteral("XE2608"), QStringLiteral("0"), QStringLiteral("25"));
+    EXPECT_TRUE(UltimaMensagem().contains(QStringLiteral("acima da quantidade do Produto")))
+        << UltimaMensagem().toStdString();
+    EXPECT_EQ(Cnt().Escalar(aceites).toInt(), 0);
+    FMsg->Respostas << true;
+    Contar(QStringLiteral("1005"), "edtLote", QStringLiteral("XE2608"), QStringLiteral("0"), QStringLiteral("24"));
+    EXPECT_EQ(Cnt().Escalar(aceites).toInt(), 1) << UltimaMensagem().toStdString();
+    EXPECT_EQ(Contado(5011, 8).toInt(), 24);
+}
+
+// A receipt closed at another station after it was loaded here keeps its
+// type: the change is refused, never reported done, and the form keeps the
+// type the receipt has.
+TEST_P(EntradaCadastrarTeste, TypeChangeOfAReceiptClosedElsewhereIsRefused)
+{
+    Parametro("entPermitirAlterarTipo", "1");
+    Abrir();
+    Carregar(QStringLiteral("5001"));
+    auto* tipo = Campo<QComboBox>("cbbTipo");
+    ASSERT_TRUE(tipo->isEnabled());
+    OutraConexao()->Executar(QStringLiteral("UPDATE tbEntrada SET cdEntradaStatus = 2 WHERE cdEntrada = 5001"));
+
+    FMsg->Respostas << true;
+    const int cross = tipo->findText(QStringLiteral("Cross Docking"));
+    ASSERT_GE(cross, 0);
+    tipo->setCurrentIndex(cross);
+    emit tipo->activated(cross);
+    const QString fechada = QStringLiteral("Operação cancelada!\rEsta Entrada já foi salva por outro usuário.");
+    EXPECT_TRUE(UltimaMensagem().endsWith(fechada)) << UltimaMensagem().toStdString();
+    EXPECT_FALSE(FMsg->Textos().contains(QStringLiteral("Alteração do Tipo de Entrada realizada com sucesso!")));
+    EXPECT_EQ(Cnt().Escalar(QStringLiteral("SELECT cdEntradaTipo FROM tbEntrada WHERE cdEntrada = 5001")).toInt(), 1);
+    EXPECT_EQ(F->Entrada()->Tipo()->Codigo(), 1);
+    EXPECT_EQ(tipo->currentText(), QStringLiteral("Compra"));
 }
 
 TEST_P(EntradaCadastrarTeste, OrdinarySaveOfAReceiptWithControlledProductsIsRefused)

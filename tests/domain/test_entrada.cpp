@@ -319,6 +319,24 @@ TEST_P(EntradaTeste, ExcluirEntradaAberta)
     EXPECT_FALSE(Cnt().EmTransacao());
 }
 
+// The type changes only while the receipt is open, checked by the change
+// itself: a receipt closed at another station after it was loaded here, or
+// loaded closed, keeps its type and the change is refused.
+TEST_P(EntradaTeste, AlterarTipoSoComEntradaAberta)
+{
+    const QString kFechada =
+        QStringLiteral("[TEntrada] Operação cancelada!\rEsta Entrada já foi salva por outro usuário.");
+    const auto aberta = TEntrada::PegarEntrada("5003");
+    OutraConexao()->Executar(QStringLiteral("UPDATE tbEntrada SET cdEntradaStatus = 2 WHERE cdEntrada = 5003"));
+    EXPECT_EQ(Erro([&] { aberta->AlterarTipoEntrada(3); }), kFechada);
+    EXPECT_EQ(Coluna(5003, "cdEntradaTipo").toInt(), 1);
+
+    const auto fechada = TEntrada::PegarEntrada("5013");
+    EXPECT_EQ(Erro([&] { fechada->AlterarTipoEntrada(3); }), kFechada);
+    EXPECT_EQ(Coluna(5013, "cdEntradaTipo").toInt(), 1);
+    EXPECT_FALSE(Cnt().EmTransacao());
+}
+
 TEST_P(EntradaTeste, ExcluirRecusado)
 {
     THistorico h = Historico();

@@ -236,7 +236,11 @@ TEST_P(EntradaConferenciaTeste, Exclusoes)
     FEntrada->ConferirSegregado(kProduto, kLoteA, 2, 1, 3, taSomar);
     FEntrada->ConferirSegregado(kProduto, kLoteA, 3, 2, 4, taSomar);
     FEntrada->ConferirDevolucao(kProduto, kLoteA, 2, 1, 2, taSomar);
-    FEntrada->ConferirDevolucao(kProduto, kLoteA, 2, 0, 1, taSomar);
+    // A row under return reason 0 (not a reason of the table, so only another
+    // program can have written it) is removed only by a deletion of reason 0.
+    Cnt().Executar("INSERT INTO tbEntradaConferenciaDevolucao (cdEntrada, cdLote, cdUsuario, cdDevolucaoMotivo, "
+                   "qtDevolvida) VALUES (:e, 1, 2, 0, 1)",
+                   {{"e", kEntrada}});
     FEntrada->ConferirLote(kProduto, kLoteA, 2, 5, taSomar, 0);
     FEntrada->ConferirLote(kProduto, kLoteA, 3, 6, taSomar, 0);
     Cnt().Executar("INSERT INTO tbEntradaLote (cdEntrada, cdLote, cdUsuario, qtEntrada) VALUES (:e, 1, 3, 6)",
@@ -419,6 +423,82 @@ TEST_P(EntradaConferenciaTeste, TransacaoDoChamadorFicaParaEle)
     EXPECT_TRUE(Contagens(kLoteA).isEmpty());
     EXPECT_EQ(Produto("qtEntrada"), QVariant());
     EXPECT_EQ(Produto("DtConfIni"), QVariant());
+}
+
+// A lot of another product (lot 4 is product 1002's), or no lot at all, is
+// refused before anything is written: it would be tallied under one product
+// and summed under the other.
+TEST_P(EntradaConferenciaTeste, LoteDeOutroProdutoRecusado)
+{
+    const QString kOutroCrLf =
+        QStringLiteral("[TEntrada] Lote inválido!\r\nO Lote informado não pertence ao Produto selecionado.");
+    const QString kOutroCr =
+        QStringLiteral("[TEntrada] Lote inválido!\rO Lote informado não pertence ao Produto selecionado.");
+    struct TCaso {
+        const char* nome;
+        std::function<void()> contar;
+        QString erro;
+    };
+    const TCaso casos[] = {
+        {"Lote", [this] { FEntrada->ConferirLote(kProduto, 4, 2, 1, taSomar, 0); }, kOutroCrLf},
+        {"LoteSubstituir", [this] { FEntrada->ConferirLote(kProduto, 4, 2, 1, taSubstituir, 0); }, kOutroCrLf},
+        {"LoteInexistente", [this] { FEntrada->ConferirLote(kProduto, 999, 2, 1, taSomar, 0); }, kOutroCrLf},
+        {"Segregado", [this] { FEntrada->ConferirSegregado(kProduto, 4, 2, 1, 1, taSomar); }, kOutroCr},
+        {"Devolucao", [this] { FEntrada->ConferirDevolucao(kProduto, 4, 2, 1, 1, taSomar); }, kOutroCrLf},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(Erro(c.contar), c.erro);
+        EXPECT_FALSE(Cnt().EmTransacao());
+    }
+    for (const char* tabela : {"tbEntradaConferenciaLote", "tbEntradaConferenciaSegregado",
+                               "tbEntradaConferenciaDevolucao"})
+        EXPECT_TRUE(Linhas(QString::fromLatin1(tabela), 4).isEmpty()) << tabela;
+    for (qint64 produto : {kProduto, qint64(1002)})
+        EXPECT_TRUE(Produto("DtConfIni", produto).isNull());
+}
+
+// A reason that is not in its table is refused when the count is written:
+// the closing would let those units in and never take them out.
+TEST_P(EntradaConferenciaTeste, MotivoInexistenteRecusado)
+{
+    EXPECT_EQ(Erro([this] { FEntrada->ConferirSegregado(kProduto, kLoteA, 2, 99, 1, taSomar); }),
+              QStringLiteral("[TEntrada] Motivo inválido!\rO Motivo de Segregação informado não está "
+                             "cadastrado."));
+    EXPECT_EQ(Erro([this] { FEntrada->ConferirDevolucao(kProduto, kLoteA, 2, 99, 1, taSubstituir); }),
+              QStringLiteral("[TEntrada] Motivo inválido!\r\nO Motivo de Devolução informado não está "
+                             "cadastrado."));
+    EXPECT_TRUE(Linhas(QStringLiteral("tbEntradaConferenciaSegregado"), kLoteA).isEmpty());
+    EXPECT_TRUE(Linhas(QStringLiteral("tbEntradaConferenciaDevolucao"), kLoteA).isEmpty());
+    EXPECT_TRUE(Produto("DtConfIni").isNull());
+    // The receipt's own state is still checked first.
+    Cnt().Executar("UPDATE tbEntrada SET cdEntradaStatus = 2 WHERE cdEntrada = :e", {{"e", kEntrada}});
+    EXPECT_EQ(Erro([this] { FEntrada->ConferirSegregado(kProduto, kLoteA, 2, 99, 1, taSomar); }), kFechada);
+}
+
+// The acceptance of a lot below the minimum validity belongs to its count: a
+// refused count leaves none, and a receipt closed at another station takes none.
+TEST_P(EntradaConferenciaTeste, ValidadeMinimaSoComAContagem)
+{
+    const QString registros =
+        QStringLiteral("SELECT COUNT(*) FROM tbEntradaLoteValidadeMinima WHERE cdEntrada = %1").arg(kEntrada);
+    const TAceiteValidadeMinima aceite{3, Momento(0, 0), QDateTime(QDate(2027, 6, 5), QTime(0, 0))};
+    NotaFiscal(10);
+
+    EXPECT_EQ(Erro([&] { FEntrada->ConferirLote(kProduto, kLoteA, 2, 11, taSubstituir, 0, aceite); }), kAcimaCrLf);
+    EXPECT_EQ(Cnt().Escalar(registros).toInt(), 0);
+
+    FEntrada->ConferirLote(kProduto, kLoteA, 2, 10, taSubstituir, 0, aceite);
+    EXPECT_EQ(Cnt().Escalar(registros).toInt(), 1);
+    EXPECT_EQ(Contagens(kLoteA), QStringList{"2:10"});
+
+    Cnt().Executar("DELETE FROM tbEntradaLoteValidadeMinima");
+    OutraConexao()->Executar("UPDATE tbEntrada SET cdEntradaStatus = 2 WHERE cdEntrada = :e", {{"e", kEntrada}});
+    EXPECT_EQ(Erro([&] { FEntrada->ConferirLoteAbaixoValidadeMinima(kLoteA, 3, Momento(0, 0), Momento(0, 0)); }),
+              kFechada);
+    EXPECT_EQ(Erro([&] { FEntrada->ConferirLote(kProduto, kLoteA, 2, 1, taSubstituir, 0, aceite); }), kFechada);
+    EXPECT_EQ(Cnt().Escalar(registros).toInt(), 0);
+    EXPECT_FALSE(Cnt().EmTransacao());
 }
 
 INSTANCIAR_NOS_MOTORES(EntradaConferenciaTeste);

@@ -28,6 +28,9 @@ constexpr int kUsuario = 3;
 const QString kDivergencia =
     QStringLiteral("[TEntrada] Produtos com Divergência!\rConfira todos os produtos antes de confirmar a entrada");
 const QString kFechada = QStringLiteral("[TEntrada] Operação cancelada!\rEsta Entrada já foi salva por outro usuário.");
+const QString kMotivoInexistente = QStringLiteral(
+    "[TEntrada] Motivo inválido!\rExistem Lotes segregados ou devolvidos com Motivo não cadastrado.\rCorrija a "
+    "conferência antes de confirmar a entrada");
 
 QString Erro(const std::function<void()>& f)
 {
@@ -461,6 +464,27 @@ TEST_P(EntradaFechamentoFalhaTeste, ProcedimentoDoErpFalha)
                              "BEGIN RAISE EXCEPTION 'ERP indisponível'; END; $$;");
     });
     EXPECT_TRUE(erro.contains(QStringLiteral("ERP indisponível"))) << erro.toStdString();
+}
+
+// Units under a reason that is not (or no longer) in its table: the closing
+// would let them in and, finding no reason to take them out under, leave them
+// in stock. It refuses and stores nothing.
+TEST_P(EntradaFechamentoFalhaTeste, SegregadoComMotivoInexistente)
+{
+    const QString erro = FalharAoFechar([this] {
+        Cnt().Executar("INSERT INTO tbEntradaConferenciaSegregado (cdEntrada, cdLote, cdUsuario, cdSegregadoMotivo, "
+                       "qtSegregada) VALUES (5012, 4, 2, 99, 3)");
+    });
+    EXPECT_EQ(erro, kMotivoInexistente);
+}
+
+TEST_P(EntradaFechamentoFalhaTeste, DevolucaoComMotivoInexistente)
+{
+    const QString erro = FalharAoFechar([this] {
+        Cnt().Executar("INSERT INTO tbEntradaConferenciaDevolucao (cdEntrada, cdLote, cdUsuario, cdDevolucaoMotivo, "
+                       "qtDevolvida) VALUES (5012, 11, 2, 99, 3)");
+    });
+    EXPECT_EQ(erro, kMotivoInexistente);
 }
 
 // Another station closed the receipt after it was validated here.

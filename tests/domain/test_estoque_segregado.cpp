@@ -131,6 +131,71 @@ TEST_P(EstoqueSegregadoTeste, FalhaNoMeioNaoDeixaMetadeFeita)
     EXPECT_EQ(Segregado(14, 1).toInt(), 2);
 }
 
+// A move takes only what its origin holds: a missing or smaller origin row
+// (at the address, in the waiting area or under the reason) and a quantity
+// that is not positive are refused, and nothing changes anywhere.
+TEST_P(EstoqueSegregadoTeste, OrigemSemAQuantidadeRecusaSemMudarNada)
+{
+    const QString kInsuficiente = QStringLiteral(
+        "[TEstoqueSegregado] Estoque insuficiente!\rO estoque de origem não possui a quantidade informada para a "
+        "movimentação.");
+    const QString kQtdInvalida = QStringLiteral(
+        "[TEstoqueSegregado] Quantidade inválida!\rA quantidade da movimentação deve ser maior do que zero.");
+    struct TCaso {
+        const char* nome;
+        int tipo, endereco, motivo, lote, qtd;
+        QString erro;
+    };
+    // Address 1 is the waiting area; lot 1 holds 18 at address 2 and 30 in
+    // the waiting area, lot 3 nothing; lot 14 holds 2 segregated under reason 1.
+    const TCaso casos[] = {
+        {"EnderecoSemLinha", 0, 8, 1, 1, 5, kInsuficiente},
+        {"EnderecoComMenos", 0, 2, 1, 1, 19, kInsuficiente},
+        {"EsperaSemLinha", 0, 1, 1, 3, 1, kInsuficiente},
+        {"EsperaComMenos", 0, 1, 1, 1, 31, kInsuficiente},
+        {"SegregadoSemLinha", 1, 8, 3, 1, 5, kInsuficiente},
+        {"SegregadoComMenos", 1, 1, 1, 14, 3, kInsuficiente},
+        {"SegregadoOutroMotivo", 1, 1, 2, 14, 1, kInsuficiente},
+        {"Zero", 0, 2, 1, 1, 0, kQtdInvalida},
+        {"NegativaParaDentro", 0, 2, 1, 1, -5, kQtdInvalida},
+        {"NegativaParaFora", 1, 1, 1, 14, -5, kQtdInvalida},
+    };
+    auto retrato = [this] {
+        QStringList r;
+        for (const char* sql : {"SELECT cdLote, qtLote FROM tbEstoqueEspera ORDER BY cdLote",
+                                "SELECT cdEndereco, cdLote, qtLote FROM tbEstoqueProducao ORDER BY cdEndereco, cdLote",
+                                "SELECT cdLote, cdSegregadoMotivo, qtLote FROM tbEstoqueSegregado ORDER BY 1, 2",
+                                "SELECT COUNT(*) FROM MovimentacaoEstoque"}) {
+            const TDataPacket p = Cnt().Consultar(QString::fromLatin1(sql));
+            for (int i = 0; i < p.RecordCount(); ++i) {
+                QStringList c;
+                for (int j = 0; j < p.ColumnCount(); ++j)
+                    c << p.Valor(i, j).toString();
+                r << c.join(u':');
+            }
+        }
+        return r;
+    };
+    const QStringList antes = retrato();
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(Erro([&] {
+                      TEstoqueSegregado::SalvarMovimentacao(c.tipo, c.endereco, c.motivo, c.lote, c.qtd,
+                                                            QStringLiteral("Marcos"));
+                  }),
+                  c.erro);
+        EXPECT_FALSE(Cnt().EmTransacao());
+        EXPECT_EQ(retrato(), antes);
+    }
+
+    // The whole quantity of the origin is accepted and empties it.
+    TEstoqueSegregado::SalvarMovimentacao(1, 1, 1, 14, 2, QStringLiteral("Marcos"));
+    EXPECT_TRUE(Segregado(14, 1).isNull());
+    TEstoqueSegregado::SalvarMovimentacao(0, 2, 1, 1, 18, QStringLiteral("Marcos"));
+    EXPECT_TRUE(Producao(2, 1).isNull());
+    EXPECT_EQ(Segregado(1, 1).toInt(), 18);
+}
+
 TEST_P(EstoqueSegregadoTeste, BaixaNasTabelasAntigas)
 {
     // Older segregated stock: product 1009 lot 270630 reason 1 (2 units).

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcessEnvironment>
+#include <cstdio>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -129,6 +131,75 @@ std::unique_ptr<TConexao> BancoTeste::OutraConexao(bool registrarComandos) const
     auto c = std::make_unique<TConexao>(QStringLiteral("outra_%1").arg(++gSequencia), FConfiguracao, registrarComandos);
     c->Abrir();
     return c;
+}
+
+namespace {
+const QString kEstacaoMotor = QStringLiteral("WMS_ESTACAO_MOTOR");
+const QString kEstacaoFonte = QStringLiteral("WMS_ESTACAO_FONTE");
+const QString kEstacaoBanco = QStringLiteral("WMS_ESTACAO_BANCO");
+const QString kEstacaoArgumentos = QStringLiteral("WMS_ESTACAO_ARGUMENTOS");
+const QByteArray kMarcaResultado = "ESTACAO-RESULTADO|";
+}  // namespace
+
+std::unique_ptr<QProcess> BancoTeste::IniciarEstacao(const QString& teste, const QStringList& argumentos) const
+{
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.insert(kEstacaoMotor, EhSQLite() ? QStringLiteral("sqlite") : QStringLiteral("pg"));
+    ambiente.insert(kEstacaoFonte, FConfiguracao.DataSource);
+    ambiente.insert(kEstacaoBanco, FConfiguracao.InitialCatalog);
+    ambiente.insert(kEstacaoArgumentos, argumentos.join(u'|'));
+    p->setProcessEnvironment(ambiente);
+    p->setProcessChannelMode(QProcess::MergedChannels);
+    p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + teste});
+    return p;
+}
+
+void EstacaoTeste::SetUp()
+{
+    const QString motor = qEnvironmentVariable(kEstacaoMotor.toLatin1().constData());
+    if (motor.isEmpty())
+        GTEST_SKIP() << "runs only as another station's process";
+    FPasta = std::make_unique<QTemporaryDir>();
+    TPastaPrograma::Definir(FPasta->path());
+    TRelogio::DefinirAjusteSistema([](const QDateTime&) { return false; });
+    TConfiguracaoConexao c = motor == QStringLiteral("pg") ? ConfigPg(QString()) : TConfiguracaoConexao();
+    if (motor != QStringLiteral("pg"))
+        c.Motor = TMotor::SQLite;
+    c.DataSource = qEnvironmentVariable(kEstacaoFonte.toLatin1().constData());
+    c.InitialCatalog = qEnvironmentVariable(kEstacaoBanco.toLatin1().constData());
+    try {
+        FDm = std::make_unique<TdmPrincipal>(c);
+    } catch (const EErro& e) {
+        FAIL() << e.what();
+    }
+}
+
+void EstacaoTeste::TearDown()
+{
+    FDm.reset();
+    TPastaPrograma::Definir(QString());
+}
+
+QStringList EstacaoTeste::Argumentos()
+{
+    return qEnvironmentVariable(kEstacaoArgumentos.toLatin1().constData()).split(u'|');
+}
+
+void EstacaoTeste::Resultado(const QString& texto)
+{
+    QString linha = texto;
+    linha.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+    std::fputs((kMarcaResultado + linha.toUtf8() + '\n').constData(), stdout);
+    std::fflush(stdout);
+}
+
+QString EstacaoTeste::ResultadoDe(QProcess& estacao)
+{
+    for (const QByteArray& linha : estacao.readAllStandardOutput().split('\n'))
+        if (linha.startsWith(kMarcaResultado))
+            return QString::fromUtf8(linha.mid(kMarcaResultado.size())).trimmed();
+    return QString();
 }
 
 PastaTeste::PastaTeste()

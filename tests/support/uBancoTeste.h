@@ -3,6 +3,8 @@
 #include "core/uConexao.h"
 #include "core/uDmPrincipal.h"
 
+#include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -28,12 +30,37 @@ protected:
 
     // A second, independent connection to the same test database (another station).
     std::unique_ptr<TConexao> OutraConexao(bool registrarComandos = false) const;
+    // Another station as a process of its own: this test program run again,
+    // on the one test named (an EstacaoTeste), against this test's database,
+    // with the arguments in its environment. Started, not awaited.
+    std::unique_ptr<QProcess> IniciarEstacao(const QString& teste, const QStringList& argumentos) const;
 
 private:
     std::unique_ptr<QTemporaryDir> FPasta;
     TConfiguracaoConexao FConfiguracao;
     std::unique_ptr<TdmPrincipal> FDm;
     QString FBancoPg;
+};
+
+// The body of another station's process (see BancoTeste::IniciarEstacao):
+// skipped in an ordinary run; started as a station, it opens the main data
+// module on the database it was given. What it writes to the standard output
+// after Resultado() is what the starting test reads back.
+class EstacaoTeste : public ::testing::Test {
+public:
+    // The result line of a finished station's output; empty when it printed none.
+    static QString ResultadoDe(QProcess& estacao);
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    static QStringList Argumentos();
+    // Prints one result line for the starting test.
+    static void Resultado(const QString& texto);
+
+private:
+    std::unique_ptr<QTemporaryDir> FPasta;
+    std::unique_ptr<TdmPrincipal> FDm;
 };
 
 std::string NomeMotor(const ::testing::TestParamInfo<TMotor>& info);
