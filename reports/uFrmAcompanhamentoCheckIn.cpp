@@ -355,6 +355,8 @@ void TFrmAcompanhamentoCheckIn::Imprimir()
         };
     };
     relatorio->CdsRelBase = LinhasRelatorio();
+    // The files carry the grid's rows, one record per receipt.
+    relatorio->CdsArquivo = LinhasVisiveis(*CdsAcompanhamentoCheckIn);
     relatorio->Button1Click();
 }
 

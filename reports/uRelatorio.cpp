@@ -271,6 +271,11 @@ TDataPacket TRelatorio::DadosPlanos() const
     return plano;
 }
 
+TDataPacket TRelatorio::TabelaArquivo() const
+{
+    return DadosArquivo.ColumnCount() > 0 ? DadosArquivo : DadosPlanos();
+}
+
 // ---- Pages ---------------------------------------------------------------------
 
 namespace {

@@ -86,6 +86,11 @@ public:
     TDataPacket Dados;
     // Optional background of each detail line (0-based); invalid: none.
     std::function<QColor(int linha)> FundoLinha;
+    // The rows the data files (CSV, spreadsheet) carry when the printed layout
+    // is not one record per line: one record per row, its visible fields
+    // headed by their captions. Without columns the files carry the printed
+    // columns (TabelaArquivo).
+    TDataPacket DadosArquivo;
 
     QPageSize::PageSizeId Papel = QPageSize::A4;
     QPageLayout::Orientation Orientacao = QPageLayout::Portrait;
@@ -107,6 +112,9 @@ public:
     // The printed columns as a flat table: every column (group ones repeated
     // on each row) titled by its caption, values as typed.
     TDataPacket DadosPlanos() const;
+    // What the data files carry: DadosArquivo when it has columns, else
+    // DadosPlanos.
+    TDataPacket TabelaArquivo() const;
 
     TCabecalhoRelatorio CabecalhoEfetivo() const;
 };

@@ -386,7 +386,7 @@ TEST(Email, RelatorioEnviadoComAnexoAoServidorLocal)
     const QByteArray mensagem = QByteArray::fromStdString(smtp.Mensagem);
     EXPECT_TRUE(mensagem.contains("Subject: =?UTF-8?B?" + r.Titulo.toUtf8().toBase64() + "?="));
     EXPECT_EQ(ParteDecodificada(mensagem, "text/plain"), QByteArray("Email enviado pelo Duvo WMS"));
-    EXPECT_TRUE(mensagem.contains("filename=\"=?UTF-8?B?" + QStringLiteral("Movimentação.csv").toUtf8().toBase64()));
+    EXPECT_TRUE(mensagem.contains("filename*=UTF-8''" + QStringLiteral("Movimentação.csv").toUtf8().toPercentEncoding()));
     EXPECT_EQ(ParteDecodificada(mensagem, "Content-Disposition: attachment"), ConteudoCsv(r));
 }
 
