@@ -236,7 +236,7 @@ TEST(Relatorio, PdfEPlanilhaGravadosNoArquivo)
     ExportarRelatorio(r, TFormatoExportacao::Planilha, xls);
     QFile x(xls);
     ASSERT_TRUE(x.open(QIODevice::ReadOnly));
-    const QString planilha = QString::fromUtf16(reinterpret_cast<const char16_t*>(x.readAll().constData() + 2));
+    const QString planilha = QString::fromUtf8(x.readAll());
     EXPECT_TRUE(planilha.contains(QStringLiteral("Produto número 120")));
     EXPECT_TRUE(planilha.contains(QStringLiteral("Quantidade")));
 
