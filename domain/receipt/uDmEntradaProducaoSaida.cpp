@@ -179,8 +179,9 @@ const QString TdmEntradaProducaoSaida::QryRelatorioProducaoVolume = QStringLiter
 // Per day of checking (status 6 entries before the limit, of orders due on
 // the given weekday), the latest days first and no more than the candidates
 // the report weighs: the first and last check and the volumes now past the
-// checking. {DIA} and {DIASEMANA} are the engine's date and weekday of the
-// column named inside the braces' expression (ComandoRelatorioProducaoTempo).
+// checking. {DIA} stands for the date of the check and {DIASEMANA} for the
+// weekday of the order, each in the engine's own words
+// (ComandoRelatorioProducaoTempo puts them in).
 const QString TdmEntradaProducaoSaida::QryRelatorioProducaoTempo = QStringLiteral(
     "SELECT {DIA} AS Dia, MIN(his.DataHora) AS Primeira, MAX(his.DataHora) AS Ultima, "
     "COUNT(DISTINCT CASE WHEN vol.cdVolumeStatus BETWEEN 7 AND 10 THEN his.cdVolume END) AS VolProd "
