@@ -14,12 +14,11 @@
 
 void ExportarExcel(TClientDataSet& DataSet)
 {
-    QString arquivo = TMensagens::Instancia().ArquivoParaSalvar(QStringLiteral("Exportar Consulta"), QDir::currentPath(),
-                                                                QStringLiteral("Planilha Excel (*.xls)"));
+    const QString arquivo = TMensagens::Instancia().ArquivoParaGravar(
+        QStringLiteral("Exportar Consulta"), QDir::currentPath(), QStringLiteral("Planilha Excel (*.xls)"),
+        QStringLiteral("xls"));
     if (arquivo.isEmpty())
         return;
-    if (!arquivo.contains(u'.'))
-        arquivo += QStringLiteral(".xls");
     if (DataSet.Active()) {
         // Rows in the grid's order and under its filter, as the user sees them;
         // the grids showing the dataset do not follow the walk over its rows.

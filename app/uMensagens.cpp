@@ -1,7 +1,9 @@
 #include "app/uMensagens.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -35,7 +37,8 @@ public:
     }
     QString ArquivoParaSalvar(const QString& titulo, const QString& sugestao, const QString& filtro) override
     {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), titulo, sugestao, filtro);
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), titulo, sugestao, filtro, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
     }
 };
 
@@ -45,6 +48,21 @@ std::unique_ptr<TMensagens>& Atual()
     return m;
 }
 }  // namespace
+
+QString TMensagens::ArquivoParaGravar(const QString& titulo, const QString& sugestao, const QString& filtro,
+                                      const QString& extensao)
+{
+    QString arquivo = ArquivoParaSalvar(titulo, sugestao, filtro);
+    if (arquivo.isEmpty())
+        return QString();
+    if (!extensao.isEmpty() && !QFileInfo(arquivo).fileName().contains(u'.'))
+        arquivo += u'.' + extensao;
+    if (QFileInfo::exists(arquivo)
+        && !Pergunta(QStringLiteral("O arquivo \"%1\" já existe.\rDeseja substituí-lo?")
+                         .arg(QDir::toNativeSeparators(arquivo))))
+        return QString();
+    return arquivo;
+}
 
 TMensagens& TMensagens::Instancia()
 {

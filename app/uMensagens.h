@@ -13,8 +13,17 @@ public:
     virtual void Mostrar(const QString& texto, const QString& titulo, TIcone icone) = 0;
     // Yes/No; true for Yes. No button is the default one.
     virtual bool Perguntar(const QString& texto, const QString& titulo, TIcone icone) = 0;
-    // A file name to save to; empty when cancelled.
+    // A file name to save to, as typed; empty when cancelled. The dialog does
+    // not ask about replacing a file: ArquivoParaGravar asks once the name is
+    // final.
     virtual QString ArquivoParaSalvar(const QString& titulo, const QString& sugestao, const QString& filtro) = 0;
+
+    // The file to write: the name chosen in the save dialog, with ".extensao"
+    // added when the file name itself has none (a dot in a folder name does not
+    // count), and, when that file exists, only if the user agrees to replace
+    // it. Empty when the user cancels or declines.
+    QString ArquivoParaGravar(const QString& titulo, const QString& sugestao, const QString& filtro,
+                              const QString& extensao);
 
     void Erro(const QString& texto, const QString& titulo = QStringLiteral("Erro")) { Mostrar(texto, titulo, TIcone::Erro); }
     void Aviso(const QString& texto, const QString& titulo = QStringLiteral("Atenção")) { Mostrar(texto, titulo, TIcone::Aviso); }

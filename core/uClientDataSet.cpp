@@ -128,6 +128,31 @@ void TClientDataSet::Prior()
     }
 }
 
+int TClientDataSet::Bookmark() const
+{
+    return FAtual >= 0 && FAtual < FVisiveis.size() ? FVisiveis[FAtual] : -1;
+}
+
+bool TClientDataSet::GotoBookmark(int marca)
+{
+    TerminarEdicao();
+    const qsizetype pos = FVisiveis.indexOf(marca);
+    if (pos < 0)
+        return false;
+    SetRecNo(int(pos) + 1);
+    return true;
+}
+
+void TClientDataSet::ParaCadaRegistro(const std::function<void()>& acao)
+{
+    TerminarEdicao();
+    const QVector<int> marcas = FVisiveis;
+    for (const int m : marcas)
+        if (GotoBookmark(m))
+            acao();
+    TerminarEdicao();
+}
+
 void TClientDataSet::SetRecNo(int recNo)
 {
     TerminarEdicao();

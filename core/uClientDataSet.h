@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
@@ -55,6 +56,20 @@ public:
     int RecNo() const { return FAtual + 1; }
     // Out-of-range positions go to the nearest row.
     void SetRecNo(int recNo);
+
+    // --- Bookmarks and walks ----------------------------------------------------
+    // The current row's identity (its arrival position), valid until a row is
+    // deleted; -1 when there is none.
+    int Bookmark() const;
+    // Makes that row current when the filter shows it; false, with the cursor
+    // where it was, when it does not.
+    bool GotoBookmark(int marca);
+    // Runs `acao` once on each row visible now, each made current in turn, in
+    // the present order. An edit that takes the row out of the filter or moves
+    // it in the order does not make the walk skip or repeat a row (walking
+    // with Next would skip the row that took its place). A row the filter hid
+    // meanwhile is passed over.
+    void ParaCadaRegistro(const std::function<void()>& acao);
 
     // --- Fields ----------------------------------------------------------------
     const TFieldDefs& Fields() const { return FDados.Campos(); }

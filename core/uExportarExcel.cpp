@@ -141,13 +141,13 @@ QString CelulaDoValor(const TFieldDef& campo, const QVariant& v)
                       QStringLiteral("1899-12-31T") + h.toString(QStringLiteral("HH:mm:ss.zzz")));
     }
     case TFieldType::ftBCD: {
+        // Decimals are numbers the spreadsheet can sum; the file always
+        // carries them with a decimal point, whatever the workstation's locale.
         bool ok = false;
         const double d = v.toDouble(&ok);
-        if (!ok)
+        if (!ok || !std::isfinite(d))
             return Celula(QString(), QStringLiteral("String"), v.toString());
-        QString texto = TextoDecimal(d);
-        texto.replace(u'.', QLocale().decimalPoint());
-        return Celula(QString(), QStringLiteral("String"), texto);
+        return Celula(QStringLiteral("Numero"), QStringLiteral("Number"), TextoDecimal(d));
     }
     case TFieldType::ftString:
     case TFieldType::ftMemo:
@@ -158,12 +158,19 @@ QString CelulaDoValor(const TFieldDef& campo, const QVariant& v)
     return Celula(QString(), QStringLiteral("String"), v.toString());
 }
 
+// A column's heading: its caption, or its field name when it has none (a
+// blank caption counts as none, so no column goes without a heading).
+QString TituloColuna(const TFieldDef& campo)
+{
+    return campo.DisplayLabel.trimmed().isEmpty() ? campo.Name : campo.DisplayLabel;
+}
+
 }  // namespace
 
 QStringList LinhasExcel(const TDataPacket* dados, const QString& nomePlanilha)
 {
     QStringList l;
-    l << QStringLiteral("<?xml version=\"1.0\"?>")
+    l << QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
       << QStringLiteral("<ss:Workbook xmlns:x=\"urn:schemas-microsoft-com:office:excel\" "
                         "xmlns:ss=\"urn:schemas-microsoft-com:office:spreadsheet\">")
       << QStringLiteral("<ss:Styles>")
@@ -183,7 +190,7 @@ QStringList LinhasExcel(const TDataPacket* dados, const QString& nomePlanilha)
 
         l << QStringLiteral("<ss:Table>") << QStringLiteral("<ss:Row>");
         for (const int c : std::as_const(colunas))
-            l << Celula(QStringLiteral("Titulo"), QStringLiteral("String"), dados->Campos()[c].Rotulo());
+            l << Celula(QStringLiteral("Titulo"), QStringLiteral("String"), TituloColuna(dados->Campos()[c]));
         l << QStringLiteral("</ss:Row>");
 
         for (const auto& linha : dados->Linhas()) {
@@ -204,15 +211,7 @@ QByteArray ConteudoExcel(const TDataPacket* dados, const QString& nomePlanilha)
     QString texto;
     for (const QString& linha : LinhasExcel(dados, nomePlanilha))
         texto += linha + QStringLiteral("\r\n");
-
-    QByteArray bytes;
-    bytes.reserve(2 + texto.size() * 2);
-    bytes.append('\xFF').append('\xFE');
-    for (const QChar c : std::as_const(texto)) {
-        bytes.append(char(c.unicode() & 0xFF));
-        bytes.append(char(c.unicode() >> 8));
-    }
-    return bytes;
+    return texto.toUtf8();
 }
 
 void ExportarExcelArquivo(const TDataPacket* dados, const QString& caminho, const QString& nomePlanilha)

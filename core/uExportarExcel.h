@@ -10,15 +10,16 @@
 //
 // Exported columns: the visible ones, except the selection and action columns
 // "Ativo", "Excluir" and "Remover". The first row holds the column titles
-// (style "Titulo"); then one row per record. Cells by column type:
-//   integers, floats       style "Numero", Number (decimal point)
+// (style "Titulo"; the field name heads a column without a caption); then
+// one row per record. Cells by column type:
+//   integers, floats,      style "Numero", Number (decimal point)
+//   decimals (BCD)
 //   Boolean                Boolean 1 / 0
 //   date                   style "Data", DateTime "yyyy-mm-dd"
 //   date-time              style "Data", DateTime "yyyy-mm-ddThh:mm:ss.zzz"
 //   time                   style "Hora", DateTime "1899-12-31Thh:mm:ss.zzz"
 //                          (the spreadsheet's own way of writing a time of day)
-//   everything else        String, the value's text (decimals with the
-//                          workstation's decimal separator)
+//   everything else        String, the value's text
 // A null value leaves its cell empty.
 
 inline const QString kNomePlanilhaPadrao = QStringLiteral("Duvo WMS - Entrada");
@@ -27,8 +28,9 @@ inline const QString kNomePlanilhaPadrao = QStringLiteral("Duvo WMS - Entrada");
 // that is not open: the workbook then holds its styles and one empty sheet.
 QStringList LinhasExcel(const TDataPacket* dados, const QString& nomePlanilha = kNomePlanilhaPadrao);
 
-// The file's bytes: UTF-16 little-endian with byte-order mark, every line
-// ending in CR LF.
+// The file's bytes: UTF-8 without byte-order mark, as the XML declaration
+// says, every line ending in CR LF. Spreadsheet programs of every platform
+// read accented text right from it.
 QByteArray ConteudoExcel(const TDataPacket* dados, const QString& nomePlanilha = kNomePlanilhaPadrao);
 
 // Writes the file (replacing an existing one). A file that cannot be written

@@ -33,6 +33,11 @@ public:
     QString ParamData(const QString& m) const override { return m; }
     QString ParamDataHora(const QString& m) const override { return m; }
     QString ParamHora(const QString& m) const override { return m; }
+    QString DataDe(const QString& expr) const override { return QStringLiteral("date(") + expr + u')'; }
+    QString DiaDaSemana(const QString& expr) const override
+    {
+        return QStringLiteral("CAST(strftime('%w', ") + expr + QStringLiteral(") AS INTEGER)");
+    }
     QString ZerosEsquerda(const QString& expr, int largura) const override
     {
         return QStringLiteral("substr('%1' || (%2), -%3, %3)")
@@ -71,6 +76,11 @@ public:
         return QStringLiteral("CAST(%1 AS TIMESTAMP(3))").arg(m);
     }
     QString ParamHora(const QString& m) const override { return QStringLiteral("CAST(%1 AS TIME(3))").arg(m); }
+    QString DataDe(const QString& expr) const override { return QStringLiteral("CAST(") + expr + QStringLiteral(" AS DATE)"); }
+    QString DiaDaSemana(const QString& expr) const override
+    {
+        return QStringLiteral("CAST(EXTRACT(DOW FROM ") + expr + QStringLiteral(") AS INTEGER)");
+    }
     QString ZerosEsquerda(const QString& expr, int largura) const override
     {
         return QStringLiteral("LPAD(CAST((%1) AS VARCHAR), %2, '0')").arg(expr).arg(largura);

@@ -19,6 +19,10 @@ public:
     virtual QString ParamData(const QString& marcador) const = 0;
     virtual QString ParamDataHora(const QString& marcador) const = 0;
     virtual QString ParamHora(const QString& marcador) const = 0;
+    // The date part of a date-time expression, to compare and group by.
+    virtual QString DataDe(const QString& expr) const = 0;
+    // The weekday of a date or date-time expression: 0 Sunday to 6 Saturday.
+    virtual QString DiaDaSemana(const QString& expr) const = 0;
     // Left-pads an expression with zeros to a width.
     virtual QString ZerosEsquerda(const QString& expr, int largura) const = 0;
     // Appended to a SELECT that locks the rows it reads until the transaction ends.

@@ -87,14 +87,25 @@ SELECT
     lts.qtNotaFiscal,
     lts.qtRecebida
 FROM (
+    -- Lot names match ignoring letter case, as every other lot match does: a
+    -- lot invoiced "cd2605" and counted "CD2605" is one lot. It shows under
+    -- the invoice's spelling (the counted one when it was not invoiced).
     SELECT chv.cdEntrada,
            chv.cdProduto,
-           chv.nmLote,
+           COALESCE((SELECT MIN(epl.nmLote)
+                       FROM tbEntradaProdutoLote epl
+                      WHERE epl.cdEntrada = chv.cdEntrada
+                        AND epl.cdProduto = chv.cdProduto
+                        AND UPPER(epl.nmLote) = chv.chLote),
+                    (SELECT MIN(ll.nmLote)
+                       FROM tbLote ll
+                      WHERE ll.cdProduto = chv.cdProduto
+                        AND UPPER(ll.nmLote) = chv.chLote)) AS nmLote,
            COALESCE((SELECT SUM(epl.qtNotaFiscal)
                        FROM tbEntradaProdutoLote epl
                       WHERE epl.cdEntrada = chv.cdEntrada
                         AND epl.cdProduto = chv.cdProduto
-                        AND epl.nmLote = chv.nmLote), 0) AS qtNotaFiscal,
+                        AND UPPER(epl.nmLote) = chv.chLote), 0) AS qtNotaFiscal,
            COALESCE((SELECT SUM(q.qt)
                        FROM (SELECT c.cdEntrada, c.cdLote, c.qtEntrada AS qt FROM tbEntradaLote c
                              UNION ALL
@@ -111,11 +122,11 @@ FROM (
                        JOIN tbLote lq ON lq.cdLote = q.cdLote
                       WHERE q.cdEntrada = chv.cdEntrada
                         AND lq.cdProduto = chv.cdProduto
-                        AND lq.nmLote = chv.nmLote), 0) AS qtRecebida
-      FROM (SELECT epl.cdEntrada, epl.cdProduto, epl.nmLote
+                        AND UPPER(lq.nmLote) = chv.chLote), 0) AS qtRecebida
+      FROM (SELECT epl.cdEntrada, epl.cdProduto, UPPER(epl.nmLote) AS chLote
               FROM tbEntradaProdutoLote epl
             UNION
-            SELECT t.cdEntrada, lt.cdProduto, lt.nmLote
+            SELECT t.cdEntrada, lt.cdProduto, UPPER(lt.nmLote)
               FROM (SELECT cdEntrada, cdLote FROM tbEntradaLote
                     UNION SELECT cdEntrada, cdLote FROM tbEntradaConferenciaLote
                     UNION SELECT cdEntrada, cdLote FROM tbEntradaSegregado

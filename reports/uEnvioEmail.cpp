@@ -2,28 +2,147 @@
 
 #include "core/platform/uRelogio.h"
 #include "core/uErro.h"
+#include "core/platform/uPastaPrograma.h"
+#include "core/uFuncoes.h"
+#include "core/uIniFile.h"
 #include "core/uLoggerSingleton.h"
+#include "core/uTParametro.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <curl/curl.h>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 
 namespace {
-// A header text with anything beyond plain ASCII as an RFC 2047 encoded word.
-QByteArray CabecalhoCodificado(const QString& texto)
+bool Ascii(const QString& texto)
 {
-    bool ascii = true;
     for (QChar c : texto)
         if (c.unicode() > 126 || c.unicode() < 32)
-            ascii = false;
-    if (ascii)
-        return texto.toLatin1();
-    return "=?UTF-8?B?" + texto.toUtf8().toBase64() + "?=";
+            return false;
+    return true;
+}
+
+// A header text cannot hold line breaks: they would start headers of their own.
+QString UmaLinha(const QString& texto)
+{
+    QString t = texto;
+    t.replace(u'\r', u' ');
+    t.replace(u'\n', u' ');
+    return t;
+}
+
+// The text as RFC 2047 encoded words ("=?UTF-8?B?...?="), none longer than 75
+// characters and folded so that no line exceeds 76: the first line already
+// holds `ocupado` characters, every next line starts with one blank. Words
+// never split a character.
+QByteArray PalavrasCodificadas(const QString& texto, qsizetype ocupado)
+{
+    constexpr qsizetype kLinha = 76;
+    constexpr qsizetype kMoldura = 12;  // "=?UTF-8?B?" and "?="
+    QByteArray r, bloco;
+    auto limite = [&] { return (kLinha - ocupado - kMoldura) / 4 * 3; };
+    auto fechar = [&] {
+        const QByteArray palavra = "=?UTF-8?B?" + bloco.toBase64() + "?=";
+        r += palavra;
+        bloco.clear();
+    };
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        QString ch(texto[i]);
+        if (texto[i].isHighSurrogate() && i + 1 < texto.size())
+            ch += texto[++i];
+        const QByteArray bytes = ch.toUtf8();
+        if (!bloco.isEmpty() && bloco.size() + bytes.size() > limite()) {
+            fechar();
+            r += "\r\n ";
+            ocupado = 1;
+        }
+        bloco += bytes;
+    }
+    if (!bloco.isEmpty() || r.isEmpty())
+        fechar();
+    return r;
+}
+
+// "Campo: texto" ending in CR LF; a text beyond plain ASCII goes as encoded words.
+QByteArray CampoTexto(const QByteArray& campo, const QString& texto)
+{
+    const QString t = UmaLinha(texto);
+    if (Ascii(t))
+        return campo + ": " + t.toLatin1() + "\r\n";
+    return campo + ": " + PalavrasCodificadas(t, campo.size() + 2) + "\r\n";
+}
+
+// An address with its display name: "Nome" <a@b>, or the address alone.
+QByteArray Caixa(const QString& texto, qsizetype ocupado)
+{
+    const QByteArray endereco = TEnvioEmail::Endereco(texto).toUtf8();
+    const QString nome = UmaLinha(TEnvioEmail::NomeExibicao(texto));
+    if (nome.isEmpty())
+        return endereco;
+    if (Ascii(nome)) {
+        QString citado = nome;
+        citado.replace(u'\\', QLatin1String("\\\\"));
+        citado.replace(u'"', QLatin1String("\\\""));
+        return '"' + citado.toLatin1() + "\" <" + endereco + '>';
+    }
+    return PalavrasCodificadas(nome, ocupado) + "\r\n <" + endereco + '>';
+}
+
+// RFC 5322 date, in English whatever the workstation's language.
+QByteArray DataCabecalho(const QDateTime& momento)
+{
+    static const char* const kDias[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    static const char* const kMeses[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const QDate d = momento.date();
+    const QTime h = momento.time();
+    const int deslocamento = momento.offsetFromUtc() / 60;
+    const int absoluto = std::abs(deslocamento);
+    return QString::asprintf("%s, %02d %s %04d %02d:%02d:%02d %c%02d%02d", kDias[d.dayOfWeek() - 1], d.day(),
+                             kMeses[d.month() - 1], d.year(), h.hour(), h.minute(), h.second(),
+                             deslocamento < 0 ? '-' : '+', absoluto / 60, absoluto % 60)
+        .toLatin1();
+}
+
+// A MIME parameter holding a file name: name="x.pdf" for plain ASCII, else
+// the RFC 2231 form name*=UTF-8''%C3%A7... split into numbered pieces
+// (name*0*=, name*1*=...) when long, each on a line of its own.
+QByteArray ParametroNome(const QByteArray& nome, const QString& valor)
+{
+    const QString t = UmaLinha(valor);
+    if (Ascii(t)) {
+        QString citado = t;
+        citado.replace(u'\\', QLatin1String("\\\\"));
+        citado.replace(u'"', QLatin1String("\\\""));
+        return ";\r\n " + nome + "=\"" + citado.toLatin1() + '"';
+    }
+    static const QByteArray kLivres = "!#$&+-.^_`|~";
+    QList<QByteArray> pedacos{"UTF-8''"};
+    constexpr qsizetype kPedaco = 60;
+    for (const char c : t.toUtf8()) {
+        const uchar u = uchar(c);
+        QByteArray cod;
+        if ((u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || kLivres.contains(c))
+            cod = QByteArray(1, c);
+        else
+            cod = '%' + QByteArray::number(u, 16).toUpper().rightJustified(2, '0');
+        if (pedacos.last().size() + cod.size() > kPedaco)
+            pedacos.append(QByteArray());
+        pedacos.last() += cod;
+    }
+    if (pedacos.size() == 1)
+        return ";\r\n " + nome + "*=" + pedacos[0];
+    QByteArray r;
+    for (qsizetype i = 0; i < pedacos.size(); ++i)
+        r += ";\r\n " + nome + '*' + QByteArray::number(i) + "*=" + pedacos[i];
+    return r;
 }
 
 // Base64 in lines of 76 characters.
@@ -48,6 +167,16 @@ QByteArray TextoCrLf(const QString& texto)
     return t.toUtf8();
 }
 
+// The charset of a text attachment: UTF-8 when its bytes are UTF-8 (plain
+// ASCII included), else the stations' code page.
+QByteArray CharsetDoTexto(const QByteArray& conteudo)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString texto = utf8.decode(conteudo);
+    Q_UNUSED(texto);
+    return utf8.hasError() ? QByteArray("windows-1252") : QByteArray("UTF-8");
+}
+
 struct TLeitura {
     QByteArray dados;
     qsizetype posicao = 0;
@@ -63,11 +192,92 @@ size_t LerMensagem(char* destino, size_t tamanho, size_t itens, void* usuario)
     return n;
 }
 
+// The conversation as far as the messages need it: the last command sent
+// (its verb only: the login's secrets are never kept) and the server's last
+// reply. The closing QUIT, which libcurl also sends after a refusal, and its
+// reply are left out: the refusal is what the operator needs to read.
+struct TConversa {
+    QByteArray comando;
+    QByteArray resposta;
+    bool encerrando = false;
+};
+
+int Acompanhar(CURL*, curl_infotype tipo, char* dados, size_t tamanho, void* usuario)
+{
+    auto* c = static_cast<TConversa*>(usuario);
+    const QByteArray texto = QByteArray(dados, qsizetype(tamanho)).trimmed();
+    if (c->encerrando || texto.isEmpty())
+        return 0;
+    if (tipo == CURLINFO_HEADER_OUT) {
+        const QByteArray verbo = texto.left(4).toUpper();
+        if (verbo == "QUIT")
+            c->encerrando = true;
+        else
+            c->comando = verbo;
+    } else if (tipo == CURLINFO_HEADER_IN) {
+        // A reply of several lines (250-...): its last line carries the outcome.
+        const QList<QByteArray> linhas = texto.split('\n');
+        c->resposta = linhas.last().trimmed();
+    }
+    return 0;
+}
+
+int Progresso(void* usuario, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* cancelar = static_cast<const std::atomic_bool*>(usuario);
+    return cancelar && cancelar->load() ? 1 : 0;
+}
+
 void IniciarCurl()
 {
     static std::once_flag uma;
     std::call_once(uma, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+
+// Why the transfer failed, in the operator's words.
+QString Motivo(CURLcode r, const TConversa& conversa, const TConfiguracaoEmail& c)
+{
+    const bool recusa = conversa.resposta.size() >= 3 && conversa.resposta[0] >= '4' && conversa.resposta[0] <= '5';
+    switch (r) {
+    case CURLE_ABORTED_BY_CALLBACK: return QStringLiteral("Envio do e-mail cancelado.");
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("Servidor SMTP \"%1\" não encontrado.").arg(c.Servidor.trimmed());
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("Não foi possível conectar ao servidor SMTP %1, porta %2.")
+            .arg(c.Servidor.trimmed())
+            .arg(c.Porta);
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("O servidor SMTP não respondeu em %1 segundos.").arg(c.TempoLimiteSegundos);
+    default: break;
+    }
+    if (recusa || r == CURLE_LOGIN_DENIED) {
+        if (r == CURLE_LOGIN_DENIED || conversa.comando == "AUTH")
+            return QStringLiteral("O servidor SMTP recusou o usuário ou a senha.");
+        if (conversa.comando == "MAIL")
+            return QStringLiteral("O servidor SMTP recusou o remetente.");
+        if (conversa.comando == "RCPT")
+            return QStringLiteral("O servidor SMTP recusou o destinatário.");
+        if (conversa.comando == "DATA")
+            return QStringLiteral("O servidor SMTP recusou a mensagem.");
+        return QStringLiteral("O servidor SMTP recusou a conexão.");
+    }
+    switch (r) {
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+        return QStringLiteral("Falha na conexão segura com o servidor SMTP.");
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("A conexão com o servidor SMTP foi interrompida.");
+    default: return QStringLiteral("O servidor SMTP deu uma resposta inesperada.");
+    }
+}
+
+const QString kSecaoEmail = QStringLiteral("Email");
 }  // namespace
 
 QString TEnvioEmail::Endereco(const QString& texto)
@@ -81,18 +291,44 @@ QString TEnvioEmail::Endereco(const QString& texto)
     return e.trimmed();
 }
 
+QString TEnvioEmail::NomeExibicao(const QString& texto)
+{
+    const qsizetype i = texto.indexOf(u'<');
+    if (i <= 0 || !texto.contains(u'>'))
+        return QString();
+    QString nome = UmaLinha(texto.left(i)).trimmed();
+    if (nome.size() >= 2 && nome.startsWith(u'"') && nome.endsWith(u'"'))
+        nome = nome.mid(1, nome.size() - 2).trimmed();
+    return nome;
+}
+
 QByteArray TEnvioEmail::MontarMensagem(const TConfiguracaoEmail& c)
 {
     const QByteArray fronteira =
         "=_Duvo_" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + "_=";
+    const QDateTime agora = TRelogio::Agora();
+    const QString remetente = Endereco(c.Remetente);
+    const qsizetype arroba = remetente.lastIndexOf(u'@');
+    QString dominio = arroba >= 0 ? remetente.mid(arroba + 1) : QString();
+    static const QRegularExpression dominioValido(QStringLiteral("^[A-Za-z0-9.-]+$"));
+    if (!dominioValido.match(dominio).hasMatch())
+        dominio = QStringLiteral("duvo.local");
+
     QByteArray m;
-    QStringList para;
-    for (const QString& d : c.Destinatarios)
-        para << Endereco(d);
-    m += "From: " + Endereco(c.Remetente).toUtf8() + "\r\n";
-    m += "To: " + para.join(QStringLiteral(", ")).toUtf8() + "\r\n";
-    m += "Subject: " + CabecalhoCodificado(c.Assunto) + "\r\n";
-    m += "Date: " + TRelogio::Agora().toString(Qt::RFC2822Date).toLatin1() + "\r\n";
+    m += "From: " + Caixa(c.Remetente, 6) + "\r\n";
+    QByteArray para;
+    for (const QString& d : c.Destinatarios) {
+        if (Endereco(d).isEmpty())
+            continue;
+        if (!para.isEmpty())
+            para += ",\r\n ";
+        para += Caixa(d, para.isEmpty() ? 4 : 1);
+    }
+    m += "To: " + para + "\r\n";
+    m += CampoTexto("Subject", c.Assunto);
+    m += "Date: " + DataCabecalho(agora) + "\r\n";
+    m += "Message-ID: <" + QByteArray::number(agora.toMSecsSinceEpoch(), 36) + '.'
+        + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + '@' + dominio.toLatin1() + ">\r\n";
     m += "MIME-Version: 1.0\r\n";
     m += "Content-Type: multipart/mixed; boundary=\"" + fronteira + "\"\r\n\r\n";
     m += "--" + fronteira + "\r\n";
@@ -106,33 +342,48 @@ QByteArray TEnvioEmail::MontarMensagem(const TConfiguracaoEmail& c)
             throw EErro(QStringLiteral("Não foi possível ler o anexo \"%1\".").arg(caminho));
         const QByteArray conteudo = f.readAll();
         const QString nome = QFileInfo(caminho).fileName();
-        const QByteArray tipo = tipos.mimeTypeForFile(caminho, QMimeDatabase::MatchExtension).name().toLatin1();
-        QByteArray nomeCabecalho = CabecalhoCodificado(nome);
-        nomeCabecalho.replace('"', "");
+        const QMimeType tipo = tipos.mimeTypeForFile(caminho, QMimeDatabase::MatchExtension);
+        QByteArray tipoCabecalho = tipo.name().toLatin1();
+        if (tipo.inherits(QStringLiteral("text/plain")) || tipoCabecalho.startsWith("text/"))
+            tipoCabecalho += "; charset=" + CharsetDoTexto(conteudo);
         m += "--" + fronteira + "\r\n";
-        m += "Content-Type: " + tipo + "; name=\"" + nomeCabecalho + "\"\r\n";
+        m += "Content-Type: " + tipoCabecalho + ParametroNome("name", nome) + "\r\n";
         m += "Content-Transfer-Encoding: base64\r\n";
-        m += "Content-Disposition: attachment; filename=\"" + nomeCabecalho + "\"\r\n\r\n";
+        m += "Content-Disposition: attachment" + ParametroNome("filename", nome) + "\r\n\r\n";
         m += Base64EmLinhas(conteudo);
     }
     m += "--" + fronteira + "--\r\n";
     return m;
 }
 
-void TEnvioEmail::Enviar(const TConfiguracaoEmail& c)
+void TEnvioEmail::Validar(const TConfiguracaoEmail& c)
 {
     if (c.Servidor.trimmed().isEmpty())
         throw EErro(QStringLiteral("Informe o servidor SMTP."));
     if (Endereco(c.Remetente).isEmpty())
         throw EErro(QStringLiteral("Informe o remetente do e-mail."));
+    for (const QString& d : c.Destinatarios)
+        if (!Endereco(d).isEmpty())
+            return;
+    throw EErro(QStringLiteral("Informe o destinatário do e-mail."));
+}
+
+void TEnvioEmail::Enviar(const TConfiguracaoEmail& c)
+{
+    Validar(c);
+    Transmitir(c, MontarMensagem(c));
+}
+
+void TEnvioEmail::Transmitir(const TConfiguracaoEmail& c, const QByteArray& mensagem, const std::atomic_bool* cancelar)
+{
+    Validar(c);
     QStringList destinos;
     for (const QString& d : c.Destinatarios)
         if (!Endereco(d).isEmpty())
             destinos << Endereco(d);
-    if (destinos.isEmpty())
-        throw EErro(QStringLiteral("Informe o destinatário do e-mail."));
 
-    TLeitura leitura{MontarMensagem(c)};
+    TLeitura leitura{mensagem};
+    TConversa conversa;
     IniciarCurl();
     CURL* curl = curl_easy_init();
     if (!curl)
@@ -158,6 +409,12 @@ void TEnvioEmail::Enviar(const TConfiguracaoEmail& c)
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(c.TempoLimiteSegundos));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, erro);
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, Acompanhar);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &conversa);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progresso);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic_bool*>(cancelar));
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     if (!c.Usuario.isEmpty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, usuario.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, senha.constData());
@@ -166,10 +423,59 @@ void TEnvioEmail::Enviar(const TConfiguracaoEmail& c)
     curl_slist_free_all(rcpt);
     curl_easy_cleanup(curl);
     if (r != CURLE_OK) {
-        const QString motivo = erro[0] ? QString::fromUtf8(erro) : QString::fromUtf8(curl_easy_strerror(r));
-        RegistrarLogErro(QStringLiteral("Falha no envio de e-mail: ") + motivo);
-        throw EErro(QStringLiteral("Não foi possível enviar o e-mail.\r") + motivo);
+        const QString tecnico = erro[0] ? QString::fromUtf8(erro) : QString::fromUtf8(curl_easy_strerror(r));
+        RegistrarLogErro(QStringLiteral("Falha no envio de e-mail: %1 (comando %2, resposta \"%3\")")
+                             .arg(tecnico, QString::fromLatin1(conversa.comando), QString::fromUtf8(conversa.resposta)));
+        QString texto = QStringLiteral("Não foi possível enviar o e-mail.\r") + Motivo(r, conversa, c);
+        if (r != CURLE_ABORTED_BY_CALLBACK && !conversa.resposta.isEmpty() && conversa.resposta[0] >= '4'
+            && conversa.resposta[0] <= '5')
+            texto += QStringLiteral("\rResposta do servidor: ") + QString::fromUtf8(conversa.resposta);
+        throw EErro(texto);
     }
     TLoggerSingleton::ObterInstancia().RegistrarLog(
         QStringLiteral("E-mail enviado para %1.").arg(destinos.join(QStringLiteral(", "))), llInfo);
+}
+
+QString TEnvioEmail::ArquivoConfiguracao()
+{
+    return TPastaPrograma::Arquivo(QStringLiteral("RelatorioEmail.ini"));
+}
+
+TConfiguracaoEmail TEnvioEmail::LerConfiguracao(QString* formato)
+{
+    const TIniFile ini(ArquivoConfiguracao());
+    TConfiguracaoEmail c;
+    c.Servidor = ini.ReadString(kSecaoEmail, QStringLiteral("Servidor"), QString());
+    c.Porta = ini.ReadInteger(kSecaoEmail, QStringLiteral("Porta"), 25);
+    if (c.Porta < 1 || c.Porta > 65535)
+        c.Porta = 25;
+    c.Usuario = ini.ReadString(kSecaoEmail, QStringLiteral("Usuario"), QString());
+    c.Senha = EmbaralharTexto(
+        TParametro::LerTextoEmbaralhado(ini.ReadString(kSecaoEmail, QStringLiteral("Senha"), QString())));
+    c.Remetente = ini.ReadString(kSecaoEmail, QStringLiteral("Remetente"), QString());
+    const QString destinos = ini.ReadString(kSecaoEmail, QStringLiteral("Destinatarios"), QString());
+    for (const QString& d : destinos.split(u';', Qt::SkipEmptyParts))
+        if (!d.trimmed().isEmpty())
+            c.Destinatarios << d.trimmed();
+    if (formato)
+        *formato = ini.ReadString(kSecaoEmail, QStringLiteral("Formato"), QString());
+    return c;
+}
+
+void TEnvioEmail::SalvarConfiguracao(const TConfiguracaoEmail& c, const QString& formato)
+{
+    TIniFile ini(ArquivoConfiguracao());
+    ini.WriteString(kSecaoEmail, QStringLiteral("Servidor"), UmaLinha(c.Servidor));
+    ini.WriteInteger(kSecaoEmail, QStringLiteral("Porta"), c.Porta);
+    ini.WriteString(kSecaoEmail, QStringLiteral("Usuario"), UmaLinha(c.Usuario));
+    ini.WriteString(kSecaoEmail, QStringLiteral("Senha"), TParametro::GuardarTextoEmbaralhado(EmbaralharTexto(c.Senha)));
+    ini.WriteString(kSecaoEmail, QStringLiteral("Remetente"), UmaLinha(c.Remetente));
+    ini.WriteString(kSecaoEmail, QStringLiteral("Destinatarios"), UmaLinha(c.Destinatarios.join(QStringLiteral("; "))));
+    ini.WriteString(kSecaoEmail, QStringLiteral("Formato"), UmaLinha(formato));
+    try {
+        ini.UpdateFile();
+    } catch (const EErro& e) {
+        // Remembering is a convenience: the e-mail goes anyway.
+        RegistrarLogErro(QStringLiteral("Configuração de e-mail não gravada: ") + e.Mensagem());
+    }
 }

@@ -150,6 +150,8 @@ QByteArray ConteudoPdf(const TRelatorio& r)
 
 QByteArray ConteudoCsv(const TRelatorio& r)
 {
+    if (r.DadosArquivo.ColumnCount() > 0)
+        return ConteudoCsv(r.DadosArquivo);
     QStringList linhas;
     QStringList titulos;
     for (const TColunaRelatorio& c : r.Colunas)
@@ -164,6 +166,28 @@ QByteArray ConteudoCsv(const TRelatorio& r)
     return Cp1252::Codificar(linhas.join(QLatin1String("\r\n")) + QLatin1String("\r\n"));
 }
 
+QByteArray ConteudoCsv(const TDataPacket& dados)
+{
+    QList<int> colunas;
+    QStringList titulos;
+    for (int i = 0; i < dados.ColumnCount(); ++i) {
+        const TFieldDef& f = dados.Campos()[i];
+        if (!f.Visible)
+            continue;
+        colunas << i;
+        // A caption is one line: the file has exactly one header line.
+        titulos << CampoCsv(f.Rotulo().simplified());
+    }
+    QStringList linhas{titulos.join(u';')};
+    for (int l = 0; l < dados.RecordCount(); ++l) {
+        QStringList campos;
+        for (const int c : std::as_const(colunas))
+            campos << CampoCsv(TRelatorio::TextoValor(dados.Valor(l, dados.Campos()[c].Name)));
+        linhas << campos.join(u';');
+    }
+    return Cp1252::Codificar(linhas.join(QLatin1String("\r\n")) + QLatin1String("\r\n"));
+}
+
 QByteArray ConteudoHtml(const TRelatorio& r)
 {
     return r.HtmlDocumento().toUtf8();
@@ -173,7 +197,7 @@ QStringList ExportarRelatorio(const TRelatorio& r, TFormatoExportacao formato, c
 {
     switch (formato) {
     case TFormatoExportacao::PDF: Gravar(caminho, ConteudoPdf(r)); break;
-    case TFormatoExportacao::Planilha: ExportarExcelArquivo(r.DadosPlanos(), caminho); break;
+    case TFormatoExportacao::Planilha: ExportarExcelArquivo(r.TabelaArquivo(), caminho); break;
     case TFormatoExportacao::HTML: Gravar(caminho, ConteudoHtml(r)); break;
     case TFormatoExportacao::CSV: Gravar(caminho, ConteudoCsv(r)); break;
     case TFormatoExportacao::JPEG: return ExportarJpeg(r, caminho);
@@ -182,12 +206,20 @@ QStringList ExportarRelatorio(const TRelatorio& r, TFormatoExportacao formato, c
 }
 
 void EnviarRelatorioPorEmail(const TRelatorio& r, TFormatoExportacao formato, const QString& caminho,
-                             TConfiguracaoEmail email)
+                             TConfiguracaoEmail email, const std::function<void(const TConfiguracaoEmail&)>& enviar)
 {
+    TEnvioEmail::Validar(email);
     email.Anexos = ExportarRelatorio(r, formato, caminho);
     if (email.Corpo.isEmpty())
         email.Corpo = kCorpoEmailRelatorio;
     if (email.Assunto.isEmpty())
         email.Assunto = r.Titulo;
-    TEnvioEmail::Enviar(email);
+    try {
+        enviar(email);
+    } catch (...) {
+        // The attachment was written only for this mail.
+        for (const QString& anexo : std::as_const(email.Anexos))
+            QFile::remove(anexo);
+        throw;
+    }
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // The files a report is exported to. Printed forms (PDF, JPEG) come from the
 // laid-out pages; spreadsheet, HTML and CSV from the report's data. Every file
@@ -28,8 +29,11 @@ QString NomeArquivoSeguro(const QString& texto);
 QByteArray ConteudoPdf(const TRelatorio& r);
 // Separator ";", Windows-1252 text, CR LF line ends, the column captions
 // first; a value is quoted (quotes doubled) only when it holds the separator,
-// a quote or a line break.
+// a quote or a line break. The rows are the report's DadosArquivo when it has
+// them, else its printed columns.
 QByteArray ConteudoCsv(const TRelatorio& r);
+// The same for a plain table: its visible fields, captions on one line.
+QByteArray ConteudoCsv(const TDataPacket& dados);
 // UTF-8 page with the data escaped.
 QByteArray ConteudoHtml(const TRelatorio& r);
 
@@ -38,8 +42,11 @@ QByteArray ConteudoHtml(const TRelatorio& r);
 QStringList ExportarRelatorio(const TRelatorio& r, TFormatoExportacao formato, const QString& caminho);
 
 // Exports the report in that format to `caminho` and sends the files as
-// attachments of the e-mail (an empty body becomes the program's line).
+// attachments of the e-mail (an empty body becomes the program's line) through
+// `enviar` (the windows pass EnviarEmailAguardando). When the mail does not
+// go, the files written for it are removed and the error is raised again.
 void EnviarRelatorioPorEmail(const TRelatorio& r, TFormatoExportacao formato, const QString& caminho,
-                             TConfiguracaoEmail email);
+                             TConfiguracaoEmail email,
+                             const std::function<void(const TConfiguracaoEmail&)>& enviar = TEnvioEmail::Enviar);
 
 inline const QString kCorpoEmailRelatorio = QStringLiteral("Email enviado pelo Duvo WMS");

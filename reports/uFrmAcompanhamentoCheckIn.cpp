@@ -365,6 +365,8 @@ void TFrmAcompanhamentoCheckIn::Imprimir()
         };
     };
     relatorio->CdsRelBase = LinhasRelatorio();
+    // The files carry the grid's rows, one record per receipt.
+    relatorio->CdsArquivo = LinhasVisiveis(*CdsAcompanhamentoCheckIn);
     relatorio->Button1Click();
 }
 

@@ -5,27 +5,87 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <atomic>
+#include <exception>
+#include <thread>
 
 namespace {
-struct TUltimoEnvio {
-    TConfiguracaoEmail email;
-    TFormatoExportacao formato = TFormatoExportacao::PDF;
-};
-
-TUltimoEnvio& Ultimo()
-{
-    static TUltimoEnvio u;
-    return u;
-}
-
 const TFormatoExportacao kFormatos[] = {TFormatoExportacao::PDF, TFormatoExportacao::Planilha,
                                         TFormatoExportacao::HTML, TFormatoExportacao::JPEG, TFormatoExportacao::CSV};
+// The wait window of a sending: closes itself when the worker is done; closing
+// it by hand (Esc, the title bar) asks the worker to stop, as "Cancelar" does.
+class TFrmEnviandoEmail final : public QDialog {
+public:
+    TFrmEnviandoEmail(const QString& destino, std::atomic_bool& cancelar, QWidget* parent)
+        : QDialog(parent), FCancelar(cancelar)
+    {
+        setObjectName(QStringLiteral("FrmEnviandoEmail"));
+        setWindowTitle(QStringLiteral("Enviando e-mail"));
+        setModal(true);
+        LblMsg = new QLabel(QStringLiteral("Enviando e-mail para %1...").arg(destino), this);
+        LblMsg->setObjectName(QStringLiteral("LblMsg"));
+        BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+        BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+        auto* l = new QVBoxLayout(this);
+        l->addWidget(LblMsg);
+        l->addWidget(BtnCancelar, 0, Qt::AlignHCenter);
+        connect(BtnCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
+    }
+    void Terminar()
+    {
+        FTerminado = true;
+        QDialog::done(QDialog::Accepted);
+    }
+    void reject() override { Cancelar(); }
+    void done(int r) override
+    {
+        if (FTerminado)
+            QDialog::done(r);
+        else
+            Cancelar();
+    }
+
+private:
+    void Cancelar()
+    {
+        FCancelar = true;
+        BtnCancelar->setEnabled(false);
+        LblMsg->setText(QStringLiteral("Cancelando o envio..."));
+    }
+
+    std::atomic_bool& FCancelar;
+    QLabel* LblMsg;
+    QPushButton* BtnCancelar;
+    bool FTerminado = false;
+};
 }  // namespace
+
+void EnviarEmailAguardando(const TConfiguracaoEmail& email, QWidget* parent)
+{
+    TEnvioEmail::Validar(email);
+    const QByteArray mensagem = TEnvioEmail::MontarMensagem(email);
+    std::atomic_bool cancelar{false};
+    std::exception_ptr falha;
+    TFrmEnviandoEmail espera(email.Destinatarios.join(QStringLiteral("; ")), cancelar, parent);
+    std::thread fio([&] {
+        try {
+            TEnvioEmail::Transmitir(email, mensagem, &cancelar);
+        } catch (...) {
+            falha = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&espera, [&espera] { espera.Terminar(); }, Qt::QueuedConnection);
+    });
+    espera.exec();
+    fio.join();
+    if (falha)
+        std::rethrow_exception(falha);
+}
 
 TFrmEnvioEmail::TFrmEnvioEmail(QWidget* parent) : QDialog(parent)
 {
@@ -122,11 +182,17 @@ void TFrmEnvioEmail::accept()
 bool TFrmEnvioEmail::Solicitar(TConfiguracaoEmail& email, TFormatoExportacao& formato, QWidget* parent)
 {
     TFrmEnvioEmail dlg(parent);
-    dlg.Carregar(Ultimo().email, Ultimo().formato);
+    QString nomeFormato;
+    const TConfiguracaoEmail salva = TEnvioEmail::LerConfiguracao(&nomeFormato);
+    TFormatoExportacao formatoSalvo = TFormatoExportacao::PDF;
+    for (TFormatoExportacao f : kFormatos)
+        if (NomeExportacao(f) == nomeFormato)
+            formatoSalvo = f;
+    dlg.Carregar(salva, formatoSalvo);
     if (dlg.exec() != QDialog::Accepted)
         return false;
     email = dlg.Configuracao();
     formato = dlg.Formato();
-    Ultimo() = TUltimoEnvio{email, formato};
+    TEnvioEmail::SalvarConfiguracao(email, NomeExportacao(formato));
     return true;
 }

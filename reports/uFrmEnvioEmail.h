@@ -10,7 +10,9 @@ class QSpinBox;
 
 // The e-mail export's dialog: the SMTP server and port, its login, sender,
 // recipients (separated by ";" or ","), subject and the attachment's format.
-// What was typed is remembered for the next e-mail of the session.
+// What was typed (but the subject) is remembered in the report engine's
+// settings file beside the program (TEnvioEmail::SalvarConfiguracao) and
+// offered again the next time, also after the program restarts.
 class TFrmEnvioEmail : public QDialog {
     Q_OBJECT
 public:
@@ -36,3 +38,10 @@ public:
     QLineEdit* EdtAssunto = nullptr;
     QComboBox* CbFormato = nullptr;
 };
+
+// Sends the e-mail on a worker thread while a wait window ("Enviando
+// e-mail...", button "Cancelar") keeps the program responsive. Returns when
+// the mail went; raises the sender's EErro when it did not, and
+// "Envio do e-mail cancelado." when the user cancelled. The message is built
+// here, on the calling thread.
+void EnviarEmailAguardando(const TConfiguracaoEmail& email, QWidget* parent = nullptr);

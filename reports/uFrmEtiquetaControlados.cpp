@@ -21,7 +21,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QEventLoop>
 #include <QLineEdit>
+#include <QTimer>
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -91,6 +93,15 @@ public:
         return true;
     }
 };
+
+// The pause between strips, with the event loop running: the windows repaint
+// and the wait window moves while the printer takes the strip.
+void EsperaAtendendo(int ms)
+{
+    QEventLoop laco;
+    QTimer::singleShot(ms, &laco, &QEventLoop::quit);
+    laco.exec();
+}
 
 QLineEdit* CampoData(QWidget* pai, const char* nome)
 {
@@ -428,19 +439,19 @@ void TFrmEtiquetaControlados::SelecionarTodos()
         return;
     }
     const int valor = desmarcar ? 0 : 1;
-    const int atual = CdsEtqControlados->RecNo();
+    const int atual = CdsEtqControlados->Bookmark();
     CdsEtqControlados->DisableControls();
     try {
-        CdsEtqControlados->First();
-        while (!CdsEtqControlados->Eof()) {
+        // The walk edits the tick, which a filter on the tick may be showing.
+        CdsEtqControlados->ParaCadaRegistro([this, valor] {
             if (TEtiquetaControlados::LoteImprimivel(CdsEtqControlados->AsString(kNmLote))) {
                 CdsEtqControlados->Edit();
                 CdsEtqControlados->SetFieldValue(kImpr, valor);
                 CdsEtqControlados->Post();
             }
-            CdsEtqControlados->Next();
-        }
-        CdsEtqControlados->SetRecNo(atual);
+        });
+        if (!CdsEtqControlados->GotoBookmark(atual))
+            CdsEtqControlados->First();
     } catch (...) {
         CdsEtqControlados->EnableControls();
         throw;
@@ -486,24 +497,33 @@ void TFrmEtiquetaControlados::Imprimir()
                          CdsEtqControlados->AsInteger(QStringLiteral("CdLote"))};
     }
 
+    // The printer needs a pause after each strip; the pause lets the program
+    // answer meanwhile, and the wait window shows how far the print is.
     TImpressora impressora(modelo, porta);
-    impressora.DefinirEspera(FEspera);
+    impressora.DefinirEspera(FEspera ? FEspera : TImpressora::TEspera(EsperaAtendendo));
+    const int total = int(linhas.size());
     TImpressaoControlados impressao(
         FColunas, [&impressora](const TEtiquetaControlados& faixa) { impressora.Imprimir(faixa); },
-        [this, &chaves](int i) {
+        [this, &chaves, total](int i) {
             TEntrada::SavePrinEtqSNGPC(chaves[i].CdEntrada, chaves[i].CdLote);
             CdsEtqControlados->SetRecNo(i + 1);
             CdsEtqControlados->Edit();
             CdsEtqControlados->SetFieldValue(kPrintEan, 1);
             CdsEtqControlados->Post();
+            AtualizarAguarde(QStringLiteral("Imprimindo: %1 de %2").arg(i + 1).arg(total));
         });
+    MostrarAguarde();
+    AtualizarAguarde(QStringLiteral("Imprimindo: 0 de %1").arg(total));
     try {
         impressao.Imprimir(linhas, ChkForcarSalto->isChecked());
     } catch (const std::exception& e) {
-        // The rows marked so far stay marked; the grid keeps showing the
-        // ticked rows until the next search.
+        // The rows marked so far stay marked. The grid shows every row again,
+        // so that ticking and unticking work on what the operator sees.
+        FecharAguarde();
+        CdsEtqControlados->SetFiltered(false);
         GerarErro(MensagemDe(e));
     }
+    FecharAguarde();
     CdsEtqControlados->SetFiltered(false);
     TMensagens::Instancia().Informacao(QStringLiteral("Impressão Concluída!"));
 }

@@ -115,18 +115,18 @@ TfrmPadraoRelatorioEstoque::TfrmPadraoRelatorioEstoque(const QString& nomeClasse
     principal->addWidget(grupo, 1);
     principal->addLayout(rodape);
 
-    connect(FFiltroProduto, &TFiltroProduto::FiltroAlterado, this, &TfrmPadraoRelatorioEstoque::FiltroAlterado);
-    connect(edtLote, &QLineEdit::textEdited, this, &TfrmPadraoRelatorioEstoque::FiltroAlterado);
     connect(dbgEstoque, &TGradeRelatorio::TituloClicado, this, [this](const QString& campo) {
         Protegido([this, campo] {
             if (cdsEstoque->Active())
                 OrdenarPorColuna(*cdsEstoque, campo);
         });
     });
-    connect(cdsEstoque, &TClientDataSet::DadosAlterados, this, &TfrmPadraoRelatorioEstoque::AtualizarAtalhos);
 
     AtualizarTotais();
-    AtualizarAtalhos();
+    // The grid keeps the last search until the next one (a changed filter
+    // applies to that search); print and export are offered from the start
+    // and do nothing while the grid is empty.
+    DefinirAtalhos({aPesquisar, aImprimir, aExportar});
 }
 
 TfrmPadraoRelatorioEstoque::~TfrmPadraoRelatorioEstoque() = default;
@@ -214,24 +214,6 @@ void TfrmPadraoRelatorioEstoque::LimparVariaveis()
     FFiltroProduto->Esquecer();
 }
 
-void TfrmPadraoRelatorioEstoque::FiltroAlterado()
-{
-    // The rows shown belong to the old filters: they go until the next search.
-    if (!cdsEstoque->Active())
-        return;
-    cdsEstoque->Close();
-    AtualizarTotais();
-}
-
-void TfrmPadraoRelatorioEstoque::AtualizarAtalhos()
-{
-    QList<TAtalhos> atalhos{aPesquisar};
-    if (cdsEstoque->Active() && !cdsEstoque->IsEmpty())
-        atalhos << aImprimir << aExportar;
-    if (atalhos != Atalhos())
-        DefinirAtalhos(atalhos);
-}
-
 QColor TfrmPadraoRelatorioEstoque::CorCelula(const QString& campo, const QDate& vencimento, const QDateTime& agora)
 {
     if (campo.compare(kQtSaldo, Qt::CaseInsensitive) == 0)
@@ -254,6 +236,11 @@ QVariant TfrmPadraoRelatorioEstoque::PapelCelula(int linha, int campo, int papel
     switch (papel) {
     case Qt::ForegroundRole:
         return QColor(Qt::black);
+    case Qt::TextAlignmentRole:
+        // The waiting time reads as a quantity: right-aligned.
+        if (cdsEstoque->Fields()[campo].Name.compare(QStringLiteral("TimePatio"), Qt::CaseInsensitive) == 0)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return QVariant();
     case Qt::FontRole: {
         QFont fonte = font();
         fonte.setBold(dbgEstoque->LinhaSelecionada(linha, true));

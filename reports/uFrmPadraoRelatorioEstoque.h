@@ -17,8 +17,9 @@ class TProduto;
 // filtered by product and lot, with totals, expiry colours, a printout and a
 // spreadsheet export. Each report loads its rows in CarregarEstoque.
 //
-// Search (F5) at any time; print and export only while the grid holds rows.
-// Changing a filter empties the grid until the next search.
+// Search (F5), print and export from the start (print and export do nothing
+// while the grid is empty). The grid keeps the last search until the next
+// one.
 class TfrmPadraoRelatorioEstoque : public TfrmPadrao {
     Q_OBJECT
 public:
@@ -65,8 +66,6 @@ protected:
     QString vgLote;
 
 private:
-    void FiltroAlterado();
-    void AtualizarAtalhos();
     QVariant PapelCelula(int linha, int campo, int papel) const;
 
     TFiltroProduto* FFiltroProduto;

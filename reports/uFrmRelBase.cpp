@@ -94,6 +94,8 @@ void TFrmRelBase::PrepararRelatorio()
     else
         DefinirRelatorio(r);
     r.Dados = CdsRelBase.ColumnCount() > 0 ? CdsRelBase : QryPesquisa;
+    if (CdsArquivo.ColumnCount() > 0)
+        r.DadosArquivo = CdsArquivo;
     r.Cabecalho.Modulo = vModulo;
     r.Cabecalho.Versao = vVersao;
     r.Cabecalho.Usuario = vUsuario;
@@ -166,9 +168,9 @@ QString TFrmRelBase::ArquivoSugerido(TFormatoExportacao formato) const
 
 void TFrmRelBase::Exportar(TFormatoExportacao formato)
 {
-    const QString arquivo = TMensagens::Instancia().ArquivoParaSalvar(QStringLiteral("Exportar"),
-                                                                      ArquivoSugerido(formato),
-                                                                      FiltroExportacao(formato));
+    const QString arquivo = TMensagens::Instancia().ArquivoParaGravar(
+        QStringLiteral("Exportar"), ArquivoSugerido(formato), FiltroExportacao(formato),
+        ExtensaoExportacao(formato).mid(1));
     if (arquivo.isEmpty())
         return;
     ExportarRelatorio(FRelatorio, formato, arquivo);
@@ -184,7 +186,8 @@ void TFrmRelBase::ExportarEmail()
                              ? NomeArquivoSeguro(windowTitle()) + QStringLiteral(".Pdf")
                              : NomeArquivoSeguro(windowTitle()) + ExtensaoExportacao(formato);
     email.Corpo = kCorpoEmailRelatorio;
-    EnviarRelatorioPorEmail(FRelatorio, formato, PastaRelatorios() + nome, email);
+    EnviarRelatorioPorEmail(FRelatorio, formato, PastaRelatorios() + nome, email,
+                            [this](const TConfiguracaoEmail& e) { EnviarEmailAguardando(e, this); });
 }
 
 void TFrmRelBase::keyPressEvent(QKeyEvent* evento)

@@ -30,6 +30,10 @@ public:
     // columns, else QryPesquisa).
     TDataPacket QryPesquisa;
     TDataPacket CdsRelBase;
+    // The rows the CSV and spreadsheet exports carry when the printed layout
+    // is not one record per line (TRelatorio::DadosArquivo); empty: the
+    // printed rows.
+    TDataPacket CdsArquivo;
 
     // A report described without a descendant window: when set, it describes
     // the report in place of DefinirRelatorio.

@@ -99,8 +99,6 @@ TfrmRelatorioEnderecamentoPicking::TfrmRelatorioEnderecamentoPicking(QWidget* pa
 
     CarregarSetores();
 
-    connect(cbbSetor, &QComboBox::currentIndexChanged, this, &TfrmRelatorioEnderecamentoPicking::FiltroAlterado);
-    connect(cbbStatus, &QComboBox::currentIndexChanged, this, &TfrmRelatorioEnderecamentoPicking::FiltroAlterado);
     connect(dbgEstoque, &TGradeRelatorio::TituloClicado, this, [this](const QString& campo) {
         Protegido([this, campo] {
             // The shown address sorts as stored, not as its masked text.
@@ -109,11 +107,11 @@ TfrmRelatorioEnderecamentoPicking::TfrmRelatorioEnderecamentoPicking(QWidget* pa
                                                                                                   : campo);
         });
     });
-    connect(cdsEnderecos, &TClientDataSet::DadosAlterados, this,
-            &TfrmRelatorioEnderecamentoPicking::AtualizarAtalhos);
 
     AtualizarTotal();
-    AtualizarAtalhos();
+    // The grid keeps the last search until the next one; print and export
+    // are offered from the start and do nothing while the grid is empty.
+    DefinirAtalhos({aPesquisar, aImprimir, aExportar});
 }
 
 TfrmRelatorioEnderecamentoPicking::~TfrmRelatorioEnderecamentoPicking() = default;
@@ -242,23 +240,6 @@ void TfrmRelatorioEnderecamentoPicking::Exportar()
     if (!cdsEnderecos->Active() || cdsEnderecos->IsEmpty())
         return;
     ExportarExcel(*cdsEnderecos);
-}
-
-void TfrmRelatorioEnderecamentoPicking::FiltroAlterado()
-{
-    if (!cdsEnderecos->Active())
-        return;
-    cdsEnderecos->Close();
-    AtualizarTotal();
-}
-
-void TfrmRelatorioEnderecamentoPicking::AtualizarAtalhos()
-{
-    QList<TAtalhos> atalhos{aPesquisar};
-    if (cdsEnderecos->Active() && !cdsEnderecos->IsEmpty())
-        atalhos << aImprimir << aExportar;
-    if (atalhos != Atalhos())
-        DefinirAtalhos(atalhos);
 }
 
 QVariant TfrmRelatorioEnderecamentoPicking::PapelCelula(int linha, int, int papel) const

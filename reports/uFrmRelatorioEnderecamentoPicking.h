@@ -10,9 +10,8 @@ class TRelatorio;
 
 // The occupation of the picking addresses: every picking address of one or
 // all sectors (all of them, the empty or the occupied ones) with its product,
-// the stock there and its volume; blocked addresses in red. Print and export
-// only while the grid holds rows; changing a filter empties the grid until
-// the next search.
+// the stock there and its volume; blocked addresses in red. Search, print and
+// export from the start; the grid keeps the last search until the next one.
 class TfrmRelatorioEnderecamentoPicking : public TfrmPadrao {
     Q_OBJECT
 public:
@@ -47,7 +46,5 @@ protected:
 private:
     void CarregarSetores();
     void AtualizarTotal();
-    void FiltroAlterado();
-    void AtualizarAtalhos();
     QVariant PapelCelula(int linha, int campo, int papel) const;
 };

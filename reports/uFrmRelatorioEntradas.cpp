@@ -189,7 +189,11 @@ TfrmRelatorioEntradas::TfrmRelatorioEntradas(QWidget* parent)
                 OrdenarPorColuna(*cdsEntradas, campo);
         });
     });
-    AoDuploClique(dbgEntradas, [this] { AbrirEntrada(); });
+    // The row double-clicked is the receipt opened.
+    AoDuploClique(dbgEntradas, [this] {
+        CursorDaGrade(dbgEntradas, *cdsEntradas);
+        AbrirEntrada();
+    });
 
     DefinirAtalhos({aPesquisar});
 }

@@ -98,20 +98,17 @@ TfrmRelatorioEstoqueSegregado::TfrmRelatorioEstoqueSegregado(QWidget* parent)
     CarregarFabricantes();
     CarregarMotivos();
 
-    connect(FFiltroProduto, &TFiltroProduto::FiltroAlterado, this, &TfrmRelatorioEstoqueSegregado::FiltroAlterado);
-    connect(edtLote, &QLineEdit::textEdited, this, &TfrmRelatorioEstoqueSegregado::FiltroAlterado);
-    connect(cbbFabricante, &QComboBox::currentIndexChanged, this, &TfrmRelatorioEstoqueSegregado::FiltroAlterado);
-    connect(cbbMotivo, &QComboBox::currentIndexChanged, this, &TfrmRelatorioEstoqueSegregado::FiltroAlterado);
     connect(dbgEstoque, &TGradeRelatorio::TituloClicado, this, [this](const QString& campo) {
         Protegido([this, campo] {
             if (cdsEstoque->Active())
                 OrdenarPorColuna(*cdsEstoque, campo);
         });
     });
-    connect(cdsEstoque, &TClientDataSet::DadosAlterados, this, &TfrmRelatorioEstoqueSegregado::AtualizarAtalhos);
 
     AtualizarTotais();
-    AtualizarAtalhos();
+    // The grid keeps the last search until the next one; export is offered
+    // from the start and does nothing while the grid is empty.
+    DefinirAtalhos({aPesquisar, aExportar});
 }
 
 TfrmRelatorioEstoqueSegregado::~TfrmRelatorioEstoqueSegregado() = default;
@@ -177,23 +174,6 @@ void TfrmRelatorioEstoqueSegregado::LimparVariaveis()
 {
     TfrmPadrao::LimparVariaveis();
     FFiltroProduto->Esquecer();
-}
-
-void TfrmRelatorioEstoqueSegregado::FiltroAlterado()
-{
-    if (!cdsEstoque->Active())
-        return;
-    cdsEstoque->Close();
-    AtualizarTotais();
-}
-
-void TfrmRelatorioEstoqueSegregado::AtualizarAtalhos()
-{
-    QList<TAtalhos> atalhos{aPesquisar};
-    if (cdsEstoque->Active() && !cdsEstoque->IsEmpty())
-        atalhos << aExportar;
-    if (atalhos != Atalhos())
-        DefinirAtalhos(atalhos);
 }
 
 QVariant TfrmRelatorioEstoqueSegregado::PapelCelula(int linha, int, int papel) const

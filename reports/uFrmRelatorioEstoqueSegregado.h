@@ -11,8 +11,8 @@ class TProduto;
 
 // The segregated stock: the lots set apart under a segregation reason,
 // filtered by product, lot, manufacturer and reason, with their total and a
-// spreadsheet export (only while the grid holds rows). Changing a filter
-// empties the grid until the next search.
+// spreadsheet export (offered from the start). The grid keeps the last
+// search until the next one.
 class TfrmRelatorioEstoqueSegregado : public TfrmPadrao {
     Q_OBJECT
 public:
@@ -44,8 +44,6 @@ private:
     void CarregarFabricantes();
     void CarregarMotivos();
     void AtualizarTotais();
-    void FiltroAlterado();
-    void AtualizarAtalhos();
     QVariant PapelCelula(int linha, int campo, int papel) const;
 
     TFiltroProduto* FFiltroProduto;

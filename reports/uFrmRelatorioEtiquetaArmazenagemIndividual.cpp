@@ -211,6 +211,11 @@ void TfrmRelatorioEtiquetaArmazenagemIndividual::Imprimir()
         GerarErro(QStringLiteral("Quantidade de etiquetas inválida!"));
     }
     int quantidade = vgProduto->Embalagem();
+    // A closed box holds the product's box quantity: without one there is no
+    // box to label (the by-receipt print refuses it alike).
+    if (!rbCaixaFracionada->isChecked() && quantidade <= 0)
+        GerarErro(QStringLiteral("O produto %1 não possui quantidade por caixa (Embalagem) válida!")
+                      .arg(vgProduto->Codigo()));
     if (rbCaixaFracionada->isChecked()) {
         quantidade = edtQtdLote->text().trimmed().toInt(&ok);
         if (!ok || quantidade < 1) {

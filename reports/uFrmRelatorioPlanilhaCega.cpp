@@ -308,15 +308,17 @@ void TfrmRelatorioPlanilhaCega::MarcarTodos()
     if (!cdsEntradas->Active())
         return;
     const int valor = chkTodos->isChecked() ? 1 : 0;
-    const int atual = cdsEntradas->RecNo();
+    const int atual = cdsEntradas->Bookmark();
     cdsEntradas->DisableControls();
     try {
-        for (cdsEntradas->First(); !cdsEntradas->Eof(); cdsEntradas->Next()) {
+        // Each row once, also while a filter on the tick is in force.
+        cdsEntradas->ParaCadaRegistro([this, valor] {
             cdsEntradas->Edit();
             cdsEntradas->SetFieldValue(kAtivo, valor);
             cdsEntradas->Post();
-        }
-        cdsEntradas->SetRecNo(atual);
+        });
+        if (!cdsEntradas->GotoBookmark(atual))
+            cdsEntradas->First();
     } catch (...) {
         cdsEntradas->EnableControls();
         throw;

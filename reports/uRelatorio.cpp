@@ -294,6 +294,11 @@ TDataPacket TRelatorio::DadosPlanos() const
     return plano;
 }
 
+TDataPacket TRelatorio::TabelaArquivo() const
+{
+    return DadosArquivo.ColumnCount() > 0 ? DadosArquivo : DadosPlanos();
+}
+
 // ---- Pages ---------------------------------------------------------------------
 
 namespace {

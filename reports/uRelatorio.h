@@ -108,6 +108,11 @@ public:
     std::function<TFormatoLinha(const TDataPacket&, int linha)> FormatoLinha;
     // Headings over groups of columns, above the captions.
     QList<TTituloAgrupado> TitulosAgrupados;
+    // The rows the data files (CSV, spreadsheet) carry when the printed layout
+    // is not one record per line: one record per row, its visible fields
+    // headed by their captions. Without columns the files carry the printed
+    // columns (TabelaArquivo).
+    TDataPacket DadosArquivo;
 
     QPageSize::PageSizeId Papel = QPageSize::A4;
     QPageLayout::Orientation Orientacao = QPageLayout::Portrait;
@@ -129,6 +134,9 @@ public:
     // The printed columns as a flat table: every column (group ones repeated
     // on each row) titled by its caption, values as typed.
     TDataPacket DadosPlanos() const;
+    // What the data files carry: DadosArquivo when it has columns, else
+    // DadosPlanos.
+    TDataPacket TabelaArquivo() const;
 
     TCabecalhoRelatorio CabecalhoEfetivo() const;
 };

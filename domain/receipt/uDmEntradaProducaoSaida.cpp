@@ -1,6 +1,7 @@
 #include "domain/receipt/uDmEntradaProducaoSaida.h"
 
 #include "core/uDmPrincipal.h"
+#include "core/uSqlDialect.h"
 
 namespace {
 TConexao& Cnt()
@@ -175,13 +176,31 @@ const QString TdmEntradaProducaoSaida::QryRelatorioProducaoVolume = QStringLiter
     "LEFT JOIN tbSaidaVolume vol ON vol.cdSaida = sai.cdSaida "
     "WHERE sai.dtSaida >= :pDataIni AND sai.dtSaida < :pDataFim");
 
+// Per day of checking (status 6 entries before the limit, of orders due on
+// the given weekday), the latest days first and no more than the candidates
+// the report weighs: the first and last check and the volumes now past the
+// checking. {DIA} stands for the date of the check and {DIASEMANA} for the
+// weekday of the order, each in the engine's own words
+// (ComandoRelatorioProducaoTempo puts them in).
 const QString TdmEntradaProducaoSaida::QryRelatorioProducaoTempo = QStringLiteral(
-    "SELECT his.cdVolume, his.DataHora, vol.cdVolumeStatus, sai.dtSaida "
+    "SELECT {DIA} AS Dia, MIN(his.DataHora) AS Primeira, MAX(his.DataHora) AS Ultima, "
+    "COUNT(DISTINCT CASE WHEN vol.cdVolumeStatus BETWEEN 7 AND 10 THEN his.cdVolume END) AS VolProd "
     "FROM tbSaidaVolumeHistorico his "
     "JOIN tbSaidaVolume vol ON vol.cdVolume = his.cdVolume "
     "JOIN tbSaida sai ON sai.cdSaida = vol.cdSaida "
-    "WHERE his.CdVolumeStatus = 6 AND his.DataHora < :pDataHoraLimite "
-    "ORDER BY his.DataHora DESC");
+    "WHERE his.CdVolumeStatus = 6 AND his.DataHora < :pDataHoraLimite AND {DIASEMANA} = :pDiaSemana "
+    "GROUP BY {DIA} "
+    "ORDER BY Dia DESC "
+    "LIMIT :pDias");
+
+QString TdmEntradaProducaoSaida::ComandoRelatorioProducaoTempo()
+{
+    const TSqlDialect& d = Cnt().Dialeto();
+    QString sql = QryRelatorioProducaoTempo;
+    sql.replace(QLatin1String("{DIASEMANA}"), d.DiaDaSemana(QStringLiteral("sai.dtSaida")));
+    sql.replace(QLatin1String("{DIA}"), d.DataDe(QStringLiteral("his.DataHora")));
+    return sql;
+}
 
 const QString TdmEntradaProducaoSaida::QryRelatorioProducaoTempoDia = QStringLiteral(
     "SELECT COUNT(DISTINCT sai.cdSaida) AS NSaida, "
@@ -220,12 +239,20 @@ TDataPacket TdmEntradaProducaoSaida::RelatorioProducaoVolume(const QDate& dia)
     return Cnt().Consultar(QryRelatorioProducaoVolume, Dia(dia), campos);
 }
 
-TDataPacket TdmEntradaProducaoSaida::RelatorioProducaoTempo(const QDateTime& ate)
+TParams TdmEntradaProducaoSaida::ParametrosProducaoTempo(const QDateTime& ate, int diaDaSemana, int dias)
 {
-    return Cnt().Consultar(QryRelatorioProducaoTempo, {{QStringLiteral("pDataHoraLimite"), ate}},
-                           {Grande(QStringLiteral("cdVolume")), Campo(QStringLiteral("DataHora"), TFieldType::ftDateTime),
-                            Inteiro(QStringLiteral("cdVolumeStatus")),
-                            Campo(QStringLiteral("dtSaida"), TFieldType::ftDateTime)});
+    // Qt counts Monday 1 to Sunday 7; the engines Sunday 0 to Saturday 6.
+    return {{QStringLiteral("pDataHoraLimite"), ate},
+            {QStringLiteral("pDiaSemana"), diaDaSemana % 7},
+            {QStringLiteral("pDias"), dias}};
+}
+
+TDataPacket TdmEntradaProducaoSaida::RelatorioProducaoTempo(const QDateTime& ate, int diaDaSemana, int dias)
+{
+    return Cnt().Consultar(ComandoRelatorioProducaoTempo(), ParametrosProducaoTempo(ate, diaDaSemana, dias),
+                           {Campo(QStringLiteral("Dia"), TFieldType::ftDate),
+                            Campo(QStringLiteral("Primeira"), TFieldType::ftDateTime),
+                            Campo(QStringLiteral("Ultima"), TFieldType::ftDateTime), Inteiro(QStringLiteral("VolProd"))});
 }
 
 TDataPacket TdmEntradaProducaoSaida::RelatorioProducaoTempoDia(const QDate& dia)

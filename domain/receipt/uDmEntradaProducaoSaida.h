@@ -1,4 +1,5 @@
 #pragma once
+#include "core/uConexao.h"
 #include "core/uDataPacket.h"
 
 #include <QDate>
@@ -14,8 +15,10 @@ public:
     static const QString QryRelatorioProducao;
     static const QString QryRelatorioProducaoExcl;
     static const QString QryRelatorioProducaoVolume;
-    // The status-6 history entries (checked volumes) up to a moment, with the
-    // volume's present status and its order's date.
+    // Per day of checking (status-6 history entries before a moment, of
+    // orders due on one weekday), newest first and at most a number of days:
+    // Dia, the first and last check (Primeira, Ultima) and VolProd, the
+    // volumes checked that day now past the checking (status 7 to 10).
     static const QString QryRelatorioProducaoTempo;
     // Units served and pending of the orders of one day.
     static const QString QryRelatorioProducaoTempoDia;
@@ -25,8 +28,11 @@ public:
     static TDataPacket RelatorioProducaoExcl(const QDate& dia);
     // One row of counts; NSaida 0 when the day has no orders.
     static TDataPacket RelatorioProducaoVolume(const QDate& dia);
-    // Entries strictly before the moment.
-    static TDataPacket RelatorioProducaoTempo(const QDateTime& ate);
+    // Entries strictly before the moment; diaDaSemana as QDate::dayOfWeek.
+    static TDataPacket RelatorioProducaoTempo(const QDateTime& ate, int diaDaSemana, int dias);
+    // The statement as this engine runs it, and its parameters.
+    static QString ComandoRelatorioProducaoTempo();
+    static TParams ParametrosProducaoTempo(const QDateTime& ate, int diaDaSemana, int dias);
     static TDataPacket RelatorioProducaoTempoDia(const QDate& dia);
     static TDataPacket AnaliseMovEntradaSaida(int pAnoBase, qint64 pCdProduto, int pCdEnderecoSetor,
                                               int pCdFabricante);

@@ -40,50 +40,33 @@ TDataPacket LerEmTransacao(const std::function<TDataPacket()>& ler)
 // While the log runs at debug level the statement of the production time is
 // left in the working folder for whoever studies it; a failure to write it
 // never stops the report.
-void GravarComandoTempo(const QDateTime& ate)
+void GravarComandoTempo(const QDateTime& ate, int diaDaSemana)
 {
     if (TLoggerSingleton::ObterInstancia().LogLevel() != llDebug)
         return;
     QFile f(QDir::current().filePath(QStringLiteral("TempoProducao.Txt")));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
-    f.write(TdmPrincipal::TextoLogADOQuery(TdmEntradaProducaoSaida::QryRelatorioProducaoTempo,
-                                           {QStringLiteral("pDataHoraLimite")},
-                                           {TConexao::ValorParaBanco(ate)})
+    const TParams p =
+        TdmEntradaProducaoSaida::ParametrosProducaoTempo(ate, diaDaSemana, TEntradaProducaoSaida::DiasCandidatos);
+    QStringList nomes;
+    QVariantList valores;
+    for (auto it = p.cbegin(); it != p.cend(); ++it) {
+        nomes << it.key();
+        valores << TConexao::ValorParaBanco(it.value());
+    }
+    f.write(TdmPrincipal::TextoLogADOQuery(TdmEntradaProducaoSaida::ComandoRelatorioProducaoTempo(), nomes, valores)
                 .toUtf8());
 }
-
-struct TDiaProducao {
-    QDateTime Primeira;
-    QDateTime Ultima;
-    QSet<qint64> VolumesProduzidos;  // checked volumes now past the checking (status 7 to 10)
-};
 
 TDataPacket TempoProducao(const QDate& vData)
 {
     const QDateTime limite(vData.addDays(1), QTime(0, 0));
-    GravarComandoTempo(limite);
-    const TDataPacket historico = TdmEntradaProducaoSaida::RelatorioProducaoTempo(limite);
-
-    // The checks of orders of the same weekday, grouped by the day of the check.
-    QMap<QDate, TDiaProducao> dias;
-    const int cVolume = historico.IndiceCampoObrigatorio(QStringLiteral("cdVolume"));
-    const int cDataHora = historico.IndiceCampoObrigatorio(QStringLiteral("DataHora"));
-    const int cStatus = historico.IndiceCampoObrigatorio(QStringLiteral("cdVolumeStatus"));
-    const int cSaida = historico.IndiceCampoObrigatorio(QStringLiteral("dtSaida"));
-    for (const auto& l : historico.Linhas()) {
-        const QDateTime quando = l[cDataHora].toDateTime();
-        if (!quando.isValid() || l[cSaida].toDateTime().date().dayOfWeek() != vData.dayOfWeek())
-            continue;
-        TDiaProducao& d = dias[quando.date()];
-        if (!d.Primeira.isValid() || quando < d.Primeira)
-            d.Primeira = quando;
-        if (!d.Ultima.isValid() || quando > d.Ultima)
-            d.Ultima = quando;
-        const int status = l[cStatus].toInt();
-        if (status >= 7 && status <= 10)
-            d.VolumesProduzidos.insert(l[cVolume].toLongLong());
-    }
+    GravarComandoTempo(limite, vData.dayOfWeek());
+    // The statement keeps to the orders of the same weekday and to the latest
+    // candidate days: one row per day, however long the history.
+    const TDataPacket dias = TdmEntradaProducaoSaida::RelatorioProducaoTempo(limite, vData.dayOfWeek(),
+                                                                            TEntradaProducaoSaida::DiasCandidatos);
 
     TDataPacket r(TFieldDefs{Campo(QStringLiteral("Data"), TFieldType::ftDate),
                              Campo(QStringLiteral("Tempo"), TFieldType::ftTime),
@@ -91,22 +74,20 @@ TDataPacket TempoProducao(const QDate& vData)
                              Campo(QStringLiteral("PrdAtendida"), TFieldType::ftLargeint),
                              Campo(QStringLiteral("PrdPend"), TFieldType::ftLargeint),
                              Campo(QStringLiteral("FinalProd"), TFieldType::ftTime)});
-    // The latest candidate days first; only days that have orders of their own
-    // join the outbound totals.
-    QList<QDate> candidatos = dias.keys();
-    std::reverse(candidatos.begin(), candidatos.end());
-    candidatos = candidatos.mid(0, TEntradaProducaoSaida::DiasCandidatos);
-    for (const QDate& dia : candidatos) {
+    // Only days that have orders of their own join the outbound totals.
+    for (int l = 0; l < dias.RecordCount(); ++l) {
         if (r.RecordCount() == TEntradaProducaoSaida::DiasRetornados)
             break;
+        const QDate dia = dias.Valor(l, QStringLiteral("Dia")).toDate();
         const TDataPacket totais = TdmEntradaProducaoSaida::RelatorioProducaoTempoDia(dia);
         if (totais.IsEmpty() || totais.Valor(0, QStringLiteral("NSaida")).toInt() == 0)
             continue;
-        const TDiaProducao& d = dias[dia];
-        r.AdicionarLinha(QVector<QVariant>{QVariant(dia), QVariant(QTime(0, 0).addMSecs(int(d.Primeira.msecsTo(d.Ultima)))),
-                                           QVariant(int(d.VolumesProduzidos.size())),
+        const QDateTime primeira = dias.Valor(l, QStringLiteral("Primeira")).toDateTime();
+        const QDateTime ultima = dias.Valor(l, QStringLiteral("Ultima")).toDateTime();
+        r.AdicionarLinha(QVector<QVariant>{QVariant(dia), QVariant(QTime(0, 0).addMSecs(int(primeira.msecsTo(ultima)))),
+                                           QVariant(dias.Valor(l, QStringLiteral("VolProd")).toInt()),
                                            totais.Valor(0, QStringLiteral("PrdAtendida")),
-                                           totais.Valor(0, QStringLiteral("PrdPend")), QVariant(d.Ultima.time())});
+                                           totais.Valor(0, QStringLiteral("PrdPend")), QVariant(ultima.time())});
     }
     return r;
 }

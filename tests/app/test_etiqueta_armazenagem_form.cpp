@@ -224,6 +224,30 @@ TEST_P(EtiquetaArmazenagemFormTeste, IndividualFracaoERecusas)
     EXPECT_EQ(Etiquetas().value(0).quantidade, 5);
 }
 
+// A closed box of a product without a box quantity would print "Qtd. 0":
+// refused as the by-receipt print refuses it; a fraction still prints.
+TEST_P(EtiquetaArmazenagemFormTeste, IndividualCaixaFechadaSemEmbalagemRecusada)
+{
+    Cnt().Executar(QStringLiteral("UPDATE tbProduto SET Embalagem = 0 WHERE cdProduto = 1001"));
+    AbrirIndividual();
+    Produto(QStringLiteral("1001"));
+    CampoIndividual("edtQtdEtiquetas")->setText(QStringLiteral("2"));
+    try {
+        FIndividual->Imprimir();
+        FAIL() << "a closed box of 0 units must be refused";
+    } catch (const EErro& e) {
+        EXPECT_EQ(e.Mensagem(), kIndividual + "O produto 1001 não possui quantidade por caixa (Embalagem) válida!");
+    }
+    EXPECT_TRUE(FEnviadas.isEmpty());
+    EXPECT_TRUE(Historico(1001).isEmpty());
+
+    Filho<QRadioButton>(FIndividual.get(), "rbCaixaFracionada")->setChecked(true);
+    CampoIndividual("edtQtdLote")->setText(QStringLiteral("3"));
+    FIndividual->Imprimir();
+    EXPECT_EQ(Etiquetas().size(), 2);
+    EXPECT_EQ(Etiquetas().value(0).quantidade, 3);
+}
+
 // A product without stock offers no lot unless "Todos os lotes" is ticked.
 TEST_P(EtiquetaArmazenagemFormTeste, IndividualSemEstoque)
 {

@@ -1,4 +1,5 @@
 #include "app/uContextoAplicacao.h"
+#include "app/uFrmAguarde.h"
 #include "core/platform/uRelogio.h"
 #include "core/uClientDataSet.h"
 #include "core/uErro.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QTimer>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -184,6 +186,57 @@ TEST_P(EtiquetaControladosFormTeste, FalhaNaImpressoraNaoMarcaOQueNaoSaiu)
     EXPECT_EQ(FFaixas.size(), 1);
     EXPECT_EQ(PrintEan(7), 0);
     EXPECT_EQ(PrintEan(9), 0);
+
+    // The grid shows every row again, and "Desmarcar Todos" unticks them all,
+    // so that a new print takes only what the operator ticks afterwards.
+    EXPECT_FALSE(F->Dados().Filtered());
+    EXPECT_EQ(TfrmPadrao::AguardeAtual(), nullptr);
+    F->SelecionarTodos();
+    EXPECT_EQ(Coluna("Impr"), (QList<int>{0, 0, 0}));
+}
+
+// Ticking and unticking every row while the grid is filtered on the tick
+// itself: each row leaves the filtered view when posted, and none is skipped.
+TEST_P(EtiquetaControladosFormTeste, MarcarTodosSobFiltroPassaPorCadaLinha)
+{
+    Abrir();
+    PesquisarEntrada(5003);
+    TClientDataSet& d = F->Dados();
+    d.SetFilter(QStringLiteral("Impr = 1"));
+    d.SetFiltered(true);
+    F->SelecionarTodos();  // "Desmarcar Todos"
+    EXPECT_TRUE(d.IsEmpty());
+    d.SetFilter(QStringLiteral("Impr = 0"));
+    F->SelecionarTodos();  // "Marcar Todos"
+    d.SetFiltered(false);
+    EXPECT_EQ(Coluna("Impr"), (QList<int>{1, 0, 1})) << "the long lot is never ticked";
+}
+
+// The pause after each strip runs the event loop: the program keeps
+// answering and the wait window tells how far the print went.
+TEST_P(EtiquetaControladosFormTeste, ImpressaoMostraProgressoSemPrenderOPrograma)
+{
+    Abrir();
+    PesquisarEntrada(5003);
+    F->DefinirEsperaImpressora(nullptr);  // the real pause between strips
+    QStringList progresso;
+    int atendimentos = 0;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        ++atendimentos;
+        if (TfrmAguarde* a = TfrmPadrao::AguardeAtual())
+            for (const QLabel* l : a->findChildren<QLabel*>())
+                if (l->text().startsWith(QStringLiteral("Imprimindo: ")) && !progresso.contains(l->text()))
+                    progresso << l->text();
+    });
+    vigia.start(10);
+    F->Imprimir();
+    vigia.stop();
+    EXPECT_GT(atendimentos, 0) << "the program did not answer during the print";
+    ASSERT_FALSE(progresso.isEmpty());
+    EXPECT_EQ(progresso.first(), QStringLiteral("Imprimindo: 0 de 2"));
+    EXPECT_EQ(TfrmPadrao::AguardeAtual(), nullptr);
+    EXPECT_EQ(PrintEan(9), 1);
 }
 
 TEST_P(EtiquetaControladosFormTeste, RecusasDaImpressao)

@@ -4,6 +4,7 @@
 #include "tests/support/uBancoTeste.h"
 #include "uMensagensRoteiro.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -64,7 +65,7 @@ TEST(FuncoesGrade, ExportarPedeOArquivoEAvisaOSucesso)
     EXPECT_EQ(msg->Textos(), QStringList{QStringLiteral("Exportação realizada com sucesso!")});
     QFile f(dir.filePath(QStringLiteral("consulta.xls")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString texto = QString::fromUtf16(reinterpret_cast<const char16_t*>(f.readAll().constData() + 2));
+    const QString texto = QString::fromUtf8(f.readAll());
     EXPECT_TRUE(texto.contains(QStringLiteral("Sabão &amp; Cia")));
     EXPECT_FALSE(texto.contains(QStringLiteral(">Ativo<"))) << "o campo de marcação não sai na planilha";
     EXPECT_TRUE(ds.Eof() || ds.RecNo() == ds.RecordCount()) << "o cursor termina no último registro";
@@ -72,6 +73,50 @@ TEST(FuncoesGrade, ExportarPedeOArquivoEAvisaOSucesso)
     msg->Arquivos << QStringLiteral("/pasta/que/nao/existe/x.xls");
     EXPECT_THROW(ExportarExcel(ds), EErro);
     EXPECT_EQ(msg->Caixas.size(), 1) << "sem caixa de sucesso quando o arquivo não foi gravado";
+}
+
+// The extension goes on the file name, whatever dots the folders carry, and
+// the question about replacing names the file that will be written.
+TEST(FuncoesGrade, ExportarCompletaONomeEPerguntaAntesDeSubstituir)
+{
+    RoteiroMensagens msg;
+    TClientDataSet ds;
+    ds.CarregarPacote(Produtos());
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("joao.silva")));
+    const QString typed = dir.filePath(QStringLiteral("joao.silva/consulta"));
+    const QString final = typed + QStringLiteral(".xls");
+
+    msg->Arquivos << typed;
+    ExportarExcel(ds);
+    ASSERT_TRUE(QFile::exists(final));
+    EXPECT_FALSE(QFile::exists(typed));
+    EXPECT_EQ(msg->Textos(), QStringList{QStringLiteral("Exportação realizada com sucesso!")});
+
+    struct Caso {
+        const char* nome;
+        bool resposta;
+        bool substitui;
+    };
+    for (const Caso& c : {Caso{"não", false, false}, Caso{"sim", true, true}}) {
+        SCOPED_TRACE(c.nome);
+        {
+            QFile f(final);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("anterior");
+        }
+        msg->Caixas.clear();
+        msg->Respostas << c.resposta;
+        msg->Arquivos << typed;
+        ExportarExcel(ds);
+        ASSERT_GE(msg->Caixas.size(), 1);
+        EXPECT_TRUE(msg->Caixas[0].pergunta);
+        EXPECT_TRUE(msg->Caixas[0].texto.contains(QDir::toNativeSeparators(final))) << msg->Caixas[0].texto.toStdString();
+        QFile f(final);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll() != "anterior", c.substitui);
+        EXPECT_EQ(msg->Caixas.size(), c.substitui ? 2 : 1) << "sucesso só quando gravou";
+    }
 }
 
 TEST(FuncoesGrade, DataInvalidaLevaOFocoAoCampo)

@@ -1,4 +1,5 @@
 #include "core/uClientDataSet.h"
+#include "core/uCp1252.h"
 #include "core/uErro.h"
 #include "reports/uExportacaoRelatorio.h"
 #include "reports/uFrmAcompanhamentoCheckIn.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QXmlStreamReader>
 
 // The demo's closed receipts of 16/11 to 20/11/2026, as the monitor measures
 // them (arrival, first and last count start):
@@ -235,6 +237,91 @@ TEST_P(MonitorCheckInTeste, ImpressoComFundoPorEntradaETitulosDasQuantidadesEMed
         EXPECT_NEAR(fundo.red(), esperado.red(), 4) << "linha " << l;
         EXPECT_NEAR(fundo.blue(), esperado.blue(), 4) << "linha " << l;
     }
+}
+
+namespace {
+// The records of a CSV file as a spreadsheet program splits them: ";" between
+// fields, quoted fields may hold line breaks and doubled quotes.
+QList<QStringList> LerCsv(const QString& texto)
+{
+    QList<QStringList> registros{{}};
+    QString campo;
+    bool aspas = false;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (aspas) {
+            if (c == u'"' && i + 1 < texto.size() && texto[i + 1] == u'"')
+                campo += texto[++i];
+            else if (c == u'"')
+                aspas = false;
+            else
+                campo += c;
+        } else if (c == u'"') {
+            aspas = true;
+        } else if (c == u';') {
+            registros.last() << campo;
+            campo.clear();
+        } else if (c == u'\r' && i + 1 < texto.size() && texto[i + 1] == u'\n') {
+            registros.last() << campo;
+            campo.clear();
+            registros.append(QStringList());
+            ++i;
+        } else {
+            campo += c;
+        }
+    }
+    if (registros.last().isEmpty() && campo.isEmpty())
+        registros.removeLast();
+    return registros;
+}
+
+// Rows of the spreadsheet as the spreadsheet program reads them.
+QList<QStringList> LerPlanilha(const QString& arquivo)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QXmlStreamReader xml(&f);
+    QList<QStringList> linhas;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"Row")
+            linhas.append(QStringList());
+        else if (xml.isStartElement() && xml.name() == u"Data")
+            linhas.last() << xml.readElementText();
+    }
+    return xml.hasError() ? QList<QStringList>{} : linhas;
+}
+}  // namespace
+
+// The printout takes two lines per receipt; the files other programs read
+// take one header line and one record per receipt.
+TEST_P(MonitorCheckInTeste, ArquivosDoRelatorioTemUmRegistroPorEntrada)
+{
+    Pesquisar(QStringLiteral("16/11/2026"), QStringLiteral("20/11/2026"));
+    F->Imprimir();
+    const QStringList titulos = Titulos(Grade());
+
+    const QList<QStringList> csv = LerCsv(Cp1252::Decodificar(ConteudoCsv(FRelatorio)));
+    ASSERT_EQ(csv.size(), 4);
+    EXPECT_EQ(csv[0], titulos);
+    const qsizetype codigo = titulos.indexOf(QStringLiteral("Código"));
+    const qsizetype patio = titulos.indexOf(QStringLiteral("Esp.Pátio"));
+    QStringList codigos, esperas;
+    for (qsizetype l = 1; l < csv.size(); ++l) {
+        ASSERT_EQ(csv[l].size(), titulos.size());
+        codigos << csv[l][codigo];
+        esperas << csv[l][patio];
+    }
+    EXPECT_EQ(codigos, (QStringList{"5013", "5014", "5015"}));
+    EXPECT_EQ(esperas, (QStringList{"04:35:00h", "05:25:00h", "00:25:00h"}));
+
+    const QString arquivo = QDir(Pasta()).filePath(QStringLiteral("monitor-relatorio.xls"));
+    ExportarRelatorio(FRelatorio, TFormatoExportacao::Planilha, arquivo);
+    const QList<QStringList> planilha = LerPlanilha(arquivo);
+    ASSERT_EQ(planilha.size(), 4);
+    EXPECT_EQ(planilha[0], titulos);
+    EXPECT_EQ(planilha[2][codigo], QStringLiteral("5014"));
 }
 
 INSTANCIAR_NOS_MOTORES(MonitorCheckInTeste);

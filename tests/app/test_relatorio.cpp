@@ -240,7 +240,7 @@ TEST(Relatorio, PdfEPlanilhaGravadosNoArquivo)
     ExportarRelatorio(r, TFormatoExportacao::Planilha, xls);
     QFile x(xls);
     ASSERT_TRUE(x.open(QIODevice::ReadOnly));
-    const QString planilha = QString::fromUtf16(reinterpret_cast<const char16_t*>(x.readAll().constData() + 2));
+    const QString planilha = QString::fromUtf8(x.readAll());
     EXPECT_TRUE(planilha.contains(QStringLiteral("Produto número 120")));
     EXPECT_TRUE(planilha.contains(QStringLiteral("Quantidade")));
 
@@ -390,7 +390,7 @@ TEST(Email, RelatorioEnviadoComAnexoAoServidorLocal)
     const QByteArray mensagem = QByteArray::fromStdString(smtp.Mensagem);
     EXPECT_TRUE(mensagem.contains("Subject: =?UTF-8?B?" + r.Titulo.toUtf8().toBase64() + "?="));
     EXPECT_EQ(ParteDecodificada(mensagem, "text/plain"), QByteArray("Email enviado pelo Duvo WMS"));
-    EXPECT_TRUE(mensagem.contains("filename=\"=?UTF-8?B?" + QStringLiteral("Movimentação.csv").toUtf8().toBase64()));
+    EXPECT_TRUE(mensagem.contains("filename*=UTF-8''" + QStringLiteral("Movimentação.csv").toUtf8().toPercentEncoding()));
     EXPECT_EQ(ParteDecodificada(mensagem, "Content-Disposition: attachment"), ConteudoCsv(r));
 }
 

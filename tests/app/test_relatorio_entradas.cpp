@@ -158,6 +158,28 @@ TEST_P(RelatorioEntradasTeste, DuploCliqueAbreOCadastroDaEntradaDaLinha)
     EXPECT_EQ(cadastro->Entrada()->Codigo(), 5010);
 }
 
+// The receipt opened is the one of the row clicked, wherever the dataset's
+// cursor stood.
+TEST_P(RelatorioEntradasTeste, DuploCliqueNumaLinhaAbreAEntradaDessaLinha)
+{
+    Cnt().Executar(QStringLiteral("UPDATE tbParametro SET vlParametro = '0' WHERE nmParametro = 'EntForcarRegChegadaCarga'"));
+    TfrmPrincipal principal;
+    principal.DialogoLogin = [](int) { return TUsuario::PegarUsuario(2); };
+    principal.DialogoAlterarSenha = [] { return true; };
+    principal.show();
+    QCoreApplication::processEvents();
+    auto* lista = qobject_cast<TfrmRelatorioEntradas*>(principal.AbrirMenu(QStringLiteral("mnuRelEntradas")));
+    ASSERT_NE(lista, nullptr);
+    lista->Pesquisar();
+    ASSERT_EQ(CodigosDaGrade(lista->dbgEntradas), (QStringList{"5009", "5010"}));
+    const QRect celula = lista->dbgEntradas->visualRect(lista->dbgEntradas->model()->index(1, 2));
+    QTest::mouseDClick(lista->dbgEntradas->viewport(), Qt::LeftButton, {}, celula.center());
+    auto* cadastro = qobject_cast<TfrmEntradaCadastrar*>(principal.JanelaDoMenu(QStringLiteral("mnuEntradaCadastrar")));
+    ASSERT_NE(cadastro, nullptr);
+    ASSERT_NE(cadastro->Entrada(), nullptr);
+    EXPECT_EQ(cadastro->Entrada()->Codigo(), 5010);
+}
+
 TEST_P(RelatorioEntradasTeste, SemAFuncaoDoCadastroNadaFicaAberto)
 {
     Cnt().Executar(QStringLiteral("DELETE FROM tbUsuarioPerfilFuncao WHERE cdPerfil = 2 AND cdFuncao = 4"));

@@ -124,7 +124,7 @@ TEST_P(RelatorioEstoqueTeste, EsperaListaOsLotesComPickingTempoNaEsperaESaldos)
 
     auto* f = Abrir<TfrmRelatorioEstoqueEspera>();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Relatório Estoque - Área de Espera"));
-    EXPECT_EQ(f->Atalhos(), QList<TAtalhos>{aPesquisar});
+    EXPECT_EQ(f->Atalhos(), (QList<TAtalhos>{aPesquisar, aImprimir, aExportar}));
     f->Pesquisar();
 
     EXPECT_EQ(Titulos(f->dbgEstoque),
@@ -137,6 +137,9 @@ TEST_P(RelatorioEstoqueTeste, EsperaListaOsLotesComPickingTempoNaEsperaESaldos)
     EXPECT_EQ(Coluna(f->dbgEstoque, "Vencimento"), (QStringList{"02/05/28", "10/09/28", "05/10/28"}));
     // From 16/11/2026 15:42:10 to 05/12/2026 09:00:00.
     EXPECT_EQ(Coluna(f->dbgEstoque, "Tempo na Espera").value(0), QStringLiteral("18d 17:17:50h"));
+    const int tempo = int(Titulos(f->dbgEstoque).indexOf(QStringLiteral("Tempo na Espera")));
+    EXPECT_EQ(f->dbgEstoque->model()->index(0, tempo).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+              int(Qt::AlignRight));
     EXPECT_EQ(f->lblEstoqueTotal->text(), QStringLiteral("Estoque Total: 1.284"));
     EXPECT_EQ(f->lblEstoqueReservado->text(), QStringLiteral("Estoque Reservado: 5"));
     EXPECT_EQ(f->lblSaldoTotal->text(), QStringLiteral("Saldo Total: 1.279"));
@@ -175,7 +178,7 @@ TEST_P(RelatorioEstoqueTeste, FiltrosDeProdutoEDeLote)
         EXPECT_EQ(Coluna(f->dbgEstoque, "Lote"), c.lotes);
         EXPECT_EQ(f->edtCodigo->text(), QString::fromLatin1(c.codigoMostrado));
         EXPECT_EQ(f->edtProduto->text(), QString::fromUtf8(c.produto));
-        EXPECT_EQ(f->Permite(aImprimir), !c.lotes.isEmpty());
+        EXPECT_TRUE(f->Permite(aImprimir));
     }
 }
 
@@ -199,36 +202,40 @@ TEST_P(RelatorioEstoqueTeste, ProdutoDesconhecidoRecusaELimpaOsCampos)
     EXPECT_EQ(TfrmPadrao::AguardeAtual(), nullptr);
 }
 
-TEST_P(RelatorioEstoqueTeste, MudarUmFiltroEsvaziaAGradeERetiraImpressaoEExportacao)
+// The grid keeps the last search until the next one: typing a filter changes
+// what the next search asks, not the rows shown, nor the actions offered.
+TEST_P(RelatorioEstoqueTeste, MudarUmFiltroMantemAUltimaPesquisa)
 {
     auto* f = Abrir<TfrmRelatorioEstoqueEspera>();
+    // Offered from the start; with nothing searched they do nothing.
+    EXPECT_EQ(f->Atalhos(), (QList<TAtalhos>{aPesquisar, aImprimir, aExportar}));
+    f->Imprimir();
+    const QString vazio = Exportar(f);
+    EXPECT_EQ(FImpressao.Vezes, 0);
+    EXPECT_FALSE(QFile::exists(vazio));
+
     f->CarregarProduto(QStringLiteral("1001"));
     ASSERT_NE(f->vgProduto(), nullptr);
     f->Pesquisar();
     ASSERT_EQ(f->dbgEstoque->model()->rowCount(), 2);
 
-    // Typing in the lot field: capitals, grid emptied, totals and actions follow.
-    QTest::keyClicks(f->edtLote, QStringLiteral("sn"));
-    EXPECT_EQ(f->edtLote->text(), QStringLiteral("SN"));
-    EXPECT_EQ(f->dbgEstoque->model()->rowCount(), 0);
-    EXPECT_EQ(f->lblEstoqueTotal->text(), QStringLiteral("Estoque Total: 0"));
-    EXPECT_EQ(f->Atalhos(), QList<TAtalhos>{aPesquisar});
-
-    // Print and export do nothing while the grid is empty.
+    // Typing in the lot field: capitals; the rows, totals and actions stay.
+    QTest::keyClicks(f->edtLote, QStringLiteral("sn2610"));
+    EXPECT_EQ(f->edtLote->text(), QStringLiteral("SN2610"));
+    EXPECT_EQ(f->dbgEstoque->model()->rowCount(), 2);
+    EXPECT_EQ(f->lblEstoqueTotal->text(), QStringLiteral("Estoque Total: 48"));
+    EXPECT_EQ(f->Atalhos(), (QList<TAtalhos>{aPesquisar, aImprimir, aExportar}));
     f->Imprimir();
-    const QString arquivo = Exportar(f);
-    EXPECT_EQ(FImpressao.Vezes, 0);
-    EXPECT_FALSE(QFile::exists(arquivo));
+    EXPECT_EQ(FImpressao.Vezes, 1);
+    EXPECT_EQ(FImpressao.Relatorio.Dados.RecordCount(), 2);
 
-    f->Pesquisar();
-    ASSERT_EQ(f->dbgEstoque->model()->rowCount(), 2);
-    // Typing in the code field forgets the product at once.
+    // Typing in the code field forgets the product at once; the rows stay.
     QTest::keyClicks(f->edtCodigo, QStringLiteral("6"));
     EXPECT_EQ(f->vgProduto(), nullptr);
     EXPECT_TRUE(f->edtProduto->text().isEmpty());
-    EXPECT_EQ(f->dbgEstoque->model()->rowCount(), 0);
-    EXPECT_FALSE(f->Permite(aExportar));
-    // The next search loads the typed code again.
+    EXPECT_EQ(f->dbgEstoque->model()->rowCount(), 2);
+    EXPECT_TRUE(f->Permite(aExportar));
+    // The next search loads the typed code again and applies the lot text.
     f->edtCodigo->setText(QStringLiteral("1006"));
     f->edtLote->clear();
     f->Pesquisar();
@@ -352,16 +359,16 @@ TEST_P(RelatorioEstoqueTeste, SegregadoFiltraPorFabricanteEMotivo)
         f->Pesquisar();
         EXPECT_EQ(Coluna(f->dbgEstoque, "Lote"), c.lotes);
         EXPECT_EQ(f->lblEstoqueTotal->text(), QString::fromUtf8(c.total));
-        // Search and export only; export while there are rows.
+        // Search and export only, from the start.
         EXPECT_FALSE(f->Permite(aImprimir));
-        EXPECT_EQ(f->Permite(aExportar), !c.lotes.isEmpty());
+        EXPECT_TRUE(f->Permite(aExportar));
     }
     EXPECT_EQ(Titulos(f->dbgEstoque), (QStringList{"Código", "Produto", "Lote", "Vencimento", "Qtd. Lote", "Motivo"}));
 
-    // A changed list empties the grid; the export writes the rows.
+    // A changed list keeps the rows of the last search; the export writes them.
     Selecionar(f->cbbMotivo, QStringLiteral("Todos"));
-    EXPECT_EQ(f->dbgEstoque->model()->rowCount(), 0);
-    EXPECT_FALSE(f->Permite(aExportar));
+    EXPECT_EQ(Coluna(f->dbgEstoque, "Lote"), QStringList{"270630"});
+    EXPECT_TRUE(f->Permite(aExportar));
     f->Pesquisar();
     const QString arquivo = Exportar(f);
     EXPECT_TRUE(QFile::exists(arquivo));
@@ -404,10 +411,10 @@ TEST_P(RelatorioEstoqueTeste, OcupacaoDosEnderecosDePickingPorSetorEStatus)
     EXPECT_EQ(Titulos(f->dbgEstoque),
               (QStringList{"Endereço", "Setor", "Código", "Produto", "Estoque", "Volume m3"}));
 
-    // A filter change empties the grid and withdraws print and export.
+    // A filter change keeps the last search's rows and the actions.
     Selecionar(f->cbbSetor, QStringLiteral("Todos"));
-    EXPECT_EQ(f->dbgEstoque->model()->rowCount(), 0);
-    EXPECT_EQ(f->Atalhos(), QList<TAtalhos>{aPesquisar});
+    EXPECT_EQ(f->dbgEstoque->model()->rowCount(), 3);
+    EXPECT_EQ(f->Atalhos(), (QList<TAtalhos>{aPesquisar, aImprimir, aExportar}));
 }
 
 TEST_P(RelatorioEstoqueTeste, OcupacaoEnderecoBloqueadoOrdenacaoEImpressao)

@@ -353,3 +353,43 @@ TEST_F(ClientDataSetTeste, MarcacaoAvisaSoALinhaEDisableControlsAgrupa)
 }
 
 }  // namespace
+
+// A walk that edits the field the view depends on: each row is visited once,
+// whether the edit drops it from the filter or moves it in the order.
+TEST(ClientDataSetPercurso, ParaCadaRegistroVisitaCadaLinhaUmaVez)
+{
+    struct Caso {
+        const char* nome;
+        const char* filtro;
+        const char* indice;
+    };
+    const Caso casos[] = {
+        {"filtro no campo alterado", "Marca = 1", ""},
+        {"ordem pelo campo alterado", "", "Marca DESC; Codigo"},
+        {"sem filtro nem ordem", "", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TDataPacket p({Campo("Codigo", TFieldType::ftInteger), Campo("Marca", TFieldType::ftInteger)});
+        for (int i = 1; i <= 5; ++i)
+            p.AdicionarLinha({i, 1});
+        TClientDataSet ds;
+        ds.CarregarPacote(p);
+        if (*c.filtro) {
+            ds.SetFilter(QString::fromLatin1(c.filtro));
+            ds.SetFiltered(true);
+        }
+        ds.SetIndexFieldNames(QString::fromLatin1(c.indice));
+        QList<int> visitados;
+        ds.ParaCadaRegistro([&] {
+            visitados << ds.AsInteger(QStringLiteral("Codigo"));
+            ds.Edit();
+            ds.SetFieldValue(QStringLiteral("Marca"), 0);
+            ds.Post();
+        });
+        EXPECT_EQ(visitados, (QList<int>{1, 2, 3, 4, 5}));
+        ds.SetFiltered(false);
+        for (ds.First(); !ds.Eof(); ds.Next())
+            EXPECT_EQ(ds.AsInteger(QStringLiteral("Marca")), 0);
+    }
+}

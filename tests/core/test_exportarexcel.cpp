@@ -72,14 +72,6 @@ PlanilhaLida Ler(const QByteArray& bytes)
     return p;
 }
 
-QString DecodificarUtf16Le(const QByteArray& bytes)
-{
-    QString s;
-    for (qsizetype i = 2; i + 1 < bytes.size(); i += 2)
-        s += QChar(char16_t(quint8(bytes[i]) | (quint8(bytes[i + 1]) << 8)));
-    return s;
-}
-
 // A grid's rows with a column of every kind, hidden and action columns, text
 // that XML must escape and a row of nulls.
 class ExcelExportar : public ::testing::Test {
@@ -116,19 +108,30 @@ protected:
     TDataPacket FDados;
 };
 
-TEST_F(ExcelExportar, ArquivoUtf16ComBomELinhasCrLf)
+// Spreadsheet programs take the encoding from the XML declaration: the file
+// declares UTF-8 and is UTF-8, so accented text reads back unchanged.
+TEST_F(ExcelExportar, ArquivoUtf8DeclaradoELinhasCrLf)
 {
     const QByteArray bytes = ConteudoExcel(&FDados);
-    ASSERT_GE(bytes.size(), 2);
-    EXPECT_EQ(bytes.left(2), QByteArray("\xFF\xFE"));
-    EXPECT_EQ(bytes.size() % 2, 0);
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ss:Workbook "));
 
-    const QString texto = DecodificarUtf16Le(bytes);
-    EXPECT_TRUE(texto.startsWith(U("<?xml version=\"1.0\"?>\r\n<ss:Workbook ")));
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd() && !xml.isStartDocument())
+        xml.readNext();
+    EXPECT_EQ(xml.documentEncoding().toString().toUpper(), U("UTF-8"));
+
+    const QString texto = QString::fromUtf8(bytes);
+    EXPECT_EQ(texto.toUtf8(), bytes) << "bytes UTF-8 válidos";
+    EXPECT_TRUE(texto.contains(U(">Líquido<")));
     EXPECT_TRUE(texto.endsWith(U("</ss:Worksheet>\r\n</ss:Workbook>\r\n")));
     EXPECT_EQ(texto.count(U("\r\n")), texto.count(u'\n'));
     EXPECT_EQ(texto.count(U("\r\n")), texto.count(u'\r'));
     EXPECT_EQ(texto, LinhasExcel(&FDados).join(U("\r\n")) + U("\r\n"));
+
+    const PlanilhaLida p = Ler(bytes);
+    ASSERT_TRUE(p.Erro.isEmpty()) << p.Erro.toStdString();
+    ASSERT_FALSE(p.Linhas.isEmpty());
+    EXPECT_EQ(p.Linhas[0][4].Valor, U("Líquido"));
 }
 
 TEST_F(ExcelExportar, EstilosENomeDaPlanilha)
@@ -160,7 +163,7 @@ TEST_F(ExcelExportar, CabecalhoECelulasPorTipo)
         {"cdProduto", "Numero", "Number", U("7891234567890")},
         {"Produto", "", "String", U("Sabão & Cia <\"1\">\r\nLinha 2")},
         {"Peso", "Numero", "Number", U("2.5")},
-        {"Volume", "", "String", U("1234,5")},
+        {"Volume", "Numero", "Number", U("1234.5")},
         {"Líquido", "", "Boolean", U("1")},
         {"Validade", "Data", "DateTime", U("2026-03-31")},
         {"Entrada", "Data", "DateTime", U("2025-01-02T13:04:05.006")},
@@ -200,6 +203,21 @@ TEST_F(ExcelExportar, NulosFicamCelulasVazias)
             EXPECT_FALSE(nulos[i].TemDado) << i;
         }
     }
+}
+
+// A column whose caption is missing or blank is headed by its field name.
+TEST(ExcelExportarTitulos, ColunaSemTituloUsaONomeDoCampo)
+{
+    TDataPacket dados({Campo(U("cdProduto"), TFieldType::ftInteger), Campo(U("nmProduto"), TFieldType::ftString, U("  ")),
+                       Campo(U("qtCaixa"), TFieldType::ftInteger, U("Caixa"))});
+    dados.AdicionarLinha({1, U("A"), 2});
+    const PlanilhaLida p = Ler(ConteudoExcel(&dados));
+    ASSERT_TRUE(p.Erro.isEmpty()) << p.Erro.toStdString();
+    ASSERT_EQ(p.Linhas.size(), 2);
+    QStringList titulos;
+    for (const CelulaLida& c : p.Linhas[0])
+        titulos << c.Valor;
+    EXPECT_EQ(titulos, (QStringList{U("cdProduto"), U("nmProduto"), U("Caixa")}));
 }
 
 TEST(ExcelExportarSemDados, ConjuntoFechadoGeraPlanilhaVazia)

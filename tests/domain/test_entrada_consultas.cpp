@@ -500,6 +500,18 @@ TEST_P(EntradaConsultasTeste, LotesDivergentes)
     EXPECT_EQ(Nomes(p), QStringList({"cdProduto", "nmLote", "qtNotaFiscal", "qtRecebida"}));
     EXPECT_EQ(Coluna(p, "nmLote"), QStringList({"SN2609A", "SN2610B"}));
     EXPECT_EQ(Coluna(p, "qtRecebida"), QStringList({"30", "18"}));
+
+    // The invoice spells a lot in lower case, the tally counted it in
+    // capitals: the same lot, all of it received, so no divergence.
+    Exec("UPDATE tbEntradaProdutoLote SET nmLote = 'cd2605' WHERE cdEntrada = 5013 AND cdProduto = 1006");
+    EXPECT_EQ(Coluna(TEntrada::RelatorioLotesDivergentesProdutos(5013), "cdProduto"), QStringList({"1001"}));
+    EXPECT_EQ(Coluna(TEntrada::RelatorioLotesDivergentesLotes(5013), "nmLote"), QStringList({"SN2609A", "SN2610B"}));
+    // A true divergence of that lot shows once, under the invoice's spelling.
+    Exec("UPDATE tbEntradaProdutoLote SET qtNotaFiscal = 40 WHERE cdEntrada = 5013 AND cdProduto = 1006");
+    p = TEntrada::RelatorioLotesDivergentesLotes(5013);
+    EXPECT_EQ(Coluna(p, "nmLote"), QStringList({"SN2609A", "SN2610B", "cd2605"}));
+    EXPECT_EQ(Coluna(p, "qtNotaFiscal"), QStringList({"48", "0", "40"}));
+    EXPECT_EQ(Coluna(p, "qtRecebida"), QStringList({"30", "18", "36"}));
 }
 
 TEST_P(EntradaConsultasTeste, ValidadeMinima)

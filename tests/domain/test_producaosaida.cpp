@@ -2,11 +2,13 @@
 #include "core/uErro.h"
 #include "core/uLoggerSingleton.h"
 #include "core/uTransacao.h"
+#include "domain/receipt/uDmEntradaProducaoSaida.h"
 #include "domain/receipt/uTEntradaProducaoSaida.h"
 #include "tests/support/uBancoTeste.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
 namespace {
 QStringList Coluna(const TDataPacket& p, const QString& campo)
@@ -173,6 +175,45 @@ TEST_P(ProducaoSaidaTeste, ProductionTimeOfTheSameWeekdayNewestFirst)
     EXPECT_EQ(p.Valor(1, QStringLiteral("VolProd")).toInt(), 1);
     EXPECT_EQ(p.Valor(1, QStringLiteral("PrdAtendida")).toInt(), 10);
     EXPECT_EQ(p.Valor(1, QStringLiteral("PrdPend")).toInt(), 0);
+}
+
+// However long the checking history, the statement returns one row per day
+// of orders of the asked weekday, at most the days asked for, newest first.
+TEST_P(ProducaoSaidaTeste, TheTimeStatementKeepsToTheWeekdayAndTheLatestDays)
+{
+    // 60 days of checks of Tuesday's order 5 (even offsets) and of
+    // Wednesday's order 6 (odd offsets), reaching back from 31 October.
+    const QDate inicio(2026, 10, 31);
+    QSet<QDate> deTerca{QDate(2026, 12, 1), QDate(2026, 11, 24)};
+    for (int k = 0; k < 120; ++k) {
+        const QDate dia = inicio.addDays(-k);
+        const int volume = k % 2 == 0 ? 6 : 7;
+        if (volume == 6)
+            deTerca.insert(dia);
+        Cnt().Executar(QStringLiteral("INSERT INTO tbSaidaVolumeHistorico (cdVolume, CdVolumeStatus, DataHora) "
+                                      "VALUES (:pVolume, 6, :pQuando)"),
+                       {{QStringLiteral("pVolume"), volume},
+                        {QStringLiteral("pQuando"), QDateTime(dia, QTime(8, 0))}});
+    }
+    const TDataPacket p = TdmEntradaProducaoSaida::RelatorioProducaoTempo(QDateTime(QDate(2026, 12, 2), QTime(0, 0)),
+                                                                         QDate(2026, 12, 1).dayOfWeek(), 45);
+    ASSERT_EQ(p.RecordCount(), 45);
+    QDate anterior(2026, 12, 2);
+    for (int l = 0; l < p.RecordCount(); ++l) {
+        const QDate dia = p.Valor(l, QStringLiteral("Dia")).toDate();
+        EXPECT_TRUE(deTerca.contains(dia)) << dia.toString(Qt::ISODate).toStdString();
+        EXPECT_LT(dia, anterior);
+        anterior = dia;
+    }
+    EXPECT_EQ(p.Valor(0, QStringLiteral("Dia")).toDate(), QDate(2026, 12, 1));
+    EXPECT_EQ(p.Valor(0, QStringLiteral("Primeira")).toDateTime(), QDateTime(QDate(2026, 12, 1), QTime(9, 30)));
+    EXPECT_EQ(p.Valor(0, QStringLiteral("Ultima")).toDateTime(), QDateTime(QDate(2026, 12, 1), QTime(11, 45)));
+    EXPECT_EQ(p.Valor(0, QStringLiteral("VolProd")).toInt(), 1);
+    EXPECT_EQ(p.Valor(2, QStringLiteral("Dia")).toDate(), inicio);
+
+    // The report itself is unchanged by the longer history.
+    EXPECT_EQ(Coluna(TEntradaProducaoSaida::RelatorioProducaoTempo(QDate(2026, 12, 1)), QStringLiteral("Data")),
+              (QStringList{"2026-12-01", "2026-11-24"}));
 }
 
 TEST_P(ProducaoSaidaTeste, AtDebugLevelTheTimeStatementIsLeftInTheWorkingFolder)
