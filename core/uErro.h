@@ -16,6 +16,31 @@ private:
     std::string FUtf8;
 };
 
+// A failure of the database itself (a statement the engine refused, a lock
+// that did not come in time). The operator sees only the operation's words;
+// the engine's own text, which may quote tables, keys or values, stays in
+// Detalhe() and goes to the file log.
+class EErroBanco : public EErro {
+public:
+    enum class TTipo {
+        Falha,    // any refusal of the engine
+        Ocupado,  // another station held the data past the wait limit (or a deadlock)
+    };
+    EErroBanco(TTipo tipo, QString detalhe, QString codigo = {});
+    TTipo Tipo() const { return FTipo; }
+    const QString& Detalhe() const { return FDetalhe; }
+    // The engine's error code (SQLSTATE on PostgreSQL, the result code on SQLite).
+    const QString& Codigo() const { return FCodigo; }
+
+    static const QString& MensagemFalha();
+    static const QString& MensagemOcupado();
+
+private:
+    TTipo FTipo;
+    QString FDetalhe;
+    QString FCodigo;
+};
+
 // A silent stop: the operation ends without an error box (the user already
 // answered or saw what mattered).
 class EAbortado : public std::exception {

@@ -28,7 +28,7 @@ public:
     bool EhSQLite() const override { return true; }
     QString SqlDataHoraServidor() const override
     {
-        return QStringLiteral("select strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime') as Data");
+        return QStringLiteral("select CAST(ROUND((julianday('now') - 2440587.5) * 86400000.0) AS INTEGER) as Data");
     }
     QString ParamData(const QString& m) const override { return m; }
     QString ParamDataHora(const QString& m) const override { return m; }
@@ -64,7 +64,10 @@ public:
 class TDialetoPostgreSQL final : public TSqlDialect {
 public:
     bool EhSQLite() const override { return false; }
-    QString SqlDataHoraServidor() const override { return QStringLiteral("select LOCALTIMESTAMP(3) as Data"); }
+    QString SqlDataHoraServidor() const override
+    {
+        return QStringLiteral("select CAST(ROUND(EXTRACT(EPOCH FROM CURRENT_TIMESTAMP) * 1000) AS BIGINT) as Data");
+    }
     QString ParamData(const QString& m) const override { return QStringLiteral("CAST(%1 AS DATE)").arg(m); }
     QString ParamDataHora(const QString& m) const override
     {

@@ -11,7 +11,9 @@ public:
     virtual ~TSqlDialect() = default;
     virtual bool EhSQLite() const = 0;
 
-    // The server's current date and time, milliseconds included, as column "Data".
+    // The server's current instant as milliseconds since 1970-01-01 UTC, as
+    // column "Data": read as an instant, a server in another time zone (UTC
+    // servers are common) still gives the station's local time.
     virtual QString SqlDataHoraServidor() const = 0;
     // A bound date / date-time / time parameter where its type must be known
     // (PostgreSQL cannot infer it in "x IS NULL" or in a bare select).

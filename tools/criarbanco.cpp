@@ -52,6 +52,10 @@ int main(int argc, char** argv)
         TCriadorBanco::Criar(conexao, demo);
         std::printf("banco criado (versão %d)%s\n", TCriadorBanco::Versao(conexao), demo ? " com dados de demonstração" : "");
         return 0;
+    } catch (const EErroBanco& e) {
+        // The administrator who runs the tool needs the engine's own words.
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.Mensagem()), qPrintable(e.Detalhe()));
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", qPrintable(MensagemDe(e)));
         return 1;
