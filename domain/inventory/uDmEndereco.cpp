@@ -136,7 +136,7 @@ const QString TdmEndereco::qryControleSNGPC = QStringLiteral(
 const QString TdmEndereco::qryListarEnderecamento = QStringLiteral(
     "SELECT e.nmEndereco, s.nmEnderecoSetor, p.cdProduto, p.nmProduto, COALESCE(e.Status, 0) AS Status, "
     "COALESCE((SELECT SUM(ep.qtLote) FROM tbEstoqueProducao ep WHERE ep.cdEndereco = e.cdEndereco), 0) AS estoque, "
-    "(SELECT ROUND(CAST(SUM(pl.Volume * ep.qtLote) AS NUMERIC) / 1000000.0, 6) "
+    "(SELECT ROUND(CAST(SUM(CAST(pl.Volume AS BIGINT) * ep.qtLote) AS NUMERIC) / 1000000.0, 6) "
     " FROM tbEstoqueProducao ep "
     " INNER JOIN tbLote l ON l.cdLote = ep.cdLote "
     " INNER JOIN tbProduto pl ON pl.cdProduto = l.cdProduto "

@@ -865,7 +865,7 @@ TDataPacket TdmEntrada::LotesVencendoAntes(int pCdEntrada, const QDate& pLimite)
 const QString TdmEntrada::QryCheckControleSNGPC = QStringLiteral(
     "SELECT COUNT(*) FROM tbEntradaProduto p "
     "INNER JOIN vwProduto v ON v.cdProduto = p.cdProduto "
-    "WHERE p.cdEntrada = :pCdEntrada AND (:pCdProduto = 0 OR p.cdProduto = :pCdProduto) "
+    "WHERE p.cdEntrada = :pCdEntrada AND (CAST(:pCdProduto AS BIGINT) = 0 OR p.cdProduto = :pCdProduto) "
     "AND (v.ControlSNGPC = 1 OR COALESCE(v.cdEndereco, 0) = 0)");
 
 // %1 the lot tally (final or working), %2 the conditions of the filters given.

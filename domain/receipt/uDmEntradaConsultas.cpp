@@ -284,7 +284,7 @@ const QString TdmEntradaConsultas::QryEspelhoEntrada =
         "JOIN tbEntrada e ON e.cdEntrada = x.cdEntrada "
         "JOIN vwProduto p ON p.cdProduto = x.cdProduto "
         "WHERE e.cdEntradaStatus = 2 AND (:pCdEntrada = 0 OR e.cdEntrada = :pCdEntrada) "
-        "AND (:pCdProduto = 0 OR x.cdProduto = :pCdProduto) AND ") +
+        "AND (CAST(:pCdProduto AS BIGINT) = 0 OR x.cdProduto = :pCdProduto) AND ") +
     FiltroPeriodo(QStringLiteral("e.dtConferencia")) +
     QStringLiteral(" AND (:pNrFiscal = '' OR e.nrNotaFiscal = :pNrFiscal) "
                    "GROUP BY x.cdEntrada, x.cdProduto, p.nmProduto, p.nmEndereco, x.nmLote, x.dtFabricacao, "
