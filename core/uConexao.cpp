@@ -362,6 +362,10 @@ QVariant TConexao::ValorParaBanco(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return QVariant();
+    // No text the program writes or searches holds a NUL: PostgreSQL refuses
+    // it (quoting the statement's other values) where SQLite cuts the text.
+    if (v.metaType().id() == QMetaType::QString && v.toString().contains(QChar(u'\0')))
+        throw EErro(QStringLiteral("O texto informado contém um caractere inválido."));
     switch (v.metaType().id()) {
     case QMetaType::QDate:
         return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));

@@ -1,4 +1,5 @@
 #include "core/uFuncoes.h"
+#include "core/uSqlDialect.h"
 
 #include "core/platform/uRelogio.h"
 #include "core/uErro.h"
@@ -228,8 +229,9 @@ void ValidarTeclaNumerica(QChar& tecla)
 void CuringaSeVazio(QString& texto)
 {
     texto = Aparar(texto);
-    if (texto.isEmpty())
-        texto = QStringLiteral("%");
+    // "%" and "_" typed in a filter stay wildcards; the escape character of
+    // the searches is taken as itself.
+    texto = texto.isEmpty() ? QStringLiteral("%") : TSqlDialect::PadraoLike(texto, 255);
 }
 
 // ---- Dates -------------------------------------------------------------------

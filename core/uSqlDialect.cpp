@@ -110,6 +110,32 @@ public:
 };
 }  // namespace
 
+QString TSqlDialect::TextoLiteralLike(const QString& texto, int largura)
+{
+    QString r;
+    const QString t = texto.left(largura);
+    r.reserve(t.size() * 2);
+    for (const QChar c : t) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            r += u'\\';
+        r += c;
+    }
+    return r;
+}
+
+QString TSqlDialect::PadraoLike(const QString& texto, int largura)
+{
+    QString r = texto.left(largura);
+    r.replace(u'\\', QStringLiteral("\\\\"));
+    return r;
+}
+
+QString TSqlDialect::ContendoLike(const QString& texto, int largura)
+{
+    const QString t = texto.trimmed();
+    return t.isEmpty() ? QStringLiteral("%") : u'%' + TextoLiteralLike(t, largura) + u'%';
+}
+
 std::unique_ptr<TSqlDialect> TSqlDialect::SQLite()
 {
     return std::make_unique<TDialetoSQLite>();

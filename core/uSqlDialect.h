@@ -41,6 +41,20 @@ public:
     // where the engine has no procedures and there is nothing to run.
     virtual QString SqlProcessarRetornoEntrada() const = 0;
 
+    // Typed text in LIKE searches. Every LIKE of the program names the same
+    // escape character, ESCAPE '\' (PostgreSQL's default; SQLite has none),
+    // so that a search behaves the same on both engines; typed text is
+    // escaped with it before it is bound, and cut at the width of the column
+    // it is compared with (a longer text cannot match, and SQLite refuses
+    // very long patterns).
+    //  - TextoLiteralLike: the text means itself: "\\", "%" and "_" escaped.
+    //  - PadraoLike: "%" and "_" stay wildcards (code filters, where a typed
+    //    "%" means "any"); only the escape character itself is escaped.
+    //  - ContendoLike: names that contain the text, literally; blank gives "%".
+    static QString TextoLiteralLike(const QString& texto, int largura);
+    static QString PadraoLike(const QString& texto, int largura);
+    static QString ContendoLike(const QString& texto, int largura);
+
     static std::unique_ptr<TSqlDialect> SQLite();
     static std::unique_ptr<TSqlDialect> PostgreSQL();
 };

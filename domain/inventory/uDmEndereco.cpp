@@ -96,7 +96,7 @@ const QString TdmEndereco::QryPegarEnderecoNome = QStringLiteral(
     "INNER JOIN tbEnderecoSetor s ON s.cdEnderecoSetor = e.cdEnderecoSetor "
     "INNER JOIN tbProdutoControle c ON c.cdProdutoControle = s.cdProdutoControle "
     "INNER JOIN tbEnderecoTipo t ON t.CdEnderecoTipo = e.cdEnderecoTipo "
-    "WHERE UPPER(e.nmEndereco) LIKE UPPER(:pNmEndereco) "
+    "WHERE UPPER(e.nmEndereco) LIKE UPPER(:pNmEndereco) ESCAPE '\\' "
     "ORDER BY e.cdEndereco LIMIT 1");
 
 // ---- Searches ----------------------------------------------------------------
@@ -106,8 +106,8 @@ const QString TdmEndereco::qryPesquisar = QStringLiteral(
     "cdProdutoControle, nmProdutoControle, cdEnderecoTipo, nmEnderecoTipo "
     "FROM vEndereco "
     "WHERE cdEndereco = :pCdEndereco "
-    "OR nmEndereco LIKE :pNmEndereco "
-    "OR UPPER(nmEnderecoSetor) LIKE UPPER(:pNmEnderecoSetor) "
+    "OR nmEndereco LIKE :pNmEndereco ESCAPE '\\' "
+    "OR UPPER(nmEnderecoSetor) LIKE UPPER(:pNmEnderecoSetor) ESCAPE '\\' "
     "OR (CAST(:pCdEnderecoSetor AS INTEGER) <> 0 AND cdEnderecoSetor = :pCdEnderecoSetor) "
     "ORDER BY nmEndereco");
 
@@ -116,7 +116,7 @@ const QString TdmEndereco::QryPesquisarSetor = QStringLiteral(
     "cdProdutoControle, nmProdutoControle, cdEnderecoTipo, nmEnderecoTipo "
     "FROM vEndereco "
     "WHERE cdEnderecoSetor = :pCdEnderecoSetor "
-    "AND (cdEndereco = :pCdEndereco OR nmEndereco LIKE :pNmEndereco) "
+    "AND (cdEndereco = :pCdEndereco OR nmEndereco LIKE :pNmEndereco ESCAPE '\\') "
     "ORDER BY nmEndereco");
 
 const QString TdmEndereco::QryGetMascara = QStringLiteral(
@@ -146,7 +146,7 @@ const QString TdmEndereco::qryListarEnderecamento = QStringLiteral(
     "INNER JOIN tbEnderecoSetor s ON s.cdEnderecoSetor = e.cdEnderecoSetor "
     "LEFT JOIN tbProduto p ON p.cdEndereco = e.cdEndereco "
     "WHERE e.cdEnderecoTipo = 1 "
-    "AND CAST(e.cdEnderecoSetor AS VARCHAR(20)) LIKE :pCdEnderecoSetor "
+    "AND CAST(e.cdEnderecoSetor AS VARCHAR(20)) LIKE :pCdEnderecoSetor ESCAPE '\\' "
     "AND (CAST(:pStatus AS INTEGER) NOT IN (1, 2) "
     "OR (CAST(:pStatus AS INTEGER) = 1 AND p.cdProduto IS NULL) "
     "OR (CAST(:pStatus AS INTEGER) = 2 AND p.cdProduto IS NOT NULL)) "
@@ -211,7 +211,7 @@ const QString TdmEndereco::qryAnaliseUsoPicking = QStringLiteral(
     "INNER JOIN tbEnderecoSetor s ON s.cdEnderecoSetor = e.cdEnderecoSetor "
     "INNER JOIN tbProduto p ON p.cdEndereco = e.cdEndereco "
     "WHERE e.cdEnderecoTipo = 1 "
-    "AND CAST(e.cdEnderecoSetor AS VARCHAR(20)) LIKE :pCdEnderecoSetor "
+    "AND CAST(e.cdEnderecoSetor AS VARCHAR(20)) LIKE :pCdEnderecoSetor ESCAPE '\\' "
     "AND NOT EXISTS (SELECT 1 FROM tbEntradaProduto ip "
     " INNER JOIN tbEntrada en ON en.cdEntrada = ip.cdEntrada "
     " WHERE ip.cdProduto = p.cdProduto AND en.cdEntradaStatus = 2 AND en.dtEntrada > :pMovidoDesde) "

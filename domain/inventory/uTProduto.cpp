@@ -1,4 +1,5 @@
 #include "domain/inventory/uTProduto.h"
+#include "core/uSqlDialect.h"
 
 #include "core/platform/uRelogio.h"
 #include "core/uDmPrincipal.h"
@@ -321,10 +322,9 @@ void TProduto::Salvar(THistorico& pHistorico)
 TDataPacket TProduto::Pesquisar(const QString& pCodigo, const QString& pNome, const QString& pEndereco)
 {
     const QString codigo = RemoverEspacos(pCodigo);
-    const QString nmEAN = codigo.trimmed().isEmpty() ? QStringLiteral("%") : codigo;
-    const QString nome = pNome.trimmed().isEmpty() ? QStringLiteral("%") : pNome;
-    const QString endereco = pEndereco.trimmed().isEmpty() ? QStringLiteral("%") : SomenteNumeros(pEndereco);
-    return TdmProduto::Pesquisar(CodigoDoTexto(codigo), nmEAN, u'%' + nome + u'%', endereco);
+    const QString nmEAN = codigo.trimmed().isEmpty() ? QStringLiteral("%") : TSqlDialect::PadraoLike(codigo, 255);
+    const QString endereco = pEndereco.trimmed().isEmpty() ? QStringLiteral("%") : SomenteNumeros(pEndereco).left(255);
+    return TdmProduto::Pesquisar(CodigoDoTexto(codigo), nmEAN, TSqlDialect::ContendoLike(pNome, 255), endereco);
 }
 
 TDataPacket TProduto::ProdutoNoEndereco(const QString& pEndereco, qint64 pCodigoProduto)
@@ -365,7 +365,7 @@ TDataPacket TProduto::PesquisarCadastro(const TDataPacket& pFiltros)
     padrao(QStringLiteral("cdProdutoControle"), f.CdProdutoControle);
     padrao(QStringLiteral("Liquido"), f.Liquido);
     padrao(QStringLiteral("cdEnderecoSetor"), f.CdEnderecoSetor);
-    f.NmProduto = u'%' + f.NmProduto + u'%';
+    f.NmProduto = u'%' + TSqlDialect::TextoLiteralLike(f.NmProduto, 255) + u'%';
 
     f.NmEnderecoAte = QStringLiteral("999999999");
     if (const int linha = LinhaDoFiltro(pFiltros, QStringLiteral("nmEndereco")); linha >= 0) {
