@@ -45,11 +45,13 @@ int main(int argc, char** argv)
         TConexao conexao(QStringLiteral("criarbanco"), cfg, false);
         conexao.PermitirCriarArquivo(true);
         conexao.Abrir();
-        if (TCriadorBanco::Versao(conexao) > 0 && !substituir) {
-            std::fprintf(stderr, "o banco já tem o esquema\n");
+        TCriadorBanco::VerificarServidor(conexao);
+        const bool existe = TCriadorBanco::Versao(conexao) > 0;
+        if (existe && !substituir) {
+            std::fprintf(stderr, "o banco já tem o esquema (use --substituir)\n");
             return 1;
         }
-        TCriadorBanco::Criar(conexao, demo);
+        TCriadorBanco::Criar(conexao, demo, existe);
         std::printf("banco criado (versão %d)%s\n", TCriadorBanco::Versao(conexao), demo ? " com dados de demonstração" : "");
         return 0;
     } catch (const EErroBanco& e) {
