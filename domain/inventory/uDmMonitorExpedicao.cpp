@@ -129,11 +129,11 @@ const QString TdmMonitorExpedicao::QryMonitorSaidas =
                    "LEFT JOIN TbRota rot ON rot.CdRota = cli.CdRota ") +
     Filtro() + QStringLiteral("ORDER BY sai.DtSaida, sai.CdSaida");
 
-// Weight in kilograms and cubic volume in cubic metres. Products are widened
-// to 64 bits before they are multiplied: a pallet of heavy boxes passes the
-// 32-bit range in grams, which PostgreSQL refuses and SQLite does not. A closed box (type 0)
-// is the product's own package; any other box weighs its own tare plus the
-// packages served into it and takes its own cubic volume.
+// Weight in kilograms and cubic volume in cubic metres. Factors are widened
+// to 64 bits before they are multiplied: heavy boxes pass the 32-bit range in
+// grams, which PostgreSQL refuses where SQLite gives the value. A closed box
+// (type 0) is the product's own package; any other box weighs its own tare
+// plus the packages served into it and takes its own cubic volume.
 const QString TdmMonitorExpedicao::QryMonitorVolumes =
     QStringLiteral("SELECT vol.CdVolume, vol.CdSaida, vol.nrVolume, vol.cdVolumeStatus, vol.CdCaixaTipo, "
                    "vst.NmVolumeStatus, cxt.NmCaixaTipo, "
