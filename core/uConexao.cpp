@@ -44,9 +44,13 @@ EErroBanco::TTipo TipoDoErro(bool sqlite, const QString& codigo)
     if (sqlite) {
         bool ok = false;
         const int c = codigo.toInt(&ok);
+        if (ok && c == SQLITE_CONSTRAINT_TRIGGER)  // RAISE() of a trigger
+            return EErroBanco::TTipo::Regra;
         return ok && ((c & 0xff) == SQLITE_BUSY || (c & 0xff) == SQLITE_LOCKED) ? EErroBanco::TTipo::Ocupado
                                                                                    : EErroBanco::TTipo::Falha;
     }
+    if (codigo == QLatin1String("P0001"))  // RAISE EXCEPTION of a routine
+        return EErroBanco::TTipo::Regra;
     static const QStringList ocupado{QStringLiteral("40001"), QStringLiteral("40P01"), QStringLiteral("55P03"),
                                      QStringLiteral("57014")};
     return ocupado.contains(codigo) ? EErroBanco::TTipo::Ocupado : EErroBanco::TTipo::Falha;
@@ -345,7 +349,12 @@ void TConexao::Falhar(const QString& detalhe, const QString& codigo, const QStri
 
 void TConexao::Falhar(const QSqlError& e, const QString& sql) const
 {
-    Falhar(TextoErro(e), e.nativeErrorCode(), sql);
+    QString codigo = e.nativeErrorCode();
+    // SQLite's own code tells a trigger's RAISE from other refusals.
+    if (EhSQLite())
+        if (sqlite3* h = HandleSQLite(Banco()); h && sqlite3_extended_errcode(h) != SQLITE_OK)
+            codigo = QString::number(sqlite3_extended_errcode(h));
+    Falhar(TextoErro(e), codigo, sql);
 }
 
 void TConexao::Fechar()
@@ -464,6 +473,10 @@ TDataPacket TConexao::LerPacote(QSqlQuery& q, const TFieldDefs& campos) const
             linha[i] = q.value(i);
         pacote.Linhas().append(std::move(linha));
     }
+    // A row the engine could not deliver (SQLite steps row by row) is an
+    // error, not the end of the rows.
+    if (q.lastError().isValid())
+        Falhar(q.lastError(), q.lastQuery());
     // Undeclared columns take their type from the first value that is not null.
     auto& cs = pacote.Campos();
     for (int c = 0; c < cs.size(); ++c) {

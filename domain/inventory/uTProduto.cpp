@@ -365,7 +365,9 @@ TDataPacket TProduto::PesquisarCadastro(const TDataPacket& pFiltros)
     padrao(QStringLiteral("cdProdutoControle"), f.CdProdutoControle);
     padrao(QStringLiteral("Liquido"), f.Liquido);
     padrao(QStringLiteral("cdEnderecoSetor"), f.CdEnderecoSetor);
-    f.NmProduto = u'%' + TSqlDialect::TextoLiteralLike(f.NmProduto, 255) + u'%';
+    // A name filter left at "%" selects every name; a typed name means itself.
+    if (f.NmProduto.trimmed() != QLatin1String("%"))
+        f.NmProduto = TSqlDialect::ContendoLike(f.NmProduto, 255);
 
     f.NmEnderecoAte = QStringLiteral("999999999");
     if (const int linha = LinhaDoFiltro(pFiltros, QStringLiteral("nmEndereco")); linha >= 0) {

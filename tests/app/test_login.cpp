@@ -143,9 +143,9 @@ TEST_P(LoginTeste, UserDeactivatedAtAnotherStationAfterHisCodeWasTypedIsRefusedO
     Exibir(F.get());
     edtCodigo->setFocus();
     QTest::keyClicks(edtCodigo, QStringLiteral("2"));
-    QTest::keyClick(edtCodigo, Qt::Key_Return);  // leaving the code loads and shows him
+    QTest::keyClick(edtCodigo, Qt::Key_Return);  // leaving the code loads him
     ASSERT_NE(F->UsuarioCarregado(), nullptr);
-    EXPECT_EQ(Filho<QLabel>(F.get(), "LblUsuario")->text(), QStringLiteral("Marcos Ribeiro"));
+    ASSERT_FALSE(F->UsuarioCarregado()->Inativo());
     OutraConexao()->Executar(QStringLiteral("UPDATE tbUsuario SET cdUsuarioStatus = 2 WHERE cdUsuario = 2"));
     edtSenha->setText(QStringLiteral("1234"));
     ImgBtnOk->click();

@@ -220,9 +220,11 @@ TEST_P(UsuarioTeste, MensagensSemPrefixoENadaNoLog)
         EXPECT_FALSE(texto.contains(marca)) << marca.toStdString();
     // The only error entry is the database's own text of the refused delete,
     // which the operator never sees.
-    for (const QString& linha : texto.split(QStringLiteral("\r\n")))
-        if (linha.contains(QStringLiteral("[ERROR]")))
+    for (const QString& linha : texto.split(QStringLiteral("\r\n"))) {
+        if (linha.contains(QStringLiteral("[ERROR]"))) {
             EXPECT_TRUE(linha.contains(QStringLiteral("[ERROR] [cntPrincipal"))) << linha.toStdString();
+        }
+    }
 }
 
 TEST_P(UsuarioTeste, SalvarNovoUsuarioComSenhaPadraoEExtras)
