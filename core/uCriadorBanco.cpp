@@ -108,9 +108,11 @@ void TCriadorBanco::Criar(TConexao& conexao, bool comDemo, bool substituir)
 
 int TCriadorBanco::Versao(TConexao& conexao)
 {
-    try {
-        return conexao.Escalar(QStringLiteral("SELECT MAX(nrVersao) FROM tbVersaoBanco"), {}, 0).toInt();
-    } catch (const EErro&) {
+    // Asked first, so that an empty database is no error in the log.
+    const bool temTabela =
+        conexao.Escalar(conexao.Dialeto().SqlContarTabela(), {{QStringLiteral("pNome"), QStringLiteral("tbversaobanco")}}, 0)
+            .toInt() > 0;
+    if (!temTabela)
         return 0;
-    }
+    return conexao.Escalar(QStringLiteral("SELECT MAX(nrVersao) FROM tbVersaoBanco"), {}, 0).toInt();
 }

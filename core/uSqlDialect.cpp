@@ -41,6 +41,10 @@ public:
     QString ParaAtualizacao() const override { return QString(); }
     QString SqlBloquearTabela(const QString&) const override { return QString(); }
     QString SqlIniciarTransacao() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    QString SqlContarTabela() const override
+    {
+        return QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = :pNome");
+    }
     QString SqlVersaoServidor() const override
     {
         return QStringLiteral("SELECT sqlite_version() AS Versao, 'SQLite' AS Nivel, 'Arquivo local' AS Edicao");
@@ -84,6 +88,11 @@ public:
         return QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tabela);
     }
     QString SqlIniciarTransacao() const override { return QStringLiteral("BEGIN"); }
+    QString SqlContarTabela() const override
+    {
+        return QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
+                              "WHERE table_schema = current_schema() AND table_name = :pNome");
+    }
     QString SqlVersaoServidor() const override
     {
         return QStringLiteral(

@@ -29,6 +29,8 @@ public:
     virtual QString SqlBloquearTabela(const QString& tabela) const = 0;
     // Statement that opens a write transaction.
     virtual QString SqlIniciarTransacao() const = 0;
+    // Counts the tables named :pNome (lower case) in the database's schema.
+    virtual QString SqlContarTabela() const = 0;
     // The server's version as columns Versao, Nivel, Edicao.
     virtual QString SqlVersaoServidor() const = 0;
     // "server / database" for the status bar and the about box; without a

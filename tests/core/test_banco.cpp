@@ -146,6 +146,7 @@ TEST_P(CriadorBancoPgTeste, RecusaBancoQueNaoEhUtf8OuNaoConverteAcentos)
         try {
             TCriadorBanco::VerificarServidor(*banco);
             EXPECT_TRUE(c.inicio.isEmpty()) << "aceitou";
+            EXPECT_EQ(TCriadorBanco::Versao(*banco), 0) << "banco vazio";
         } catch (const EErro& e) {
             EXPECT_TRUE(e.Mensagem().startsWith(c.inicio) && !c.inicio.isEmpty()) << e.Mensagem().toStdString();
             EXPECT_TRUE(e.Mensagem().contains(QLatin1String(QByteArray(c.nome) == "latin1" ? "UTF8" : "LC_CTYPE")))
