@@ -95,8 +95,9 @@ void TFrmAutorizaProdSNGPC::edtCodigoExit()
 
 void TFrmAutorizaProdSNGPC::ImgBtnOkClick()
 {
-    if (!tmpUsuario)
-        CarregarUsuario();
+    // Read again on OK: the user may have been deactivated at another
+    // station after his code was typed.
+    CarregarUsuario();
     try {
         if (edtSenha->text() != tmpUsuario->Senha())
             GerarErro(QStringLiteral("Senha inválida!"));

@@ -219,8 +219,9 @@ void TfrmLogin::PesquisarUsuario()
 void TfrmLogin::Acessar()
 {
     FPausa->stop();
-    if (!tmpUsuario)
-        CarregarUsuario();
+    // The user shown was loaded when his code was typed; another station may
+    // have deactivated him since, so OK reads him again.
+    CarregarUsuario();
     try {
         tmpUsuario->ValidarAcesso(vgCodigoModulo, edtSenha->text());
         TLoggerSingleton& log = TLoggerSingleton::ObterInstancia();

@@ -5,6 +5,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -14,6 +16,9 @@
 #include <QSqlRecord>
 #include <QTime>
 #include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 const QString kFalhaConexao = QStringLiteral("Não foi possível conectar o Banco de Dados");
@@ -30,6 +35,40 @@ QString TextoErro(const QSqlError& e)
 {
     const QString t = e.databaseText().trimmed();
     return t.isEmpty() ? e.text().trimmed() : t;
+}
+
+// A lock held by another station past the wait limit, or a deadlock the
+// engine broke, is "busy"; anything else is a plain failure.
+EErroBanco::TTipo TipoDoErro(bool sqlite, const QString& codigo)
+{
+    if (sqlite) {
+        bool ok = false;
+        const int c = codigo.toInt(&ok);
+        if (ok && c == SQLITE_CONSTRAINT_TRIGGER)  // RAISE() of a trigger
+            return EErroBanco::TTipo::Regra;
+        return ok && ((c & 0xff) == SQLITE_BUSY || (c & 0xff) == SQLITE_LOCKED) ? EErroBanco::TTipo::Ocupado
+                                                                                   : EErroBanco::TTipo::Falha;
+    }
+    if (codigo == QLatin1String("P0001"))  // RAISE EXCEPTION of a routine
+        return EErroBanco::TTipo::Regra;
+    static const QStringList ocupado{QStringLiteral("40001"), QStringLiteral("40P01"), QStringLiteral("55P03"),
+                                     QStringLiteral("57014")};
+    return ocupado.contains(codigo) ? EErroBanco::TTipo::Ocupado : EErroBanco::TTipo::Falha;
+}
+
+// The wait of an SQLite connection for the write lock: instead of the
+// engine's own handler, whose pauses grow to 100 ms so that a station that
+// has waited long loses the lock to every newcomer, every waiter retries
+// after a short random pause until the station's wait limit has passed.
+int EsperarTravaSQLite(void* contexto, int tentativas)
+{
+    auto* espera = static_cast<TEsperaTrava*>(contexto);
+    if (tentativas == 0)
+        espera->inicio.start();
+    if (espera->inicio.elapsed() >= espera->limiteMs)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(QRandomGenerator::global()->bounded(200, 2000)));
+    return 1;
 }
 
 // Unicode-aware UPPER and LOWER for SQLite, so that names, lots and reasons
@@ -219,7 +258,8 @@ TConexao::TConexao(QString nome, TConfiguracaoConexao configuracao, bool registr
       FConfiguracao(std::move(configuracao)),
       FDialeto(FConfiguracao.Motor == TConfiguracaoConexao::TMotor::SQLite ? TSqlDialect::SQLite()
                                                                              : TSqlDialect::PostgreSQL()),
-      FRegistrarComandos(registrarComandos)
+      FRegistrarComandos(registrarComandos),
+      FEspera(std::make_unique<TEsperaTrava>())
 {
 }
 
@@ -256,7 +296,7 @@ void TConexao::Abrir()
             throw EErro(kFalhaConexao);
         }
         db.setDatabaseName(FConfiguracao.DataSource);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(FEspera->limiteMs));
     } else {
         db.setHostName(FConfiguracao.DataSource);
         if (FConfiguracao.Porta > 0)
@@ -277,6 +317,7 @@ void TConexao::Abrir()
                                        nullptr, nullptr, nullptr);
             sqlite3_create_function_v2(h, "lower", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &Minuscula,
                                        nullptr, nullptr, nullptr);
+            sqlite3_busy_handler(h, &EsperarTravaSQLite, FEspera.get());
         }
         QSqlQuery q(db);
         for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON",
@@ -285,7 +326,35 @@ void TConexao::Abrir()
     } else {
         QSqlQuery q(db);
         q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
+        q.exec(QStringLiteral("SET lock_timeout = %1").arg(FEspera->limiteMs));
     }
+}
+
+void TConexao::DefinirTempoEspera(int milissegundos)
+{
+    FEspera->limiteMs = qMax(0, milissegundos);
+    if (Conectado() && !EhSQLite()) {
+        QSqlQuery q(Banco());
+        q.exec(QStringLiteral("SET lock_timeout = %1").arg(FEspera->limiteMs));
+    }
+}
+
+void TConexao::Falhar(const QString& detalhe, const QString& codigo, const QString& sql) const
+{
+    const EErroBanco erro(TipoDoErro(EhSQLite(), codigo), detalhe, codigo);
+    TLoggerSingleton::ObterInstancia().RegistrarLog(
+        QStringLiteral("[%1] %2 | %3").arg(FNome, detalhe, DireitaAparada(sql)), llError);
+    throw erro;
+}
+
+void TConexao::Falhar(const QSqlError& e, const QString& sql) const
+{
+    QString codigo = e.nativeErrorCode();
+    // SQLite's own code tells a trigger's RAISE from other refusals.
+    if (EhSQLite())
+        if (sqlite3* h = HandleSQLite(Banco()); h && sqlite3_extended_errcode(h) != SQLITE_OK)
+            codigo = QString::number(sqlite3_extended_errcode(h));
+    Falhar(TextoErro(e), codigo, sql);
 }
 
 void TConexao::Fechar()
@@ -302,6 +371,10 @@ QVariant TConexao::ValorParaBanco(const QVariant& v)
 {
     if (!v.isValid() || v.isNull())
         return QVariant();
+    // No text the program writes or searches holds a NUL: PostgreSQL refuses
+    // it (quoting the statement's other values) where SQLite cuts the text.
+    if (v.metaType().id() == QMetaType::QString && v.toString().contains(QChar(u'\0')))
+        throw EErro(QStringLiteral("O texto informado contém um caractere inválido."));
     switch (v.metaType().id()) {
     case QMetaType::QDate:
         return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
@@ -366,11 +439,11 @@ QSqlQuery TConexao::Rodar(const TPreparado& p)
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     if (!q.prepare(p.sql))
-        throw EErro(TextoErro(q.lastError()));
+        Falhar(q.lastError(), p.sql);
     for (const QVariant& v : p.valores)
         q.addBindValue(v);
     if (!q.exec())
-        throw EErro(TextoErro(q.lastError()));
+        Falhar(q.lastError(), p.sql);
     return q;
 }
 
@@ -400,6 +473,10 @@ TDataPacket TConexao::LerPacote(QSqlQuery& q, const TFieldDefs& campos) const
             linha[i] = q.value(i);
         pacote.Linhas().append(std::move(linha));
     }
+    // A row the engine could not deliver (SQLite steps row by row) is an
+    // error, not the end of the rows.
+    if (q.lastError().isValid())
+        Falhar(q.lastError(), q.lastQuery());
     // Undeclared columns take their type from the first value that is not null.
     auto& cs = pacote.Campos();
     for (int c = 0; c < cs.size(); ++c) {
@@ -468,7 +545,7 @@ void TConexao::ExecutarDireto(const QString& sql)
         RegistrarLogDebug(DireitaAparada(sql));
     QSqlQuery q(Banco());
     if (!q.exec(sql))
-        throw EErro(TextoErro(q.lastError()));
+        Falhar(q.lastError(), sql);
 }
 
 void TConexao::ExecutarScript(const QString& script)
@@ -485,14 +562,14 @@ void TConexao::ExecutarScript(const QString& script)
         if (sqlite3_exec(h, utf8.constData(), nullptr, nullptr, &erro) != SQLITE_OK) {
             const QString msg = QString::fromUtf8(erro ? erro : "erro no script");
             sqlite3_free(erro);
-            throw EErro(msg);
+            Falhar(msg, QString::number(sqlite3_errcode(h)), QStringLiteral("(script)"));
         }
         return;
     }
     for (const QString& comando : DividirScript(texto)) {
         QSqlQuery q(Banco());
         if (!q.exec(comando))
-            throw EErro(TextoErro(q.lastError()) + QStringLiteral("\n") + comando.trimmed().left(200));
+            Falhar(q.lastError(), comando.trimmed().left(200));
     }
 }
 

@@ -3,7 +3,9 @@
 #include "core/uDataPacket.h"
 #include "core/uSqlDialect.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -12,6 +14,12 @@
 // Named values for the ":pName" markers of a statement. Names match without
 // regard to case; a marker without a value is an error, never an empty string.
 using TParams = QVariantMap;
+
+// How long a statement waits for data that another station holds locked.
+struct TEsperaTrava {
+    int limiteMs = 15000;
+    QElapsedTimer inicio;
+};
 
 // One database connection of the program, over Qt SQL, on SQLite or
 // PostgreSQL. Every statement is prepared and its values bound; dates travel
@@ -30,6 +38,11 @@ public:
     bool Conectado() const;
     // Only the database-creation tool may open an SQLite file that does not exist yet.
     void PermitirCriarArquivo(bool permitir) { FPermitirCriarArquivo = permitir; }
+
+    // The longest wait for a lock another station holds (15 s by default);
+    // past it the statement fails with EErroBanco of the kind Ocupado.
+    void DefinirTempoEspera(int milissegundos);
+    int TempoEspera() const { return FEspera->limiteMs; }
 
     const TSqlDialect& Dialeto() const { return *FDialeto; }
     bool EhSQLite() const { return FDialeto->EhSQLite(); }
@@ -73,6 +86,9 @@ private:
     class QSqlQuery Rodar(const TPreparado& p);
     TDataPacket LerPacote(class QSqlQuery& q, const TFieldDefs& campos) const;
     void ExecutarDireto(const QString& sql);
+    // Raises the engine's refusal as EErroBanco; its text goes to the file log only.
+    [[noreturn]] void Falhar(const QSqlError& e, const QString& sql) const;
+    [[noreturn]] void Falhar(const QString& detalhe, const QString& codigo, const QString& sql) const;
 
     QString FNome;
     TConfiguracaoConexao FConfiguracao;
@@ -80,6 +96,7 @@ private:
     bool FRegistrarComandos;
     bool FEmTransacao = false;
     bool FPermitirCriarArquivo = false;
+    std::unique_ptr<TEsperaTrava> FEspera;
 };
 
 // The marker names of a statement, in order of occurrence (string literals,

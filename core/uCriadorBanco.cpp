@@ -3,6 +3,7 @@
 #include "core/uErro.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 static void IniciarRecursos()
 {
@@ -24,15 +25,78 @@ QString TCriadorBanco::LerRecurso(const QString& nome)
     return QString::fromUtf8(f.readAll());
 }
 
-void TCriadorBanco::Criar(TConexao& conexao, bool comDemo)
+namespace {
+// The drop statements for what the schema files create, views and routines
+// first, then the tables in reverse order of creation (dependents first).
+QStringList ComandosApagar(const QStringList& scripts)
+{
+    static const QRegularExpression re(
+        QStringLiteral("CREATE\\s+(?:OR\\s+REPLACE\\s+)?(TABLE|VIEW|FUNCTION)\\s+(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList visoes, tabelas;
+    for (const QString& script : scripts) {
+        auto it = re.globalMatch(script);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            const QString tipo = m.captured(1).toUpper();
+            const QString nome = m.captured(2);
+            if (tipo == QLatin1String("TABLE"))
+                tabelas.prepend(QStringLiteral("DROP TABLE IF EXISTS %1 CASCADE").arg(nome));
+            else if (tipo == QLatin1String("VIEW"))
+                visoes << QStringLiteral("DROP VIEW IF EXISTS %1 CASCADE").arg(nome);
+            else
+                visoes << QStringLiteral("DROP FUNCTION IF EXISTS %1 CASCADE").arg(nome);
+        }
+    }
+    return visoes + tabelas;
+}
+}  // namespace
+
+void TCriadorBanco::VerificarServidor(TConexao& conexao)
+{
+    if (conexao.EhSQLite())
+        return;
+    const TDataPacket p = conexao.Consultar(
+        QStringLiteral("SELECT current_database() AS Banco, pg_encoding_to_char(encoding) AS Codificacao, "
+                       "datctype AS TipoCaractere FROM pg_database WHERE datname = current_database()"));
+    const QString banco = p.Valor(0, QStringLiteral("Banco")).toString();
+    const QString codificacao = p.Valor(0, QStringLiteral("Codificacao")).toString();
+    if (codificacao.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) != 0)
+        throw EErro(QStringLiteral("O banco %1 usa a codificação %2; o programa exige UTF8.\n"
+                                   "Crie o banco com ENCODING 'UTF8'.")
+                        .arg(banco, codificacao));
+    // The program compares names through upper(): the server must fold accents.
+    const QString amostra = QStringLiteral("ação é ü");
+    const QString maiuscula =
+        conexao.Escalar(QStringLiteral("SELECT upper(CAST(:pTexto AS VARCHAR(20)))"), {{QStringLiteral("pTexto"), amostra}})
+            .toString();
+    if (maiuscula != amostra.toUpper())
+        throw EErro(QStringLiteral("O banco %1 tem o tipo de caractere (LC_CTYPE) %2, que não converte letras "
+                                   "acentuadas: as pesquisas sem distinção de maiúsculas e minúsculas não achariam "
+                                   "nomes acentuados.\nCrie o banco com um LC_CTYPE UTF-8 (por exemplo "
+                                   "pt_BR.UTF-8 ou C.UTF-8).")
+                        .arg(banco, p.Valor(0, QStringLiteral("TipoCaractere")).toString()));
+}
+
+void TCriadorBanco::Criar(TConexao& conexao, bool comDemo, bool substituir)
 {
     const QString rotinas = conexao.EhSQLite() ? QStringLiteral("sqlite/routines.sql")
                                                : QStringLiteral("postgresql/routines.sql");
     QStringList arquivos{QStringLiteral("schema.sql"), QStringLiteral("views.sql"), rotinas, QStringLiteral("seed.sql")};
     if (comDemo)
         arquivos << QStringLiteral("demo.sql");
+    QStringList apagar;
+    // An SQLite database is replaced by removing its file (the tool does).
+    if (substituir && !conexao.EhSQLite()) {
+        QStringList scripts;
+        for (const QString& a : arquivos)
+            scripts << LerRecurso(a);
+        apagar = ComandosApagar(scripts);
+    }
     conexao.IniciarTransacao();
     try {
+        if (!apagar.isEmpty())
+            conexao.ExecutarScript(apagar.join(QStringLiteral(";\n")));
         for (const QString& a : arquivos)
             conexao.ExecutarScript(LerRecurso(a));
         conexao.Confirmar();
@@ -44,9 +108,11 @@ void TCriadorBanco::Criar(TConexao& conexao, bool comDemo)
 
 int TCriadorBanco::Versao(TConexao& conexao)
 {
-    try {
-        return conexao.Escalar(QStringLiteral("SELECT MAX(nrVersao) FROM tbVersaoBanco"), {}, 0).toInt();
-    } catch (const EErro&) {
+    // Asked first, so that an empty database is no error in the log.
+    const bool temTabela =
+        conexao.Escalar(conexao.Dialeto().SqlContarTabela(), {{QStringLiteral("pNome"), QStringLiteral("tbversaobanco")}}, 0)
+            .toInt() > 0;
+    if (!temTabela)
         return 0;
-    }
+    return conexao.Escalar(QStringLiteral("SELECT MAX(nrVersao) FROM tbVersaoBanco"), {}, 0).toInt();
 }

@@ -7,7 +7,16 @@
 // demo data.
 class TCriadorBanco {
 public:
-    static void Criar(TConexao& conexao, bool comDemo);
+    // With substituir, the program's tables, views and routines already in
+    // the database are dropped first, in the same transaction: a failure
+    // leaves the old database as it was. Other objects of a shared database
+    // are left alone.
+    static void Criar(TConexao& conexao, bool comDemo, bool substituir = false);
+    // Refuses a PostgreSQL database the program cannot work on: an encoding
+    // other than UTF8, or a character type that does not turn accented
+    // letters to upper case (LC_CTYPE "C"), which makes every search that
+    // ignores letter case miss accented names. Nothing to check on SQLite.
+    static void VerificarServidor(TConexao& conexao);
     // The schema version recorded in the database; 0 when none is.
     static int Versao(TConexao& conexao);
     static QString LerRecurso(const QString& nome);

@@ -72,10 +72,11 @@ bool TdmPrincipal::Existe()
 
 void TdmPrincipal::SincronizarDataHora()
 {
+    // Only the program's clock follows the server; the workstation's is left alone.
     const TDataPacket p = FCntPrincipal->Consultar(FCntPrincipal->Dialeto().SqlDataHoraServidor(), {},
-                                                   {Campo(QStringLiteral("Data"), TFieldType::ftDateTime)});
-    if (p.RecordCount() > 0)
-        TRelogio::Sincronizar(p.Valor(0, 0).toDateTime());
+                                                   {Campo(QStringLiteral("Data"), TFieldType::ftLargeint)});
+    if (p.RecordCount() > 0 && !p.Valor(0, 0).isNull())
+        TRelogio::Sincronizar(QDateTime::fromMSecsSinceEpoch(p.Valor(0, 0).toLongLong()));
 }
 
 QString TdmPrincipal::QryAutorizhedNewVersion(int pCdModulo, const QString& pVersao)

@@ -39,8 +39,8 @@ const QString TdmUsuario::qryPesquisar = QStringLiteral(
     "FROM tbUsuario u "
     "JOIN tbUsuarioPerfil p ON p.cdPerfil = u.cdPerfil "
     "JOIN tbUsuarioStatus s ON s.cdUsuarioStatus = u.cdUsuarioStatus "
-    "WHERE CAST(u.cdUsuario AS VARCHAR(20)) LIKE :pCdUsuario "
-    "AND UPPER(u.nmUsuario) LIKE UPPER(:pNmUsuario) "
+    "WHERE CAST(u.cdUsuario AS VARCHAR(20)) LIKE :pCdUsuario ESCAPE '\\' "
+    "AND UPPER(u.nmUsuario) LIKE UPPER(:pNmUsuario) ESCAPE '\\' "
     "ORDER BY u.cdUsuario");
 
 const QString TdmUsuario::qryFuncoes = QStringLiteral(

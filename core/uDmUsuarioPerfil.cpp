@@ -12,8 +12,8 @@ TConexao& Cnt()
 
 const QString TdmUsuarioPerfil::qryPesquisar = QStringLiteral(
     "SELECT cdPerfil, nmPerfil FROM tbUsuarioPerfil "
-    "WHERE cdPerfil > 0 AND CAST(cdPerfil AS VARCHAR(20)) LIKE :pCdPerfil "
-    "AND UPPER(nmPerfil) LIKE UPPER(:pNmPerfil) "
+    "WHERE cdPerfil > 0 AND CAST(cdPerfil AS VARCHAR(20)) LIKE :pCdPerfil ESCAPE '\\' "
+    "AND UPPER(nmPerfil) LIKE UPPER(:pNmPerfil) ESCAPE '\\' "
     "ORDER BY cdPerfil");
 
 const QString TdmUsuarioPerfil::qryListarFuncoes = QStringLiteral(

@@ -6,3 +6,46 @@ QString MensagemDe(const std::exception& e)
         return erro->Mensagem();
     return QString::fromUtf8(e.what());
 }
+
+namespace {
+QString MensagemDoTipo(EErroBanco::TTipo tipo, const QString& detalhe)
+{
+    switch (tipo) {
+    case EErroBanco::TTipo::Ocupado:
+        return EErroBanco::MensagemOcupado();
+    case EErroBanco::TTipo::Regra: {
+        // The raised text itself, without the engine's level word and context lines.
+        QString m = detalhe.section(u'\n', 0, 0).trimmed();
+        for (const char* nivel : {"ERROR:", "ERRO:"})
+            if (m.startsWith(QLatin1String(nivel)))
+                m = m.mid(int(qstrlen(nivel))).trimmed();
+        return m.isEmpty() ? EErroBanco::MensagemFalha() : m;
+    }
+    case EErroBanco::TTipo::Falha:
+        break;
+    }
+    return EErroBanco::MensagemFalha();
+}
+}  // namespace
+
+EErroBanco::EErroBanco(TTipo tipo, QString detalhe, QString codigo)
+    : EErro(MensagemDoTipo(tipo, detalhe)),
+      FTipo(tipo),
+      FDetalhe(std::move(detalhe)),
+      FCodigo(std::move(codigo))
+{
+}
+
+const QString& EErroBanco::MensagemFalha()
+{
+    static const QString m = QStringLiteral(
+        "Não foi possível concluir a operação no Banco de Dados. O detalhe do erro foi registrado no log.");
+    return m;
+}
+
+const QString& EErroBanco::MensagemOcupado()
+{
+    static const QString m = QStringLiteral(
+        "O Banco de Dados está ocupado por outra estação e a operação não foi concluída. Tente novamente.");
+    return m;
+}

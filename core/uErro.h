@@ -16,6 +16,34 @@ private:
     std::string FUtf8;
 };
 
+// A failure of the database itself (a statement the engine refused, a lock
+// that did not come in time). The operator sees only the operation's words;
+// the engine's own text, which may quote tables, keys or values, stays in
+// Detalhe() and goes to the file log. The one exception is a refusal raised
+// on purpose by a routine or trigger of the database (the ERP's procedure):
+// its text is the message.
+class EErroBanco : public EErro {
+public:
+    enum class TTipo {
+        Falha,    // any refusal of the engine
+        Ocupado,  // another station held the data past the wait limit (or a deadlock)
+        Regra,    // a rule of the database's own routines refused it with a text written for people
+    };
+    EErroBanco(TTipo tipo, QString detalhe, QString codigo = {});
+    TTipo Tipo() const { return FTipo; }
+    const QString& Detalhe() const { return FDetalhe; }
+    // The engine's error code (SQLSTATE on PostgreSQL, the result code on SQLite).
+    const QString& Codigo() const { return FCodigo; }
+
+    static const QString& MensagemFalha();
+    static const QString& MensagemOcupado();
+
+private:
+    TTipo FTipo;
+    QString FDetalhe;
+    QString FCodigo;
+};
+
 // A silent stop: the operation ends without an error box (the user already
 // answered or saw what mattered).
 class EAbortado : public std::exception {

@@ -313,13 +313,35 @@ private:
     qsizetype P = 0;
     TSimbolo A;  // current symbol
 
+    // How deep the condition may go: the reading and the test of each row
+    // descend the tree one call per level, so a text with tens of thousands of
+    // nested parentheses or chained terms would exhaust the stack. Far beyond
+    // any condition a form builds or a person types.
+    static constexpr int kNivelMaximo = 200;
+    static constexpr int kProfundidadeMaxima = 1000;
+    int FNivel = 0;
+    std::vector<int> FProfundidade;  // of each node, by index
+
+    void Entrar()
+    {
+        if (++FNivel > kNivelMaximo)
+            E.Erro(QStringLiteral("parênteses ou NOT aninhados além de %1 níveis").arg(kNivelMaximo));
+    }
+    void Sair() { --FNivel; }
+
     int Novo(TTipoNo tipo, int esq = -1, int dir = -1)
     {
         TExpressaoFiltro::TNo no;
         no.Tipo = tipo;
         no.Esq = esq;
         no.Dir = dir;
+        const auto prof = [this](int n) { return n >= 0 && n < int(FProfundidade.size()) ? FProfundidade[n] : 0; };
+        const int profundidade = 1 + std::max(prof(esq), prof(dir));
+        if (profundidade > kProfundidadeMaxima)
+            E.Erro(QStringLiteral("condição com mais de %1 termos encadeados").arg(kProfundidadeMaxima));
         E.FNos.push_back(std::move(no));
+        FProfundidade.resize(E.FNos.size(), 1);
+        FProfundidade.back() = profundidade;
         return int(E.FNos.size()) - 1;
     }
 
@@ -357,12 +379,17 @@ private:
     {
         if (EhPalavra("NOT")) {
             Avancar();
-            return Novo(TTipoNo::Nao, LerNao());
+            Entrar();
+            const int no = Novo(TTipoNo::Nao, LerNao());
+            Sair();
+            return no;
         }
         if (EhSimbolo("(")) {
             Avancar();
+            Entrar();
             const int dentro = LerOu();
             Exigir(")");
+            Sair();
             return dentro;
         }
         return LerPredicado();
@@ -589,7 +616,9 @@ TExpressaoFiltro TExpressaoFiltro::Analisar(const QString& texto)
 
 void TExpressaoFiltro::Erro(const QString& detalhe) const
 {
-    throw EErro(QStringLiteral("Filtro inválido: %1.\nFiltro: %2").arg(detalhe, FTexto));
+    // A very long text is shown by its beginning only.
+    const QString texto = FTexto.size() > 200 ? FTexto.left(200) + QStringLiteral("...") : FTexto;
+    throw EErro(QStringLiteral("Filtro inválido: %1.\nFiltro: %2").arg(detalhe, texto));
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "core/uFuncoes.h"
+#include "core/uSqlDialect.h"
 
 #include "core/platform/uRelogio.h"
 #include "core/uErro.h"
@@ -38,6 +39,20 @@ qint64 NumeroOuZero(const QString& s)
     bool ok = false;
     const qint64 v = s.toLongLong(&ok);
     return ok ? v : 0;
+}
+
+// Durations typed or stored as text may hold any number of digits: their
+// arithmetic stops at the ends of the range instead of wrapping around.
+qint64 Saturar(__int128 v)
+{
+    constexpr qint64 maximo = std::numeric_limits<qint64>::max();
+    constexpr qint64 minimo = std::numeric_limits<qint64>::min();
+    return v > maximo ? maximo : v < minimo ? minimo : qint64(v);
+}
+
+qint64 SegundosDe(qint64 dias, qint64 horas, qint64 minutos, qint64 segundos)
+{
+    return Saturar(__int128(dias) * 86400 + __int128(horas) * 3600 + __int128(minutos) * 60 + segundos);
 }
 
 QString DoisDigitos(qint64 n)
@@ -214,8 +229,9 @@ void ValidarTeclaNumerica(QChar& tecla)
 void CuringaSeVazio(QString& texto)
 {
     texto = Aparar(texto);
-    if (texto.isEmpty())
-        texto = QStringLiteral("%");
+    // "%" and "_" typed in a filter stay wildcards; the escape character of
+    // the searches is taken as itself.
+    texto = texto.isEmpty() ? QStringLiteral("%") : TSqlDialect::PadraoLike(texto, 255);
 }
 
 // ---- Dates -------------------------------------------------------------------
@@ -297,7 +313,7 @@ int CalcularQtdPorHora(int quantidade, const QString& decorrido)
     const qint64 horas = NumeroOuZero(tempo.left(p1));
     const qint64 minutos = NumeroOuZero(tempo.mid(p1 + 1, 2));
     const qint64 segundos = p2 < 0 ? 0 : NumeroOuZero(tempo.mid(p2 + 1, 2));
-    const qint64 total = (dias * 24 + horas) * 3600 + minutos * 60 + segundos;
+    const qint64 total = SegundosDe(dias, horas, minutos, segundos);
     // No time elapsed gives no rate (rather than a division by zero).
     if (total <= 0)
         return 0;
@@ -329,7 +345,7 @@ qint64 TextoParaSegundos(const QString& texto)
     const qint64 horas = NumeroOuZero(tempo.mid(0, 2));
     const qint64 minutos = NumeroOuZero(tempo.mid(3, 2));
     const qint64 segundos = NumeroOuZero(tempo.mid(6, 2));
-    return dias * 86400 + horas * 3600 + minutos * 60 + segundos;
+    return SegundosDe(dias, horas, minutos, segundos);
 }
 
 // ---- Colours -----------------------------------------------------------------

@@ -28,7 +28,7 @@ public:
     bool EhSQLite() const override { return true; }
     QString SqlDataHoraServidor() const override
     {
-        return QStringLiteral("select strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime') as Data");
+        return QStringLiteral("select CAST(ROUND((julianday('now') - 2440587.5) * 86400000.0) AS INTEGER) as Data");
     }
     QString ParamData(const QString& m) const override { return m; }
     QString ParamDataHora(const QString& m) const override { return m; }
@@ -46,6 +46,10 @@ public:
     QString ParaAtualizacao() const override { return QString(); }
     QString SqlBloquearTabela(const QString&) const override { return QString(); }
     QString SqlIniciarTransacao() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    QString SqlContarTabela() const override
+    {
+        return QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = :pNome");
+    }
     QString SqlVersaoServidor() const override
     {
         return QStringLiteral("SELECT sqlite_version() AS Versao, 'SQLite' AS Nivel, 'Arquivo local' AS Edicao");
@@ -69,7 +73,10 @@ public:
 class TDialetoPostgreSQL final : public TSqlDialect {
 public:
     bool EhSQLite() const override { return false; }
-    QString SqlDataHoraServidor() const override { return QStringLiteral("select LOCALTIMESTAMP(3) as Data"); }
+    QString SqlDataHoraServidor() const override
+    {
+        return QStringLiteral("select CAST(ROUND(EXTRACT(EPOCH FROM CURRENT_TIMESTAMP) * 1000) AS BIGINT) as Data");
+    }
     QString ParamData(const QString& m) const override { return QStringLiteral("CAST(%1 AS DATE)").arg(m); }
     QString ParamDataHora(const QString& m) const override
     {
@@ -91,6 +98,11 @@ public:
         return QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tabela);
     }
     QString SqlIniciarTransacao() const override { return QStringLiteral("BEGIN"); }
+    QString SqlContarTabela() const override
+    {
+        return QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
+                              "WHERE table_schema = current_schema() AND table_name = :pNome");
+    }
     QString SqlVersaoServidor() const override
     {
         return QStringLiteral(
@@ -136,6 +148,32 @@ QString TSqlDialect::SqlSomarOuInserir(const QString& tabela, const QStringList&
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT (%4) DO UPDATE SET %5 = %1.%5 + excluded.%5")
         .arg(tabela, colunas.join(QStringLiteral(", ")), marcadores.join(QStringLiteral(", ")),
              chave.join(QStringLiteral(", ")), quantidade);
+}
+
+QString TSqlDialect::TextoLiteralLike(const QString& texto, int largura)
+{
+    QString r;
+    const QString t = texto.left(largura);
+    r.reserve(t.size() * 2);
+    for (const QChar c : t) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            r += u'\\';
+        r += c;
+    }
+    return r;
+}
+
+QString TSqlDialect::PadraoLike(const QString& texto, int largura)
+{
+    QString r = texto.left(largura);
+    r.replace(u'\\', QStringLiteral("\\\\"));
+    return r;
+}
+
+QString TSqlDialect::ContendoLike(const QString& texto, int largura)
+{
+    const QString t = texto.trimmed();
+    return t.isEmpty() ? QStringLiteral("%") : u'%' + TextoLiteralLike(t, largura) + u'%';
 }
 
 std::unique_ptr<TSqlDialect> TSqlDialect::SQLite()

@@ -12,7 +12,9 @@ public:
     virtual ~TSqlDialect() = default;
     virtual bool EhSQLite() const = 0;
 
-    // The server's current date and time, milliseconds included, as column "Data".
+    // The server's current instant as milliseconds since 1970-01-01 UTC, as
+    // column "Data": read as an instant, a server in another time zone (UTC
+    // servers are common) still gives the station's local time.
     virtual QString SqlDataHoraServidor() const = 0;
     // A bound date / date-time / time parameter where its type must be known
     // (PostgreSQL cannot infer it in "x IS NULL" or in a bare select).
@@ -32,6 +34,8 @@ public:
     virtual QString SqlBloquearTabela(const QString& tabela) const = 0;
     // Statement that opens a write transaction.
     virtual QString SqlIniciarTransacao() const = 0;
+    // Counts the tables named :pNome (lower case) in the database's schema.
+    virtual QString SqlContarTabela() const = 0;
     // The server's version as columns Versao, Nivel, Edicao.
     virtual QString SqlVersaoServidor() const = 0;
     // "server / database" for the status bar and the about box; without a
@@ -52,6 +56,20 @@ public:
     // columns are written only when the row is inserted.
     virtual QString SqlSomarOuInserir(const QString& tabela, const QStringList& chave, const QString& quantidade,
                                       const QStringList& outras = {}) const;
+
+    // Typed text in LIKE searches. Every LIKE of the program names the same
+    // escape character, ESCAPE '\' (PostgreSQL's default; SQLite has none),
+    // so that a search behaves the same on both engines; typed text is
+    // escaped with it before it is bound, and cut at the width of the column
+    // it is compared with (a longer text cannot match, and SQLite refuses
+    // very long patterns).
+    //  - TextoLiteralLike: the text means itself: "\\", "%" and "_" escaped.
+    //  - PadraoLike: "%" and "_" stay wildcards (code filters, where a typed
+    //    "%" means "any"); only the escape character itself is escaped.
+    //  - ContendoLike: names that contain the text, literally; blank gives "%".
+    static QString TextoLiteralLike(const QString& texto, int largura);
+    static QString PadraoLike(const QString& texto, int largura);
+    static QString ContendoLike(const QString& texto, int largura);
 
     static std::unique_ptr<TSqlDialect> SQLite();
     static std::unique_ptr<TSqlDialect> PostgreSQL();

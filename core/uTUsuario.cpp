@@ -1,4 +1,5 @@
 #include "core/uTUsuario.h"
+#include "core/uSqlDialect.h"
 
 #include "core/uDmPrincipal.h"
 #include "core/uDmUsuario.h"
@@ -14,7 +15,7 @@ const QString kVinculos = QStringLiteral("Operação inválida!\rExistem víncul
 
 QString Curinga(const QString& texto)
 {
-    return texto.trimmed().isEmpty() ? QStringLiteral("%") : texto;
+    return texto.trimmed().isEmpty() ? QStringLiteral("%") : TSqlDialect::PadraoLike(texto, 255);
 }
 
 // The stored password column holds 20 characters: a longer one would be kept
@@ -64,7 +65,7 @@ std::unique_ptr<TUsuario> TUsuario::PegarUsuario(int pCodigo)
 
 TDataPacket TUsuario::Pesquisar(const QString& pCodigo, const QString& pNome)
 {
-    return TdmUsuario::Pesquisar(Curinga(pCodigo), u'%' + Curinga(pNome) + u'%');
+    return TdmUsuario::Pesquisar(Curinga(pCodigo), TSqlDialect::ContendoLike(pNome, 255));
 }
 
 void TUsuario::CarregarFuncoes()

@@ -45,13 +45,19 @@ int main(int argc, char** argv)
         TConexao conexao(QStringLiteral("criarbanco"), cfg, false);
         conexao.PermitirCriarArquivo(true);
         conexao.Abrir();
-        if (TCriadorBanco::Versao(conexao) > 0 && !substituir) {
-            std::fprintf(stderr, "o banco já tem o esquema\n");
+        TCriadorBanco::VerificarServidor(conexao);
+        const bool existe = TCriadorBanco::Versao(conexao) > 0;
+        if (existe && !substituir) {
+            std::fprintf(stderr, "o banco já tem o esquema (use --substituir)\n");
             return 1;
         }
-        TCriadorBanco::Criar(conexao, demo);
+        TCriadorBanco::Criar(conexao, demo, existe);
         std::printf("banco criado (versão %d)%s\n", TCriadorBanco::Versao(conexao), demo ? " com dados de demonstração" : "");
         return 0;
+    } catch (const EErroBanco& e) {
+        // The administrator who runs the tool needs the engine's own words.
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.Mensagem()), qPrintable(e.Detalhe()));
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", qPrintable(MensagemDe(e)));
         return 1;

@@ -1,22 +1,11 @@
 #include "core/platform/uRelogio.h"
 
 #include <QMutex>
-#include <ctime>
 
 namespace {
 QMutex gMutex;
 TRelogio::FonteHora gFonte;
-TRelogio::AjusteSistema gAjuste;
 qint64 gDeslocamentoMs = 0;
-
-bool AjustarRelogioDoSistema(const QDateTime& hora)
-{
-    const qint64 ms = hora.toMSecsSinceEpoch();
-    timespec ts{};
-    ts.tv_sec = static_cast<time_t>(ms / 1000);
-    ts.tv_nsec = static_cast<long>((ms % 1000) * 1000000);
-    return clock_settime(CLOCK_REALTIME, &ts) == 0;
-}
 
 QDateTime HoraLocal()
 {
@@ -27,7 +16,7 @@ QDateTime HoraLocal()
 QDateTime TRelogio::Agora()
 {
     QMutexLocker lock(&gMutex);
-    return HoraLocal().addMSecs(gDeslocamentoMs);
+    return HoraLocal().addMSecs(gDeslocamentoMs).toLocalTime();
 }
 
 void TRelogio::Sincronizar(const QDateTime& horaServidor)
@@ -35,9 +24,7 @@ void TRelogio::Sincronizar(const QDateTime& horaServidor)
     QMutexLocker lock(&gMutex);
     if (!horaServidor.isValid())
         return;
-    const bool ajustou = gAjuste ? gAjuste(horaServidor) : AjustarRelogioDoSistema(horaServidor);
-    // When the system clock was set, local time already is the server's.
-    gDeslocamentoMs = ajustou ? 0 : HoraLocal().msecsTo(horaServidor);
+    gDeslocamentoMs = HoraLocal().msecsTo(horaServidor);
 }
 
 void TRelogio::DefinirFonte(FonteHora fonte)
@@ -46,17 +33,10 @@ void TRelogio::DefinirFonte(FonteHora fonte)
     gFonte = std::move(fonte);
 }
 
-void TRelogio::DefinirAjusteSistema(AjusteSistema ajuste)
-{
-    QMutexLocker lock(&gMutex);
-    gAjuste = std::move(ajuste);
-}
-
 void TRelogio::Reiniciar()
 {
     QMutexLocker lock(&gMutex);
     gFonte = nullptr;
-    gAjuste = nullptr;
     gDeslocamentoMs = 0;
 }
 

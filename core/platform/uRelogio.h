@@ -2,25 +2,25 @@
 #include <QDateTime>
 #include <functional>
 
-// The program's "now". At start-up the workstation clock is set to the
-// database server's time where the system allows it; in any case the offset
-// to the server is kept here, so that every station stamps the same time.
+// The program's "now": the workstation's local clock plus the offset to the
+// database server, measured once at start-up, so that every station stamps
+// the same time. The workstation clock itself is never set: it belongs to the
+// system's time service, and a program run with the right to move it would
+// shift it for every other program on the machine.
 class TRelogio {
 public:
     using FonteHora = std::function<QDateTime()>;
-    using AjusteSistema = std::function<bool(const QDateTime&)>;
 
     static QDateTime Agora();
     static QDate Hoje() { return Agora().date(); }
 
-    // Aligns the program's clock with the server's time and tries to set the
-    // workstation clock; a refusal of the system is ignored.
+    // Keeps the offset between the local clock and the server's time (an
+    // instant: its time zone does not matter, "now" is shown in the
+    // station's own zone).
     static void Sincronizar(const QDateTime& horaServidor);
 
-    // Seams for tests: a fixed or scripted source of the local time and a
-    // replacement for the system clock setting.
+    // Seam for tests: a fixed or scripted source of the local time.
     static void DefinirFonte(FonteHora fonte);
-    static void DefinirAjusteSistema(AjusteSistema ajuste);
     static void Reiniciar();
     static qint64 DeslocamentoMs();
 };

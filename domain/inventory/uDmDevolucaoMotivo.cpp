@@ -14,8 +14,8 @@ constexpr int TamanhoNome = 255;
 
 const QString TdmDevolucaoMotivo::qryPesquisar = QStringLiteral(
     "SELECT cdDevolucaoMotivo, nmDevolucaoMotivo FROM tbDevolucaoMotivo "
-    "WHERE CAST(cdDevolucaoMotivo AS VARCHAR(20)) LIKE :pCodigo "
-    "AND UPPER(nmDevolucaoMotivo) LIKE UPPER(:pNome) "
+    "WHERE CAST(cdDevolucaoMotivo AS VARCHAR(20)) LIKE :pCodigo ESCAPE '\\' "
+    "AND UPPER(nmDevolucaoMotivo) LIKE UPPER(:pNome) ESCAPE '\\' "
     "ORDER BY cdDevolucaoMotivo");
 
 const QString TdmDevolucaoMotivo::qryProximoCodigo = QStringLiteral(

@@ -96,7 +96,7 @@ const QString TdmEndereco::QryPegarEnderecoNome = QStringLiteral(
     "INNER JOIN tbEnderecoSetor s ON s.cdEnderecoSetor = e.cdEnderecoSetor "
     "INNER JOIN tbProdutoControle c ON c.cdProdutoControle = s.cdProdutoControle "
     "INNER JOIN tbEnderecoTipo t ON t.CdEnderecoTipo = e.cdEnderecoTipo "
-    "WHERE UPPER(e.nmEndereco) LIKE UPPER(:pNmEndereco) "
+    "WHERE UPPER(e.nmEndereco) LIKE UPPER(:pNmEndereco) ESCAPE '\\' "
     "ORDER BY e.cdEndereco LIMIT 1");
 
 // ---- Searches ----------------------------------------------------------------
@@ -106,8 +106,8 @@ const QString TdmEndereco::qryPesquisar = QStringLiteral(
     "cdProdutoControle, nmProdutoControle, cdEnderecoTipo, nmEnderecoTipo "
     "FROM vEndereco "
     "WHERE cdEndereco = :pCdEndereco "
-    "OR nmEndereco LIKE :pNmEndereco "
-    "OR UPPER(nmEnderecoSetor) LIKE UPPER(:pNmEnderecoSetor) "
+    "OR nmEndereco LIKE :pNmEndereco ESCAPE '\\' "
+    "OR UPPER(nmEnderecoSetor) LIKE UPPER(:pNmEnderecoSetor) ESCAPE '\\' "
     "OR (CAST(:pCdEnderecoSetor AS INTEGER) <> 0 AND cdEnderecoSetor = :pCdEnderecoSetor) "
     "ORDER BY nmEndereco");
 
@@ -116,7 +116,7 @@ const QString TdmEndereco::QryPesquisarSetor = QStringLiteral(
     "cdProdutoControle, nmProdutoControle, cdEnderecoTipo, nmEnderecoTipo "
     "FROM vEndereco "
     "WHERE cdEnderecoSetor = :pCdEnderecoSetor "
-    "AND (cdEndereco = :pCdEndereco OR nmEndereco LIKE :pNmEndereco) "
+    "AND (cdEndereco = :pCdEndereco OR nmEndereco LIKE :pNmEndereco ESCAPE '\\') "
     "ORDER BY nmEndereco");
 
 const QString TdmEndereco::QryGetMascara = QStringLiteral(
@@ -136,7 +136,7 @@ const QString TdmEndereco::qryControleSNGPC = QStringLiteral(
 const QString TdmEndereco::qryListarEnderecamento = QStringLiteral(
     "SELECT e.nmEndereco, s.nmEnderecoSetor, p.cdProduto, p.nmProduto, COALESCE(e.Status, 0) AS Status, "
     "COALESCE((SELECT SUM(ep.qtLote) FROM tbEstoqueProducao ep WHERE ep.cdEndereco = e.cdEndereco), 0) AS estoque, "
-    "(SELECT ROUND(CAST(SUM(pl.Volume * ep.qtLote) AS NUMERIC) / 1000000.0, 6) "
+    "(SELECT ROUND(CAST(SUM(CAST(pl.Volume AS BIGINT) * ep.qtLote) AS NUMERIC) / 1000000.0, 6) "
     " FROM tbEstoqueProducao ep "
     " INNER JOIN tbLote l ON l.cdLote = ep.cdLote "
     " INNER JOIN tbProduto pl ON pl.cdProduto = l.cdProduto "
@@ -146,7 +146,7 @@ const QString TdmEndereco::qryListarEnderecamento = QStringLiteral(
     "INNER JOIN tbEnderecoSetor s ON s.cdEnderecoSetor = e.cdEnderecoSetor "
     "LEFT JOIN tbProduto p ON p.cdEndereco = e.cdEndereco "
     "WHERE e.cdEnderecoTipo = 1 "
-    "AND CAST(e.cdEnderecoSetor AS VARCHAR(20)) LIKE :pCdEnderecoSetor "
+    "AND CAST(e.cdEnderecoSetor AS VARCHAR(20)) LIKE :pCdEnderecoSetor ESCAPE '\\' "
     "AND (CAST(:pStatus AS INTEGER) NOT IN (1, 2) "
     "OR (CAST(:pStatus AS INTEGER) = 1 AND p.cdProduto IS NULL) "
     "OR (CAST(:pStatus AS INTEGER) = 2 AND p.cdProduto IS NOT NULL)) "
@@ -211,7 +211,7 @@ const QString TdmEndereco::qryAnaliseUsoPicking = QStringLiteral(
     "INNER JOIN tbEnderecoSetor s ON s.cdEnderecoSetor = e.cdEnderecoSetor "
     "INNER JOIN tbProduto p ON p.cdEndereco = e.cdEndereco "
     "WHERE e.cdEnderecoTipo = 1 "
-    "AND CAST(e.cdEnderecoSetor AS VARCHAR(20)) LIKE :pCdEnderecoSetor "
+    "AND CAST(e.cdEnderecoSetor AS VARCHAR(20)) LIKE :pCdEnderecoSetor ESCAPE '\\' "
     "AND NOT EXISTS (SELECT 1 FROM tbEntradaProduto ip "
     " INNER JOIN tbEntrada en ON en.cdEntrada = ip.cdEntrada "
     " WHERE ip.cdProduto = p.cdProduto AND en.cdEntradaStatus = 2 AND en.dtEntrada > :pMovidoDesde) "

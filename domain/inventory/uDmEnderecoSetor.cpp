@@ -44,11 +44,11 @@ const QString TdmEnderecoSetor::qryPesquisar = QStringLiteral(
     "INNER JOIN tbProdutoControle c ON c.cdProdutoControle = s.cdProdutoControle "
     "LEFT JOIN tbEndereco e ON e.cdEnderecoSetor = s.cdEnderecoSetor "
     "WHERE (CAST(:pCdEnderecoSetor AS VARCHAR(255)) = '%' "
-    "OR CAST(s.cdEnderecoSetor AS VARCHAR(20)) LIKE :pCdEnderecoSetor) "
+    "OR CAST(s.cdEnderecoSetor AS VARCHAR(20)) LIKE :pCdEnderecoSetor ESCAPE '\\') "
     "AND (CAST(:pNmEnderecoSetor AS VARCHAR(255)) = '%' "
-    "OR UPPER(s.nmEnderecoSetor) LIKE UPPER(:pNmEnderecoSetor)) "
+    "OR UPPER(s.nmEnderecoSetor) LIKE UPPER(:pNmEnderecoSetor) ESCAPE '\\') "
     "AND (CAST(:pCdEnderecoTipo AS VARCHAR(255)) = '%' "
-    "OR CAST(e.cdEnderecoTipo AS VARCHAR(20)) LIKE :pCdEnderecoTipo) "
+    "OR CAST(e.cdEnderecoTipo AS VARCHAR(20)) LIKE :pCdEnderecoTipo ESCAPE '\\') "
     "ORDER BY s.cdEnderecoSetor");
 
 const QString TdmEnderecoSetor::QryPesquisar2 = QStringLiteral(
@@ -57,9 +57,9 @@ const QString TdmEnderecoSetor::QryPesquisar2 = QStringLiteral(
     "FROM tbEnderecoSetor s "
     "INNER JOIN tbProdutoControle c ON c.cdProdutoControle = s.cdProdutoControle "
     "INNER JOIN tbEndereco e ON e.cdEnderecoSetor = s.cdEnderecoSetor "
-    "WHERE CAST(s.cdEnderecoSetor AS VARCHAR(20)) LIKE :pCdEnderecoSetor "
-    "AND UPPER(s.nmEnderecoSetor) LIKE UPPER(:pNmEnderecoSetor) "
-    "AND CAST(e.cdEnderecoTipo AS VARCHAR(20)) LIKE :pCdEnderecoTipo "
+    "WHERE CAST(s.cdEnderecoSetor AS VARCHAR(20)) LIKE :pCdEnderecoSetor ESCAPE '\\' "
+    "AND UPPER(s.nmEnderecoSetor) LIKE UPPER(:pNmEnderecoSetor) ESCAPE '\\' "
+    "AND CAST(e.cdEnderecoTipo AS VARCHAR(20)) LIKE :pCdEnderecoTipo ESCAPE '\\' "
     "ORDER BY s.cdEnderecoSetor");
 
 const QString TdmEnderecoSetor::qryListarEnderecoSetor = QStringLiteral(

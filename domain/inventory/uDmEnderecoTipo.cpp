@@ -16,8 +16,8 @@ constexpr int TamanhoNome = 255;
 
 const QString TdmEnderecoTipo::qryPesquisar = QStringLiteral(
     "SELECT NmEnderecoTipo, CdEnderecoTipo, VolumePadrao FROM tbEnderecoTipo "
-    "WHERE CAST(CdEnderecoTipo AS VARCHAR(20)) LIKE :pCdEnderecoTipo "
-    "AND UPPER(NmEnderecoTipo) LIKE UPPER(:pNmEnderecoTipo) "
+    "WHERE CAST(CdEnderecoTipo AS VARCHAR(20)) LIKE :pCdEnderecoTipo ESCAPE '\\' "
+    "AND UPPER(NmEnderecoTipo) LIKE UPPER(:pNmEnderecoTipo) ESCAPE '\\' "
     "ORDER BY CdEnderecoTipo");
 
 const QString TdmEnderecoTipo::qryListarEnderecoTipo = QStringLiteral(

@@ -31,8 +31,8 @@ const QString TdmEstoqueEspera::qryListarEstoque = QStringLiteral(
     "  JOIN tbLote lte ON lte.cdLote = stk.cdLote "
     "  JOIN tbProduto prd ON prd.cdProduto = lte.cdProduto "
     "  LEFT JOIN tbEndereco ende ON ende.cdEndereco = prd.cdEndereco "
-    " WHERE CAST(lte.cdProduto AS VARCHAR(20)) LIKE :pProduto "
-    "   AND UPPER(lte.nmLote) LIKE UPPER(:pLote) "
+    " WHERE CAST(lte.cdProduto AS VARCHAR(20)) LIKE :pProduto ESCAPE '\\' "
+    "   AND UPPER(lte.nmLote) LIKE UPPER(:pLote) ESCAPE '\\' "
     " ORDER BY prd.nmProduto, lte.nmLote");
 
 // Requested: what open outbound volumes (status below 7) ask of the lot from

@@ -24,8 +24,8 @@ const QString TdmEstoqueExpedicao::qryListarEstoque = QStringLiteral(
     "  FROM tbEstoqueExpedicao stk "
     "  JOIN tbLote lte ON lte.cdLote = stk.cdLote "
     "  JOIN tbProduto prd ON prd.cdProduto = lte.cdProduto "
-    " WHERE CAST(lte.cdProduto AS VARCHAR(20)) LIKE :pProduto "
-    "   AND UPPER(lte.nmLote) LIKE UPPER(:pLote) "
+    " WHERE CAST(lte.cdProduto AS VARCHAR(20)) LIKE :pProduto ESCAPE '\\' "
+    "   AND UPPER(lte.nmLote) LIKE UPPER(:pLote) ESCAPE '\\' "
     " ORDER BY prd.nmProduto, lte.nmLote");
 
 int TdmEstoqueExpedicao::Atualizar(int pCdLote, int pQtLote)

@@ -48,10 +48,10 @@ const QString TdmEstoqueProducao::qryListarEstoque = QStringLiteral(
     "  JOIN tbEnderecoTipo tpe ON tpe.CdEnderecoTipo = ende.cdEnderecoTipo "
     "  JOIN tbLote lte ON lte.cdLote = stk.cdLote "
     "  JOIN tbProduto prd ON prd.cdProduto = lte.cdProduto "
-    " WHERE CAST(lte.cdProduto AS VARCHAR(20)) LIKE :pProduto "
-    "   AND UPPER(lte.nmLote) LIKE UPPER(:pLote) "
+    " WHERE CAST(lte.cdProduto AS VARCHAR(20)) LIKE :pProduto ESCAPE '\\' "
+    "   AND UPPER(lte.nmLote) LIKE UPPER(:pLote) ESCAPE '\\' "
     "   AND ende.nmEndereco BETWEEN :pEnderecoInicial AND :pEnderecoFinal "
-    "   AND CAST(ende.cdEnderecoSetor AS VARCHAR(20)) LIKE :pSetor "
+    "   AND CAST(ende.cdEnderecoSetor AS VARCHAR(20)) LIKE :pSetor ESCAPE '\\' "
     " ORDER BY ende.nmEndereco, lte.nmLote");
 
 // Requested: what open outbound volumes (status below 7) ask of the lot at this address.

@@ -37,10 +37,10 @@ const QString TdmEstoqueSegregado::qryListarEstoque = QStringLiteral(
     "  JOIN tbLote lte ON lte.cdLote = stk.cdLote "
     "  JOIN tbProduto prd ON prd.cdProduto = lte.cdProduto "
     "  JOIN tbSegregadoMotivo mtv ON mtv.cdSegregadoMotivo = stk.cdSegregadoMotivo "
-    " WHERE CAST(lte.cdProduto AS VARCHAR(20)) LIKE :pProduto "
-    "   AND UPPER(lte.nmLote) LIKE UPPER(:pLote) "
-    "   AND COALESCE(CAST(prd.cdFabricante AS VARCHAR(20)), '') LIKE :pFabricante "
-    "   AND CAST(mtv.cdSegregadoMotivo AS VARCHAR(20)) LIKE :pMotivo "
+    " WHERE CAST(lte.cdProduto AS VARCHAR(20)) LIKE :pProduto ESCAPE '\\' "
+    "   AND UPPER(lte.nmLote) LIKE UPPER(:pLote) ESCAPE '\\' "
+    "   AND COALESCE(CAST(prd.cdFabricante AS VARCHAR(20)), '') LIKE :pFabricante ESCAPE '\\' "
+    "   AND CAST(mtv.cdSegregadoMotivo AS VARCHAR(20)) LIKE :pMotivo ESCAPE '\\' "
     " ORDER BY prd.nmProduto, lte.nmLote, mtv.nmSegregadoMotivo");
 
 const QString TdmEstoqueSegregado::qryGetEstoqueByProdEnd = QStringLiteral(

@@ -17,7 +17,7 @@ TFieldDefs Campos()
 
 // Names compare without regard to case, as on the server.
 const QString TdmFabricante::qryPesquisar = QStringLiteral(
-    "SELECT cdFabricante, nmFabricante FROM tbFabricante WHERE UPPER(nmFabricante) LIKE UPPER(:pNome)");
+    "SELECT cdFabricante, nmFabricante FROM tbFabricante WHERE UPPER(nmFabricante) LIKE UPPER(:pNome) ESCAPE '\\'");
 
 const QString TdmFabricante::qryPegar = QStringLiteral(
     "SELECT cdFabricante, nmFabricante FROM tbFabricante WHERE cdFabricante = :pCdFabricante");

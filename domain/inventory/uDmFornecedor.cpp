@@ -13,7 +13,7 @@ TConexao& Cnt()
 // a name never matches.
 const QString TdmFornecedor::qryPesquisar = QStringLiteral(
     "SELECT cdFornecedor, nmFornecedor, ValidadeMinima FROM tbFornecedor "
-    "WHERE CAST(cdFornecedor AS VARCHAR(20)) LIKE :pCodigo AND UPPER(nmFornecedor) LIKE UPPER(:pNome)");
+    "WHERE CAST(cdFornecedor AS VARCHAR(20)) LIKE :pCodigo ESCAPE '\\' AND UPPER(nmFornecedor) LIKE UPPER(:pNome) ESCAPE '\\'");
 
 const QString TdmFornecedor::qrySalvarAnterior = QStringLiteral(
     "SELECT ValidadeMinima FROM tbFornecedor WHERE cdFornecedor = :pCdFornecedor");

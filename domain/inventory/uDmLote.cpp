@@ -165,15 +165,15 @@ const QString TdmLote::qryRelatorioEstoqueGeral = QStringLiteral(
     "         ON exd.cdLote = lte.cdLote "
     "  LEFT JOIN (SELECT cdLote, SUM(qtReservada) AS qt FROM tbEstoqueReserva GROUP BY cdLote) res "
     "         ON res.cdLote = lte.cdLote "
-    " WHERE CAST(prd.cdProduto AS VARCHAR(20)) LIKE :pProduto "
-    "   AND UPPER(lte.nmLote) LIKE UPPER(:pLote) "
+    " WHERE CAST(prd.cdProduto AS VARCHAR(20)) LIKE :pProduto ESCAPE '\\' "
+    "   AND UPPER(lte.nmLote) LIKE UPPER(:pLote) ESCAPE '\\' "
     "   AND (esp.cdLote IS NOT NULL OR crd.cdLote IS NOT NULL OR pro.cdLote IS NOT NULL OR exd.cdLote IS NOT NULL) "
     " GROUP BY prd.cdProduto, prd.nmProduto, lte.nmLote, lte.dtVencimento "
     " ORDER BY prd.nmProduto, lte.nmLote");
 
 const QString TdmLote::qryPesquisar = QStringLiteral(
     "SELECT cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento FROM tbLote "
-    " WHERE cdProduto = :pCdProduto AND UPPER(nmLote) LIKE UPPER(:pNmLote) "
+    " WHERE cdProduto = :pCdProduto AND UPPER(nmLote) LIKE UPPER(:pNmLote) ESCAPE '\\' "
     "   AND (CAST(:pFiltrarVencimento AS INTEGER) = 0 OR dtVencimento = %1) "
     " ORDER BY nmLote");
 

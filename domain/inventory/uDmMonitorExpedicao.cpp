@@ -129,18 +129,20 @@ const QString TdmMonitorExpedicao::QryMonitorSaidas =
                    "LEFT JOIN TbRota rot ON rot.CdRota = cli.CdRota ") +
     Filtro() + QStringLiteral("ORDER BY sai.DtSaida, sai.CdSaida");
 
-// Weight in kilograms and cubic volume in cubic metres. A closed box (type 0)
-// is the product's own package; any other box weighs its own tare plus the
-// packages served into it and takes its own cubic volume.
+// Weight in kilograms and cubic volume in cubic metres. Factors are widened
+// to 64 bits before they are multiplied: heavy boxes pass the 32-bit range in
+// grams, which PostgreSQL refuses where SQLite gives the value. A closed box
+// (type 0) is the product's own package; any other box weighs its own tare
+// plus the packages served into it and takes its own cubic volume.
 const QString TdmMonitorExpedicao::QryMonitorVolumes =
     QStringLiteral("SELECT vol.CdVolume, vol.CdSaida, vol.nrVolume, vol.cdVolumeStatus, vol.CdCaixaTipo, "
                    "vst.NmVolumeStatus, cxt.NmCaixaTipo, "
                    "CASE WHEN vol.CdCaixaTipo = 0 "
-                   "THEN ROUND(CAST(SUM(prd.Embalagem * prd.Volume) AS NUMERIC) / 1000000.0, 6) "
+                   "THEN ROUND(CAST(SUM(CAST(prd.Embalagem AS BIGINT) * prd.Volume) AS NUMERIC) / 1000000.0, 6) "
                    "ELSE ROUND(CAST(cxt.Volume AS NUMERIC) / 1000000.0, 6) END AS Volume, "
                    "CASE WHEN vol.CdCaixaTipo = 0 "
-                   "THEN ROUND(CAST(SUM(prd.Embalagem * prd.Peso) AS NUMERIC) / 1000.0, 3) "
-                   "ELSE ROUND(CAST(cxt.Peso + SUM((svp.QtAtendida / NULLIF(svp.QtEmbalagem, 0)) * prd.Peso) "
+                   "THEN ROUND(CAST(SUM(CAST(prd.Embalagem AS BIGINT) * prd.Peso) AS NUMERIC) / 1000.0, 3) "
+                   "ELSE ROUND(CAST(cxt.Peso + SUM(CAST(svp.QtAtendida / NULLIF(svp.QtEmbalagem, 0) AS BIGINT) * prd.Peso) "
                    "AS NUMERIC) / 1000.0, 3) END AS PesoVlm ") +
     Saidas() +
     QStringLiteral("JOIN TbSaidaVolume vol ON vol.CdSaida = sai.CdSaida "

@@ -20,8 +20,8 @@ constexpr int TamanhoNome = 255;
 
 const QString TdmSegregadoMotivo::qryPesquisar = QStringLiteral(
     "SELECT cdSegregadoMotivo, nmSegregadoMotivo FROM tbSegregadoMotivo "
-    "WHERE CAST(cdSegregadoMotivo AS VARCHAR(20)) LIKE :pCodigo "
-    "AND UPPER(nmSegregadoMotivo) LIKE UPPER(:pNome) "
+    "WHERE CAST(cdSegregadoMotivo AS VARCHAR(20)) LIKE :pCodigo ESCAPE '\\' "
+    "AND UPPER(nmSegregadoMotivo) LIKE UPPER(:pNome) ESCAPE '\\' "
     "ORDER BY cdSegregadoMotivo");
 
 const QString TdmSegregadoMotivo::qryListarMotivo = QStringLiteral(

@@ -1,4 +1,5 @@
 #include "domain/inventory/uTDevolucaoMotivo.h"
+#include "core/uSqlDialect.h"
 
 #include "core/uDmPrincipal.h"
 #include "core/uErro.h"
@@ -13,7 +14,7 @@ const QString kCodigoInvalido = QStringLiteral("Código do Motivo de Devolução
 QString Curinga(const QString& texto)
 {
     const QString t = texto.trimmed();
-    return t.isEmpty() ? QStringLiteral("%") : t;
+    return t.isEmpty() ? QStringLiteral("%") : TSqlDialect::PadraoLike(t, 255);
 }
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "domain/inventory/uTEnderecoSetor.h"
+#include "core/uSqlDialect.h"
 
 #include "core/uDmPrincipal.h"
 #include "core/uErro.h"
@@ -13,7 +14,7 @@ const QString kCodigoInvalido = QStringLiteral("Código de Setor de Endereço in
 // A blank filter matches everything; any other goes to the statement as typed.
 QString FiltroOuCuringa(const QString& filtro)
 {
-    return filtro.trimmed().isEmpty() ? QStringLiteral("%") : filtro;
+    return filtro.trimmed().isEmpty() ? QStringLiteral("%") : TSqlDialect::PadraoLike(filtro, 255);
 }
 }  // namespace
 
@@ -49,7 +50,7 @@ TDataPacket TEnderecoSetor::Pesquisar(const QString& pCodigo, const QString& pNo
 
 TDataPacket TEnderecoSetor::Pesquisar2(const QString& pCodigo, const QString& pNome, const QString& pTipoEndereco)
 {
-    return TdmEnderecoSetor::Pesquisar2(FiltroOuCuringa(pCodigo), u'%' + pNome + u'%',
+    return TdmEnderecoSetor::Pesquisar2(FiltroOuCuringa(pCodigo), u'%' + TSqlDialect::TextoLiteralLike(pNome, 255) + u'%',
                                         FiltroOuCuringa(pTipoEndereco));
 }
 

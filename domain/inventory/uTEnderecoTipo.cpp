@@ -1,4 +1,5 @@
 #include "domain/inventory/uTEnderecoTipo.h"
+#include "core/uSqlDialect.h"
 
 #include "core/uDmPrincipal.h"
 #include "core/uErro.h"
@@ -13,7 +14,7 @@ const QString kCodigoInvalido = QStringLiteral("Código do Tipo de Endereço inv
 // A blank filter matches everything; any other goes to the statement as typed.
 QString FiltroOuCuringa(const QString& filtro)
 {
-    return filtro.trimmed().isEmpty() ? QStringLiteral("%") : filtro;
+    return filtro.trimmed().isEmpty() ? QStringLiteral("%") : TSqlDialect::PadraoLike(filtro, 255);
 }
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "domain/inventory/uTEstoqueCrossDocking.h"
+#include "core/uSqlDialect.h"
 
 #include "core/uDmPrincipal.h"
 #include "core/uFuncoes.h"
@@ -19,6 +20,5 @@ TDataPacket TEstoqueCrossDocking::ListarEstoque(const QString& pProduto, const Q
     QString produto = pProduto;
     QString lote = pLote;
     CuringaSeVazio(produto);
-    CuringaSeVazio(lote);
-    return TdmEstoqueCrossDocking::ListarEstoque(produto, u'%' + lote + u'%');
+    return TdmEstoqueCrossDocking::ListarEstoque(produto, TSqlDialect::ContendoLike(lote, 50));
 }

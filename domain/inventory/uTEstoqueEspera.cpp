@@ -1,4 +1,5 @@
 #include "domain/inventory/uTEstoqueEspera.h"
+#include "core/uSqlDialect.h"
 
 #include "core/platform/uRelogio.h"
 #include "core/uDmPrincipal.h"
@@ -25,8 +26,7 @@ TDataPacket TEstoqueEspera::ListarEstoque(const QString& pProduto, const QString
     QString produto = pProduto;
     QString lote = pLote;
     CuringaSeVazio(produto);
-    CuringaSeVazio(lote);
-    return TdmEstoqueEspera::ListarEstoque(produto, u'%' + lote + u'%');
+    return TdmEstoqueEspera::ListarEstoque(produto, TSqlDialect::ContendoLike(lote, 50));
 }
 
 TDataPacket TEstoqueEspera::ListarLotes(qint64 pCodProduto)

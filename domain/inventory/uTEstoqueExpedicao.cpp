@@ -1,4 +1,5 @@
 #include "domain/inventory/uTEstoqueExpedicao.h"
+#include "core/uSqlDialect.h"
 
 #include "core/uDmPrincipal.h"
 #include "core/uFuncoes.h"
@@ -23,6 +24,5 @@ TDataPacket TEstoqueExpedicao::ListarEstoque(const QString& pProduto, const QStr
     QString produto = pProduto;
     QString lote = pLote;
     CuringaSeVazio(produto);
-    CuringaSeVazio(lote);
-    return TdmEstoqueExpedicao::ListarEstoque(produto, u'%' + lote + u'%');
+    return TdmEstoqueExpedicao::ListarEstoque(produto, TSqlDialect::ContendoLike(lote, 50));
 }

@@ -1,4 +1,5 @@
 #include "domain/inventory/uTEstoqueProducao.h"
+#include "core/uSqlDialect.h"
 
 #include "core/platform/uRelogio.h"
 #include "core/uDmPrincipal.h"
@@ -37,7 +38,6 @@ TDataPacket TEstoqueProducao::ListarEstoque(const QString& pCodigoProduto, const
     QString lote = pLote;
     QString setor = pCodigoSetor;
     CuringaSeVazio(produto);
-    CuringaSeVazio(lote);
     CuringaSeVazio(setor);
     QString inicial = pEnderecoInicial.trimmed();
     QString final = pEnderecoFinal.trimmed();
@@ -49,7 +49,7 @@ TDataPacket TEstoqueProducao::ListarEstoque(const QString& pCodigoProduto, const
     } else if (final.isEmpty()) {
         final = inicial;
     }
-    return TdmEstoqueProducao::ListarEstoque(produto, u'%' + lote + u'%', inicial, final, setor);
+    return TdmEstoqueProducao::ListarEstoque(produto, TSqlDialect::ContendoLike(lote, 50), inicial, final, setor);
 }
 
 TDataPacket TEstoqueProducao::ListarLotes(qint64 pCodigoProduto, int pCodigoEndereco)

@@ -1,4 +1,5 @@
 #include "domain/inventory/uTEstoqueSegregado.h"
+#include "core/uSqlDialect.h"
 
 #include "core/platform/uRelogio.h"
 #include "core/uDmPrincipal.h"
@@ -55,10 +56,9 @@ TDataPacket TEstoqueSegregado::ListarEstoque(const QString& pProduto, const QStr
     QString fabricante = pFabricante;
     QString motivo = pMotivo;
     CuringaSeVazio(produto);
-    CuringaSeVazio(lote);
     CuringaSeVazio(fabricante);
     CuringaSeVazio(motivo);
-    return TdmEstoqueSegregado::ListarEstoque(produto, u'%' + lote + u'%', fabricante, motivo);
+    return TdmEstoqueSegregado::ListarEstoque(produto, TSqlDialect::ContendoLike(lote, 50), fabricante, motivo);
 }
 
 TDataPacket TEstoqueSegregado::GetEstoqueByProdEnd(qint64 pCdProduto, const QString& pNmEndereco)

@@ -1,11 +1,11 @@
 #include "domain/inventory/uTFabricante.h"
+#include "core/uSqlDialect.h"
 
 #include "domain/inventory/uDmFabricante.h"
 
 TDataPacket TFabricante::Pesquisar(const QString& pNome)
 {
-    const QString nome = pNome.trimmed().isEmpty() ? QStringLiteral("%") : pNome;
-    return TdmFabricante::Pesquisar(u'%' + nome + u'%');
+    return TdmFabricante::Pesquisar(TSqlDialect::ContendoLike(pNome, 255));
 }
 
 std::unique_ptr<TFabricante> TFabricante::PegarFabricante(const QString& pCodigo)

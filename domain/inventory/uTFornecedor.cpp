@@ -1,4 +1,5 @@
 #include "domain/inventory/uTFornecedor.h"
+#include "core/uSqlDialect.h"
 
 #include "core/uDmPrincipal.h"
 #include "core/uErro.h"
@@ -12,8 +13,8 @@ const QString kCodigoInvalido = QStringLiteral("Código do Fornecedor inválido!
 
 TDataPacket TFornecedor::Pesquisar(const QString& pCodigo, const QString& pFornecedor)
 {
-    const QString codigo = pCodigo.trimmed().isEmpty() ? QStringLiteral("%") : pCodigo;
-    return TdmFornecedor::Pesquisar(codigo, u'%' + pFornecedor + u'%');
+    const QString codigo = pCodigo.trimmed().isEmpty() ? QStringLiteral("%") : TSqlDialect::PadraoLike(pCodigo, 20);
+    return TdmFornecedor::Pesquisar(codigo, TSqlDialect::ContendoLike(pFornecedor, 255));
 }
 
 std::unique_ptr<TFornecedor> TFornecedor::PegarFornecedor(int pCodigo)

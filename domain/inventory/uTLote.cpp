@@ -1,4 +1,5 @@
 #include "domain/inventory/uTLote.h"
+#include "core/uSqlDialect.h"
 
 #include "core/platform/uRelogio.h"
 #include "core/uDmPrincipal.h"
@@ -358,8 +359,7 @@ TDataPacket TLote::RelatorioEstoqueGeral(const QString& pProduto, const QString&
     QString produto = pProduto.trimmed();
     QString lote = pLote.trimmed();
     CuringaSeVazio(produto);
-    CuringaSeVazio(lote);
-    return TdmLote::RelatorioEstoqueGeral(produto, u'%' + lote + u'%');
+    return TdmLote::RelatorioEstoqueGeral(produto, TSqlDialect::ContendoLike(lote, 50));
 }
 
 TDataPacket TLote::Pesquisar(qint64 pCodigoProduto, const QString& pLote, const QString& pDataVencimento)

@@ -1,4 +1,5 @@
 #include "domain/inventory/uTProduto.h"
+#include "core/uSqlDialect.h"
 
 #include "core/platform/uRelogio.h"
 #include "core/uDmPrincipal.h"
@@ -338,10 +339,9 @@ void TProduto::Salvar(THistorico& pHistorico)
 TDataPacket TProduto::Pesquisar(const QString& pCodigo, const QString& pNome, const QString& pEndereco)
 {
     const QString codigo = RemoverEspacos(pCodigo);
-    const QString nmEAN = codigo.trimmed().isEmpty() ? QStringLiteral("%") : codigo;
-    const QString nome = pNome.trimmed().isEmpty() ? QStringLiteral("%") : pNome;
-    const QString endereco = pEndereco.trimmed().isEmpty() ? QStringLiteral("%") : SomenteNumeros(pEndereco);
-    return TdmProduto::Pesquisar(CodigoDoTexto(codigo), nmEAN, u'%' + nome + u'%', endereco);
+    const QString nmEAN = codigo.trimmed().isEmpty() ? QStringLiteral("%") : TSqlDialect::PadraoLike(codigo, 255);
+    const QString endereco = pEndereco.trimmed().isEmpty() ? QStringLiteral("%") : SomenteNumeros(pEndereco).left(255);
+    return TdmProduto::Pesquisar(CodigoDoTexto(codigo), nmEAN, TSqlDialect::ContendoLike(pNome, 255), endereco);
 }
 
 TDataPacket TProduto::ProdutoNoEndereco(const QString& pEndereco, qint64 pCodigoProduto)
@@ -382,7 +382,9 @@ TDataPacket TProduto::PesquisarCadastro(const TDataPacket& pFiltros)
     padrao(QStringLiteral("cdProdutoControle"), f.CdProdutoControle);
     padrao(QStringLiteral("Liquido"), f.Liquido);
     padrao(QStringLiteral("cdEnderecoSetor"), f.CdEnderecoSetor);
-    f.NmProduto = u'%' + f.NmProduto + u'%';
+    // A name filter left at "%" selects every name; a typed name means itself.
+    if (f.NmProduto.trimmed() != QLatin1String("%"))
+        f.NmProduto = TSqlDialect::ContendoLike(f.NmProduto, 255);
 
     f.NmEnderecoAte = QStringLiteral("999999999");
     if (const int linha = LinhaDoFiltro(pFiltros, QStringLiteral("nmEndereco")); linha >= 0) {

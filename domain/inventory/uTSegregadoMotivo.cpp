@@ -1,4 +1,5 @@
 #include "domain/inventory/uTSegregadoMotivo.h"
+#include "core/uSqlDialect.h"
 
 #include "core/uDmPrincipal.h"
 #include "core/uErro.h"
@@ -12,7 +13,7 @@ const QString kCodigoInvalido = QStringLiteral("Código do Motivo de Segregaçã
 QString Curinga(const QString& texto)
 {
     const QString t = texto.trimmed();
-    return t.isEmpty() ? QStringLiteral("%") : t;
+    return t.isEmpty() ? QStringLiteral("%") : TSqlDialect::PadraoLike(t, 255);
 }
 }  // namespace
 

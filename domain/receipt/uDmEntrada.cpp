@@ -151,17 +151,17 @@ const QString TdmEntrada::qryPesquisar = QStringLiteral(
     "INNER JOIN tbImpressaoStatus i ON i.cdImpressaoStatus = e.cdImpressaoStatus "
     "INNER JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor "
     "LEFT JOIN tbSegregadoMotivo m ON m.cdSegregadoMotivo = e.cdSegregadoMotivo "
-    "WHERE CAST(e.cdEntrada AS VARCHAR(20)) LIKE :pCdEntrada "
+    "WHERE CAST(e.cdEntrada AS VARCHAR(20)) LIKE :pCdEntrada ESCAPE '\\' "
     "AND (%1 IS NULL OR (e.dtEntrada >= :pDtEntradaIni AND e.dtEntrada < :pDtEntradaFim)) "
-    "AND UPPER(e.nrNotaFiscal) LIKE UPPER(:pNrNotaFiscal) "
+    "AND UPPER(e.nrNotaFiscal) LIKE UPPER(:pNrNotaFiscal) ESCAPE '\\' "
     "AND e.dtNotaFiscal IS NOT NULL AND (%2 IS NULL OR e.dtNotaFiscal = :pDtNotaFiscal) "
-    "AND CAST(e.cdFornecedor AS VARCHAR(20)) LIKE :pCdFornecedor "
-    "AND UPPER(f.nmFornecedor) LIKE UPPER(:pNmFornecedor) "
-    "AND CAST(e.cdEntradaTipo AS VARCHAR(20)) LIKE :pCdEntradaTipo "
-    "AND CAST(e.cdEntradaStatus AS VARCHAR(20)) LIKE :pCdEntradaStatus "
-    "AND CAST(e.cdImpressaoStatus AS VARCHAR(20)) LIKE :pCdImpressaoStatus "
+    "AND CAST(e.cdFornecedor AS VARCHAR(20)) LIKE :pCdFornecedor ESCAPE '\\' "
+    "AND UPPER(f.nmFornecedor) LIKE UPPER(:pNmFornecedor) ESCAPE '\\' "
+    "AND CAST(e.cdEntradaTipo AS VARCHAR(20)) LIKE :pCdEntradaTipo ESCAPE '\\' "
+    "AND CAST(e.cdEntradaStatus AS VARCHAR(20)) LIKE :pCdEntradaStatus ESCAPE '\\' "
+    "AND CAST(e.cdImpressaoStatus AS VARCHAR(20)) LIKE :pCdImpressaoStatus ESCAPE '\\' "
     "AND EXISTS (SELECT 1 FROM tbEntradaProduto p WHERE p.cdEntrada = e.cdEntrada "
-    "AND CAST(p.cdProduto AS VARCHAR(20)) LIKE :pCdProduto) "
+    "AND CAST(p.cdProduto AS VARCHAR(20)) LIKE :pCdProduto ESCAPE '\\') "
     "ORDER BY e.cdEntrada");
 
 // The data collectors list open receipts only; a receipt without products is
@@ -173,13 +173,13 @@ const QString TdmEntrada::QryPesquisarColetor = QStringLiteral(
     "INNER JOIN tbEntradaTipo t ON t.cdEntradaTipo = e.cdEntradaTipo "
     "INNER JOIN tbEntradaStatus s ON s.cdEntradaStatus = e.cdEntradaStatus "
     "INNER JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor "
-    "WHERE CAST(e.cdEntrada AS VARCHAR(20)) LIKE :pCdEntrada "
+    "WHERE CAST(e.cdEntrada AS VARCHAR(20)) LIKE :pCdEntrada ESCAPE '\\' "
     "AND (%1 IS NULL OR (e.dtEntrada >= :pDtEntradaIni AND e.dtEntrada < :pDtEntradaFim)) "
-    "AND UPPER(e.nrNotaFiscal) LIKE UPPER(:pNrNotaFiscal) "
+    "AND UPPER(e.nrNotaFiscal) LIKE UPPER(:pNrNotaFiscal) ESCAPE '\\' "
     "AND e.dtNotaFiscal IS NOT NULL AND (%2 IS NULL OR e.dtNotaFiscal = :pDtNotaFiscal) "
-    "AND CAST(e.cdFornecedor AS VARCHAR(20)) LIKE :pCdFornecedor "
-    "AND UPPER(f.nmFornecedor) LIKE UPPER(:pNmFornecedor) "
-    "AND CAST(e.cdEntradaTipo AS VARCHAR(20)) LIKE :pCdEntradaTipo "
+    "AND CAST(e.cdFornecedor AS VARCHAR(20)) LIKE :pCdFornecedor ESCAPE '\\' "
+    "AND UPPER(f.nmFornecedor) LIKE UPPER(:pNmFornecedor) ESCAPE '\\' "
+    "AND CAST(e.cdEntradaTipo AS VARCHAR(20)) LIKE :pCdEntradaTipo ESCAPE '\\' "
     "AND e.cdEntradaStatus = 1 "
     "ORDER BY e.cdEntrada");
 
@@ -904,7 +904,7 @@ TDataPacket TdmEntrada::LotesVencendoAntes(int pCdEntrada, const QDate& pLimite)
 const QString TdmEntrada::QryCheckControleSNGPC = QStringLiteral(
     "SELECT COUNT(*) FROM tbEntradaProduto p "
     "INNER JOIN vwProduto v ON v.cdProduto = p.cdProduto "
-    "WHERE p.cdEntrada = :pCdEntrada AND (:pCdProduto = 0 OR p.cdProduto = :pCdProduto) "
+    "WHERE p.cdEntrada = :pCdEntrada AND (CAST(:pCdProduto AS BIGINT) = 0 OR p.cdProduto = :pCdProduto) "
     "AND (v.ControlSNGPC = 1 OR COALESCE(v.cdEndereco, 0) = 0)");
 
 // %1 the lot tally (final or working), %2 the conditions of the filters given.

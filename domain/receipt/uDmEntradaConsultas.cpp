@@ -284,7 +284,7 @@ const QString TdmEntradaConsultas::QryEspelhoEntrada =
         "JOIN tbEntrada e ON e.cdEntrada = x.cdEntrada "
         "JOIN vwProduto p ON p.cdProduto = x.cdProduto "
         "WHERE e.cdEntradaStatus = 2 AND (:pCdEntrada = 0 OR e.cdEntrada = :pCdEntrada) "
-        "AND (:pCdProduto = 0 OR x.cdProduto = :pCdProduto) AND ") +
+        "AND (CAST(:pCdProduto AS BIGINT) = 0 OR x.cdProduto = :pCdProduto) AND ") +
     FiltroPeriodo(QStringLiteral("e.dtConferencia")) +
     QStringLiteral(" AND (:pNrFiscal = '' OR e.nrNotaFiscal = :pNrFiscal) "
                    "GROUP BY x.cdEntrada, x.cdProduto, p.nmProduto, p.nmEndereco, x.nmLote, x.dtFabricacao, "
@@ -577,7 +577,7 @@ const QString TdmEntradaConsultas::qryRelatorioEntradaPorProduto =
                    "           FROM ") +
     QLatin1String(kTallyFinal) +
     QStringLiteral(" m JOIN tbLote l ON l.cdLote = m.cdLote "
-                   "           WHERE CAST(m.cdLote AS VARCHAR(20)) LIKE :pCdLote "
+                   "           WHERE CAST(m.cdLote AS VARCHAR(20)) LIKE :pCdLote ESCAPE '\\' "
                    "           GROUP BY m.cdEntrada, l.cdLote, l.cdProduto, l.nmLote "
                    "           HAVING SUM(m.qtEntrada) > 0 OR SUM(m.qtSegregada) > 0 OR SUM(m.qtDevolvida) > 0) lt "
                    "       ON lt.cdEntrada = ep.cdEntrada AND lt.cdProduto = ep.cdProduto "
@@ -588,13 +588,13 @@ const QString TdmEntradaConsultas::qryRelatorioEntradaPorProduto =
 const QString TdmEntradaConsultas::qryRelatorioLotesDivergentes = QStringLiteral(
     "SELECT DISTINCT v.cdEntrada, v.dtEntrada, v.nrNotaFiscal, v.dtNotaFiscal, v.nmEntradaTipo, v.nmFornecedor "
     "FROM vwEntradaLotesDivergentes v "
-    "WHERE CAST(v.cdEntrada AS VARCHAR(20)) LIKE :pCdEntrada "
+    "WHERE CAST(v.cdEntrada AS VARCHAR(20)) LIKE :pCdEntrada ESCAPE '\\' "
     "AND (:pSemDtEntrada = 1 OR (v.dtEntrada >= :pDtEntrada AND v.dtEntrada < :pDtEntradaFim)) "
-    "AND COALESCE(v.nrNotaFiscal, '') LIKE :pNrNotaFiscal "
+    "AND COALESCE(v.nrNotaFiscal, '') LIKE :pNrNotaFiscal ESCAPE '\\' "
     "AND (:pSemDtNotaFiscal = 1 OR v.dtNotaFiscal = :pDtNotaFiscal) "
-    "AND CAST(v.cdEntradaTipo AS VARCHAR(20)) LIKE :pCdEntradaTipo "
-    "AND CAST(v.cdFornecedor AS VARCHAR(20)) LIKE :pCdFornecedor "
-    "AND CAST(v.cdProduto AS VARCHAR(20)) LIKE :pCdProduto "
+    "AND CAST(v.cdEntradaTipo AS VARCHAR(20)) LIKE :pCdEntradaTipo ESCAPE '\\' "
+    "AND CAST(v.cdFornecedor AS VARCHAR(20)) LIKE :pCdFornecedor ESCAPE '\\' "
+    "AND CAST(v.cdProduto AS VARCHAR(20)) LIKE :pCdProduto ESCAPE '\\' "
     "ORDER BY v.cdEntrada");
 
 const QString TdmEntradaConsultas::qryRelatorioLotesDivergentesProdutos = QStringLiteral(
@@ -618,11 +618,11 @@ const QString TdmEntradaConsultas::qryRelatorioValidadeMinima = QStringLiteral(
     "LEFT JOIN tbEntradaLote el ON el.cdEntrada = vm.cdEntrada AND el.cdLote = vm.cdLote "
     "LEFT JOIN tbUsuario uc ON uc.cdUsuario = el.cdUsuario "
     "WHERE e.cdEntradaStatus = 2 AND e.dtEntrada >= :pDtIni AND e.dtEntrada < :pDtFim "
-    "AND CAST(e.cdEntrada AS VARCHAR(20)) LIKE :pCdEntrada "
-    "AND CAST(e.cdEntradaTipo AS VARCHAR(20)) LIKE :pCdEntradaTipo "
-    "AND COALESCE(e.nrNotaFiscal, '') LIKE :pNrNotaFiscal "
-    "AND CAST(e.cdFornecedor AS VARCHAR(20)) LIKE :pCdFornecedor "
-    "AND CAST(l.cdProduto AS VARCHAR(20)) LIKE :pCdProduto "
+    "AND CAST(e.cdEntrada AS VARCHAR(20)) LIKE :pCdEntrada ESCAPE '\\' "
+    "AND CAST(e.cdEntradaTipo AS VARCHAR(20)) LIKE :pCdEntradaTipo ESCAPE '\\' "
+    "AND COALESCE(e.nrNotaFiscal, '') LIKE :pNrNotaFiscal ESCAPE '\\' "
+    "AND CAST(e.cdFornecedor AS VARCHAR(20)) LIKE :pCdFornecedor ESCAPE '\\' "
+    "AND CAST(l.cdProduto AS VARCHAR(20)) LIKE :pCdProduto ESCAPE '\\' "
     "ORDER BY e.cdEntrada, p.nmProduto, l.nmLote, uc.nmUsuario");
 
 // The long form of the check-in performance; the sectors become columns in C++.

@@ -82,7 +82,7 @@ const QString kInternosNovos = QStringLiteral(
     "    LEFT JOIN Tipo tde ON tde.COD_TIPO = ode.COD_TIPO "
     "   WHERE mov.cdMovimentacaoTipo = 2 "
     "     AND (mov.Origem = :pOrigemEspera OR mov.Origem = :pOrigemCrossDocking "
-    "          OR mov.Origem LIKE :pOrigemEndereco) "
+    "          OR mov.Origem LIKE :pOrigemEndereco ESCAPE '\\') "
     "     AND mov.DataHora >= {DE} AND mov.DataHora < {ATE} "
     "     AND (CAST(:pCdProduto AS BIGINT) = 0 OR lte.cdProduto = :pCdProduto) "
     "     AND (CAST(:pCdUsuario AS INTEGER) = 0 OR mov.cdUsuario = :pCdUsuario) ");

@@ -1,4 +1,5 @@
 #include "domain/receipt/uTEntrada.h"
+#include "core/uSqlDialect.h"
 
 #include "core/platform/uRelogio.h"
 #include "core/uDmParametro.h"
@@ -105,7 +106,7 @@ QDateTime DataHora(const QVariant& data, const QVariant& hora)
 QString Curinga(const QString& texto)
 {
     const QString t = texto.trimmed();
-    return t.isEmpty() ? QStringLiteral("%") : t;
+    return t.isEmpty() ? QStringLiteral("%") : TSqlDialect::PadraoLike(t, 20);
 }
 
 // The arguments of the receipt searches, as the callers pass them.
@@ -133,9 +134,9 @@ TdmEntrada::TFiltroPesquisa PrepararFiltro(TArgumentosPesquisa& a)
     }
     // Invoice numbers are often stored with leading zeros: the typed number
     // matches the numbers that end with it.
-    f.NrNotaFiscal = u'%' + a.NotaFiscal.trimmed();
+    f.NrNotaFiscal = u'%' + TSqlDialect::TextoLiteralLike(a.NotaFiscal.trimmed(), 20);
     f.CdFornecedor = Curinga(a.CodigoFornecedor);
-    f.NmFornecedor = a.Fornecedor.trimmed().isEmpty() ? QStringLiteral("%") : u'%' + a.Fornecedor + u'%';
+    f.NmFornecedor = TSqlDialect::ContendoLike(a.Fornecedor, 255);
     f.CdEntradaTipo = Curinga(a.CodigoEntradaTipo);
     f.CdEntradaStatus = Curinga(a.CodigoEntradaStatus);
     f.CdImpressaoStatus = Curinga(a.CodigoImpressaoStatus);

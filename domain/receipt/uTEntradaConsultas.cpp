@@ -1,4 +1,5 @@
 #include "domain/receipt/uTEntradaConsultas.h"
+#include "core/uSqlDialect.h"
 
 #include "core/platform/uRelogio.h"
 #include "core/uConexao.h"
@@ -651,7 +652,7 @@ TDataPacket TEntradaConsultas::RelatorioLotesDivergentes(const QString& pCodigo,
     CuringaSeVazio(f.CdEntrada);
     if (!DataVazia(pDataEntrada))
         f.DtEntrada = LerData(pDataEntrada, QStringLiteral("Data da Entrada inválida!"));
-    f.NrNotaFiscal = u'%' + pNotaFiscal.trimmed();
+    f.NrNotaFiscal = u'%' + TSqlDialect::TextoLiteralLike(pNotaFiscal.trimmed(), 20);
     if (!DataVazia(pDataNotaFiscal))
         f.DtNotaFiscal = LerData(pDataNotaFiscal, QStringLiteral("Data da Nota Fiscal inválida!"));
     f.CdEntradaTipo = pCodigoEntradaTipo;

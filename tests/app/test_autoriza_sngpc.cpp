@@ -85,6 +85,23 @@ TEST_P(AutorizaProdSNGPCTeste, OnlyAnActiveUserWithFunction85AndHisPasswordAutho
     }
 }
 
+TEST_P(AutorizaProdSNGPCTeste, UserDeactivatedAtAnotherStationAfterHisCodeWasTypedDoesNotAuthorise)
+{
+    Abrir();
+    Digitar(Campo("edtCodigo"), QStringLiteral("3"));
+    QTest::keyClick(Campo("edtCodigo"), Qt::Key_Return);
+    EXPECT_EQ(Filho<QLabel>(F.get(), "LblUsuario")->text(), QStringLiteral("Helena Duarte"));
+    OutraConexao()->Executar(QStringLiteral("UPDATE tbUsuario SET cdUsuarioStatus = 2 WHERE cdUsuario = 3"));
+    Digitar(Campo("edtSenha"), QStringLiteral("2468"));
+    Filho<QPushButton>(F.get(), "ImgBtnOk")->click();
+    EXPECT_EQ(F->CdUsuarioAuth(), 0);
+    EXPECT_NE(F->result(), QDialog::Accepted);
+    ASSERT_FALSE(FMsg->Textos().isEmpty());
+    EXPECT_EQ(FMsg->Textos().last(),
+              QStringLiteral("[TFrmAutorizaProdSNGPC] Usuário inativo!\rO usuário informado está com o seu acesso "
+                             "inativado!"));
+}
+
 TEST_P(AutorizaProdSNGPCTeste, LeavingTheCodeShowsTheUserAndATypedCodeMustBeANumber)
 {
     Abrir();

@@ -1,12 +1,15 @@
 #include "app/uContextoAplicacao.h"
+#include "app/uDespacho.h"
 #include "app/uFrmPadrao.h"
 #include "core/uErro.h"
+#include "core/uLoggerSingleton.h"
 #include "core/uTHistorico.h"
 #include "core/uTUsuario.h"
 #include "tests/support/uBancoTeste.h"
 #include "uMensagensRoteiro.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -295,6 +298,22 @@ TEST_P(FrmPadraoTeste, ClosingInEditModeIsRefusedAndFreesNothing)
     EXPECT_EQ(f->Historico(), nullptr);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(vivo);
+}
+
+TEST_P(FrmPadraoTeste, FalhaDoBancoMostraAMensagemDaOperacaoENaoOTextoDoMotor)
+{
+    // A database that lost a table the user search reads.
+    Cnt().ExecutarScript(EhSQLite() ? QStringLiteral("PRAGMA foreign_keys=OFF; DROP TABLE tbUsuarioStatus;")
+                                    : QStringLiteral("DROP TABLE tbUsuarioStatus CASCADE"));
+    RoteiroMensagens msg;
+    Protegido([] { TUsuario::Pesquisar(QString(), QStringLiteral("Marcos")); });
+    ASSERT_EQ(msg->Textos().size(), 1);
+    EXPECT_EQ(msg->Textos()[0], EErroBanco::MensagemFalha());
+    EXPECT_FALSE(msg->Textos()[0].contains(QLatin1String("tbUsuarioStatus"), Qt::CaseInsensitive));
+    QFile log(TLoggerSingleton::ObterInstancia().LogFilePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromLatin1(log.readAll()).contains(QLatin1String("tbusuariostatus"), Qt::CaseInsensitive))
+        << "the engine's text is in the log";
 }
 
 INSTANCIAR_NOS_MOTORES(FrmPadraoTeste);

@@ -19,15 +19,14 @@ TEST(Inicializacao, FalhaDeConexaoMostraACaixaEEncerraSemMexerNoRelogio)
         SCOPED_TRACE(nome);
         PastaTeste pasta;
         pasta.Escrever(QStringLiteral("cntPrincipal.udl"), udl);
-        bool ajustou = false;
-        TRelogio::DefinirAjusteSistema([&](const QDateTime&) { return ajustou = true; });
+        TRelogio::DefinirFonte([] { return QDateTime(QDate(2000, 1, 1), QTime(0, 0)); });
         RoteiroMensagens msg;
         const int codigo = TInicializacao::Executar(*qApp);
         EXPECT_NE(codigo, 0);
         ASSERT_EQ(msg->Caixas.size(), 1);
         EXPECT_EQ(msg->Caixas[0].texto, QStringLiteral("Erro de conexão com Banco de Dados."));
         EXPECT_EQ(msg->Caixas[0].titulo, QStringLiteral("Erro"));
-        EXPECT_FALSE(ajustou);
+        EXPECT_EQ(TRelogio::DeslocamentoMs(), 0) << "sem banco, o relógio do programa fica como está";
         EXPECT_FALSE(TdmPrincipal::Existe());
         EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
                     std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),

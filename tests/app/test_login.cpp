@@ -138,6 +138,23 @@ TEST_P(LoginTeste, RefusalsKeepTheDialogOpen)
     }
 }
 
+TEST_P(LoginTeste, UserDeactivatedAtAnotherStationAfterHisCodeWasTypedIsRefusedOnOk)
+{
+    Exibir(F.get());
+    edtCodigo->setFocus();
+    QTest::keyClicks(edtCodigo, QStringLiteral("2"));
+    QTest::keyClick(edtCodigo, Qt::Key_Return);  // leaving the code loads him
+    ASSERT_NE(F->UsuarioCarregado(), nullptr);
+    ASSERT_FALSE(F->UsuarioCarregado()->Inativo());
+    OutraConexao()->Executar(QStringLiteral("UPDATE tbUsuario SET cdUsuarioStatus = 2 WHERE cdUsuario = 2"));
+    edtSenha->setText(QStringLiteral("1234"));
+    ImgBtnOk->click();
+    EXPECT_EQ(FMsg->Textos(),
+              QStringList{QStringLiteral("[TfrmLogin] Usuário inativo!\rO usuário informado está com o seu acesso inativado!")});
+    EXPECT_NE(F->result(), QDialog::Accepted);
+    EXPECT_EQ(F->UsuarioCarregado(), nullptr);
+}
+
 TEST_P(LoginTeste, EnterInTheCodeLoadsTheUserAndEnterInThePasswordLogsInAfterThePause)
 {
     Exibir(F.get());

@@ -3,6 +3,8 @@
 #include "core/uErro.h"
 #include "tests/support/uBancoTeste.h"
 
+#include <QCoreApplication>
+
 class EsquemaTeste : public BancoTeste {
 protected:
     int Contar(const QString& sql, const TParams& p = {}) { return Cnt().Escalar(sql, p, 0).toInt(); }
@@ -88,3 +90,87 @@ TEST_P(EsquemaTeste, DemonstracaoCoerente)
 }
 
 INSTANCIAR_NOS_MOTORES(EsquemaTeste);
+
+// The database-creation tool on a PostgreSQL server: it refuses a database
+// whose encoding or character type would break the program's searches, and
+// replaces an existing schema on request.
+class CriadorBancoPgTeste : public EsquemaTeste {
+protected:
+    void SetUp() override
+    {
+        EsquemaTeste::SetUp();
+        if (!IsSkipped() && !HasFatalFailure() && EhSQLite())
+            GTEST_SKIP() << "o arquivo local não tem codificação nem tipo de caractere próprios";
+    }
+    // Another database on the same cluster, created by the test's connection.
+    std::unique_ptr<TConexao> BancoNovo(const QString& nome, const QString& opcoes)
+    {
+        Cnt().ExecutarScript(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(nome));
+        Cnt().ExecutarScript(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 %2").arg(nome, opcoes));
+        FCriados << nome;
+        TConfiguracaoConexao cfg = Configuracao();
+        cfg.InitialCatalog = nome;
+        auto c = std::make_unique<TConexao>(QStringLiteral("criar_") + nome, cfg, false);
+        c->Abrir();
+        return c;
+    }
+    void TearDown() override
+    {
+        for (const QString& nome : std::as_const(FCriados)) {
+            try {
+                Cnt().ExecutarScript(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nome));
+            } catch (...) {
+            }
+        }
+        EsquemaTeste::TearDown();
+    }
+    QStringList FCriados;
+};
+
+TEST_P(CriadorBancoPgTeste, RecusaBancoQueNaoEhUtf8OuNaoConverteAcentos)
+{
+    const QString sufixo = QString::number(QCoreApplication::applicationPid());
+    struct Caso {
+        const char* nome;
+        QString opcoes;
+        QString inicio;  // of the refusal; empty when accepted
+    };
+    const Caso casos[] = {
+        {"latin1", QStringLiteral("ENCODING 'LATIN1' LC_COLLATE 'C' LC_CTYPE 'C'"), QStringLiteral("O banco wms_cb_latin1_")},
+        {"utf8_c", QStringLiteral("ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'"), QStringLiteral("O banco wms_cb_utf8_c_")},
+        {"utf8", QStringLiteral("ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8'"), QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto banco = BancoNovo(QStringLiteral("wms_cb_%1_%2").arg(QLatin1String(c.nome), sufixo), c.opcoes);
+        try {
+            TCriadorBanco::VerificarServidor(*banco);
+            EXPECT_TRUE(c.inicio.isEmpty()) << "aceitou";
+            EXPECT_EQ(TCriadorBanco::Versao(*banco), 0) << "banco vazio";
+        } catch (const EErro& e) {
+            EXPECT_TRUE(e.Mensagem().startsWith(c.inicio) && !c.inicio.isEmpty()) << e.Mensagem().toStdString();
+            EXPECT_TRUE(e.Mensagem().contains(QLatin1String(QByteArray(c.nome) == "latin1" ? "UTF8" : "LC_CTYPE")))
+                << e.Mensagem().toStdString();
+        }
+    }
+}
+
+TEST_P(CriadorBancoPgTeste, SubstituirRecriaOEsquemaEPreservaOQueNaoEhDoPrograma)
+{
+    const int fornecedores = Contar(QStringLiteral("SELECT COUNT(*) FROM tbFornecedor"));
+    Cnt().Executar(QStringLiteral("INSERT INTO tbFornecedor (cdFornecedor, nmFornecedor, ValidadeMinima) "
+                                  "VALUES (990, 'Fornecedor a apagar', 1)"));
+    Cnt().ExecutarScript(QStringLiteral("CREATE TABLE outroModulo (x INTEGER); INSERT INTO outroModulo VALUES (7)"));
+
+    TCriadorBanco::Criar(Cnt(), true, true);
+
+    EXPECT_GE(TCriadorBanco::Versao(Cnt()), 1);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbFornecedor")), fornecedores);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM vwProduto")) > 0, true) << "as visões voltaram";
+    EXPECT_EQ(Contar(QStringLiteral("SELECT x FROM outroModulo")), 7) << "o que não é do programa fica";
+    // Without replacing, building over an existing schema fails and changes nothing.
+    EXPECT_THROW(TCriadorBanco::Criar(Cnt(), true, false), EErro);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbFornecedor")), fornecedores);
+}
+
+INSTANCIAR_NOS_MOTORES(CriadorBancoPgTeste);

@@ -1,4 +1,5 @@
 #include "core/uClientDataSet.h"
+#include "core/uExpressaoFiltro.h"
 #include "core/uErro.h"
 
 #include <QDate>
@@ -102,6 +103,50 @@ INSTANTIATE_TEST_SUITE_P(Expressoes, ClientDataSetFiltroInvalido,
                                            "cdProduto IN (1,", "cdLote IS 5", "[nmProduto = 1", "1.2.3 = qtLote",
                                            "NOT", "nmProduto LIKE", "Ativo NOT 1", "Inexistente = 1",
                                            "dtVencimento = 'ontem'", "qtLote > 'muito'"));
+
+TEST(ExpressaoFiltro, AninhamentoEEncadeamentoSemLimiteSaoRecusadosComMensagemClara)
+{
+    struct Caso {
+        const char* nome;
+        QString texto;
+        QString motivo;
+    };
+    const auto encadeado = [](int termos, const char* ligacao) {
+        QStringList t;
+        for (int i = 0; i < termos; ++i)
+            t << QStringLiteral("cdProduto = %1").arg(i);
+        return t.join(QLatin1String(ligacao));
+    };
+    const Caso casos[] = {
+        {"parênteses", QString(68874, u'(') + QStringLiteral("Ativo = 1") + QString(68874, u')'),
+         QStringLiteral("parênteses ou NOT aninhados além de 200 níveis")},
+        {"NOT", QStringLiteral("NOT ").repeated(50000) + QStringLiteral("Ativo"),
+         QStringLiteral("parênteses ou NOT aninhados além de 200 níveis")},
+        {"AND", encadeado(50000, " AND "), QStringLiteral("condição com mais de 1000 termos encadeados")},
+        {"OR", encadeado(50000, " OR "), QStringLiteral("condição com mais de 1000 termos encadeados")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        try {
+            TExpressaoFiltro::Analisar(c.texto);
+            ADD_FAILURE() << "aceitou";
+        } catch (const EErro& e) {
+            EXPECT_TRUE(e.Mensagem().startsWith(QStringLiteral("Filtro inválido: ") + c.motivo))
+                << e.Mensagem().left(300).toStdString();
+            EXPECT_LT(e.Mensagem().size(), 400) << "o texto enorme não vai inteiro à mensagem";
+        }
+    }
+    // Within the limits the condition is read and tested as always.
+    TExpressaoFiltro e = TExpressaoFiltro::Analisar(QString(200, u'(') + encadeado(900, " OR ") + QString(200, u')'));
+    TFieldDefs campos;
+    TFieldDef cd;
+    cd.Name = QStringLiteral("cdProduto");
+    cd.DataType = TFieldType::ftInteger;
+    campos << cd;
+    e.Vincular(campos);
+    EXPECT_TRUE(e.Aceita({899}));
+    EXPECT_FALSE(e.Aceita({900}));
+}
 
 TEST_F(ClientDataSetTeste, FiltroRecusadoMantemOAnterior)
 {

@@ -132,6 +132,34 @@ TEST_P(DmPrincipalTeste, RelogioAlinhadoComOServidor)
     EXPECT_LT(qAbs(TRelogio::Agora().secsTo(QDateTime::currentDateTime())), 60) << "o agora do programa é o do servidor";
 }
 
+TEST_P(DmPrincipalTeste, ServidorEmOutroFusoDaAHoraLocalDaEstacao)
+{
+    if (EhSQLite())
+        GTEST_SKIP() << "o arquivo local não tem fuso próprio";
+    // UTC servers are common; the far ends of the world catch any zone mix-up.
+    for (const char* fuso : {"UTC", "Pacific/Kiritimati", "Pacific/Pago_Pago"}) {
+        SCOPED_TRACE(fuso);
+        Cnt().Escalar(QStringLiteral("SELECT set_config('TimeZone', :pFuso, false)"),
+                      {{QStringLiteral("pFuso"), QString::fromLatin1(fuso)}});
+        Dm().SincronizarDataHora();
+        EXPECT_LT(qAbs(TRelogio::DeslocamentoMs()), 60000) << "servidor e estação têm o mesmo relógio";
+        EXPECT_LT(qAbs(TRelogio::Agora().secsTo(QDateTime::currentDateTime())), 60);
+    }
+}
+
+TEST(Relogio, GuardaODeslocamentoDoServidorSemMexerNoRelogioDaMaquina)
+{
+    const QDateTime local(QDate(2026, 3, 1), QTime(10, 0));
+    TRelogio::DefinirFonte([&] { return local; });
+    TRelogio::Sincronizar(local.addSecs(2 * 3600).toUTC());
+    EXPECT_EQ(TRelogio::DeslocamentoMs(), 2 * 3600 * 1000);
+    EXPECT_EQ(TRelogio::Agora(), local.addSecs(2 * 3600));
+    EXPECT_EQ(TRelogio::Agora().timeSpec(), Qt::LocalTime) << "o agora do programa é o da estação";
+    TRelogio::Sincronizar(QDateTime());
+    EXPECT_EQ(TRelogio::DeslocamentoMs(), 2 * 3600 * 1000) << "uma hora inválida não muda nada";
+    TRelogio::Reiniciar();
+}
+
 TEST_P(DmPrincipalTeste, VersaoDoModuloGravada)
 {
     EXPECT_EQ(Dm().QryAutorizhedNewVersion(5, QStringLiteral("1.2.3.4")), QStringLiteral("1.2.3.4"));
@@ -142,15 +170,14 @@ INSTANCIAR_NOS_MOTORES(DmPrincipalTeste);
 TEST(DmPrincipal, ServidorInalcancavelNaoAbreEhNaoMexeNoRelogio)
 {
     PastaTeste pasta;
-    bool ajustou = false;
-    TRelogio::DefinirAjusteSistema([&](const QDateTime&) { return ajustou = true; });
+    TRelogio::DefinirFonte([] { return QDateTime(QDate(2000, 1, 1), QTime(0, 0)); });
     pasta.Escrever(QStringLiteral("cntPrincipal.udl"),
                    "[oledb]\r\nProvider=PostgreSQL;User ID=x;Initial Catalog=db;Data Source=127.0.0.1,1\r\n");
     EXPECT_THROW(TdmPrincipal::Criar(), EErro);
     pasta.Escrever(QStringLiteral("cntPrincipal.udl"), "[oledb]\r\nProvider=SQLite;Data Source=naoexiste.db\r\n");
     EXPECT_THROW(TdmPrincipal::Criar(), EErro);
     EXPECT_FALSE(QFile::exists(pasta.Arquivo(QStringLiteral("naoexiste.db")))) << "nenhum banco vazio é criado";
-    EXPECT_FALSE(ajustou);
+    EXPECT_EQ(TRelogio::DeslocamentoMs(), 0);
     EXPECT_FALSE(TdmPrincipal::Existe());
     TRelogio::Reiniciar();
 }

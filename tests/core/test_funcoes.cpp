@@ -276,6 +276,10 @@ TEST(FuncoesDuracao, CalcularQtdPorHora)
         {5, "--", 0},
         {5, "", 0},
         {1000000, "00:00:01", std::numeric_limits<int>::max()},
+        // so many days that the seconds pass the 64-bit range: the elapsed
+        // time stops at the top (no rate), it does not wrap to 61,184 s
+        {100, "213503982334602d 00:00:00", 0},
+        {100, "9223372036854775807d 9223372036854775807:00:00", 0},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(CalcularQtdPorHora(c.quantidade, U(c.decorrido)), c.esperado) << c.decorrido;
@@ -305,6 +309,10 @@ TEST(FuncoesDuracao, TextoParaSegundosLeOsTextosDoIntervalo)
         {"--", 0},
         {"xd 01:00:00h", 3600},
         {"ab:cd:ef", 0},
+        // past the 64-bit range the count stops at its ends instead of wrapping
+        {"213503982334602d 00:00:00h", std::numeric_limits<qint64>::max()},
+        {"-213503982334602d 00:00:00h", std::numeric_limits<qint64>::min()},
+        {"9223372036854775807d 99:99:99", std::numeric_limits<qint64>::max()},
     };
     for (const auto& [texto, segundos] : casos)
         EXPECT_EQ(TextoParaSegundos(U(texto)), segundos) << texto;

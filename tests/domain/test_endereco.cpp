@@ -166,6 +166,12 @@ TEST_P(EnderecoTeste, ListarEnderecamento)
     EXPECT_EQ(setor1.Valor(0, "estoque").toInt(), 18);
     EXPECT_NEAR(setor1.Valor(0, "Volume m3").toDouble(), 0.003888, 1e-9);
     EXPECT_TRUE(TEndereco::ListarEnderecamento(QStringLiteral("1' OR '1'='1"), 0).IsEmpty());
+
+    // Bulky products: volume times quantity passes the 32-bit range, and the
+    // listing still gives the value on both engines.
+    Cnt().Executar(QStringLiteral("UPDATE tbProduto SET Volume = 200000000"));
+    const TDataPacket volumosos = TEndereco::ListarEnderecamento(QStringLiteral("1"), 2);
+    EXPECT_NEAR(volumosos.Valor(0, "Volume m3").toDouble(), 3600.0, 1e-6);
 }
 
 TEST_P(EnderecoTeste, ListarEnderecos)

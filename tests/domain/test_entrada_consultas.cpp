@@ -231,6 +231,8 @@ TEST_P(EntradaConsultasTeste, EspelhoNotaContraContagem)
     EXPECT_EQ(p.Valor(0, "DtVencimento").toDate(), D(2028, 7, 1));
 
     EXPECT_EQ(TEntrada::EntradaEspelho(1001, 0, QDate(), QDate(), QString()).RecordCount(), 2);
+    EXPECT_TRUE(TEntrada::EntradaEspelho(3000000000LL, 0, QDate(), QDate(), QString()).IsEmpty())
+        << "a product code beyond 32 bits filters like any other";
     EXPECT_EQ(TEntrada::EntradaEspelho(0, 0, D(2026, 11, 17), D(2026, 11, 18), QString()).RecordCount(), 2);
 }
 

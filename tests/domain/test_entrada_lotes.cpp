@@ -155,6 +155,7 @@ TEST_P(EntradaLotesTeste, CheckControleSNGPC)
         {"1", 5003, 1004, true},   // controlled
         {"1", 5006, 0, false},     {"0", 5001, 0, false},    {"abc", 5001, 0, false},
         {QVariant(), 5001, 0, false},
+        {"1", 5001, 3000000000LL, false},  // a product code beyond 32 bits is a code like any other
     };
     for (const TCaso& c : casos) {
         Parametro(c.parametro);

@@ -195,6 +195,14 @@ TEST_P(MonitorExpedicaoTeste, VolumesWeightAndCubicVolumeByBoxType)
     EXPECT_DOUBLE_EQ(p.Valor(1, QStringLiteral("PesoVlm")).toDouble(), 1.37);
     EXPECT_EQ(p.Valor(1, QStringLiteral("NmVolumeStatus")).toString(), QStringLiteral("Conferido"));
     EXPECT_EQ(p.Valor(1, QStringLiteral("CdSaida")).toInt(), 2);
+
+    // Heavy and bulky packages: twelve of them pass the 32-bit range in grams
+    // and cubic centimetres.
+    Cnt().Executar(QStringLiteral("UPDATE tbProduto SET Peso = 200000000, Volume = 1000000000 WHERE cdProduto = 1001"));
+    const TDataPacket pesados = TMonitorExpedicao::MonitorVolumes(0, 0, 0, kVazio, kVazio, 0, 0);
+    ASSERT_EQ(pesados.RecordCount(), 3);
+    EXPECT_DOUBLE_EQ(pesados.Valor(0, QStringLiteral("PesoVlm")).toDouble(), 2400000.0);
+    EXPECT_DOUBLE_EQ(pesados.Valor(0, QStringLiteral("Volume")).toDouble(), 12000.0);
 }
 
 TEST_P(MonitorExpedicaoTeste, ATextThatIsNoDateFailsBeforeTheStatement)

@@ -93,7 +93,6 @@ void BancoTeste::SetUp()
     TPastaPrograma::Definir(FPasta->path());
     TLoggerSingleton::ReiniciarParaTestes();
     TRelogio::Reiniciar();
-    TRelogio::DefinirAjusteSistema([](const QDateTime&) { return false; });
     const int n = ++gSequencia;
     try {
         if (GetParam() == TMotor::SQLite) {
