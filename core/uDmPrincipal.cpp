@@ -78,6 +78,11 @@ void TdmPrincipal::SincronizarDataHora()
         TRelogio::Sincronizar(p.Valor(0, 0).toDateTime());
 }
 
+QString TdmPrincipal::ServidorBanco() const
+{
+    return FCntPrincipal->Dialeto().DescricaoServidor(FConfiguracao);
+}
+
 QString TdmPrincipal::QryAutorizhedNewVersion(int pCdModulo, const QString& pVersao)
 {
     const TParams params{{QStringLiteral("pCdModulo"), pCdModulo}, {QStringLiteral("pVersao"), pVersao.left(50)}};
