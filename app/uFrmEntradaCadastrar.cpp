@@ -101,6 +101,15 @@ QString Data(const QDateTime& d)
     return d.isValid() ? d.toString(kFormatoData) : QString();
 }
 
+// Frees a window, with its frame when it lives in the main window.
+void LiberarJanela(QWidget* janela)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(janela->parentWidget()))
+        delete sub;
+    else
+        delete janela;
+}
+
 TfrmPrincipal* Principal()
 {
     return TfrmPrincipal::Instancia();
@@ -671,10 +680,13 @@ void TfrmEntradaCadastrar::LimparVariaveis()
 
 void TfrmEntradaCadastrar::closeEvent(QCloseEvent* evento)
 {
+    TfrmPadrao::closeEvent(evento);
+    // A refused close leaves the window as it was.
+    if (!evento->isAccepted())
+        return;
     // Hiding the column asks for nothing.
     ExibirDivergencia(0);
     MostrarBotaoSNGPC(false);
-    TfrmPadrao::closeEvent(evento);
 }
 
 void TfrmEntradaCadastrar::MostrarBotaoSNGPC(bool pVisivel) const
@@ -1240,9 +1252,11 @@ bool TfrmEntradaCadastrar::AutorizarLoteSNGPC(const QString& pTextoProduto)
     const std::unique_ptr<TProduto> produto = TProduto::PegarProduto(SomenteNumeros(RemoverEspacos(pTextoProduto)));
     if (!produto->SNGPC())
         return true;
+    // Lot numbers are the same lot whatever their letter case, as the lot
+    // look-up and the invoice treat them.
     if (CdsProdutoLote->Active() &&
         CdsProdutoLote->Locate({QStringLiteral("CdProduto"), QStringLiteral("nmLote")},
-                               {produto->Codigo(), edtLote->text()}))
+                               {produto->Codigo(), edtLote->text()}, true))
         return true;
     const QString modo = PegarParametro(QStringLiteral("SNGPC_Confronta_Quantidade_Lote_Venda"));
     const bool exige = modo == QStringLiteral("1") ||
@@ -1275,6 +1289,8 @@ qint64 TfrmEntradaCadastrar::LerQuantidade(QLineEdit* campo, const QString& mens
 
 void TfrmEntradaCadastrar::btnInserirClick()
 {
+    if (!vgEntrada)
+        GerarErro(QStringLiteral("Entrada inválida!"));
     if (!vgProduto) {
         if (edtCodigoProduto->isEnabled())
             edtCodigoProduto->setFocus();
@@ -1401,6 +1417,9 @@ void TfrmEntradaCadastrar::btnEditarClick()
     bool criado = false;
     try {
         if (TfrmPrincipal* principal = Principal()) {
+            // The product form is the menu's single instance: one already open
+            // (with its typing) stays whatever happens here.
+            criado = principal->JanelaDoMenu(QStringLiteral("mnuProduto")) == nullptr;
             form = qobject_cast<TfrmProdutoCadastrar*>(principal->Produto2Click());
         } else {
             form = TfrmPadrao::Criar<TfrmProdutoCadastrar>();
@@ -1416,7 +1435,7 @@ void TfrmEntradaCadastrar::btnEditarClick()
         LimparTemporarios();
         // Only a product window opened here goes away with the failure.
         if (criado && form)
-            delete form.data();
+            LiberarJanela(form.data());
         GerarErro(MensagemDe(e));
     }
 }
@@ -1430,7 +1449,7 @@ void TfrmEntradaCadastrar::btnLotesClick()
 
 void TfrmEntradaCadastrar::mnuLotesClick()
 {
-    if (!cdsProdutos->Active() || cdsProdutos->IsEmpty())
+    if (!vgEntrada || !cdsProdutos->Active() || cdsProdutos->IsEmpty())
         return;
     const QString codigo = cdsProdutos->AsString(QStringLiteral("cdProduto"));
     edtCodigoProduto->clear();
@@ -1441,7 +1460,7 @@ void TfrmEntradaCadastrar::mnuLotesClick()
 
 void TfrmEntradaCadastrar::AbrirLotes()
 {
-    if (!vgProduto)
+    if (!vgEntrada || !vgProduto)
         return;
     const qint64 produto = vgProduto->Codigo();
     try {

@@ -257,7 +257,19 @@ void TFrmEntradaCorrecaoLote::SalvarRegistro()
         correcao.LotesNovos << TLoteCorrecao{novos.Valor(i, kLote).toString(), novos.Valor(i, kDtFabricacao).toDate(),
                                              novos.Valor(i, kDtVencimento).toDate(),
                                              novos.Valor(i, kQtdLote).toInt()};
-    TLote::SalvarCorrecao(correcao);
+    try {
+        TLote::SalvarCorrecao(correcao);
+    } catch (const std::exception&) {
+        // Another station may have changed the lot: the list and "Quant" show
+        // what the waiting area holds now, and the lot stays chosen while it
+        // is still there.
+        try {
+            CarregarLotesEspera(QString::number(vgCodigoProduto));
+            PreencherLotes(correcao.LoteAntigo);
+        } catch (const std::exception&) {
+        }
+        throw;
+    }
 
     edtCodProduto->clear();
     EsquecerProduto();
@@ -296,6 +308,11 @@ void TFrmEntradaCorrecaoLote::CarregarProduto()
     vgCodigoProduto = produto->Codigo();
     edtProduto->setText(produto->Nome());
     edtCodProduto->setText(codigo);
+    PreencherLotes(QString());
+}
+
+void TFrmEntradaCorrecaoLote::PreencherLotes(const QString& pEscolher)
+{
     QStringList nomes;
     const TDataPacket lotes = CdsLote->Pacote();
     for (int i = 0; i < lotes.RecordCount(); ++i)
@@ -305,7 +322,7 @@ void TFrmEntradaCorrecaoLote::CarregarProduto()
         const QSignalBlocker bloqueio(cbbLote);
         cbbLote->clear();
         cbbLote->addItems(nomes);
-        cbbLote->setCurrentIndex(-1);
+        cbbLote->setCurrentIndex(pEscolher.isEmpty() ? -1 : int(nomes.indexOf(pEscolher)));
     }
     EscolherLote();
 }

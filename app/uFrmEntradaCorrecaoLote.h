@@ -46,6 +46,8 @@ private:
     void CarregarLotesEspera(const QString& pCdProduto);
     void EsquecerProduto();
     void CarregarProduto();
+    // Fills the lot list from CdsLote and chooses pEscolher when it is there.
+    void PreencherLotes(const QString& pEscolher);
     void EscolherLote();
     void Corrigir();
     void ProporDatas();

@@ -18,32 +18,115 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 
 namespace {
 QPointer<TfrmAguarde> gAguarde;
+// Set while a refused field takes the focus back: the field the focus had
+// reached meanwhile is not being left by the operator.
+bool gDevolvendoFoco = false;
+
+// The module window a field belongs to, or null (a field of another kind of window).
+TfrmPadrao* FormDoCampo(QWidget* campo)
+{
+    for (QWidget* w = campo; w; w = w->parentWidget())
+        if (auto* f = qobject_cast<TfrmPadrao*>(w))
+            return f;
+    return nullptr;
+}
+
+// A refused field keeps the cursor, its text selected, so that the next read
+// of the scanner replaces it.
+void DevolverFoco(QWidget* campo)
+{
+    const QScopedValueRollback<bool> devolvendo(gDevolvendoFoco, true);
+    if (campo->isEnabled() && campo->isVisible() && !campo->hasFocus())
+        campo->setFocus(Qt::OtherFocusReason);
+    if (auto* e = qobject_cast<QLineEdit*>(campo))
+        e->selectAll();
+}
 
 // Watches one field for the focus leaving it.
 class TSaidaCampo final : public QObject {
 public:
-    TSaidaCampo(QWidget* campo, std::function<void()> reacao) : QObject(campo), FReacao(std::move(reacao))
+    TSaidaCampo(QWidget* campo, std::function<void()> reacao)
+        : QObject(campo), FCampo(campo), FReacao(std::move(reacao))
     {
         campo->installEventFilter(this);
     }
+    static TSaidaCampo* De(QWidget* campo)
+    {
+        for (QObject* filho : campo->children())
+            if (auto* saida = dynamic_cast<TSaidaCampo*>(filho))
+                return saida;
+        return nullptr;
+    }
+    // The reaction, its error shown; false when it refused the field.
+    bool Executar()
+    {
+        bool aceito = false;
+        Protegido([this, &aceito] {
+            FReacao();
+            aceito = true;
+        });
+        return aceito;
+    }
+    // Leaving by the keyboard (Enter, Tab): the reaction runs before the
+    // focus moves, and `mover` moves it only when the reaction accepted the
+    // field and did not place the focus itself. A refused field keeps it.
+    void SairPeloTeclado(const std::function<void()>& mover)
+    {
+        const QPointer<QWidget> campo(FCampo);
+        const QPointer<TSaidaCampo> vivo(this);
+        const QWidget* antes = QApplication::focusWidget();
+        // The focus-out this leave causes is not another leave.
+        FSaindo = true;
+        const bool aceito = Executar();
+        if (aceito && campo && QApplication::focusWidget() == antes)
+            mover();
+        if (vivo)
+            FSaindo = false;
+        // A refusal that placed the cursor elsewhere (the entry goes on
+        // there) is left as it is.
+        if (!aceito && campo && QApplication::focusWidget() == antes)
+            DevolverFoco(campo);
+    }
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() == QEvent::FocusOut) {
-            const auto motivo = static_cast<QFocusEvent*>(e)->reason();
-            if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)
-                Protegido(FReacao);
-        }
+        if (e->type() != QEvent::FocusOut || FSaindo || gDevolvendoFoco)
+            return false;
+        const auto motivo = static_cast<QFocusEvent*>(e)->reason();
+        if (motivo == Qt::PopupFocusReason || motivo == Qt::ActiveWindowFocusReason)
+            return false;
+        const QPointer<QWidget> campo(FCampo);
+        if (Executar() || !campo)
+            return false;
+        // Refused when the operator clicked or tabbed to another field of the
+        // same window: the cursor comes back.
+        const bool doOperador = motivo == Qt::MouseFocusReason || motivo == Qt::TabFocusReason ||
+                                motivo == Qt::BacktabFocusReason;
+        QWidget* destino = QApplication::focusWidget();
+        TfrmPadrao* form = FormDoCampo(campo);
+        // Once the field has handled its own focus-out (which drops the selection).
+        if (doOperador && form && destino && destino != campo && form->isAncestorOf(destino))
+            QMetaObject::invokeMethod(
+                campo,
+                [campo] {
+                    if (campo)
+                        DevolverFoco(campo);
+                },
+                Qt::QueuedConnection);
         return false;
     }
 
 private:
+    QWidget* FCampo;
     std::function<void()> FReacao;
+    bool FSaindo = false;
 };
 }  // namespace
 
@@ -288,16 +371,24 @@ bool TfrmPadrao::eventFilter(QObject* alvo, QEvent* evento)
     auto* w = qobject_cast<QWidget*>(alvo);
     if (!w || (w != this && !isAncestorOf(w)))
         return QDialog::eventFilter(alvo, evento);
-    const int tecla = static_cast<QKeyEvent*>(evento)->key();
-    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
+    if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
         // A focused button still answers Enter; anywhere else Enter moves on,
         // as the scanners end every read with it.
         if (qobject_cast<QAbstractButton*>(w))
             return false;
-        focusNextChild();
+        SairDoCampo(w, [this] { focusNextChild(); });
         return true;
     }
-    if (tecla == Qt::Key_Escape && !vgHabilitado) {
+    const bool tab = tecla->key() == Qt::Key_Tab && !(tecla->modifiers() & ~Qt::ShiftModifier);
+    if (tab || tecla->key() == Qt::Key_Backtab) {
+        if (!TSaidaCampo::De(w))
+            return QDialog::eventFilter(alvo, evento);
+        const bool avancar = tecla->key() == Qt::Key_Tab && !(tecla->modifiers() & Qt::ShiftModifier);
+        SairDoCampo(w, [this, avancar] { focusNextPrevChild(avancar); });
+        return true;
+    }
+    if (tecla->key() == Qt::Key_Escape && !vgHabilitado) {
         close();
         return true;
     }
@@ -312,8 +403,35 @@ void TfrmPadrao::reject()
     QDialog::reject();
 }
 
+void TfrmPadrao::SairDoCampo(QWidget* campo, const std::function<void()>& mover)
+{
+    TSaidaCampo* saida = campo->hasFocus() ? TSaidaCampo::De(campo) : nullptr;
+    if (saida)
+        saida->SairPeloTeclado(mover);
+    else
+        mover();
+}
+
 void TfrmPadrao::closeEvent(QCloseEvent* evento)
 {
-    LimparVariaveis();
+    // Data being typed keeps the window, and with it everything it holds.
+    if (vgHabilitado) {
+        evento->ignore();
+        RecusarFechamento();
+        return;
+    }
     QDialog::closeEvent(evento);
+    if (evento->isAccepted())
+        LimparVariaveis();
+}
+
+QString TfrmPadrao::MotivoEmEdicao() const
+{
+    return QStringLiteral("A janela \"") + windowTitle() +
+           QStringLiteral("\" está em edição!\rSalve ou cancele a digitação antes de fechá-la.");
+}
+
+void TfrmPadrao::RecusarFechamento() const
+{
+    TMensagens::Instancia().Mostrar(MotivoEmEdicao(), QStringLiteral("Atenção"), TMensagens::TIcone::Aviso);
 }

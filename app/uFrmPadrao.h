@@ -76,8 +76,14 @@ public:
 
     // A field's "left" reaction: runs when the focus leaves the field for
     // another control of the program, not when it leaves for a popup (a
-    // combo list, a calendar) or for another window.
+    // combo list, a calendar) or for another window. Leaving by Enter or Tab
+    // runs it before the focus moves. A reaction that refuses (raises) keeps
+    // the cursor in the field with its text selected, also when the operator
+    // clicked another field of the same module window.
     static void AoSairDoCampo(QWidget* campo, std::function<void()> reacao);
+
+    // Why a window in edit mode does not close (shown when its close is refused).
+    QString MotivoEmEdicao() const;
 
 signals:
     void AtalhosAlterados();
@@ -97,6 +103,8 @@ protected:
     void DefinirAtalhos(const QList<TAtalhos>& atalhos);
 
     bool eventFilter(QObject* alvo, QEvent* evento) override;
+    // Refused while in edit mode (the user is told why); the window's
+    // variables are freed only once the close is accepted.
     void closeEvent(QCloseEvent* evento) override;
     void reject() override;
 
@@ -110,6 +118,9 @@ protected:
     QList<TAtalhos> vgAtalhos;
 
 private:
+    void SairDoCampo(QWidget* campo, const std::function<void()>& mover);
+    void RecusarFechamento() const;
+
     QString FNomeClasse;
     QList<QPointer<QWidget>> vgWindowList;
     // Where the operator was when the wait window opened.

@@ -524,10 +524,21 @@ void TfrmPrincipal::AtualizarVersaoModulo(int pCodigoModulo, const QString& pVer
 
 void TfrmPrincipal::AlterarUsuario()
 {
+    // Every window closes before the login; one with typing in progress
+    // keeps it, and the current user stays.
+    const QString recusa = QStringLiteral("Troca de usuário cancelada!\r");
+    for (QMdiSubWindow* s : FMdi->subWindowList())
+        if (auto* f = qobject_cast<TfrmPadrao*>(s->widget()); f && f->EmEdicao()) {
+            FMdi->setActiveSubWindow(s);
+            throw EErro(recusa + f->MotivoEmEdicao());
+        }
     FMdi->closeAllSubWindows();
     for (QMdiSubWindow* s : FMdi->subWindowList())
-        if (s->isVisible())
-            return;  // a window kept its typing: the user stays
+        if (s->isVisible()) {
+            FMdi->setActiveSubWindow(s);
+            throw EErro(recusa + QStringLiteral("Feche a janela \"") + s->windowTitle() +
+                        QStringLiteral("\" antes de trocar de usuário."));
+        }
     EfetuarLogin();
 }
 
@@ -671,6 +682,17 @@ QMdiSubWindow* TfrmPrincipal::MostrarNoMdi(QWidget* janela)
     return sub;
 }
 
+void TfrmPrincipal::MostrarSolta(QWidget* janela)
+{
+    janela->setAttribute(Qt::WA_DeleteOnClose);
+    if (janela->isMinimized())
+        janela->showNormal();
+    janela->show();
+    janela->raise();
+    janela->activateWindow();
+    HabilitarAtalhos();
+}
+
 TfrmPrincipal::TItemMenu* TfrmPrincipal::Item(const QString& pNome) const
 {
     for (const auto& i : FItens)
@@ -733,7 +755,10 @@ QWidget* TfrmPrincipal::Abrir(TItemMenu& pItem)
         if (pItem.CodigoFuncao != 0)
             if (auto* f = qobject_cast<TfrmPadrao*>(janela))
                 f->ValidarAcesso();
-        MostrarNoMdi(janela);
+        if (qobject_cast<TFrmRelBase*>(janela))
+            MostrarSolta(janela);
+        else
+            MostrarNoMdi(janela);
     } catch (const std::exception& e) {
         // A refused window does not stay open, not even one opened before.
         if (pItem.RegistrarRecusa)

@@ -85,12 +85,15 @@ public:
     void EfetuarLogin();
     void AtualizarVersaoModulo(int pCodigoModulo, const QString& pVersao);
     // Closes every child window, then logs in again; a window that refuses to
-    // close (data being typed) keeps the current user.
+    // close (data being typed) keeps the current user, and the refusal says which.
     void AlterarUsuario();
 
     // Shows a window as a child of the frame (one frame per window); the
     // child is freed when it closes.
     QMdiSubWindow* MostrarNoMdi(QWidget* janela);
+    // Shows a window of its own, outside the frame (the printed-report
+    // windows); it is freed when it closes.
+    void MostrarSolta(QWidget* janela);
 
     // ---- Menu -------------------------------------------------------------
     // Runs the menu entry of that object name: creates its window unless one

@@ -397,8 +397,13 @@ void TfrmProdutoCadastrar::PegarProduto(const QString& pCodigo)
         return;
     // Loading moves the focus, which must not count as leaving the fields.
     const QScopedValueRollback<bool> carregando(FCarregando, true);
+    // A product being edited (another form asks for one) stays, with what
+    // was typed, until the new one is found.
+    std::unique_ptr<TProduto> produto;
+    if (vgHabilitado)
+        produto = TProduto::PegarCadastro(pCodigo);
     Limpar();
-    vgProduto = TProduto::PegarCadastro(pCodigo);
+    vgProduto = produto ? std::move(produto) : TProduto::PegarCadastro(pCodigo);
     PreencherCampos();
     Habilitar();
     CarregarLocalizacao();
@@ -514,8 +519,10 @@ void TfrmProdutoCadastrar::edtEnderecoExit()
             kCrLf + kCrLf + QStringLiteral("Código: ") + outro.Valor(0, QStringLiteral("cdProduto")).toString() +
             kCrLf + QStringLiteral("Produto: ") + outro.Valor(0, QStringLiteral("nmProduto")).toString());
         edtEndereco->clear();
+        // The box said why: the field is refused without another message
+        // and keeps the cursor.
         edtEndereco->setFocus();
-        return;
+        throw EAbortado();
     }
 
     const std::unique_ptr<TEndereco> lido = TEndereco::PegarEndereco(0, endereco);
@@ -608,11 +615,16 @@ void TfrmProdutoCadastrar::AbrirRelacionado(QPointer<T>& pForm, const char* pMen
     if (!vgProduto)
         return;
     const QString codigo = QString::number(vgProduto->Codigo());
+    TfrmPrincipal* principal = TfrmPrincipal::Instancia();
+    const QString menu = QString::fromLatin1(pMenu);
+    // A form already open keeps its window and its typing whatever happens
+    // here; only one opened by this click goes away with a failure.
+    const bool criado = principal ? principal->JanelaDoMenu(menu) == nullptr : pForm.isNull();
     try {
         // Under the main window the form is the one its menu entry keeps, so
         // that there is one such window at a time.
-        if (TfrmPrincipal* principal = TfrmPrincipal::Instancia()) {
-            pForm = qobject_cast<T*>(principal->AbrirMenu(QString::fromLatin1(pMenu)));
+        if (principal) {
+            pForm = qobject_cast<T*>(principal->AbrirMenu(menu));
         } else {
             if (!pForm) {
                 pForm = TfrmPadrao::Criar<T>();
@@ -625,8 +637,7 @@ void TfrmProdutoCadastrar::AbrirRelacionado(QPointer<T>& pForm, const char* pMen
             GerarErro(QStringLiteral("Formulário não disponível!"));
         pForm->PegarProduto(codigo);
     } catch (const std::exception& e) {
-        // A form that failed does not stay open, not even one opened before.
-        if (T* f = pForm.data()) {
+        if (T* f = pForm.data(); f && criado) {
             pForm.clear();
             if (auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget()))
                 delete sub;

@@ -89,6 +89,23 @@ const QString TdmUsuario::qryInserirFuncao =
 
 const QString TdmUsuario::qryExcluir = QStringLiteral("DELETE FROM tbUsuario WHERE cdUsuario = :pCdUsuario");
 
+const QString TdmUsuario::qryTravar = QStringLiteral("SELECT cdUsuario FROM tbUsuario WHERE cdUsuario = :pCdUsuario");
+
+// Every listing of this work joins the user: deleting him would hide it.
+const QString TdmUsuario::qryVinculos = QStringLiteral(
+    "SELECT CASE WHEN "
+    "     EXISTS (SELECT 1 FROM tbEntradaConferenciaLote WHERE cdUsuario = :pCdUsuario OR CdUsuarioAuth = :pCdUsuario) "
+    "  OR EXISTS (SELECT 1 FROM tbEntradaConferenciaSegregado WHERE cdUsuario = :pCdUsuario) "
+    "  OR EXISTS (SELECT 1 FROM tbEntradaConferenciaDevolucao WHERE cdUsuario = :pCdUsuario) "
+    "  OR EXISTS (SELECT 1 FROM tbEntradaLoteValidadeMinima WHERE cdUsuario = :pCdUsuario) "
+    "  OR EXISTS (SELECT 1 FROM tbEntradaLote WHERE cdUsuario = :pCdUsuario OR CdUsuarioAuth = :pCdUsuario) "
+    "  OR EXISTS (SELECT 1 FROM tbEntradaSegregado WHERE cdUsuario = :pCdUsuario) "
+    "  OR EXISTS (SELECT 1 FROM tbEntradaDevolucao WHERE cdUsuario = :pCdUsuario) "
+    "  OR EXISTS (SELECT 1 FROM tbHistorico WHERE cdUsuario = :pCdUsuario) "
+    "  OR EXISTS (SELECT 1 FROM tbMovimentacao WHERE cdUsuario = :pCdUsuario) "
+    "  OR EXISTS (SELECT 1 FROM tbProcessamentoRetorno WHERE cdUsuario = :pCdUsuario) "
+    "  THEN 1 ELSE 0 END");
+
 const QString TdmUsuario::qryListarFuncoesExtras = QStringLiteral(
     "SELECT CASE WHEN uf.cdFuncao IS NULL THEN 0 ELSE 1 END AS Ativo, f.cdFuncao, f.nmFuncao "
     "FROM tbFuncao f "
@@ -242,6 +259,18 @@ void TdmUsuario::SubstituirModulos(int pCdUsuario, const QList<int>& pModulos)
 void TdmUsuario::SubstituirFuncoes(int pCdUsuario, const QList<int>& pFuncoes)
 {
     TdmConcessao::Substituir(Cnt(), qryExcluirFuncoes, qryInserirFuncao, QStringLiteral("pCdUsuario"), pCdUsuario, QStringLiteral("pCdFuncao"), pFuncoes);
+}
+
+bool TdmUsuario::Travar(int pCdUsuario)
+{
+    return !Cnt()
+                .Consultar(qryTravar + Cnt().Dialeto().ParaAtualizacao(), {{QStringLiteral("pCdUsuario"), pCdUsuario}})
+                .IsEmpty();
+}
+
+bool TdmUsuario::TemVinculos(int pCdUsuario)
+{
+    return Cnt().Escalar(qryVinculos, {{QStringLiteral("pCdUsuario"), pCdUsuario}}, 0).toInt() != 0;
 }
 
 int TdmUsuario::Excluir(int pCdUsuario)

@@ -22,6 +22,8 @@ public:
     static const QString qryExcluirFuncoes;
     static const QString qryInserirFuncao;
     static const QString qryExcluir;
+    static const QString qryTravar;
+    static const QString qryVinculos;
     static const QString qryListarFuncoesExtras;
     static const QString qryListarModulosExtras;
     static const QString qryValidarFuncao;
@@ -53,6 +55,13 @@ public:
     static void SubstituirModulos(int pCdUsuario, const QList<int>& pModulos);
     static void SubstituirFuncoes(int pCdUsuario, const QList<int>& pFuncoes);
     static int Excluir(int pCdUsuario);
+    // Locks the user row until the transaction ends (where the write
+    // transaction does not already exclude other writers); false when there is
+    // no such user.
+    static bool Travar(int pCdUsuario);
+    // True when the user's work is recorded: tally rows (counted or
+    // authorised, working or final), history, movements, closings.
+    static bool TemVinculos(int pCdUsuario);
 
     // Functions (modules) outside the profile, Ativo = 1 where the user holds them.
     static TDataPacket ListarFuncoesExtras(int pCdUsuario, int pCdPerfil);

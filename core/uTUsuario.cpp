@@ -9,6 +9,8 @@
 
 namespace {
 const QString kNaoEncontrado = QStringLiteral("Usuário não encontrado!");
+const QString kVinculos = QStringLiteral("Operação inválida!\rExistem vínculos que impedem a exclusão deste usuário. "
+                                         "\rUtilize o campo \"Status\" para inativá-lo.");
 
 QString Curinga(const QString& texto)
 {
@@ -137,6 +139,12 @@ void TUsuario::Excluir(int pCodigo, THistorico& pHistorico)
     bool excluiu = false;
     try {
         TTransacao transacao(TdmPrincipal::Instancia().cntPrincipal(), TTransacao::ExigirNova);
+        // Every listing of his work joins the user, so a user with recorded
+        // work stays (he can be made inactive). Checked with his row locked
+        // until the commit: movements and closings refer to him by key, so
+        // one being recorded at another station is waited for and seen.
+        if (TdmUsuario::Travar(pCodigo) && TdmUsuario::TemVinculos(pCodigo))
+            throw EErro(kVinculos);
         excluiu = TdmUsuario::Excluir(pCodigo) > 0;
         if (excluiu) {
             pHistorico.SetCodigoRegistro(pCodigo);
@@ -145,8 +153,7 @@ void TUsuario::Excluir(int pCodigo, THistorico& pHistorico)
             transacao.Confirmar();
         }
     } catch (const std::exception&) {
-        throw EErro(QStringLiteral("Operação inválida!\rExistem vínculos que impedem a exclusão deste usuário. "
-                                   "\rUtilize o campo \"Status\" para inativá-lo."));
+        throw EErro(kVinculos);
     }
     if (!excluiu)
         throw EErro(kNaoEncontrado);

@@ -9,6 +9,8 @@
 --   * quantities are whole units (INTEGER);
 --   * "0 means none" columns (user 0 in tally rows, authoriser 0, reason 0 in tally rows,
 --     a product's picking address 0) carry no foreign key;
+--   * a user whose work is recorded (tally, history, movements, closings) is never deleted:
+--     the user delete refuses it, and the columns that never hold user 0 refer to tbUsuario;
 --   * reference rows take explicit codes ("highest plus one" is computed by the program), so
 --     only history, movement, log, reservation, event and integration rows use identities;
 --   * the older unprefixed tables keep the upper-case column names the older modules use.
@@ -102,8 +104,9 @@ CREATE TABLE tbParametroIntegracaoEmail (
     nmEmail  VARCHAR(255) NOT NULL
 );
 
--- One row per recorded action. User and function are kept as plain codes: the record must
--- outlive the user and may carry function 0 (actions of windows without a function code).
+-- One row per recorded action. User and function are kept as plain codes: a record may carry
+-- user 0 or function 0 (actions of windows without a function code); the user delete refuses
+-- a user who has records.
 CREATE TABLE tbHistorico (
     cdHistorico  {{IDENTITY}},
     cdUsuario    INTEGER NOT NULL,
@@ -442,7 +445,7 @@ CREATE TABLE tbIntegracaoEntradaRetorno (
 CREATE TABLE tbProcessamentoRetorno (
     cdProcessamentoRetorno  {{IDENTITY}},
     cdEntrada               BIGINT NOT NULL,
-    cdUsuario               INTEGER NOT NULL,
+    cdUsuario               INTEGER NOT NULL REFERENCES tbUsuario (cdUsuario),  -- who closed it
     dtProcessamento         {{DATETIME}} NOT NULL
 );
 
@@ -508,7 +511,7 @@ CREATE INDEX ixEstoqueReservaRegistro ON tbEstoqueReserva (cdReservaMotivo, cdRe
 -- are recorded without a stock change.
 CREATE TABLE tbMovimentacao (
     cdMovimentacao      {{IDENTITY}},
-    cdUsuario           INTEGER NOT NULL,
+    cdUsuario           INTEGER NOT NULL REFERENCES tbUsuario (cdUsuario),  -- who moved it; he stays
     cdLote              INTEGER NOT NULL REFERENCES tbLote (cdLote),
     cdEnderecoOrigem    INTEGER REFERENCES tbEndereco (cdEndereco),  -- null: none
     cdEnderecoDestino   INTEGER REFERENCES tbEndereco (cdEndereco),  -- null: none

@@ -217,7 +217,12 @@ TFrmRelConfMovAutomatica* TFrmRelConfMovAutomatica::Instancia()
 
 TFrmRelConfMovAutomatica* TFrmRelConfMovAutomatica::Obter()
 {
-    return gFrmRelConfMovAutomatica ? gFrmRelConfMovAutomatica : new TFrmRelConfMovAutomatica();
+    if (gFrmRelConfMovAutomatica)
+        return gFrmRelConfMovAutomatica;
+    // A window of its own, not a child of the main window; freed when closed.
+    auto* f = new TFrmRelConfMovAutomatica();
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    return f;
 }
 
 void TFrmRelConfMovAutomatica::showEvent(QShowEvent* evento)

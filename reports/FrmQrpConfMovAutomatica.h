@@ -47,7 +47,7 @@ public:
 
     // The open window, or null.
     static TFrmRelConfMovAutomatica* Instancia();
-    // The open window, or a new one.
+    // The open window, or a new top-level one, freed when it closes.
     static TFrmRelConfMovAutomatica* Obter();
 
     // Searches with the filter fields and shows the report (rows or none).

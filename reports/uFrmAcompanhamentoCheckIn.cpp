@@ -350,8 +350,18 @@ void TFrmAcompanhamentoCheckIn::Imprimir()
             coluna("QtSegregado", "Segreg.", 6, TAlinhamento::Direita),
             coluna("QtDevolvida", "Devolv.", 6, TAlinhamento::Direita),
             coluna("QtEspera", "Espera", 6, TAlinhamento::Direita),
-            coluna("MediaPatio", "Média\nPátio", 7),
-            coluna("MediaConferencia", "Média\nConferência", 9),
+            coluna("MediaPatio", "Pátio", 7),
+            coluna("MediaConferencia", "Conferência", 9),
+        };
+        r.TitulosAgrupados = {{QStringLiteral("Quantidade(s)"), 4, 8}, {QStringLiteral("Média"), 9, 10}};
+        // A receipt's two lines stay on one page, on a background that
+        // alternates from one receipt to the next.
+        r.FormatoLinha = [](const TDataPacket&, int linha) {
+            TFormatoLinha f;
+            if ((linha / 2) % 2 == 1)
+                f.Fundo = QColor(0xEB, 0xEB, 0xEB);
+            f.UnirComProxima = linha % 2 == 0;
+            return f;
         };
     };
     relatorio->CdsRelBase = LinhasRelatorio();

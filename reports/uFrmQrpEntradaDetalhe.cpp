@@ -3,13 +3,16 @@
 #include "domain/receipt/uTEntrada.h"
 
 #include <QScopeGuard>
+#include <iterator>
 #include <utility>
 
 namespace {
 // The report's columns serve three kinds of lines: the receipt's, the caption
 // of its lots and each lot movement's.
-const char* const kCampos[] = {"Codigo", "Descricao", "Complemento", "Nome", "Data",
-                               "Entrada", "Devolvida", "Segregada", "Fiscal"};
+const char* const kCampos[] = {"Codigo",  "Descricao", "Complemento", "Nome",   "Data",   "Entrada",
+                               "Devolvida", "Segregada", "Fiscal",      "Usuario", "TipoLinha", "OrdemLote"};
+// What a line of the printout is.
+enum TTipoLinha { kLinhaEntrada = 0, kLinhaLegendaLotes = 1, kLinhaLote = 2 };
 
 TColunaRelatorio Coluna(int i, const char* titulo, double largura, TAlinhamento a = TAlinhamento::Esquerda,
                         const char* formato = "")
@@ -25,11 +28,12 @@ TColunaRelatorio Coluna(int i, const char* titulo, double largura, TAlinhamento 
 
 TFieldDefs CamposRelatorio()
 {
-    const TFieldType tipos[] = {TFieldType::ftString,   TFieldType::ftString,  TFieldType::ftString,
-                                TFieldType::ftString,   TFieldType::ftDateTime, TFieldType::ftInteger,
-                                TFieldType::ftInteger,  TFieldType::ftInteger, TFieldType::ftInteger};
+    const TFieldType tipos[] = {TFieldType::ftString,  TFieldType::ftString,  TFieldType::ftString,
+                                TFieldType::ftString,  TFieldType::ftDateTime, TFieldType::ftInteger,
+                                TFieldType::ftInteger, TFieldType::ftInteger, TFieldType::ftInteger,
+                                TFieldType::ftString,  TFieldType::ftInteger, TFieldType::ftInteger};
     TFieldDefs campos;
-    for (int i = 0; i < 9; ++i)
+    for (int i = 0; i < int(std::size(kCampos)); ++i)
         campos << Campo(QString::fromLatin1(kCampos[i]), tipos[i]);
     return campos;
 }
@@ -58,15 +62,18 @@ TDataPacket TFrmQrpEntradaDetalhe::LinhasRelatorio()
     for (int l = 0; l < CdsRelBase.RecordCount(); ++l) {
         auto e = [&](const char* campo) { return CdsRelBase.Valor(l, QLatin1String(campo)); };
         linhas.AdicionarLinha({e("CdEntrada"), e("nmEntradaTipo"), e("cdFornecedor"), e("nmFornecedor"),
-                               e("dtConferencia"), e("QtEntra"), e("QtDevol"), e("QtSegr"), e("QtFiscal")});
-        linhas.AdicionarLinha({QStringLiteral("Cód.Prod"), QStringLiteral("Descrição"), QStringLiteral("Lote"),
-                               QStringLiteral("Usuário CheckIn"), QVariant(), QStringLiteral("Entr."),
-                               QStringLiteral("Devol."), QStringLiteral("Segr."), QVariant()});
+                               e("dtConferencia"), e("QtEntra"), e("QtDevol"), e("QtSegr"), e("QtFiscal"), QVariant(),
+                               kLinhaEntrada, QVariant()});
+        // The lots' captions, the user's last.
+        linhas.AdicionarLinha({QStringLiteral("Cód.Prod"), QStringLiteral("Descrição"), QStringLiteral("Lote"), QVariant(),
+                               QVariant(), QStringLiteral("Entr."), QStringLiteral("Devol."), QStringLiteral("Segr."),
+                               QVariant(), QStringLiteral("Usuário CheckIn"), kLinhaLegendaLotes, QVariant()});
         AbrirLotes(e("CdEntrada").toInt());
         for (int m = 0; m < QryDetLotes.RecordCount(); ++m) {
             auto v = [&](const char* campo) { return QryDetLotes.Valor(m, QLatin1String(campo)); };
-            linhas.AdicionarLinha({v("CdProduto"), v("NmProduto"), v("NmLote"), v("NmUsuario"), QVariant(),
-                                   v("qtEntrada"), v("QtDevolvida"), v("QtSegregada"), QVariant()});
+            linhas.AdicionarLinha({v("CdProduto"), v("NmProduto"), v("NmLote"), QVariant(), QVariant(),
+                                   v("qtEntrada"), v("QtDevolvida"), v("QtSegregada"), QVariant(), v("NmUsuario"),
+                                   kLinhaLote, m});
         }
     }
     return linhas;
@@ -96,5 +103,27 @@ void TFrmQrpEntradaDetalhe::DefinirRelatorio(TRelatorio& r)
         Coluna(6, "Devol.", 6, TAlinhamento::Direita),
         Coluna(7, "Segr.", 6, TAlinhamento::Direita),
         Coluna(8, "Fiscal", 6, TAlinhamento::Direita),
+        // Filled on the lots' lines only.
+        Coluna(9, "", 0),
+    };
+    // A receipt's line and its lots' captions stay with the first lot; the
+    // captions are underlined, the lots alternate between no background and grey.
+    r.FormatoLinha = [](const TDataPacket& d, int linha) {
+        TFormatoLinha f;
+        switch (d.Valor(linha, QStringLiteral("TipoLinha")).toInt()) {
+        case kLinhaEntrada:
+            f.UnirComProxima = true;
+            break;
+        case kLinhaLegendaLotes:
+            f.Negrito = true;
+            f.RegraAbaixo = true;
+            f.UnirComProxima = true;
+            break;
+        default:
+            if (d.Valor(linha, QStringLiteral("OrdemLote")).toInt() % 2 == 1)
+                f.Fundo = QColor(0xEB, 0xEB, 0xEB);
+            break;
+        }
+        return f;
     };
 }

@@ -61,6 +61,12 @@ TFrmRelBase::TFrmRelBase(QWidget* parent) : QDialog(parent)
 
 TFrmRelBase::~TFrmRelBase() = default;
 
+void TFrmRelBase::RodapeDoProjetoDeRelatorios(const TUsuario* usuario)
+{
+    vModulo = QString::fromUtf8(TInicializacao::NomeAplicacao);
+    vUsuario = usuario ? QStringLiteral("%1 - %2").arg(usuario->Codigo()).arg(usuario->Nome()) : QString();
+}
+
 void TFrmRelBase::DefinirVisualizacao(TVisualizacao visualizacao)
 {
     Visualizacao() = std::move(visualizacao);

@@ -60,6 +60,10 @@ public:
     // attachment into the report folder and sends it.
     void ExportarEmail();
 
+    // The footer of the reports laid out for the report project: the
+    // application's name as the module and the user as "code - name".
+    void RodapeDoProjetoDeRelatorios(const class TUsuario* usuario);
+
     // Tests put a viewer in place of the modal preview; null restores it.
     using TVisualizacao = std::function<void(TFrmRelBase&)>;
     static void DefinirVisualizacao(TVisualizacao visualizacao);

@@ -116,9 +116,11 @@ void TProjetoRelatorio::Executar(const QString& nome, int destino, QWidget* pai)
     }
     QPrinter impressora(QPrinter::HighResolution);
     impressora.setDocName(r.Titulo);
-    // Without a printer nothing would come out, yet the caller would count
-    // the report as printed.
-    if (!impressora.isValid())
+    // Without a printer Qt quietly turns to writing a PDF to no file: nothing
+    // would come out, yet the caller would count the report as printed.
+    const bool semImpressora =
+        impressora.outputFormat() == QPrinter::PdfFormat && impressora.outputFileName().isEmpty();
+    if (!impressora.isValid() || semImpressora)
         throw EErro(QStringLiteral("Nenhuma impressora disponível na estação!"));
     ImprimirRelatorio(r, &impressora);
 }

@@ -18,7 +18,6 @@ class QImage;
 class QPainter;
 class QPaintDevice;
 class QPagedPaintDevice;
-class QTextDocument;
 
 // The printed reports of the program: a title, the column definitions, the
 // rows of a data packet, an optional grouping with totals, and the texts of
@@ -41,7 +40,8 @@ struct TEstiloCelula {
 struct TColunaRelatorio {
     QString Campo;   // field of the data packet
     QString Titulo;  // caption of the column header
-    // Share of the page width in percent; 0 shares what the others leave.
+    // Printed, a column is as wide as its content asks; when the page has
+    // room to spare, it goes to the columns by these shares (all 0: evenly).
     double Largura = 0;
     TAlinhamento Alinhamento = TAlinhamento::Esquerda;
     // Qt date/time pattern for dates, or the number of decimals ("2") for
@@ -56,6 +56,24 @@ struct TColunaRelatorio {
     std::function<QVariant(const TDataPacket&, int linha)> Calculo;
     // Optional per-row style of this column's cells.
     std::function<TEstiloCelula(const TDataPacket&, int linha)> Estilo;
+};
+
+// How one printed line of the data stands out: its background, bold text, a
+// rule under it, and whether it stays on the page of the line that follows
+// (a heading of the lines under it never ends a page).
+struct TFormatoLinha {
+    QColor Fundo;
+    bool Negrito = false;
+    bool RegraAbaixo = false;
+    bool UnirComProxima = false;
+};
+
+// A heading over some neighbouring columns, printed above their captions
+// (e.g. "Quantidade(s)" over the quantity columns).
+struct TTituloAgrupado {
+    QString Texto;
+    int PrimeiraColuna = 0;  // index in TRelatorio::Colunas
+    int UltimaColuna = 0;
 };
 
 // Rows with the same value of Campo (consecutive rows) form a group: a header
@@ -86,6 +104,10 @@ public:
     TDataPacket Dados;
     // Optional background of each detail line (0-based); invalid: none.
     std::function<QColor(int linha)> FundoLinha;
+    // Optional look of each detail line (its background overrides FundoLinha's).
+    std::function<TFormatoLinha(const TDataPacket&, int linha)> FormatoLinha;
+    // Headings over groups of columns, above the captions.
+    QList<TTituloAgrupado> TitulosAgrupados;
 
     QPageSize::PageSizeId Papel = QPageSize::A4;
     QPageLayout::Orientation Orientacao = QPageLayout::Portrait;
@@ -99,8 +121,8 @@ public:
     // integers as they are, Boolean "Sim"/"Não", null empty.
     static QString TextoValor(const QVariant& v, const QString& formato = QString());
 
-    // The body: one table whose first row (the column captions) repeats on
-    // every printed page. Every text of the data is escaped.
+    // The body as an HTML table (the HTML export): the grouped headings and
+    // the column captions, then the lines. Every text of the data is escaped.
     QString Html() const;
     // A stand-alone page with the title and header texts above the body.
     QString HtmlDocumento() const;
@@ -111,11 +133,16 @@ public:
     TCabecalhoRelatorio CabecalhoEfetivo() const;
 };
 
-// Lays a report out on pages and paints them: the header (system name, report
-// title and a line) and the footer (a line, date, module, version, user, page
-// number) are painted on each page, the body is the report's HTML laid out by
-// QTextDocument with the page body as its page size and drawn clipped between
-// them.
+struct TLeiautePaginas;
+
+// Lays a report out on pages and paints them. Every page has the header (the
+// system name, the report's title wrapped to the paper's width, a line), the
+// column captions (with the grouped headings above them and a rule under
+// them) and the footer (a line, date, module, version, user, page number).
+// Each column is as wide as its content asks: numbers, dates and captions are
+// never broken, texts wrap between words. A page breaks only between lines:
+// no line is cut, and a group's header (or a line marked to stay with the
+// next) goes to the page of the line under it.
 class TPaginador {
 public:
     // Laid out for the resolution of the device the pages are painted on.
@@ -127,7 +154,8 @@ public:
     int Paginas() const;
     // The full sheet in device pixels (origin at the sheet's corner).
     QRectF Folha() const { return FFolha; }
-    // Where the body of the page is drawn, in device pixels of the sheet.
+    // Where the body of the page (captions and lines) is drawn, in device
+    // pixels of the sheet.
     QRectF Corpo() const { return FCorpo; }
     // Paints page `pagina` (0-based) on a painter whose origin is the sheet's
     // top-left corner.
@@ -142,11 +170,14 @@ private:
     TCabecalhoRelatorio FTextos;
     double FDpi;
     QRectF FFolha, FConteudo, FCorpo;
-    std::unique_ptr<QTextDocument> FDoc;
+    double FAlturaTitulo = 0;
+    std::unique_ptr<TLeiautePaginas> FLeiaute;
 };
 
 // Prints every page on a paged device (printer, preview printer, PDF writer):
 // sets its page size, orientation and margins, then paints page after page.
+// A device that cannot be painted on (no printer, a PDF without a file) is an
+// error: nothing was printed.
 void ImprimirRelatorio(const TRelatorio& relatorio, QPagedPaintDevice* dispositivo);
 // The pages as pictures of `dpi` dots per inch, white background.
 QList<QImage> RelatorioParaImagens(const TRelatorio& relatorio, int dpi = 100);

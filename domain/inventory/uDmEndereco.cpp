@@ -283,6 +283,9 @@ const QString TdmEndereco::QryUpdateSetor =
 const QString TdmEndereco::qryVinculos =
     QStringLiteral("SELECT COUNT(*) AS TotReg FROM tbProduto WHERE cdEndereco = :pCdEndereco");
 
+const QString TdmEndereco::qryTravar =
+    QStringLiteral("SELECT cdEndereco FROM tbEndereco WHERE cdEndereco = :pCdEndereco");
+
 const QString TdmEndereco::qryTemEstoque = QStringLiteral(
     "SELECT (SELECT COUNT(*) FROM Estoque es INNER JOIN tbEndereco e ON e.nmEndereco = es.LOCALIZACAO "
     " WHERE e.cdEndereco = :pCdEndereco) "
@@ -498,6 +501,11 @@ int TdmEndereco::UpdateSetor(const QString& pNmEndereco, int pCdEnderecoSetor)
 int TdmEndereco::Vinculos(int pCdEndereco)
 {
     return Cnt().Escalar(qryVinculos, {{QStringLiteral("pCdEndereco"), pCdEndereco}}, 0).toInt();
+}
+
+void TdmEndereco::Travar(int pCdEndereco)
+{
+    Cnt().Consultar(qryTravar + Cnt().Dialeto().ParaAtualizacao(), {{QStringLiteral("pCdEndereco"), pCdEndereco}});
 }
 
 bool TdmEndereco::TemEstoque(int pCdEndereco)

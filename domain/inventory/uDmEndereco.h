@@ -35,6 +35,7 @@ public:
     static const QString qryUpdateSetorAntigo;
     static const QString QryUpdateSetor;
     static const QString qryVinculos;
+    static const QString qryTravar;
     static const QString qryTemEstoque;
     static const QString qryExcluirEnderecoAntigo;
     static const QString qryExcluir;
@@ -89,6 +90,9 @@ public:
     static int UpdateSetor(const QString& pNmEndereco, int pCdEnderecoSetor);
     // Products whose picking address it is.
     static int Vinculos(int pCdEndereco);
+    // Locks the address row until the transaction ends (where the write
+    // transaction does not already exclude other writers).
+    static void Travar(int pCdEndereco);
     // Stock at the address, in the older stock table or in the address stock.
     static bool TemEstoque(int pCdEndereco);
     // Deletes both rows unless stock lies there; returns the addresses deleted.

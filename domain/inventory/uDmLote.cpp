@@ -88,19 +88,28 @@ const QString TdmLote::qrySalvarEntradaEspera = QStringLiteral(
 
 // ---- The waiting-area lot correction -----------------------------------------------------------
 
-const QString TdmLote::qryCorrecaoDatasAntigas = QStringLiteral(
-    "SELECT dtFabricacao, dtVencimento FROM tbLote "
-    " WHERE cdProduto = :pCdProduto AND UPPER(nmLote) = UPPER(:pNmLote) "
-    " ORDER BY CASE WHEN nmLote = :pNmLote THEN 0 ELSE 1 END, cdLote LIMIT 1");
+const QString TdmLote::qryCorrecaoDatasAntigas =
+    QStringLiteral("SELECT dtFabricacao, dtVencimento FROM tbLote WHERE cdLote = :pCdLote");
 
 const QString TdmLote::qryCorrecaoTipoEspera = QStringLiteral(
     "SELECT COD_TIPO FROM Endereco WHERE LOCALIZACAO = :pLocalizacao");
 
-const QString TdmLote::qryCorrecaoQtdEspera = QStringLiteral(
-    "SELECT COALESCE(SUM(QUANTIDADE), 0) FROM Estoque "
+const QString TdmLote::qryCorrecaoTravarEspera =
+    QStringLiteral("SELECT qtLote, dtEntrada FROM tbEstoqueEspera WHERE cdLote = :pCdLote");
+
+const QString TdmLote::qryCorrecaoExcluirEspera =
+    QStringLiteral("DELETE FROM tbEstoqueEspera WHERE cdLote = :pCdLote AND qtLote = :pQtLote");
+
+// One statement, so two corrections bringing stock into the same new lot never collide.
+const QString TdmLote::qryCorrecaoSomarEsperaLote = QStringLiteral(
+    "INSERT INTO tbEstoqueEspera (cdLote, qtLote, dtEntrada) VALUES (:pCdLote, :pQtLote, :pDtEntrada) "
+    "ON CONFLICT (cdLote) DO UPDATE SET qtLote = tbEstoqueEspera.qtLote + excluded.qtLote");
+
+const QString TdmLote::qryCorrecaoTravarEsperaAntiga = QStringLiteral(
+    "SELECT QUANTIDADE FROM Estoque "
     " WHERE LOCALIZACAO = :pLocalizacao AND COD_PROD = :pCdProduto AND UPPER(LOTE) = UPPER(:pNmLote)");
 
-const QString TdmLote::qryCorrecaoExcluirEspera = QStringLiteral(
+const QString TdmLote::qryCorrecaoExcluirEsperaAntiga = QStringLiteral(
     "DELETE FROM Estoque "
     " WHERE LOCALIZACAO = :pLocalizacao AND COD_PROD = :pCdProduto AND UPPER(LOTE) = UPPER(:pNmLote)");
 
@@ -111,8 +120,7 @@ const QString TdmLote::qryCorrecaoAjuste = QStringLiteral(
     "        :pLoteNovo, :pDtFabricacao, :pDtVencimento, 0)");
 
 const QString TdmLote::qryCorrecaoDatasLote = QStringLiteral(
-    "UPDATE tbLote SET dtFabricacao = :pDtFabricacao, dtVencimento = :pDtVencimento "
-    " WHERE cdProduto = :pCdProduto AND UPPER(nmLote) = UPPER(:pNmLote)");
+    "UPDATE tbLote SET dtFabricacao = :pDtFabricacao, dtVencimento = :pDtVencimento WHERE cdLote = :pCdLote");
 
 const QString TdmLote::qryCorrecaoDatasEstoque = QStringLiteral(
     "UPDATE Estoque SET DTFAB = :pDtFabricacao, DTVENCTO = :pDtVencimento "
@@ -126,7 +134,9 @@ const QString TdmLote::qryCorrecaoInserirEspera = QStringLiteral(
     "INSERT INTO Estoque (COD_PROD, LOTE, LOCALIZACAO, COD_TIPO, QUANTIDADE, DTFAB, DTVENCTO, LOTE_VEZ, DATA_E, "
     "                     USUARIO) "
     "VALUES (:pCdProduto, :pNmLote, :pLocalizacao, :pCodTipo, :pQuantidade, :pDtFabricacao, :pDtVencimento, 'N', "
-    "        :pAgora, :pUsuario)");
+    "        :pAgora, :pUsuario) "
+    "ON CONFLICT (LOCALIZACAO, COD_PROD, LOTE) DO UPDATE SET QUANTIDADE = Estoque.QUANTIDADE + excluded.QUANTIDADE, "
+    "   DTFAB = excluded.DTFAB, DTVENCTO = excluded.DTVENCTO");
 
 const QString TdmLote::qryCorrecaoRegistrar = QStringLiteral(
     "INSERT INTO CorrecaoEntrada (CodProduto, LoteAntigo, QtdLoteAntigo, DtEntrada, LoteNovo, QtdLoteNovo, "
@@ -202,10 +212,7 @@ QString TdmLote::NumeroAtual(int pCdLote, qint64 pCdProduto)
 
 int TdmLote::CodigoLote(qint64 pCdProduto, const QString& pNmLote)
 {
-    return Cnt()
-        .Escalar(qrySalvarCodigoLote, {{QStringLiteral("pCdProduto"), pCdProduto}, {QStringLiteral("pNmLote"), pNmLote}},
-                 0)
-        .toInt();
+    return CodigoLote(Cnt(), pCdProduto, pNmLote);
 }
 
 void TdmLote::RegistrarAjuste(qint64 pCdProduto, const QString& pNmLoteAntigo, const QString& pNmLote,
@@ -227,17 +234,13 @@ void TdmLote::RegistrarAjuste(qint64 pCdProduto, const QString& pNmLoteAntigo, c
 
 int TdmLote::ProximoCodigo()
 {
-    return Cnt().Escalar(qrySalvarProximoCodigo, {}, 1).toInt();
+    return ProximoCodigo(Cnt());
 }
 
 void TdmLote::Inserir(int pCdLote, qint64 pCdProduto, const QString& pNmLote, const QDate& pDtFabricacao,
                       const QDate& pDtVencimento)
 {
-    Cnt().Executar(qrySalvarInserir, {{QStringLiteral("pCdLote"), pCdLote},
-                                      {QStringLiteral("pCdProduto"), pCdProduto},
-                                      {QStringLiteral("pNmLote"), pNmLote},
-                                      {QStringLiteral("pDtFabricacao"), pDtFabricacao},
-                                      {QStringLiteral("pDtVencimento"), pDtVencimento}});
+    Inserir(Cnt(), pCdLote, pCdProduto, pNmLote, pDtFabricacao, pDtVencimento);
 }
 
 int TdmLote::AtualizarDatas(int pCdLote, qint64 pCdProduto, const QString& pNmLote, const QDate& pDtFabricacao,
@@ -266,69 +269,124 @@ int TdmLote::Renomear(int pCdLote, const QString& pNmLote, const QDate& pDtFabri
     return linhas;
 }
 
-void TdmLote::DatasLote(qint64 pCdProduto, const QString& pNmLote, QVariant& pDtFabricacao, QVariant& pDtVencimento)
+int TdmLote::CodigoLote(TConexao& c, qint64 pCdProduto, const QString& pNmLote)
 {
-    const TDataPacket p = Cnt().Consultar(
-        qryCorrecaoDatasAntigas, {{QStringLiteral("pCdProduto"), pCdProduto}, {QStringLiteral("pNmLote"), pNmLote}},
-        {Campo(QStringLiteral("dtFabricacao"), TFieldType::ftDate),
-         Campo(QStringLiteral("dtVencimento"), TFieldType::ftDate)});
+    return c.Escalar(qrySalvarCodigoLote, {{QStringLiteral("pCdProduto"), pCdProduto}, {QStringLiteral("pNmLote"), pNmLote}},
+                     0)
+        .toInt();
+}
+
+int TdmLote::ProximoCodigo(TConexao& c)
+{
+    return c.Escalar(qrySalvarProximoCodigo, {}, 1).toInt();
+}
+
+void TdmLote::Inserir(TConexao& c, int pCdLote, qint64 pCdProduto, const QString& pNmLote, const QDate& pDtFabricacao,
+                      const QDate& pDtVencimento)
+{
+    c.Executar(qrySalvarInserir, {{QStringLiteral("pCdLote"), pCdLote},
+                                  {QStringLiteral("pCdProduto"), pCdProduto},
+                                  {QStringLiteral("pNmLote"), pNmLote},
+                                  {QStringLiteral("pDtFabricacao"), pDtFabricacao},
+                                  {QStringLiteral("pDtVencimento"), pDtVencimento}});
+}
+
+TdmLote::TEspera TdmLote::TravarEspera(TConexao& c, int pCdLote)
+{
+    const TDataPacket p = c.Consultar(qryCorrecaoTravarEspera + c.Dialeto().ParaAtualizacao(),
+                                      {{QStringLiteral("pCdLote"), pCdLote}},
+                                      {Campo(QStringLiteral("qtLote"), TFieldType::ftLargeint),
+                                       Campo(QStringLiteral("dtEntrada"), TFieldType::ftDateTime)});
+    TEspera e;
+    if (!p.IsEmpty()) {
+        e.Existe = true;
+        e.Quantidade = p.Valor(0, 0).toLongLong();
+        e.DtEntrada = p.Valor(0, 1).toDateTime();
+    }
+    return e;
+}
+
+int TdmLote::ExcluirEspera(TConexao& c, int pCdLote, qint64 pQtLote)
+{
+    return c.Executar(qryCorrecaoExcluirEspera, {{QStringLiteral("pCdLote"), pCdLote}, {QStringLiteral("pQtLote"), pQtLote}});
+}
+
+void TdmLote::SomarEsperaLote(TConexao& c, int pCdLote, int pQtLote, const QDateTime& pDtEntrada)
+{
+    c.Executar(qryCorrecaoSomarEsperaLote,
+               {{QStringLiteral("pCdLote"), pCdLote},
+                {QStringLiteral("pQtLote"), pQtLote},
+                {QStringLiteral("pDtEntrada"), pDtEntrada.isValid() ? QVariant(pDtEntrada) : QVariant()}});
+}
+
+qint64 TdmLote::TravarEsperaAntiga(TConexao& c, qint64 pCdProduto, const QString& pNmLote)
+{
+    const TDataPacket p = c.Consultar(qryCorrecaoTravarEsperaAntiga + c.Dialeto().ParaAtualizacao(),
+                                      {{QStringLiteral("pLocalizacao"), kEspera},
+                                       {QStringLiteral("pCdProduto"), pCdProduto},
+                                       {QStringLiteral("pNmLote"), pNmLote}},
+                                      {Campo(QStringLiteral("QUANTIDADE"), TFieldType::ftLargeint)});
+    if (p.IsEmpty())
+        return -1;
+    qint64 soma = 0;
+    for (int i = 0; i < p.RecordCount(); ++i)
+        soma += p.Valor(i, 0).toLongLong();
+    return soma;
+}
+
+void TdmLote::ExcluirEsperaAntiga(TConexao& c, qint64 pCdProduto, const QString& pNmLote)
+{
+    c.Executar(qryCorrecaoExcluirEsperaAntiga, {{QStringLiteral("pLocalizacao"), kEspera},
+                                                {QStringLiteral("pCdProduto"), pCdProduto},
+                                                {QStringLiteral("pNmLote"), pNmLote}});
+}
+
+void TdmLote::DatasLote(TConexao& c, int pCdLote, QVariant& pDtFabricacao, QVariant& pDtVencimento)
+{
+    const TDataPacket p = c.Consultar(qryCorrecaoDatasAntigas, {{QStringLiteral("pCdLote"), pCdLote}},
+                                      {Campo(QStringLiteral("dtFabricacao"), TFieldType::ftDate),
+                                       Campo(QStringLiteral("dtVencimento"), TFieldType::ftDate)});
     pDtFabricacao = p.IsEmpty() ? QVariant() : p.Valor(0, 0);
     pDtVencimento = p.IsEmpty() ? QVariant() : p.Valor(0, 1);
 }
 
-QVariant TdmLote::TipoEspera()
+QVariant TdmLote::TipoEspera(TConexao& c)
 {
-    return Cnt().Escalar(qryCorrecaoTipoEspera, {{QStringLiteral("pLocalizacao"), kEspera}});
+    return c.Escalar(qryCorrecaoTipoEspera, {{QStringLiteral("pLocalizacao"), kEspera}});
 }
 
-qint64 TdmLote::QtdEspera(qint64 pCdProduto, const QString& pNmLote)
-{
-    return Cnt()
-        .Escalar(qryCorrecaoQtdEspera, {{QStringLiteral("pLocalizacao"), kEspera},
-                                        {QStringLiteral("pCdProduto"), pCdProduto},
-                                        {QStringLiteral("pNmLote"), pNmLote}},
-                 0)
-        .toLongLong();
-}
-
-void TdmLote::ExcluirEspera(qint64 pCdProduto, const QString& pNmLote)
-{
-    Cnt().Executar(qryCorrecaoExcluirEspera, {{QStringLiteral("pLocalizacao"), kEspera},
-                                              {QStringLiteral("pCdProduto"), pCdProduto},
-                                              {QStringLiteral("pNmLote"), pNmLote}});
-}
-
-void TdmLote::RegistrarAjusteCorrecao(const QDateTime& pAgora, const QString& pUsuario, qint64 pCdProduto,
-                                      const QString& pLoteAntigo, const QVariant& pDtFabAntiga,
+void TdmLote::RegistrarAjusteCorrecao(TConexao& c, const QDateTime& pAgora, const QString& pUsuario,
+                                      qint64 pCdProduto, const QString& pLoteAntigo, const QVariant& pDtFabAntiga,
                                       const QVariant& pDtVencAntiga, const QString& pLoteNovo,
                                       const QDate& pDtFabricacao, const QDate& pDtVencimento)
 {
-    Cnt().Executar(qryCorrecaoAjuste, {{QStringLiteral("pAgora"), pAgora},
-                                       {QStringLiteral("pUsuario"), pUsuario},
-                                       {QStringLiteral("pLocalizacao"), kEspera},
-                                       {QStringLiteral("pCdProduto"), pCdProduto},
-                                       {QStringLiteral("pLoteAntigo"), pLoteAntigo},
-                                       {QStringLiteral("pDtFabAntiga"), pDtFabAntiga},
-                                       {QStringLiteral("pDtVencAntiga"), pDtVencAntiga},
-                                       {QStringLiteral("pLoteNovo"), pLoteNovo},
-                                       {QStringLiteral("pDtFabricacao"), pDtFabricacao},
-                                       {QStringLiteral("pDtVencimento"), pDtVencimento}});
+    c.Executar(qryCorrecaoAjuste, {{QStringLiteral("pAgora"), pAgora},
+                                   {QStringLiteral("pUsuario"), pUsuario},
+                                   {QStringLiteral("pLocalizacao"), kEspera},
+                                   {QStringLiteral("pCdProduto"), pCdProduto},
+                                   {QStringLiteral("pLoteAntigo"), pLoteAntigo},
+                                   {QStringLiteral("pDtFabAntiga"), pDtFabAntiga},
+                                   {QStringLiteral("pDtVencAntiga"), pDtVencAntiga},
+                                   {QStringLiteral("pLoteNovo"), pLoteNovo},
+                                   {QStringLiteral("pDtFabricacao"), pDtFabricacao},
+                                   {QStringLiteral("pDtVencimento"), pDtVencimento}});
 }
 
-void TdmLote::DatasCorrecao(qint64 pCdProduto, const QString& pNmLote, const QDate& pDtFabricacao,
-                            const QDate& pDtVencimento)
+void TdmLote::DatasCorrecao(TConexao& c, int pCdLote, qint64 pCdProduto, const QString& pNmLote,
+                            const QDate& pDtFabricacao, const QDate& pDtVencimento)
 {
-    const TParams p{{QStringLiteral("pCdProduto"), pCdProduto},
-                    {QStringLiteral("pNmLote"), pNmLote},
-                    {QStringLiteral("pDtFabricacao"), pDtFabricacao},
-                    {QStringLiteral("pDtVencimento"), pDtVencimento}};
-    Cnt().Executar(qryCorrecaoDatasLote, p);
-    Cnt().Executar(qryCorrecaoDatasEstoque, p);
+    c.Executar(qryCorrecaoDatasLote, {{QStringLiteral("pCdLote"), pCdLote},
+                                      {QStringLiteral("pDtFabricacao"), pDtFabricacao},
+                                      {QStringLiteral("pDtVencimento"), pDtVencimento}});
+    c.Executar(qryCorrecaoDatasEstoque, {{QStringLiteral("pCdProduto"), pCdProduto},
+                                         {QStringLiteral("pNmLote"), pNmLote},
+                                         {QStringLiteral("pDtFabricacao"), pDtFabricacao},
+                                         {QStringLiteral("pDtVencimento"), pDtVencimento}});
 }
 
-void TdmLote::SomarEspera(qint64 pCdProduto, const QString& pNmLote, int pQuantidade, const QDate& pDtFabricacao,
-                          const QDate& pDtVencimento, const QVariant& pCodTipo, const QDateTime& pAgora,
-                          const QString& pUsuario)
+void TdmLote::SomarEspera(TConexao& c, qint64 pCdProduto, const QString& pNmLote, int pQuantidade,
+                          const QDate& pDtFabricacao, const QDate& pDtVencimento, const QVariant& pCodTipo,
+                          const QDateTime& pAgora, const QString& pUsuario)
 {
     TParams p{{QStringLiteral("pLocalizacao"), kEspera},
               {QStringLiteral("pCdProduto"), pCdProduto},
@@ -336,27 +394,29 @@ void TdmLote::SomarEspera(qint64 pCdProduto, const QString& pNmLote, int pQuanti
               {QStringLiteral("pQuantidade"), pQuantidade},
               {QStringLiteral("pDtFabricacao"), pDtFabricacao},
               {QStringLiteral("pDtVencimento"), pDtVencimento}};
-    if (Cnt().Executar(qryCorrecaoSomarEspera, p) > 0)
+    // The row may differ from the number in letter case only; a row another
+    // station created in between is added to by the insert itself.
+    if (c.Executar(qryCorrecaoSomarEspera, p) > 0)
         return;
     p.insert(QStringLiteral("pCodTipo"), pCodTipo);
     p.insert(QStringLiteral("pAgora"), pAgora);
     p.insert(QStringLiteral("pUsuario"), pUsuario);
-    Cnt().Executar(qryCorrecaoInserirEspera, p);
+    c.Executar(qryCorrecaoInserirEspera, p);
 }
 
-void TdmLote::RegistrarCorrecao(qint64 pCdProduto, const QString& pLoteAntigo, qint64 pQtdLoteAntigo,
+void TdmLote::RegistrarCorrecao(TConexao& c, qint64 pCdProduto, const QString& pLoteAntigo, qint64 pQtdLoteAntigo,
                                 const QDateTime& pDtEntrada, const QString& pLoteNovo, int pQtdLoteNovo,
                                 const QDateTime& pAgora, const QString& pUsuario)
 {
-    Cnt().Executar(qryCorrecaoRegistrar,
-                   {{QStringLiteral("pCdProduto"), pCdProduto},
-                    {QStringLiteral("pLoteAntigo"), pLoteAntigo},
-                    {QStringLiteral("pQtdLoteAntigo"), pQtdLoteAntigo},
-                    {QStringLiteral("pDtEntrada"), pDtEntrada.isValid() ? QVariant(pDtEntrada) : QVariant()},
-                    {QStringLiteral("pLoteNovo"), pLoteNovo},
-                    {QStringLiteral("pQtdLoteNovo"), pQtdLoteNovo},
-                    {QStringLiteral("pAgora"), pAgora},
-                    {QStringLiteral("pUsuario"), pUsuario}});
+    c.Executar(qryCorrecaoRegistrar,
+               {{QStringLiteral("pCdProduto"), pCdProduto},
+                {QStringLiteral("pLoteAntigo"), pLoteAntigo},
+                {QStringLiteral("pQtdLoteAntigo"), pQtdLoteAntigo},
+                {QStringLiteral("pDtEntrada"), pDtEntrada.isValid() ? QVariant(pDtEntrada) : QVariant()},
+                {QStringLiteral("pLoteNovo"), pLoteNovo},
+                {QStringLiteral("pQtdLoteNovo"), pQtdLoteNovo},
+                {QStringLiteral("pAgora"), pAgora},
+                {QStringLiteral("pUsuario"), pUsuario}});
 }
 
 TDataPacket TdmLote::RelatorioEstoqueGeral(const QString& pProduto, const QString& pLote)

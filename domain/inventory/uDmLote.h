@@ -1,6 +1,8 @@
 #pragma once
 #include "core/uDataPacket.h"
 
+class TConexao;
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -28,8 +30,11 @@ public:
     // ---- The waiting-area lot correction ----
     static const QString qryCorrecaoDatasAntigas;
     static const QString qryCorrecaoTipoEspera;
-    static const QString qryCorrecaoQtdEspera;
+    static const QString qryCorrecaoTravarEspera;
     static const QString qryCorrecaoExcluirEspera;
+    static const QString qryCorrecaoSomarEsperaLote;
+    static const QString qryCorrecaoTravarEsperaAntiga;
+    static const QString qryCorrecaoExcluirEsperaAntiga;
     static const QString qryCorrecaoAjuste;
     static const QString qryCorrecaoDatasLote;
     static const QString qryCorrecaoDatasEstoque;
@@ -71,27 +76,45 @@ public:
     static int Renomear(int pCdLote, const QString& pNmLote, const QDate& pDtFabricacao, const QDate& pDtVencimento,
                         const QDateTime& pAgora);
 
-    // ---- Correction (inside the caller's transaction) ----
-    // The old lot's dates from the lot table (null when it has no row).
-    static void DatasLote(qint64 pCdProduto, const QString& pNmLote, QVariant& pDtFabricacao, QVariant& pDtVencimento);
+    // ---- Correction (inside the caller's transaction, on the connection given) ----
+    // The same lookups and lot creation as the lot save, on that connection.
+    static int CodigoLote(TConexao& c, qint64 pCdProduto, const QString& pNmLote);
+    static int ProximoCodigo(TConexao& c);
+    static void Inserir(TConexao& c, int pCdLote, qint64 pCdProduto, const QString& pNmLote,
+                        const QDate& pDtFabricacao, const QDate& pDtVencimento);
+    // The lot's row of the waiting area the program keeps, locked until the
+    // transaction ends. Existe is false when the lot has no row there.
+    struct TEspera {
+        bool Existe = false;
+        qint64 Quantidade = 0;
+        QDateTime DtEntrada;
+    };
+    static TEspera TravarEspera(TConexao& c, int pCdLote);
+    // Removes the lot's waiting-area row only while it still holds that
+    // quantity; returns the rows removed.
+    static int ExcluirEspera(TConexao& c, int pCdLote, qint64 pQtLote);
+    // Adds to the lot's waiting-area row, or creates it with that entry time.
+    static void SomarEsperaLote(TConexao& c, int pCdLote, int pQtLote, const QDateTime& pDtEntrada);
+    // The lot's quantity at the waiting-area location of the older stock
+    // table, its rows locked; -1 when that table has no row of it.
+    static qint64 TravarEsperaAntiga(TConexao& c, qint64 pCdProduto, const QString& pNmLote);
+    static void ExcluirEsperaAntiga(TConexao& c, qint64 pCdProduto, const QString& pNmLote);
+    // The lot's dates from the lot table (null when it has no row).
+    static void DatasLote(TConexao& c, int pCdLote, QVariant& pDtFabricacao, QVariant& pDtVencimento);
     // The sector code of the waiting-area location of the older tables (null when none).
-    static QVariant TipoEspera();
-    // The quantity of the lot at the waiting-area location of the older stock (0 when none).
-    static qint64 QtdEspera(qint64 pCdProduto, const QString& pNmLote);
-    static void ExcluirEspera(qint64 pCdProduto, const QString& pNmLote);
-    static void RegistrarAjusteCorrecao(const QDateTime& pAgora, const QString& pUsuario, qint64 pCdProduto,
-                                        const QString& pLoteAntigo, const QVariant& pDtFabAntiga,
+    static QVariant TipoEspera(TConexao& c);
+    static void RegistrarAjusteCorrecao(TConexao& c, const QDateTime& pAgora, const QString& pUsuario,
+                                        qint64 pCdProduto, const QString& pLoteAntigo, const QVariant& pDtFabAntiga,
                                         const QVariant& pDtVencAntiga, const QString& pLoteNovo,
                                         const QDate& pDtFabricacao, const QDate& pDtVencimento);
-    // The dates of a new lot in the lot table (no row is created) and in
-    // every older stock row of its number.
-    static void DatasCorrecao(qint64 pCdProduto, const QString& pNmLote, const QDate& pDtFabricacao,
-                              const QDate& pDtVencimento);
+    // The dates of a new lot in the lot table and in every older stock row of its number.
+    static void DatasCorrecao(TConexao& c, int pCdLote, qint64 pCdProduto, const QString& pNmLote,
+                              const QDate& pDtFabricacao, const QDate& pDtVencimento);
     // Adds to the lot's waiting-area row of the older stock, or creates it.
-    static void SomarEspera(qint64 pCdProduto, const QString& pNmLote, int pQuantidade, const QDate& pDtFabricacao,
-                            const QDate& pDtVencimento, const QVariant& pCodTipo, const QDateTime& pAgora,
-                            const QString& pUsuario);
-    static void RegistrarCorrecao(qint64 pCdProduto, const QString& pLoteAntigo, qint64 pQtdLoteAntigo,
+    static void SomarEspera(TConexao& c, qint64 pCdProduto, const QString& pNmLote, int pQuantidade,
+                            const QDate& pDtFabricacao, const QDate& pDtVencimento, const QVariant& pCodTipo,
+                            const QDateTime& pAgora, const QString& pUsuario);
+    static void RegistrarCorrecao(TConexao& c, qint64 pCdProduto, const QString& pLoteAntigo, qint64 pQtdLoteAntigo,
                                   const QDateTime& pDtEntrada, const QString& pLoteNovo, int pQtdLoteNovo,
                                   const QDateTime& pAgora, const QString& pUsuario);
 

@@ -137,13 +137,15 @@ private:
 // The barcode is compared without leading zeros on both sides (a typed 0007891
 // finds a stored 7891 and the reverse); a text of zeros alone never matches
 // one. The first row is the one used: the product of that code, else the
-// barcode that was read.
+// barcode that was read. Found by its code, the product stands for one unit;
+// found by a barcode, for that barcode's units.
 const QString TdmProduto::qryPegarProduto = QStringLiteral(
     "SELECT prd.cdProduto, prd.nmProduto, prd.Embalagem, prd.Altura, prd.Largura, prd.Comprimento, "
     "       prd.Volume, prd.Peso, prd.Liquido, prd.EstoqueMinimo, prd.EstoqueMaximo, "
     "       prd.ValidadeMinimaEntrada, prd.ValidadeMinimaSaida, prd.cdFabricante, prd.nmFabricante, "
     "       prd.cdProdutoControle, prd.nmProdutoControle, prd.cdEndereco, prd.nmEndereco, prd.nmEAN, "
-    "       COALESCE(ean.qtEAN, 1) AS qtEAN, prd.ControlSNGPC "
+    "       CASE WHEN prd.cdProduto = :pCdProduto THEN 1 ELSE COALESCE(ean.qtEAN, 1) END AS qtEAN, "
+    "       prd.ControlSNGPC "
     "  FROM vwProduto prd "
     "  LEFT JOIN tbProdutoEAN ean ON ean.cdProduto = prd.cdProduto "
     " WHERE prd.cdProduto = :pCdProduto "
@@ -419,9 +421,11 @@ const QString TdmProduto::qryRelatorioEstoqueGeral = QStringLiteral(
     "                    OR EXISTS (SELECT 1 FROM tbEstoqueExpedicao x WHERE x.cdLote = lte.cdLote))) "
     " ORDER BY prd.cdProduto");
 
-// The barcode exactly as typed (leading zeros count here).
+// The barcode exactly as typed (leading zeros count here); found by its code,
+// the product stands for one unit.
 const QString TdmProduto::qryPegarProdutoConferencia = QStringLiteral(
-    "SELECT prd.cdProduto, prd.nmProduto, COALESCE(ean.qtEAN, 1) AS qtEAN "
+    "SELECT prd.cdProduto, prd.nmProduto, "
+    "       CASE WHEN prd.cdProduto = :pCdProduto THEN 1 ELSE COALESCE(ean.qtEAN, 1) END AS qtEAN "
     "  FROM tbProduto prd "
     "  LEFT JOIN tbProdutoEAN ean ON ean.cdProduto = prd.cdProduto "
     " WHERE prd.cdProduto = :pCdProduto OR ean.nmEAN = :pNmEAN "
@@ -490,12 +494,12 @@ int TdmProduto::Salvar(const TDadosProduto& d)
                     {QStringLiteral("pCdProdutoControle"), d.CodigoControle}});
 }
 
-void TdmProduto::TravarEndereco(int pCdEndereco)
+bool TdmProduto::TravarEndereco(int pCdEndereco)
 {
     TConexao& cnt = Cnt();
-    const QString trava = cnt.Dialeto().ParaAtualizacao();
-    if (!trava.isEmpty())
-        cnt.Consultar(qryTravarEndereco + trava, {{QStringLiteral("pCdEndereco"), pCdEndereco}});
+    return !cnt.Consultar(qryTravarEndereco + cnt.Dialeto().ParaAtualizacao(),
+                          {{QStringLiteral("pCdEndereco"), pCdEndereco}})
+                .IsEmpty();
 }
 
 TDataPacket TdmProduto::ProdutoNoEndereco(const QString& pNmEndereco, qint64 pCdProdutoExceto)

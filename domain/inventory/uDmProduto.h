@@ -61,9 +61,10 @@ public:
     };
     // Returns the rows changed.
     static int Salvar(const TDadosProduto& d);
-    // Locks the address row until the transaction ends (no-op where the write
-    // transaction already excludes other writers).
-    static void TravarEndereco(int pCdEndereco);
+    // Locks the address row until the transaction ends (where the write
+    // transaction does not already exclude other writers); false when the
+    // address no longer exists.
+    static bool TravarEndereco(int pCdEndereco);
     // cdProduto, nmProduto of the products other than pCdProdutoExceto whose
     // picking address has that stored name, by code.
     static TDataPacket ProdutoNoEndereco(const QString& pNmEndereco, qint64 pCdProdutoExceto);

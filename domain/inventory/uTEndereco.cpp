@@ -320,8 +320,13 @@ void TEndereco::UpdateSetor(const QString& pNmEndereco, int pCdEnderecoSetor)
     transacao.Confirmar();
 }
 
-void TEndereco::RecusarSeVinculado(int pCodigo)
+// Inside the writing transaction, with the address row locked until the
+// commit: a product save giving this address to a product holds the same row,
+// and stock entering the address holds it too, so what is counted here is what
+// the delete or the block acts on.
+void TEndereco::TravarERecusarSeVinculado(int pCodigo)
 {
+    TdmEndereco::Travar(pCodigo);
     if (TdmEndereco::Vinculos(pCodigo) > 0) {
         const QString msg = QStringLiteral("Procedimento não autorizado. Existem Produto(s) vinculado(s) a este Endereço.");
         TPadrao(kNomeClasse).RegistrarErro(msg);
@@ -339,8 +344,8 @@ void TEndereco::GerarErroOcorreu(const std::exception& e)
 void TEndereco::Excluir(int pCodigo, THistorico& pHistorico)
 {
     try {
-        RecusarSeVinculado(pCodigo);
         TTransacao transacao(TdmPrincipal::Instancia().cntPrincipal(), TTransacao::ExigirNova);
+        TravarERecusarSeVinculado(pCodigo);
         if (TdmEndereco::TemEstoque(pCodigo))
             throw EErro(QStringLiteral("Procedimento não autorizado. Existe estoque neste Endereço."));
         if (TdmEndereco::Excluir(pCodigo) == 0)
@@ -357,8 +362,8 @@ void TEndereco::Excluir(int pCodigo, THistorico& pHistorico)
 void TEndereco::BlockAddress(int pCodigo, THistorico& pHistorico)
 {
     try {
-        RecusarSeVinculado(pCodigo);
         TTransacao transacao(TdmPrincipal::Instancia().cntPrincipal(), TTransacao::ExigirNova);
+        TravarERecusarSeVinculado(pCodigo);
         if (TdmEndereco::Bloquear(pCodigo) == 0)
             throw EErro(kNaoEncontrado);
         pHistorico.SetCodigoRegistro(pCodigo);

@@ -148,7 +148,7 @@ public:
 private:
     static std::unique_ptr<TEndereco> DoPacote(const TDataPacket& p);
     // The link check of delete and block.
-    static void RecusarSeVinculado(int pCodigo);
+    static void TravarERecusarSeVinculado(int pCodigo);
     // Step 4 of delete and block: logs and raises "Ocorreu um erro:\r" + message.
     [[noreturn]] static void GerarErroOcorreu(const std::exception& e);
 

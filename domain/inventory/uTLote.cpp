@@ -15,6 +15,13 @@ const QString kFalhaSalvar = QStringLiteral("Não foi possível Alterar o Lote!!
 const QString kFalhaCorrecao = QStringLiteral("Não foi possível realizar a correção. Ocorreu um erro.");
 const QString kOutroLote = QStringLiteral("Alteração inválida!\rExiste outro Lote cadastrado com essa descrição");
 const QString kVencimentoInvalido = QStringLiteral("Data de Vencimento inválida!");
+const QString kRecusaCorrecao = QStringLiteral("Não foi possível realizar a correção.\r");
+
+// A correction refused for a reason the operator can act on (shown as it is).
+class ERecusaCorrecao : public EErro {
+public:
+    using EErro::EErro;
+};
 
 // Expiry-named lots further ahead than this are typed in the lot form, not at the dock.
 constexpr int kMesesLimiteVencimento = 360;
@@ -244,49 +251,98 @@ void TLote::Alterar()
 
 void TLote::SalvarCorrecao(const TCorrecaoLote& vCorrecao)
 {
-    const qint64 produto = vCorrecao.CodigoProduto;
-    const QString& antigo = vCorrecao.LoteAntigo;
-    const QString usuario = vCorrecao.Usuario.left(255);
+    SalvarCorrecao(vCorrecao, TdmPrincipal::Instancia().cntPrincipal());
+}
+
+void TLote::SalvarCorrecao(const TCorrecaoLote& vCorrecao, TConexao& pConexao)
+{
     try {
-        TTransacao t(TdmPrincipal::Instancia().cntPrincipal(), TTransacao::ExigirNova);
-        const QDateTime agora = TRelogio::Agora();
-
-        // Read again here: a list prepared earlier (or a correction already
-        // made) must not create waiting-area stock from nothing.
-        qint64 soma = 0;
-        for (const TLoteCorrecao& n : vCorrecao.LotesNovos) {
-            if (n.Quantidade <= 0 || RemoverEspacos(n.Lote).isEmpty())
-                throw EErro(QStringLiteral("Lote novo inválido: '%1', quantidade %2.").arg(n.Lote).arg(n.Quantidade));
-            soma += n.Quantidade;
-        }
-        const qint64 quantidadeAntiga = TdmLote::QtdEspera(produto, antigo);
-        if (vCorrecao.LotesNovos.isEmpty() || quantidadeAntiga <= 0 || soma != quantidadeAntiga)
-            throw EErro(QStringLiteral("O Lote %1 tem %2 na Área de Espera; os novos Lotes somam %3.")
-                            .arg(antigo)
-                            .arg(quantidadeAntiga)
-                            .arg(soma));
-
-        QVariant fabricacaoAntiga;
-        QVariant vencimentoAntigo;
-        TdmLote::DatasLote(produto, antigo, fabricacaoAntiga, vencimentoAntigo);
-        const QVariant tipoEspera = TdmLote::TipoEspera();
-        TdmLote::ExcluirEspera(produto, antigo);
-
-        for (const TLoteCorrecao& n : vCorrecao.LotesNovos) {
-            const QString nome = RemoverEspacos(n.Lote).left(TdmLote::TamanhoLote);
-            TdmLote::RegistrarAjusteCorrecao(agora, usuario, produto, antigo, fabricacaoAntiga, vencimentoAntigo, nome,
-                                             n.DataFabricacao, n.DataVencimento);
-            TdmLote::DatasCorrecao(produto, nome, n.DataFabricacao, n.DataVencimento);
-            TdmLote::SomarEspera(produto, nome, n.Quantidade, n.DataFabricacao, n.DataVencimento, tipoEspera, agora,
-                                 usuario);
-            TdmLote::RegistrarCorrecao(produto, antigo, quantidadeAntiga, vCorrecao.DataEntrada, nome, n.Quantidade,
-                                       agora, usuario);
-        }
+        TTransacao t(pConexao, TTransacao::ExigirNova);
+        Corrigir(vCorrecao, pConexao);
         t.Confirmar();
+    } catch (const ERecusaCorrecao& e) {
+        TLote registro;
+        registro.RegistrarErro(e.Mensagem());
+        throw EErro(e.Mensagem());
     } catch (const std::exception& e) {
         TLote registro;
         registro.RegistrarErro(MensagemDe(e));
         registro.GerarNaoEncontrado(kFalhaCorrecao);
+    }
+}
+
+void TLote::Corrigir(const TCorrecaoLote& vCorrecao, TConexao& c)
+{
+    const qint64 produto = vCorrecao.CodigoProduto;
+    const QString& antigo = vCorrecao.LoteAntigo;
+    const QString usuario = vCorrecao.Usuario.left(255);
+    const QDateTime agora = TRelogio::Agora();
+
+    qint64 soma = 0;
+    QStringList nomes;
+    for (const TLoteCorrecao& n : vCorrecao.LotesNovos) {
+        const QString nome = RemoverEspacos(n.Lote).left(TdmLote::TamanhoLote);
+        if (n.Quantidade <= 0 || nome.isEmpty() || nomes.contains(nome, Qt::CaseInsensitive))
+            throw ERecusaCorrecao(kRecusaCorrecao + QStringLiteral("Lote novo inválido: \"%1\" com quantidade %2.")
+                                                        .arg(n.Lote)
+                                                        .arg(n.Quantidade));
+        nomes << nome;
+        soma += n.Quantidade;
+    }
+    if (nomes.isEmpty())
+        throw ERecusaCorrecao(kRecusaCorrecao + QStringLiteral("Informe os novos Lotes."));
+
+    // The row stays locked until the end: a second station correcting the
+    // same lot waits here and then reads what this one left.
+    const int cdAntigo = TdmLote::CodigoLote(c, produto, antigo);
+    const TdmLote::TEspera espera = cdAntigo > 0 ? TdmLote::TravarEspera(c, cdAntigo) : TdmLote::TEspera{};
+    if (!espera.Existe || espera.Quantidade <= 0)
+        throw ERecusaCorrecao(kRecusaCorrecao + QStringLiteral("O Lote %1 não está mais na Área de Espera. "
+                                                               "Informe o produto novamente.")
+                                                    .arg(antigo));
+    auto mudou = [&](qint64 atual) {
+        return ERecusaCorrecao(kRecusaCorrecao +
+                               QStringLiteral("A quantidade do Lote %1 na Área de Espera mudou para %2 (a correção "
+                                              "distribui %3). Informe o produto novamente.")
+                                   .arg(antigo)
+                                   .arg(atual)
+                                   .arg(soma));
+    };
+    if (espera.Quantidade != soma)
+        throw mudou(espera.Quantidade);
+    const qint64 esperaAntiga = TdmLote::TravarEsperaAntiga(c, produto, antigo);
+
+    QVariant fabricacaoAntiga;
+    QVariant vencimentoAntigo;
+    TdmLote::DatasLote(c, cdAntigo, fabricacaoAntiga, vencimentoAntigo);
+    const QVariant tipoEspera = TdmLote::TipoEspera(c);
+    if (TdmLote::ExcluirEspera(c, cdAntigo, espera.Quantidade) != 1)
+        throw mudou(TdmLote::TravarEspera(c, cdAntigo).Quantidade);
+    if (esperaAntiga >= 0)
+        TdmLote::ExcluirEsperaAntiga(c, produto, antigo);
+    // The units keep the time they entered the waiting area.
+    const QDateTime entrada = espera.DtEntrada.isValid() ? espera.DtEntrada : vCorrecao.DataEntrada;
+
+    for (int i = 0; i < vCorrecao.LotesNovos.size(); ++i) {
+        const TLoteCorrecao& n = vCorrecao.LotesNovos[i];
+        const QString& nome = nomes[i];
+        TdmLote::RegistrarAjusteCorrecao(c, agora, usuario, produto, antigo, fabricacaoAntiga, vencimentoAntigo, nome,
+                                         n.DataFabricacao, n.DataVencimento);
+        int cdNovo = TdmLote::CodigoLote(c, produto, nome);
+        if (cdNovo == 0) {
+            // The waiting area holds lots by their code: a number the product
+            // lacks becomes a lot of its own.
+            c.BloquearTabela(QStringLiteral("tbLote"));
+            cdNovo = TdmLote::ProximoCodigo(c);
+            TdmLote::Inserir(c, cdNovo, produto, nome, n.DataFabricacao, n.DataVencimento);
+        }
+        TdmLote::DatasCorrecao(c, cdNovo, produto, nome, n.DataFabricacao, n.DataVencimento);
+        TdmLote::SomarEsperaLote(c, cdNovo, n.Quantidade, entrada);
+        if (esperaAntiga >= 0)
+            TdmLote::SomarEspera(c, produto, nome, n.Quantidade, n.DataFabricacao, n.DataVencimento, tipoEspera, agora,
+                                 usuario);
+        TdmLote::RegistrarCorrecao(c, produto, antigo, espera.Quantidade, entrada, nome, n.Quantidade,
+                                   agora, usuario);
     }
 }
 

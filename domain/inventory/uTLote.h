@@ -8,6 +8,7 @@
 #include <QString>
 #include <memory>
 
+class TConexao;
 class TProduto;
 
 // One new lot of a waiting-area lot correction.
@@ -107,11 +108,19 @@ public:
     // The lot form's edit: as Salvar, but a number that another lot of the
     // product has is refused and Codigo stays as it was.
     void Alterar();
-    // Runs a waiting-area correction in its own transaction: the old lot's
-    // waiting-area quantity (older stock table) must equal the sum of the new
-    // lots, read again inside the transaction. Any failure raises "Não foi
-    // possível realizar a correção. Ocorreu um erro." without prefix.
+    // Runs a waiting-area correction in its own transaction on the main
+    // connection: the old lot's row in the waiting area the program keeps is
+    // locked and read again, and must still hold the sum of the new lots (the
+    // quantity the operator was shown); it moves to the new lots, creating
+    // the lot of a number the product lacks. The older stock table's
+    // waiting-area rows move with it where the old lot has one. A lot no
+    // longer there, a quantity changed meanwhile or an invalid new lot raise
+    // "Não foi possível realizar a correção." + CR + the reason; a database
+    // failure raises "Não foi possível realizar a correção. Ocorreu um erro.";
+    // both without prefix.
     static void SalvarCorrecao(const TCorrecaoLote& vCorrecao);
+    // The same on another connection (another station's).
+    static void SalvarCorrecao(const TCorrecaoLote& vCorrecao, TConexao& pConexao);
 
     // ---- Listings ----
     static TDataPacket ListarLotes(qint64 pCodigoProduto);
@@ -131,6 +140,7 @@ private:
     static std::unique_ptr<TLote> CriarLote(qint64 pCodigoProduto, const QDateTime& pFabricacao,
                                             const QDateTime& pVencimento, const QString& pUsuario);
     void Gravar(int pCodigoInformado, bool pSemAnterior);
+    static void Corrigir(const TCorrecaoLote& vCorrecao, TConexao& c);
 
     int FCodigo = 0;
     QString FLote;

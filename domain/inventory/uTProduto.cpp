@@ -10,6 +10,7 @@
 #include "domain/inventory/uTEnderecoTipo.h"
 #include "domain/inventory/uTEstoqueProducao.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace
@@ -231,6 +232,16 @@ void TProduto::RecusarEnderecoOcupado()
               QStringLiteral("Produto: ") + outro.Valor(0, QStringLiteral("nmProduto")).toString());
 }
 
+// The product may leave its picking address only when none of its stock is
+// left there; negative sums count as stock too.
+void TProduto::RecusarEstoqueNoEnderecoAntigo()
+{
+    if (FCodigoEnderecoAntigo > 0 && FCodigoEndereco != FCodigoEnderecoAntigo &&
+        TEstoqueProducao::PegarEstoqueProduto(FCodigo, EnderecoAntigo()->Endereco()) != 0)
+        GerarErro(QStringLiteral("O Endereço original do produto ainda possui estoque!") + kCrLf +
+                  QStringLiteral("Remova o estoque do endereço anterior antes de fazer esta alteração."));
+}
+
 void TProduto::Validar()
 {
     if (FCodigo <= 0)
@@ -254,12 +265,7 @@ void TProduto::Validar()
             QStringLiteral("Estoque de Reposição Mínimo inválido!") + kCrLf +
             QStringLiteral("O Estoque de Reposição Mínimo não pode ser maior que o Estoque de Reposição Máximo."));
     try {
-        // The product may leave its picking address only when none of its
-        // stock is left there; negative sums count as stock too.
-        if (FCodigoEnderecoAntigo > 0 && FCodigoEndereco != FCodigoEnderecoAntigo &&
-            TEstoqueProducao::PegarEstoqueProduto(FCodigo, EnderecoAntigo()->Endereco()) != 0)
-            GerarErro(QStringLiteral("O Endereço original do produto ainda possui estoque!") + kCrLf +
-                      QStringLiteral("Remova o estoque do endereço anterior antes de fazer esta alteração."));
+        RecusarEstoqueNoEnderecoAntigo();
         if (FValidadeMinimaEntrada < 0)
             GerarErro(QStringLiteral("Validade Mínima para Entrada inválida!"));
         if (FValidadeMinimaSaida < 0)
@@ -283,11 +289,22 @@ void TProduto::Salvar(THistorico& pHistorico)
     FVolume = int(volume);
     try {
         TTransacao transacao(TdmPrincipal::Instancia().cntPrincipal(), TTransacao::ExigirNova);
-        if (FCodigoEndereco > 0 && FCodigoEndereco != FCodigoEnderecoAntigo) {
-            // Two stations must not give one free address to two products:
-            // the address row stays locked until the commit, and the check
-            // is made again under the lock.
-            TdmProduto::TravarEndereco(FCodigoEndereco);
+        if (FCodigoEndereco != FCodigoEnderecoAntigo) {
+            // The checks of Validar are made again here, with both address
+            // rows locked until the commit (in code order, so two saves that
+            // swap addresses never wait for each other): the old address may
+            // be left only without stock, and stock entering an address holds
+            // its row too; two stations must not give one free address to two
+            // products, nor a product an address deleted meanwhile.
+            QList<int> enderecos;
+            for (int codigo : {FCodigoEnderecoAntigo, FCodigoEndereco})
+                if (codigo > 0)
+                    enderecos << codigo;
+            std::sort(enderecos.begin(), enderecos.end());
+            for (int codigo : enderecos)
+                if (!TdmProduto::TravarEndereco(codigo) && codigo == FCodigoEndereco)
+                    GerarErro(QStringLiteral("Endereço não encontrado!"));
+            RecusarEstoqueNoEnderecoAntigo();
             RecusarEnderecoOcupado();
         }
         TdmProduto::TDadosProduto d;

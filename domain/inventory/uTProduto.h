@@ -178,6 +178,7 @@ private:
     void VoltarEnderecoAntigo();
     // Refuses when another product holds the picking address.
     void RecusarEnderecoOcupado();
+    void RecusarEstoqueNoEnderecoAntigo();
     static std::unique_ptr<TProduto> DoPacote(const TDataPacket& p);
 
     qint64 FCodigo = 0;

@@ -30,7 +30,6 @@ T* Filho(QWidget* w, const char* nome)
 const QString kPrefixo = QStringLiteral("[TFrmEntradaCorrecaoLote] ");
 const QString kSomaMaior = QStringLiteral(
     "Quantidade inválida!\rA soma das quantidades dos novos lotes é maior que a quantidade disponível!");
-const QString kFalhaCorrecao = QStringLiteral("Não foi possível realizar a correção. Ocorreu um erro.");
 }  // namespace
 
 class CorrecaoLoteTeste : public BancoTeste {
@@ -284,35 +283,45 @@ TEST_P(CorrecaoLoteTeste, SameNameReplacesItsLineAndRemoveGivesTheQuantityBack)
     EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM CorrecaoEntrada")), 0);
 }
 
-// A correction the database refuses leaves its new lots in the list; starting
-// again from the lot must not add them to the ones typed next.
-TEST_P(CorrecaoLoteTeste, RetryAfterAFailedCorrectionStartsFromAnEmptyList)
+// A correction refused because another station changed the lot meanwhile
+// shows why, and the list shows the lot as it is now; starting again from the
+// lot must not add the refused new lots to the ones typed next.
+TEST_P(CorrecaoLoteTeste, RetryAfterARefusedCorrectionStartsFromWhatTheLotHoldsNow)
 {
     Abrir();
     IniciarCorrecao(QStringLiteral("SN2610B"));
     Inserir(QStringLiteral("SN2610C"), QStringLiteral("05/10/2026"), QStringLiteral("05/10/2028"),
             QStringLiteral("18"));
-    const QString mudar =
-        QStringLiteral("UPDATE Estoque SET QUANTIDADE = :pQtd WHERE LOCALIZACAO = '99999999' AND LOTE = 'SN2610B'");
-    OutraConexao()->Executar(mudar, {{QStringLiteral("pQtd"), 10}});
+    {
+        auto outra = OutraConexao();  // 8 units of the lot left the waiting area
+        outra->Executar(QStringLiteral("UPDATE tbEstoqueEspera SET qtLote = 10 WHERE cdLote = 2"));
+        outra->Executar(QStringLiteral("UPDATE Estoque SET QUANTIDADE = 10 WHERE LOCALIZACAO = '99999999' "
+                                       "AND LOTE = 'SN2610B'"));
+    }
     Salvar();
-    EXPECT_EQ(FMsg->Textos(), QStringList{kFalhaCorrecao});
+    EXPECT_EQ(FMsg->Textos(), QStringList{QStringLiteral("Não foi possível realizar a correção.\rA quantidade do "
+                                                         "Lote SN2610B na Área de Espera mudou para 10 (a correção "
+                                                         "distribui 18). Informe o produto novamente.")});
     EXPECT_FALSE(F->EmEdicao());
     EXPECT_EQ(Espera(QStringLiteral("SN2610C")), 0);
     EXPECT_EQ(NomesNovos(), QStringList{"SN2610C=18"});
+    EXPECT_EQ(Lote->currentText(), QStringLiteral("SN2610B"));
+    EXPECT_EQ(Filho<QLineEdit>(F.get(), "edtQtdTotal")->text(), QStringLiteral("10"));
 
-    OutraConexao()->Executar(mudar, {{QStringLiteral("pQtd"), 18}});
     ASSERT_TRUE(Corrigir->isEnabled()) << "the lot is still chosen";
     Corrigir->click();
     EXPECT_TRUE(F->LotesNovos().IsEmpty());
-    EXPECT_EQ(F->QtdRestante(), 18);
+    EXPECT_EQ(F->QtdRestante(), 10);
     Inserir(QStringLiteral("SN2610C"), QStringLiteral("05/10/2026"), QStringLiteral("05/10/2028"),
-            QStringLiteral("18"));
+            QStringLiteral("10"));
     FMsg->Caixas.clear();
     Salvar();
     EXPECT_EQ(FMsg->Textos(), QStringList{QStringLiteral("Registro salvo com sucesso!")});
-    EXPECT_EQ(Espera(QStringLiteral("SN2610C")), 18);
+    EXPECT_EQ(Espera(QStringLiteral("SN2610C")), 10);
     EXPECT_EQ(Espera(QStringLiteral("SN2610B")), 0);
+    EXPECT_EQ(Numero(QStringLiteral("SELECT qtLote FROM tbEstoqueEspera esp JOIN tbLote lte ON lte.cdLote = "
+                                    "esp.cdLote WHERE lte.cdProduto = 1001 AND lte.nmLote = 'SN2610C'")),
+              10);
     EXPECT_EQ(Numero(QStringLiteral("SELECT COUNT(*) FROM CorrecaoEntrada")), 1);
 }
 

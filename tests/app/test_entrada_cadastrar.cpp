@@ -1,6 +1,7 @@
 #include "app/uContextoAplicacao.h"
 #include "app/uFrmEntradaCadastrar.h"
 #include "app/uFrmPrincipal.h"
+#include "app/uFrmProdutoCadastrar.h"
 #include "core/platform/uRelogio.h"
 #include "core/uClientDataSet.h"
 #include "core/uErro.h"
@@ -16,9 +17,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -26,6 +31,10 @@
 
 namespace {
 const QString kPrefixo = QStringLiteral("[TfrmEntradaCadastrar] ");
+QString kProdutoForaDaNota()
+{
+    return QStringLiteral("Produto não encontrado!\rO produto informado não faz parte desta Nota Fiscal.");
+}
 
 QString Falha(const std::function<void()>& acao)
 {
@@ -461,6 +470,204 @@ TEST_P(EntradaCadastrarTeste, ControlledReceiptClosesThroughTheLabelConfirmation
     EXPECT_FALSE(principal->BtnAuthSNGPC->isVisible());
 
     f->close();
+    principal.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The operator never looks at the screen between reads of the scanner: a read
+// the form refuses keeps the cursor, its text selected, so that the next read
+// replaces it instead of filling the boxes field.
+TEST_P(EntradaCadastrarTeste, ARefusedReadKeepsTheCursorForTheNextOne)
+{
+    Parametro("EntForcarRegChegadaCarga", "0");
+    TfrmEntradaCadastrar::AutorizacaoSNGPC = [](QWidget*, int& autorizador) {
+        autorizador = 0;
+        return false;
+    };
+    struct Caso {
+        const char* nome;
+        QString entrada;
+        QString produto;  // read first (empty: the refused read is the product)
+        const char* campo;
+        QString recusado;
+        QString mensagem;
+        QString aceito;
+        const char* seguinte;
+    };
+    const QList<Caso> casos{
+        {"product off the invoice", "5001", QString(), "edtCodigoProduto", "1003",
+         kProdutoForaDaNota(), "1001", "edtLote"},
+        {"unknown lot", "5001", "1001", "edtLote", "NAOEXISTE", QStringLiteral("Lote não encontrado!"), "SN2609A",
+         "edtQtdCaixa"},
+        {"expiry beyond 360 months", "5002", "1009", "edtDataVencimento", "010157",
+         QStringLiteral("Data de Vencimento inválida!\rA Data de Vecimento está fora dos limites. Para confirmar o "
+                        "cadastro deste Lote, utilize a tela de edição dos Lotes"),
+         "301227", "edtQtdCaixa"},
+        {"controlled lot not authorised", "5011", "1004", "edtLote", "AN26K02",
+         QStringLiteral("Autorização negada para incluir/alterar lotes na entrada."), "AN26K01", "edtQtdCaixa"},
+    };
+    auto ler = [](const QString& codigo) {
+        QTest::keyClicks(QApplication::focusWidget(), codigo);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Abrir();
+        Carregar(c.entrada);
+        if (!c.produto.isEmpty())
+            ler(c.produto);
+        QLineEdit* campo = Campo(c.campo);
+        ASSERT_TRUE(campo->hasFocus()) << UltimaMensagem().toStdString();
+        ler(c.recusado);
+        EXPECT_EQ(UltimaMensagem(), kPrefixo + c.mensagem);
+        EXPECT_TRUE(campo->hasFocus());
+        EXPECT_FALSE(campo->selectedText().isEmpty());
+        EXPECT_EQ(campo->selectedText(), campo->text());
+        EXPECT_TRUE(Texto("edtQtdCaixa").isEmpty());
+
+        ler(c.aceito);
+        EXPECT_EQ(UltimaMensagem(), kPrefixo + c.mensagem) << "no new refusal";
+        EXPECT_NE(F->Produto(), nullptr);
+        EXPECT_TRUE(Campo(c.seguinte)->hasFocus());
+        EXPECT_TRUE(Texto("edtQtdCaixa").isEmpty());
+    }
+}
+
+// A product without picking address on a receipt to the picking address is
+// refused, but it stays with its lot set up: the cursor stays where the set-up
+// put it.
+TEST_P(EntradaCadastrarTeste, AProductWithoutPickingAddressKeepsItsLotSetUp)
+{
+    Cnt().Executar(QStringLiteral("UPDATE tbProduto SET cdEndereco = NULL WHERE cdProduto = 1009"));
+    Abrir();
+    Carregar(QStringLiteral("5006"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1009"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(UltimaMensagem(), kPrefixo + QStringLiteral("Produto sem Endereço de Picking"));
+    ASSERT_NE(F->Produto(), nullptr);
+    EXPECT_TRUE(Campo("edtDataVencimento")->hasFocus());
+}
+
+// The ERP may store the invoice's lot in small letters: it is still the lot
+// on the invoice, as the lot look-up finds it whatever its case.
+TEST_P(EntradaCadastrarTeste, AnInvoiceLotMatchesWhateverItsLetterCase)
+{
+    Parametro("EntForcarRegChegadaCarga", "0");
+    Cnt().Executar(QStringLiteral("UPDATE tbEntradaProdutoLote SET nmLote = 'an26k01' "
+                                  "WHERE cdEntrada = 5011 AND cdProduto = 1004"));
+    int pedidos = 0;
+    TfrmEntradaCadastrar::AutorizacaoSNGPC = [&pedidos](QWidget*, int& autorizador) {
+        ++pedidos;
+        autorizador = 0;
+        return false;
+    };
+    Abrir();
+    Carregar(QStringLiteral("5011"));
+    Digitar("edtCodigoProduto", QStringLiteral("1004"));
+    Digitar("edtLote", QStringLiteral("AN26K01"));
+    EXPECT_NE(F->Lote(), nullptr) << UltimaMensagem().toStdString();
+    EXPECT_EQ(pedidos, 0);
+}
+
+// Closing the window (its close box, a change of user) while a receipt is
+// being counted is refused with the reason, and the receipt, product and lot
+// stay: the count goes on.
+TEST_P(EntradaCadastrarTeste, ARefusedCloseKeepsTheReceiptBeingCounted)
+{
+    auto principal = std::make_unique<TfrmPrincipal>();
+    principal->DialogoLogin = [](int) { return TUsuario::PegarUsuario(3); };
+    principal->show();
+    QCoreApplication::processEvents();
+    TContextoAplicacao::Instancia().Usuario = principal->Usuario();
+    auto* f = qobject_cast<TfrmEntradaCadastrar*>(principal->AbrirMenu(QStringLiteral("mnuEntradaCadastrar")));
+    ASSERT_NE(f, nullptr) << UltimaMensagem().toStdString();
+    auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    auto* codigo = f->findChild<QLineEdit*>(QStringLiteral("edtCodigo"));
+    codigo->setText(QStringLiteral("5001"));
+    f->edtCodigoExit();
+    f->findChild<QLineEdit*>(QStringLiteral("edtCodigoProduto"))->setText(QStringLiteral("1001"));
+    f->edtCodigoProdutoExit();
+    ASSERT_NE(f->Produto(), nullptr) << UltimaMensagem().toStdString();
+
+    const QString emEdicao =
+        QStringLiteral("A janela \"Cadastrar Entrada\" está em edição!\rSalve ou cancele a digitação antes de fechá-la.");
+    EXPECT_FALSE(sub->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(UltimaMensagem(), emEdicao);
+    principal->BtnLogin->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(UltimaMensagem(), QStringLiteral("Troca de usuário cancelada!\r") + emEdicao);
+    principal->AcaoMenu(QStringLiteral("mnuAlterarUsuario"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(principal->Usuario()->Codigo(), 3);
+
+    ASSERT_EQ(TfrmEntradaCadastrar::Instancia(), f);
+    ASSERT_NE(f->Entrada(), nullptr);
+    ASSERT_NE(f->Produto(), nullptr);
+    auto* lote = f->findChild<QLineEdit*>(QStringLiteral("edtLote"));
+    lote->setText(QStringLiteral("SN2609A"));
+    f->edtLoteExit();
+    ASSERT_NE(f->Lote(), nullptr) << UltimaMensagem().toStdString();
+    f->findChild<QLineEdit*>(QStringLiteral("edtQtdUnidade"))->setText(QStringLiteral("7"));
+    f->btnInserirClick();
+    EXPECT_EQ(Contado(5001, 1).toInt(), 7) << UltimaMensagem().toStdString();
+
+    FMsg->Respostas << true;
+    f->Cancelar();
+    EXPECT_TRUE(sub->close());
+    principal.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// "Editar" opens the product form on the product; when that fails, a product
+// form opened by the click goes away, and one already open stays with what
+// was being typed in it.
+TEST_P(EntradaCadastrarTeste, AFailedEditFreesOnlyTheProductFormItOpened)
+{
+    QFile rav(QDir(Pasta()).filePath(QStringLiteral("Z7UZU.rav")));
+    ASSERT_TRUE(rav.open(QIODevice::WriteOnly));
+    rav.close();
+    // A product the ERP sent without its manufacturer: the product form does not find it.
+    Cnt().Executar(QStringLiteral("UPDATE tbProduto SET cdFabricante = NULL WHERE cdProduto = 1001"));
+    auto principal = std::make_unique<TfrmPrincipal>();
+    principal->DialogoLogin = [](int) { return TUsuario::PegarUsuario(3); };
+    principal->show();
+    QCoreApplication::processEvents();
+    TContextoAplicacao::Instancia().Usuario = principal->Usuario();
+    auto* f = qobject_cast<TfrmEntradaCadastrar*>(principal->AbrirMenu(QStringLiteral("mnuEntradaCadastrar")));
+    ASSERT_NE(f, nullptr) << UltimaMensagem().toStdString();
+    f->findChild<QLineEdit*>(QStringLiteral("edtCodigo"))->setText(QStringLiteral("5001"));
+    f->edtCodigoExit();
+    auto editar = [&] {
+        principal->AreaMdi()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(f->parentWidget()));
+        f->findChild<QLineEdit*>(QStringLiteral("edtCodigoProduto"))->setText(QStringLiteral("1001"));
+        f->edtCodigoProdutoExit();
+        ASSERT_NE(f->Produto(), nullptr) << UltimaMensagem().toStdString();
+        EXPECT_FALSE(Falha([f] { f->btnEditarClick(); }).isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    editar();
+    EXPECT_EQ(principal->JanelaDoMenu(QStringLiteral("mnuProduto")), nullptr);
+    EXPECT_EQ(principal->AreaMdi()->subWindowList().size(), 1) << "no product window left behind";
+
+    auto* produto = qobject_cast<TfrmProdutoCadastrar*>(principal->Produto2Click());
+    ASSERT_NE(produto, nullptr);
+    produto->edtCodigo->setText(QStringLiteral("1002"));
+    produto->edtCodigoExit();
+    ASSERT_NE(produto->Produto(), nullptr) << UltimaMensagem().toStdString();
+    auto* peso = produto->findChild<QLineEdit*>(QStringLiteral("edtPeso"));
+    peso->setText(QStringLiteral("777"));
+    const QPointer<TfrmProdutoCadastrar> vivo(produto);
+    editar();
+    ASSERT_TRUE(vivo) << "the product form open before stays";
+    EXPECT_EQ(principal->JanelaDoMenu(QStringLiteral("mnuProduto")), produto);
+    EXPECT_TRUE(produto->EmEdicao());
+    ASSERT_NE(produto->Produto(), nullptr);
+    EXPECT_EQ(produto->Produto()->Codigo(), 1002);
+    EXPECT_EQ(peso->text(), QStringLiteral("777"));
+
     principal.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

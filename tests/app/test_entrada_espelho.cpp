@@ -7,7 +7,10 @@
 #include "reports/uGradeRelatorioEstoque.h"
 #include "reports/uRelatorio.h"
 #include "tests/support/uBancoTeste.h"
+#include "uLeitorPdf.h"
 #include "uMensagensRoteiro.h"
+
+#include <QImage>
 
 #include <QDir>
 #include <QFile>
@@ -211,6 +214,65 @@ TEST_P(EntradaDetalheTeste, ImprimeEntradasComSeusLotesEExporta)
 
     const QString arquivo = Exportar();
     EXPECT_TRUE(QFile::exists(arquivo));
+}
+
+TEST_P(EntradaDetalheTeste, ImpressoComLegendaDosLotesSublinhadaELotesAlternados)
+{
+    Pesquisar(QString(), QStringLiteral("18/11/2026"));
+    F->Imprimir();
+    const TDataPacket& d = FRelatorio.Dados;
+    ASSERT_EQ(d.RecordCount(), 10);
+    const QList<TPaginaPdf> pdf = LerPdf(ConteudoPdf(FRelatorio));
+    ASSERT_EQ(pdf.size(), 1);
+    const TPaginaPdf& p = pdf[0];
+
+    // The first cell of every printed line, top to bottom, one per line of the data.
+    const QList<TPalavraPdf> codigo = p.Achar(QStringLiteral("Código"));
+    ASSERT_EQ(codigo.size(), 1);
+    QList<TPalavraPdf> primeiras;
+    for (const TPalavraPdf& w : p.Palavras)
+        if (std::abs(w.Caixa.left() - codigo[0].Caixa.left()) < 1 && w.Caixa.top() > codigo[0].Caixa.bottom())
+            primeiras << w;
+    std::sort(primeiras.begin(), primeiras.end(),
+              [](const auto& a, const auto& b) { return a.Caixa.top() < b.Caixa.top(); });
+    ASSERT_EQ(primeiras.size(), 10);
+    for (int l = 0; l < 10; ++l)
+        EXPECT_EQ(primeiras[l].Texto, TRelatorio::TextoValor(d.Valor(l, "Codigo"))) << "linha " << l;
+
+    // The page drawn at the PDF's resolution: a point of the PDF is 300/72 pixels.
+    const QList<QImage> imagens = RelatorioParaImagens(FRelatorio, 300);
+    ASSERT_EQ(imagens.size(), 1);
+    const QImage& img = imagens[0];
+    constexpr double k = 300.0 / 72;
+    // 5014: its line, the captions, two lots; 5015: its line, the captions, four lots.
+    for (const int l : {1, 5}) {
+        const QRectF c = primeiras[l].Caixa;
+        EXPECT_EQ(primeiras[l].Texto, QStringLiteral("Cód.Prod"));
+        // The captions of the lots end with the user's.
+        QList<TPalavraPdf> linha;
+        for (const TPalavraPdf& w : p.Palavras)
+            if (std::abs(w.Caixa.center().y() - c.center().y()) < 2)
+                linha << w;
+        std::sort(linha.begin(), linha.end(),
+                  [](const auto& a, const auto& b) { return a.Caixa.left() < b.Caixa.left(); });
+        ASSERT_GE(linha.size(), 2);
+        EXPECT_EQ(linha[linha.size() - 2].Texto + u' ' + linha.last().Texto, QStringLiteral("Usuário CheckIn"));
+        // A rule under them, across the page, above the first lot.
+        bool regra = false;
+        for (int y = int(c.bottom() * k) + 1; y < int(primeiras[l + 1].Caixa.top() * k) && !regra; ++y)
+            regra = qGray(img.pixel(img.width() / 4, y)) < 160 && qGray(img.pixel(img.width() / 2, y)) < 160
+                    && qGray(img.pixel(img.width() * 3 / 4, y)) < 160;
+        EXPECT_TRUE(regra) << "linha " << l;
+    }
+    // The lots of a receipt alternate between no background and light grey.
+    const QList<std::pair<int, QColor>> lotes{{2, Qt::white}, {3, QColor(0xEB, 0xEB, 0xEB)}, {6, Qt::white},
+                                              {7, QColor(0xEB, 0xEB, 0xEB)}, {8, Qt::white}, {9, QColor(0xEB, 0xEB, 0xEB)}};
+    for (const auto& [l, esperado] : lotes) {
+        const QRectF c = primeiras[l].Caixa;
+        const QColor fundo = img.pixelColor(int(c.left() * k) - 3, int(c.center().y() * k));
+        EXPECT_NEAR(fundo.red(), esperado.red(), 4) << "linha " << l;
+        EXPECT_NEAR(fundo.blue(), esperado.blue(), 4) << "linha " << l;
+    }
 }
 
 INSTANCIAR_NOS_MOTORES(EntradaDetalheTeste);

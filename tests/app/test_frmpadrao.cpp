@@ -6,7 +6,9 @@
 #include "tests/support/uBancoTeste.h"
 #include "uMensagensRoteiro.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -19,15 +21,19 @@ public:
         auto* l = new QVBoxLayout(this);
         edtA = new QLineEdit(this);
         edtB = new QLineEdit(this);
+        edtC = new QLineEdit(this);
         l->addWidget(edtA);
         l->addWidget(edtB);
+        l->addWidget(edtC);
         vgCodigoFuncao = 9;
     }
     void Editar() { Habilitar(); }
+    void Preparar() { PrepararHistorico(); }
     QString FalharCom;
     int Salvos = 0, Excluidos = 0, Limpos = 0;
     QLineEdit* edtA;
     QLineEdit* edtB;
+    QLineEdit* edtC;
 
 protected:
     void SalvarRegistro() override
@@ -183,6 +189,112 @@ TEST_P(FrmPadraoTeste, EnterAvancaEscFechaSoForaDaEdicao)
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(vivo) << "Esc fora da edição fecha a janela";
+}
+
+// A scanner types into whatever field has the cursor and ends with Enter (or
+// the operator tabs on): a field its leave reaction refuses keeps the cursor
+// with its text selected, so the next read replaces it instead of landing in
+// the next field.
+TEST_P(FrmPadraoTeste, ARefusedFieldKeepsTheCursorForTheNextRead)
+{
+    for (const Qt::Key tecla : {Qt::Key_Return, Qt::Key_Tab}) {
+        SCOPED_TRACE(tecla == Qt::Key_Return ? "Enter" : "Tab");
+        RoteiroMensagens msg;
+        std::unique_ptr<TfrmExemplo> f(TfrmPadrao::Criar<TfrmExemplo>());
+        QStringList lidos;
+        QWidget* focoNaReacao = nullptr;
+        TfrmPadrao::AoSairDoCampo(f->edtA, [&] {
+            focoNaReacao = QApplication::focusWidget();
+            lidos << f->edtA->text();
+            if (f->edtA->text() == u"999")
+                throw EErro(QStringLiteral("Produto não encontrado!"));
+            // A reaction may place the cursor itself.
+            if (f->edtA->text() == u"777")
+                f->edtC->setFocus();
+        });
+        f->show();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        f->edtA->setFocus();
+        auto ler = [](const QString& codigo, Qt::Key fim) {
+            QTest::keyClicks(QApplication::focusWidget(), codigo);
+            QTest::keyClick(QApplication::focusWidget(), fim);
+        };
+
+        ler(QStringLiteral("999"), tecla);
+        EXPECT_EQ(focoNaReacao, f->edtA) << "the reaction runs before the cursor moves";
+        EXPECT_EQ(msg->Textos(), QStringList{QStringLiteral("Produto não encontrado!")});
+        EXPECT_TRUE(f->edtA->hasFocus());
+        EXPECT_EQ(f->edtA->selectedText(), QStringLiteral("999"));
+
+        ler(QStringLiteral("1001"), tecla);
+        EXPECT_EQ(f->edtA->text(), QStringLiteral("1001"));
+        EXPECT_TRUE(f->edtB->hasFocus());
+        EXPECT_TRUE(f->edtB->text().isEmpty());
+
+        // Leaving the field by the keyboard runs its reaction once.
+        f->edtA->setFocus();
+        f->edtA->selectAll();
+        lidos.clear();
+        ler(QStringLiteral("777"), tecla);
+        EXPECT_EQ(lidos, QStringList{QStringLiteral("777")});
+        EXPECT_TRUE(f->edtC->hasFocus()) << "the cursor the reaction placed stays";
+    }
+}
+
+// A click on another field of the window after a refused read brings the
+// cursor back too.
+TEST_P(FrmPadraoTeste, ClickingAwayFromARefusedFieldBringsTheCursorBack)
+{
+    RoteiroMensagens msg;
+    std::unique_ptr<TfrmExemplo> f(TfrmPadrao::Criar<TfrmExemplo>());
+    TfrmPadrao::AoSairDoCampo(f->edtA, [&] {
+        if (f->edtA->text() == u"999")
+            throw EErro(QStringLiteral("Lote não encontrado!"));
+    });
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    f->edtA->setFocus();
+    QTest::keyClicks(f->edtA, QStringLiteral("999"));
+    QTest::mouseClick(f->edtB, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(msg->Textos(), QStringList{QStringLiteral("Lote não encontrado!")});
+    EXPECT_TRUE(f->edtA->hasFocus());
+    EXPECT_EQ(f->edtA->selectedText(), QStringLiteral("999"));
+}
+
+// A window with data being typed does not close: it says why and keeps what
+// it holds; once browsing, it closes and frees its variables.
+TEST_P(FrmPadraoTeste, ClosingInEditModeIsRefusedAndFreesNothing)
+{
+    RoteiroMensagens msg;
+    auto operador = TUsuario::PegarUsuario(2);
+    Contexto ctx(operador.get());
+    auto* f = TfrmPadrao::Criar<TfrmExemplo>();
+    QPointer<TfrmExemplo> vivo(f);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->setWindowTitle(QStringLiteral("Exemplo"));
+    f->show();
+    f->Editar();
+    f->Preparar();
+    EXPECT_FALSE(f->close());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(vivo);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_TRUE(f->EmEdicao());
+    EXPECT_NE(f->Historico(), nullptr) << "a refused close frees nothing";
+    ASSERT_EQ(msg->Caixas.size(), 1);
+    EXPECT_EQ(msg->Caixas[0].texto,
+              QStringLiteral("A janela \"Exemplo\" está em edição!\rSalve ou cancele a digitação antes de fechá-la."));
+    EXPECT_EQ(msg->Caixas[0].icone, TMensagens::TIcone::Aviso);
+
+    msg->Respostas << true;
+    f->Cancelar();
+    EXPECT_TRUE(f->close());
+    EXPECT_EQ(f->Historico(), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(vivo);
 }
 
 INSTANCIAR_NOS_MOTORES(FrmPadraoTeste);

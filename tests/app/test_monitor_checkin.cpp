@@ -6,6 +6,7 @@
 #include "reports/uGradeRelatorioEstoque.h"
 #include "reports/uRelatorio.h"
 #include "tests/support/uBancoTeste.h"
+#include "uLeitorPdf.h"
 #include "uMensagensRoteiro.h"
 
 #include <QDir>
@@ -191,6 +192,49 @@ TEST_P(MonitorCheckInTeste, MudarDataFechaImpressaoEExportacao)
     EXPECT_EQ(F->LblMediaPatio->text(), QString());
     EXPECT_EQ(F->LblMediaConferencia->text(), QString());
     EXPECT_EQ(F->Atalhos(), QList<TAtalhos>{aPesquisar});
+}
+
+TEST_P(MonitorCheckInTeste, ImpressoComFundoPorEntradaETitulosDasQuantidadesEMedias)
+{
+    Pesquisar(QStringLiteral("16/11/2026"), QStringLiteral("20/11/2026"));
+    F->Imprimir();
+    const QList<TPaginaPdf> pdf = LerPdf(ConteudoPdf(FRelatorio));
+    ASSERT_EQ(pdf.size(), 1);
+    const TPaginaPdf& p = pdf[0];
+    auto caixa = [&p](const char* texto) {
+        const QList<TPalavraPdf> achadas = p.Achar(QString::fromUtf8(texto));
+        EXPECT_EQ(achadas.size(), 1) << texto;
+        return achadas.value(0).Caixa;
+    };
+    // "Quantidade(s)" over the quantity captions, "Média" over its two.
+    const QRectF quantidades = caixa("Quantidade(s)"), nf = caixa("N.F."), espera = caixa("Espera");
+    EXPECT_LT(quantidades.bottom(), nf.top());
+    EXPECT_GE(quantidades.left(), nf.left() - 1);
+    EXPECT_LE(quantidades.right(), espera.right() + 1);
+    const QRectF media = caixa("Média"), patio = caixa("Pátio");
+    EXPECT_LT(media.bottom(), patio.top());
+    EXPECT_NEAR(media.center().y(), quantidades.center().y(), 1);
+
+    // Both lines of every second receipt on light grey, the others on white:
+    // the page drawn at the PDF's resolution, a point of the PDF is 300/72 pixels.
+    const QList<QImage> imagens = RelatorioParaImagens(FRelatorio, 300);
+    constexpr double k = 300.0 / 72;
+    ASSERT_EQ(imagens.size(), 1);
+    const TDataPacket& d = FRelatorio.Dados;
+    ASSERT_EQ(d.RecordCount(), 6);
+    for (int l = 0; l < d.RecordCount(); ++l) {
+        const QString primeira = TRelatorio::TextoValor(d.Valor(l, "Linha1")).section(u' ', 0, 0);
+        const QList<TPalavraPdf> achadas = p.Achar(primeira);
+        ASSERT_FALSE(achadas.isEmpty()) << primeira.toStdString();
+        // The word of the first column (a date can also appear further right).
+        const TPalavraPdf w = *std::min_element(achadas.begin(), achadas.end(), [](const auto& a, const auto& b) {
+            return a.Caixa.left() < b.Caixa.left();
+        });
+        const QColor fundo = imagens[0].pixelColor(int(w.Caixa.left() * k) - 3, int(w.Caixa.center().y() * k));
+        const QColor esperado = (l / 2) % 2 == 1 ? QColor(0xEB, 0xEB, 0xEB) : QColor(Qt::white);
+        EXPECT_NEAR(fundo.red(), esperado.red(), 4) << "linha " << l;
+        EXPECT_NEAR(fundo.blue(), esperado.blue(), 4) << "linha " << l;
+    }
 }
 
 INSTANCIAR_NOS_MOTORES(MonitorCheckInTeste);

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -404,6 +405,51 @@ TEST_P(ProdutoCadastrarTeste, ARefusedRelatedFormIsFreed)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_EQ(qobject_cast<TfrmProdutoCadastrarEAN*>(w), nullptr);
+}
+
+// A barcode or lot form that fails to load the product (one the ERP removed
+// meanwhile): a form opened by the click goes away; one already open stays,
+// with the barcode being typed in it.
+TEST_P(ProdutoCadastrarTeste, AFailedRelatedFormIsFreedOnlyWhenTheClickOpenedIt)
+{
+    Cnt().Executar(QStringLiteral("INSERT INTO tbProduto (cdProduto, nmProduto, Embalagem, Altura, Largura, "
+                                  "Comprimento, Peso, cdFabricante, cdProdutoControle) "
+                                  "VALUES (1099, 'Removido pelo ERP', 1, 1, 1, 1, 1, 1, 1)"));
+    auto abertos = [] {
+        QStringList r;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TfrmProdutoCadastrarEAN*>(w) || qobject_cast<TfrmProdutoCadastrarLote*>(w))
+                r << QString::fromLatin1(w->metaObject()->className());
+        r.sort();
+        return r;
+    };
+    Abrir();
+    Carregar(QStringLiteral("1001"));
+    Filho<QPushButton>(F.get(), "btnEANs")->click();
+    TfrmProdutoCadastrarEAN* ean = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = qobject_cast<TfrmProdutoCadastrarEAN*>(w))
+            ean = e;
+    ASSERT_NE(ean, nullptr) << FMsg->Textos().join(u'|').toStdString();
+    const QPointer<TfrmProdutoCadastrarEAN> vivo(ean);
+    ean->Novo();
+    auto* edtEAN = Filho<QLineEdit>(ean, "edtEAN");
+    edtEAN->setText(QStringLiteral("7891234567895"));
+
+    Cancelar();
+    Carregar(QStringLiteral("1099"));
+    Cnt().Executar(QStringLiteral("DELETE FROM tbProduto WHERE cdProduto = 1099"));
+    FMsg->Caixas.clear();
+    Filho<QPushButton>(F.get(), "btnEANs")->click();
+    Filho<QPushButton>(F.get(), "btnLotes")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FMsg->Textos(), QStringList(2, QStringLiteral("[TfrmProdutoCadastrar] Produto não encontrado!")));
+    ASSERT_TRUE(vivo) << "the barcode form open before stays";
+    EXPECT_TRUE(ean->EmEdicao());
+    EXPECT_EQ(edtEAN->text(), QStringLiteral("7891234567895"));
+    EXPECT_EQ(abertos(), QStringList{QStringLiteral("TfrmProdutoCadastrarEAN")}) << "the lot form it opened is gone";
+    ean->setAttribute(Qt::WA_DeleteOnClose, false);
+    delete ean;
 }
 
 // From the menu, each of the three product forms tests its own function code.

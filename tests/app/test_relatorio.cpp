@@ -1,3 +1,4 @@
+#include "app/uFrmEntradaCadastrar.h"
 #include "app/uFrmPrincipal.h"
 #include "core/uCp1252.h"
 #include "core/uErro.h"
@@ -16,6 +17,9 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
+#include <QTest>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSpinBox>
@@ -581,6 +585,50 @@ TEST_P(RelatorioMovAutomaticaTeste, MenuLeRelDivergenciaEMostraORelatorio)
 
     janela->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(TFrmRelConfMovAutomatica::Instancia(), nullptr);
+}
+
+// A window of its own, not a child of the main window: the same one whether
+// the menu or the check-in's print opens it, freed when it closes; Esc closes it.
+TEST_P(RelatorioMovAutomaticaTeste, JanelaSoltaDoMenuEDaImpressaoLiberadaAoFechar)
+{
+    RoteiroMensagens roteiro;
+    TfrmPrincipal principal;
+    auto contar = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += qobject_cast<TFrmRelConfMovAutomatica*>(w) != nullptr;
+        return n;
+    };
+    auto* janela = qobject_cast<TFrmRelConfMovAutomatica*>(principal.AbrirMenu(QStringLiteral("mnuRelMovAutomatica")));
+    ASSERT_NE(janela, nullptr);
+    EXPECT_EQ(janela->parentWidget(), nullptr);
+    EXPECT_TRUE(janela->isWindow());
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_TRUE(principal.AreaMdi()->subWindowList().isEmpty());
+
+    std::unique_ptr<TfrmEntradaCadastrar> cadastro(TfrmPadrao::Criar<TfrmEntradaCadastrar>());
+    cadastro->Imprimir();
+    EXPECT_EQ(TFrmRelConfMovAutomatica::Instancia(), janela);
+    EXPECT_EQ(contar(), 1);
+
+    const QPointer<TFrmRelConfMovAutomatica> vivo(janela);
+    QTest::keyClick(janela->EdtDtInicio, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(vivo);
+    EXPECT_EQ(principal.JanelaDoMenu(QStringLiteral("mnuRelMovAutomatica")), nullptr);
+
+    // Every print from the check-in: one window, gone once closed.
+    for (int i = 0; i < 2; ++i) {
+        cadastro->Imprimir();
+        TFrmRelConfMovAutomatica* f = TFrmRelConfMovAutomatica::Instancia();
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->parentWidget(), nullptr);
+        EXPECT_TRUE(f->isVisible());
+        f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_EQ(contar(), 0);
     EXPECT_EQ(TFrmRelConfMovAutomatica::Instancia(), nullptr);
 }
 

@@ -1,3 +1,4 @@
+#include "app/uContextoAplicacao.h"
 #include "app/uFrmPrincipal.h"
 #include "core/platform/uRelogio.h"
 #include "core/uClientDataSet.h"
@@ -12,6 +13,7 @@
 #include "reports/uFrmRelatorioEstoqueSegregado.h"
 #include "reports/uRelatorio.h"
 #include "tests/support/uBancoTeste.h"
+#include "uLeitorPdf.h"
 #include "uMensagensRoteiro.h"
 
 #include <QComboBox>
@@ -446,6 +448,23 @@ TEST_P(RelatorioEstoqueTeste, OcupacaoEnderecoBloqueadoOrdenacaoEImpressao)
 
     const QString arquivo = Exportar(f);
     EXPECT_TRUE(QFile::exists(arquivo));
+}
+
+TEST_P(RelatorioEstoqueTeste, OcupacaoImpressaComModuloEUsuarioDoProjetoDeRelatorios)
+{
+    const std::unique_ptr<TUsuario> usuario = TUsuario::PegarUsuario(1);
+    TContextoAplicacao::Instancia().Usuario = usuario.get();
+    auto* f = Abrir<TfrmRelatorioEnderecamentoPicking>();
+    TContextoAplicacao::Instancia().Usuario = nullptr;
+    f->Pesquisar();
+    f->Imprimir();
+    ASSERT_EQ(FImpressao.Vezes, 1);
+    const QList<TPaginaPdf> pdf = LerPdf(ConteudoPdf(FImpressao.Relatorio));
+    ASSERT_FALSE(pdf.isEmpty());
+    // The footer's last line: date, module, version, user, page.
+    const QString rodape = pdf[0].Linhas().last();
+    EXPECT_TRUE(rodape.contains(QStringLiteral("Módulo: Entrada Versão:"))) << rodape.toStdString();
+    EXPECT_TRUE(rodape.contains(QStringLiteral("Usuário: 1 - %1 Pág: 1").arg(usuario->Nome()))) << rodape.toStdString();
 }
 
 TEST_P(RelatorioEstoqueTeste, OcupacaoSemMascaraFalhaDepoisDeAtualizarOTotal)

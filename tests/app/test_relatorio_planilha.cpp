@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QTest>
 
 namespace {
@@ -240,6 +241,26 @@ TEST_P(PlanilhaCegaTeste, VariasEntradasVaoParaAImpressoraComUmAvisoNoFim)
     f->chkTodos->click();
     f->Imprimir();
     EXPECT_EQ(FImpressos.size(), 4);
+}
+
+TEST_P(PlanilhaCegaTeste, SemImpressoraNadaSaiENadaFicaImpresso)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty())
+        GTEST_SKIP() << "a estação tem impressora: a folha sairia nela";
+    TProjetoRelatorio::DefinirImpressora(nullptr);
+    TfrmRelatorioPlanilhaCega* f = FJanela.get();
+    PesquisarDezembro();
+    f->chkTodos->click();
+    QString erro;
+    try {
+        f->Imprimir();
+    } catch (const EErro& e) {
+        erro = e.Mensagem();
+    }
+    EXPECT_TRUE(erro.contains(QStringLiteral("Nenhuma impressora disponível na estação!"))) << erro.toStdString();
+    EXPECT_FALSE(FMensagens->Textos().contains(QStringLiteral("Impressão realizada com sucesso!")));
+    for (int cd : {5007, 5008, 5009, 5010})
+        EXPECT_EQ(StatusImpressao(cd), 1) << cd;
 }
 
 INSTANCIAR_NOS_MOTORES(PlanilhaCegaTeste);

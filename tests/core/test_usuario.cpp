@@ -6,6 +6,7 @@
 #include "core/uTUsuarioPerfil.h"
 #include "core/uTUsuarioStatus.h"
 #include "tests/support/uBancoTeste.h"
+#include "tests/support/uBloqueios.h"
 
 #include <QFile>
 #include <QSet>
@@ -63,6 +64,8 @@ const QString kInativo = QStringLiteral("Usuário inativo!\rO usuário informado
 const QString kSemModulo =
     QStringLiteral("Acesso não permitido!\rO usuário informado não tem permissão para acessar este Módulo.");
 const QString kNaoEncontrado = QStringLiteral("Usuário não encontrado!");
+const QString kVinculos = QStringLiteral("Operação inválida!\rExistem vínculos que impedem a exclusão deste usuário. "
+                                         "\rUtilize o campo \"Status\" para inativá-lo.");
 }  // namespace
 
 class UsuarioTeste : public BancoTeste {
@@ -258,19 +261,74 @@ TEST_P(UsuarioTeste, SalvarNovoUsuarioComSenhaPadraoEExtras)
     EXPECT_EQ(Erro([] { TUsuario::PegarUsuario(7); }), kNaoEncontrado);
 }
 
+// A user whose work is recorded cannot be deleted: every listing of that work
+// joins the user, so the work would drop out of them. One recorded piece of
+// work of any kind is enough.
 TEST_P(UsuarioTeste, ExcluirUsuario)
 {
-    // Paula holds an extra function: the delete is refused with the fixed message.
     THistorico h = Historico();
-    EXPECT_EQ(Erro([&] { TUsuario::Excluir(5, h); }),
-              QStringLiteral("Operação inválida!\rExistem vínculos que impedem a exclusão deste usuário. "
-                             "\rUtilize o campo \"Status\" para inativá-lo."));
-    EXPECT_EQ(TUsuario::PegarUsuario(5)->Codigo(), 5);
+    // Paula holds an extra function; Marcos has tallied, closed and moved stock.
+    for (int usuario : {5, 2}) {
+        EXPECT_EQ(Erro([&] { TUsuario::Excluir(usuario, h); }), kVinculos) << usuario;
+        EXPECT_EQ(TUsuario::PegarUsuario(usuario)->Codigo(), usuario);
+    }
 
-    TUsuario::Excluir(2, h);
-    EXPECT_EQ(Erro([] { TUsuario::PegarUsuario(2); }), kNaoEncontrado);
-    EXPECT_EQ(Observacao(2), QStringLiteral("Exclusão do Cadastro do Usuário"));
-    EXPECT_EQ(Erro([&] { TUsuario::Excluir(2, h); }), kNaoEncontrado);
+    // Rafael (4) has done nothing yet.
+    struct Caso {
+        const char* trabalho;
+        QString registrar;
+        QString desfazer;
+    };
+    const QList<Caso> casos{
+        {"contagem", "INSERT INTO tbEntradaConferenciaLote (cdEntrada, cdLote, cdUsuario, qtEntrada) "
+                     "VALUES (5001, 3, 4, 1)",
+         "DELETE FROM tbEntradaConferenciaLote WHERE cdUsuario = 4"},
+        {"autorização", "INSERT INTO tbEntradaConferenciaLote (cdEntrada, cdLote, cdUsuario, qtEntrada, CdUsuarioAuth) "
+                        "VALUES (5001, 3, 0, 1, 4)",
+         "DELETE FROM tbEntradaConferenciaLote WHERE CdUsuarioAuth = 4"},
+        {"segregado", "INSERT INTO tbEntradaConferenciaSegregado (cdEntrada, cdLote, cdUsuario, cdSegregadoMotivo, "
+                      "qtSegregada) VALUES (5001, 3, 4, 1, 1)",
+         "DELETE FROM tbEntradaConferenciaSegregado WHERE cdUsuario = 4"},
+        {"entrada fechada", "INSERT INTO tbEntradaLote (cdEntrada, cdLote, cdUsuario, qtEntrada) VALUES (5001, 3, 4, 1)",
+         "DELETE FROM tbEntradaLote WHERE cdUsuario = 4"},
+        {"histórico", "INSERT INTO tbHistorico (cdUsuario, cdFuncao, cdRegistro, DataHora) "
+                      "VALUES (4, 0, 1, '2026-12-01 10:00:00.000')",
+         "DELETE FROM tbHistorico WHERE cdUsuario = 4"},
+        {"movimentação", "INSERT INTO tbMovimentacao (cdUsuario, cdLote, DataHora, qtMovimentada, cdMovimentacaoTipo) "
+                         "VALUES (4, 1, '2026-12-01 10:00:00.000', 1, 2)",
+         "DELETE FROM tbMovimentacao WHERE cdUsuario = 4"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.trabalho);
+        Cnt().Executar(c.registrar);
+        EXPECT_EQ(Erro([&] { TUsuario::Excluir(4, h); }), kVinculos);
+        EXPECT_EQ(TUsuario::PegarUsuario(4)->Codigo(), 4);
+        Cnt().Executar(c.desfazer);
+    }
+    EXPECT_TRUE(Observacao(4).isEmpty());
+
+    TUsuario::Excluir(4, h);
+    EXPECT_EQ(Erro([] { TUsuario::PegarUsuario(4); }), kNaoEncontrado);
+    EXPECT_EQ(Observacao(4), QStringLiteral("Exclusão do Cadastro do Usuário"));
+    EXPECT_EQ(Erro([&] { TUsuario::Excluir(4, h); }), kNaoEncontrado);
+}
+
+// Another station is recording a stock movement of Rafael's while this one
+// deletes him: the delete waits for it under the user's lock, sees the
+// movement and refuses.
+TEST_P(UsuarioTeste, ExcluirUsuarioEnquantoOutraEstacaoRegistraSeuTrabalho)
+{
+    if (EhSQLite())
+        GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
+    TEstacaoConcorrente outra([this] { return OutraConexao(); },
+                              {QStringLiteral("INSERT INTO tbMovimentacao (cdUsuario, cdLote, DataHora, qtMovimentada, "
+                                              "cdMovimentacaoTipo) VALUES (4, 1, '2026-12-01 10:00:00.000', 1, 2)")});
+    outra.AguardarComandos();
+    THistorico h = Historico();
+    const QString erro = Erro([&] { TUsuario::Excluir(4, h); });
+    EXPECT_EQ(outra.Terminar(), QStringLiteral("esperaram"));
+    EXPECT_EQ(erro, kVinculos);
+    EXPECT_EQ(TUsuario::PegarUsuario(4)->Codigo(), 4);
 }
 
 TEST_P(UsuarioTeste, PerfilPegarSalvarExcluir)

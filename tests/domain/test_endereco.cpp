@@ -4,6 +4,9 @@
 #include "core/uTHistorico.h"
 #include "domain/inventory/uTEndereco.h"
 #include "tests/support/uBancoTeste.h"
+#include "tests/support/uBloqueios.h"
+
+#include <functional>
 
 namespace {
 template <class F>
@@ -341,6 +344,38 @@ TEST_P(EnderecoTeste, ExcluirEBloquear)
     TEndereco::BlockAddress(8, h);
     EXPECT_TRUE(TEndereco::PegarEndereco(8)->Status());
     EXPECT_EQ(Observacoes(8), QStringList{QStringLiteral("Endereço bloqueado: ")});
+}
+
+// Another station is giving the free address 8 to product 1002 (its product
+// save holds the address row until it commits) while this one deletes or
+// blocks that address: the link check is made under the same lock, sees the
+// product and refuses, and the address stays as it was.
+TEST_P(EnderecoTeste, ExcluirOuBloquearEnquantoOutraEstacaoVinculaOProduto)
+{
+    if (EhSQLite())
+        GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
+    const QString vinculado = QStringLiteral(
+        "Ocorreu um erro:\rProcedimento não autorizado. Existem Produto(s) vinculado(s) a este Endereço.");
+    THistorico h = Historico();
+    const QList<std::pair<const char*, std::function<void()>>> operacoes{
+        {"excluir", [&] { TEndereco::Excluir(8, h); }},
+        {"bloquear", [&] { TEndereco::BlockAddress(8, h); }},
+    };
+    for (const auto& [nome, operacao] : operacoes) {
+        SCOPED_TRACE(nome);
+        TEstacaoConcorrente outra(
+            [this] { return OutraConexao(); },
+            {QStringLiteral("SELECT cdEndereco FROM tbEndereco WHERE cdEndereco = 8 FOR UPDATE"),
+             QStringLiteral("UPDATE tbProduto SET cdEndereco = 8 WHERE cdProduto = 1002")});
+        outra.AguardarComandos();
+        const QString erro = Erro(operacao);
+        EXPECT_EQ(outra.Terminar(), QStringLiteral("esperaram"));
+        EXPECT_EQ(erro, vinculado);
+        EXPECT_EQ(Ler("SELECT COUNT(*) FROM tbEndereco WHERE cdEndereco = :pV AND COALESCE(Status, 0) = 0", 8).toInt(),
+                  1);
+        EXPECT_TRUE(Observacoes(8).isEmpty());
+        Cnt().Executar(QStringLiteral("UPDATE tbProduto SET cdEndereco = 3 WHERE cdProduto = 1002"));
+    }
 }
 
 INSTANCIAR_NOS_MOTORES(EnderecoTeste);

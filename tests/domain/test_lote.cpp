@@ -4,8 +4,11 @@
 #include "domain/inventory/uTLote.h"
 #include "domain/inventory/uTProduto.h"
 #include "tests/support/uBancoTeste.h"
+#include "tests/support/uBloqueios.h"
 
 #include <functional>
+#include <future>
+#include <thread>
 
 namespace {
 const QDateTime kAgora(QDate(2026, 12, 5), QTime(10, 30, 0));
@@ -51,6 +54,40 @@ protected:
     QString NomeLote(int codigo)
     {
         return Valor(QStringLiteral("SELECT nmLote FROM tbLote WHERE cdLote = :c"), {{"c", codigo}}).toString();
+    }
+    // The waiting area the program keeps, per lot number of the product ("" when none).
+    QStringList Espera(qint64 produto)
+    {
+        QStringList r;
+        const TDataPacket p = Cnt().Consultar(
+            QStringLiteral("SELECT lte.nmLote, esp.qtLote FROM tbEstoqueEspera esp "
+                           "  JOIN tbLote lte ON lte.cdLote = esp.cdLote WHERE lte.cdProduto = :p ORDER BY lte.nmLote"),
+            {{"p", produto}});
+        for (int i = 0; i < p.RecordCount(); ++i)
+            r << QStringLiteral("%1=%2").arg(p.Valor(i, 0).toString()).arg(p.Valor(i, 1).toInt());
+        return r;
+    }
+    // The older stock table at the waiting-area location, the same way.
+    QStringList EsperaAntiga(qint64 produto)
+    {
+        QStringList r;
+        const TDataPacket p = Cnt().Consultar(QStringLiteral("SELECT LOTE, QUANTIDADE FROM Estoque WHERE LOCALIZACAO = "
+                                                             "'99999999' AND COD_PROD = :p ORDER BY LOTE"),
+                                              {{"p", produto}});
+        for (int i = 0; i < p.RecordCount(); ++i)
+            r << QStringLiteral("%1=%2").arg(p.Valor(i, 0).toString()).arg(p.Valor(i, 1).toInt());
+        return r;
+    }
+    // Lot SN2609A of product 1001 (30 units in the waiting area) split into 20 + 10.
+    static TCorrecaoLote Dividir30()
+    {
+        TCorrecaoLote c;
+        c.CodigoProduto = 1001;
+        c.LoteAntigo = QStringLiteral("SN2609A");
+        c.Usuario = QStringLiteral("Ana");
+        c.LotesNovos = {{QStringLiteral("NOVO1"), QDate(2026, 9, 1), QDate(2028, 9, 1), 20},
+                        {QStringLiteral("NOVO2"), QDate(2026, 9, 2), QDate(2028, 9, 2), 10}};
+        return c;
     }
     QDate DataLote(int codigo, const char* coluna)
     {
@@ -362,16 +399,123 @@ TEST_P(LoteTeste, CorrecaoDivideOLoteDaAreaDeEspera)
               2);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM CorrecaoEntrada WHERE QtdLoteAntigo = 30")), 2);
 
+    // The waiting area the program keeps moves the same way; the new number
+    // became a lot of its own (code 19) and the units keep their entry time.
+    EXPECT_EQ(Espera(1001), (QStringList{"SN'X=20", "SN2609A=10", "SN2610B=18"}));
+    EXPECT_EQ(NomeLote(19), QStringLiteral("SN'X"));
+    EXPECT_EQ(DataLote(19, "dtVencimento"), QDate(2028, 9, 1));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT dtEntrada FROM tbEstoqueEspera WHERE cdLote = 19")).toDateTime(),
+              c.DataEntrada);
+
     // The same list again would create stock from nothing: the old lot now holds 10.
     EXPECT_EQ(Erro([&] { TLote::SalvarCorrecao(c); }),
-              QStringLiteral("Não foi possível realizar a correção. Ocorreu um erro."));
+              QStringLiteral("Não foi possível realizar a correção.\rA quantidade do Lote SN2609A na Área de Espera "
+                             "mudou para 10 (a correção distribui 30). Informe o produto novamente."));
     EXPECT_EQ(espera(QStringLiteral("SN'X")), 20);
+    EXPECT_EQ(Espera(1001), (QStringList{"SN'X=20", "SN2609A=10", "SN2610B=18"}));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM CorrecaoEntrada")), 2);
 
     // A lot save after a correction behaves as before.
     auto lote = NovoLote(1001, QStringLiteral("DEPOIS"), Dia(2026, 12, 1), Dia(2027, 12, 1));
     lote->Salvar();
-    EXPECT_EQ(lote->Codigo(), 19);
+    EXPECT_EQ(lote->Codigo(), 20);
+}
+
+// A lot that the program's own closing put in the waiting area has no row in
+// the older stock table: the correction works on the quantity the list shows
+// and leaves the older table as it was.
+TEST_P(LoteTeste, CorrecaoDeLoteQueSoOFechamentoRegistrou)
+{
+    Cnt().Executar(QStringLiteral("DELETE FROM Estoque WHERE LOCALIZACAO = '99999999' AND COD_PROD = 1001"));
+    const QStringList antiga = EsperaAntiga(1001);
+    const TDataPacket lista = TLote::PegarLoteEspera(QStringLiteral("1001"));
+    ASSERT_EQ(lista.Valor(0, "QtLote").toInt(), 30);
+
+    TLote::SalvarCorrecao(Dividir30());
+    EXPECT_EQ(Espera(1001), (QStringList{"NOVO1=20", "NOVO2=10", "SN2610B=18"}));
+    EXPECT_EQ(EsperaAntiga(1001), antiga);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM CorrecaoEntrada WHERE QtdLoteAntigo = 30")), 2);
+}
+
+// What the operator was shown no longer holds: the correction is refused with
+// the reason, and nothing changes.
+TEST_P(LoteTeste, CorrecaoRecusadaDizPorque)
+{
+    const QString recusa = QStringLiteral("Não foi possível realizar a correção.\r");
+    struct Caso {
+        const char* nome;
+        QString outraEstacao;  // what another station did since the list was read
+        QString desfazer;      // puts the demo data back for the next case
+        std::function<void(TCorrecaoLote&)> ajuste;
+        QString mensagem;
+    };
+    const QList<Caso> casos = {
+        {"quantidade mudou", "UPDATE tbEstoqueEspera SET qtLote = 25 WHERE cdLote = 1",
+         "UPDATE tbEstoqueEspera SET qtLote = 30 WHERE cdLote = 1", {},
+         recusa + "A quantidade do Lote SN2609A na Área de Espera mudou para 25 (a correção distribui 30). Informe o "
+                  "produto novamente."},
+        {"lote saiu da espera", "DELETE FROM tbEstoqueEspera WHERE cdLote = 1",
+         "INSERT INTO tbEstoqueEspera (cdLote, qtLote) VALUES (1, 30)", {},
+         recusa + "O Lote SN2609A não está mais na Área de Espera. Informe o produto novamente."},
+        {"lote novo repetido", "", "", [](TCorrecaoLote& c) { c.LotesNovos[1].Lote = QStringLiteral("novo1"); },
+         recusa + "Lote novo inválido: \"novo1\" com quantidade 10."},
+        {"quantidade zero", "", "", [](TCorrecaoLote& c) { c.LotesNovos[1].Quantidade = 0; },
+         recusa + "Lote novo inválido: \"NOVO2\" com quantidade 0."},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        if (!caso.outraEstacao.isEmpty())
+            OutraConexao()->Executar(caso.outraEstacao);
+        const QStringList antes = Espera(1001);
+        TCorrecaoLote c = Dividir30();
+        if (caso.ajuste)
+            caso.ajuste(c);
+        EXPECT_EQ(Erro([&] { TLote::SalvarCorrecao(c); }), caso.mensagem);
+        EXPECT_EQ(Espera(1001), antes);
+        EXPECT_EQ(EsperaAntiga(1001), (QStringList{"SN2609A=30", "SN2610B=18"}));
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM CorrecaoEntrada")), 0);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbLote WHERE nmLote LIKE 'NOVO%'")), 0);
+        if (!caso.desfazer.isEmpty())
+            Cnt().Executar(caso.desfazer);
+    }
+}
+
+// Two stations correct the same lot at the same moment. The first holds the
+// lot's waiting-area row while a third session keeps it from finishing; the
+// second starts meanwhile. Exactly one correction happens; the other is
+// refused with the reason, and the lot's 30 units stay 30.
+TEST_P(LoteTeste, DuasEstacoesCorrigemOMesmoLote)
+{
+    if (EhSQLite())
+        GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
+    // The third session holds the correction log until both stations wait.
+    TEstacaoConcorrente porteiro([this] { return OutraConexao(); },
+                                 {QStringLiteral("LOCK TABLE CorrecaoEntrada IN ACCESS EXCLUSIVE MODE")}, 2);
+    porteiro.AguardarComandos();
+    std::promise<QString> resultadoOutra;
+    std::thread outraEstacao([&] {
+        QString r = QStringLiteral("ok");
+        try {
+            auto c = OutraConexao();
+            TLote::SalvarCorrecao(Dividir30(), *c);
+        } catch (const std::exception& e) {
+            r = MensagemDe(e);
+        }
+        resultadoOutra.set_value(r);
+    });
+    // This station starts once the other one holds the lot and waits on the log.
+    const bool outraEsperando = AguardarSessoesBloqueadas(Cnt(), 1);
+    const QString nesta = Erro([] { TLote::SalvarCorrecao(Dividir30()); });
+    outraEstacao.join();
+    EXPECT_EQ(porteiro.Terminar(), QStringLiteral("esperaram"));
+    ASSERT_TRUE(outraEsperando);
+
+    EXPECT_EQ(resultadoOutra.get_future().get(), QStringLiteral("ok"));
+    EXPECT_EQ(nesta, QStringLiteral("Não foi possível realizar a correção.\rO Lote SN2609A não está mais na Área de "
+                                    "Espera. Informe o produto novamente."));
+    EXPECT_EQ(Espera(1001), (QStringList{"NOVO1=20", "NOVO2=10", "SN2610B=18"}));
+    EXPECT_EQ(EsperaAntiga(1001), (QStringList{"NOVO1=20", "NOVO2=10", "SN2610B=18"}));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM CorrecaoEntrada")), 2);
 }
 
 TEST_P(LoteTeste, RelatorioEPesquisa)

@@ -5,6 +5,7 @@
 #include "domain/inventory/uDmProduto.h"
 #include "domain/inventory/uTProduto.h"
 #include "tests/support/uBancoTeste.h"
+#include "tests/support/uBloqueios.h"
 
 #include <climits>
 
@@ -79,7 +80,13 @@ TEST_P(ProdutoTeste, PegarProdutoPorCodigoOuCodigoDeBarras)
         {"0007891000000011", 1001, 1},  // typed with leading zeros, stored without
         {"7891000200", 1006, 1},        // stored with leading zeros, typed without
         {"1012", 1012, 1},              // no barcode at all
+        {"1099", 1099, 1},              // code of a product sold only in boxes: one unit
+        {"17891000009912", 1099, 12},   // its box barcode
     };
+    Sql(QStringLiteral("INSERT INTO tbProduto (cdProduto, nmProduto, Embalagem, cdProdutoControle) "
+                       "VALUES (1099, 'Caixa fechada', 12, 1)"));
+    Sql(QStringLiteral("INSERT INTO tbProdutoEAN (cdEAN, cdProduto, nmEAN, Principal, qtEAN) "
+                       "VALUES (99, 1099, '17891000009912', 0, 12)"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto.toStdString());
         auto p = TProduto::PegarProduto(c.texto);
@@ -328,6 +335,37 @@ TEST_P(ProdutoTeste, EnderecoAnteriorComEstoqueNaoPodeSerDeixado)
     EXPECT_EQ(EnderecoGravado(1002).toInt(), 8);
 }
 
+// Another station brings stock of 1002 into its address 3 while this one moves
+// the product to the free address 8: the stock check is made under the lock
+// of the old address, which the stock entry holds until it commits, so the
+// move sees the stock and is refused.
+TEST_P(ProdutoTeste, EstoqueEntrandoNoEnderecoAnteriorDuranteOSalvar)
+{
+    if (EhSQLite())
+        GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
+    TEstacaoConcorrente outra([this] { return OutraConexao(); },
+                              {QStringLiteral("INSERT INTO tbEstoqueProducao (cdEndereco, cdLote, qtLote) "
+                                              "VALUES (3, 3, 12)")});
+    outra.AguardarComandos();
+    const QString erro = SalvarComEndereco(1002, 8);
+    EXPECT_EQ(outra.Terminar(), QStringLiteral("esperaram"));
+    EXPECT_EQ(erro, QStringLiteral("[TProduto] O Endereço original do produto ainda possui estoque!\r\n"
+                                   "Remova o estoque do endereço anterior antes de fazer esta alteração."));
+    EXPECT_EQ(EnderecoGravado(1002).toInt(), 3);
+    EXPECT_EQ(Historicos(1002), 0);
+}
+
+// The address chosen was deleted by another station after the form loaded it.
+TEST_P(ProdutoTeste, EnderecoExcluidoEnquantoOFormularioEstavaAberto)
+{
+    auto p = TProduto::PegarProduto(QStringLiteral("1002"));
+    p->SetEndereco(TEndereco::PegarEndereco(8));
+    OutraConexao()->Executar(QStringLiteral("DELETE FROM tbEndereco WHERE cdEndereco = 8"));
+    THistorico h = Historico();
+    EXPECT_EQ(Erro([&] { p->Salvar(h); }), QStringLiteral("[TProduto] Endereço não encontrado!"));
+    EXPECT_EQ(EnderecoGravado(1002).toInt(), 3);
+}
+
 TEST_P(ProdutoTeste, EnderecoDeOutroProdutoRecusaEVoltaAoAnterior)
 {
     auto p = TProduto::PegarProduto(QStringLiteral("1002"));
@@ -393,6 +431,9 @@ TEST_P(ProdutoTeste, PegarProdutoConferenciaEProductFound)
     EXPECT_EQ(p->Codigo(), 1002);
     EXPECT_EQ(p->Nome(), QStringLiteral("Detergente Líquido 500ml"));
     EXPECT_EQ(p->QtdEAN(), 24);
+    // By its code: one unit, not its box barcode's.
+    Sql(QStringLiteral("DELETE FROM tbProdutoEAN WHERE cdProduto = 1002 AND qtEAN = 1"));
+    EXPECT_EQ(TProduto::PegarProdutoConferencia(QStringLiteral("1002"))->QtdEAN(), 1);
     // Exact barcode only: leading zeros count here.
     EXPECT_EQ(Erro([] { TProduto::PegarProdutoConferencia(QStringLiteral("07891000000022")); }),
               QStringLiteral("Informe esse Código: Duvo_789/112 Produto não encontrado!"));

@@ -1,0 +1,232 @@
+// The printed pages as a reader gets them: the PDF read back by poppler.
+#include "core/platform/uRelogio.h"
+#include "reports/uExportacaoRelatorio.h"
+#include "reports/uFrmQprEstoque.h"
+#include "reports/uFrmRelatorioPlanilhaCega.h"
+#include "reports/uRelatorio.h"
+#include "uLeitorPdf.h"
+
+#include <QImage>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+TColunaRelatorio Coluna(const char* campo, const char* titulo, double largura = 0,
+                        TParteColuna parte = TParteColuna::Detalhe)
+{
+    TColunaRelatorio c;
+    c.Campo = QString::fromLatin1(campo);
+    c.Titulo = QString::fromUtf8(titulo);
+    c.Largura = largura;
+    c.Parte = parte;
+    return c;
+}
+
+// Rows of one, two and three lines, so that the page ends fall anywhere.
+TRelatorio RelatorioDeAlturasVariadas(int linhas, bool agrupado)
+{
+    TRelatorio r;
+    r.Titulo = QStringLiteral("Linhas de alturas variadas");
+    r.Cabecalho.Emissao = QDateTime(QDate(2026, 12, 1), QTime(10, 0));
+    r.Dados = TDataPacket({Campo(QStringLiteral("grupo"), TFieldType::ftString),
+                           Campo(QStringLiteral("codigo"), TFieldType::ftString),
+                           Campo(QStringLiteral("descricao"), TFieldType::ftString),
+                           Campo(QStringLiteral("data"), TFieldType::ftDate)});
+    for (int i = 0; i < linhas; ++i) {
+        QString descricao = QStringLiteral("Produto");
+        for (int k = 0; k < (i % 3) * 12; ++k)
+            descricao += QStringLiteral(" palavra");
+        descricao += QStringLiteral(" fim%1").arg(i);
+        r.Dados.AdicionarLinha({QStringLiteral("Grupo%1").arg(i / 4), QStringLiteral("Item%1").arg(i), descricao,
+                                QDate(2026, 1, 1).addDays(i)});
+    }
+    r.Colunas = {Coluna("grupo", "Grupo", 15, agrupado ? TParteColuna::Grupo : TParteColuna::Detalhe),
+                 Coluna("codigo", "Código", 15), Coluna("descricao", "Descrição", 55), Coluna("data", "Data", 15)};
+    if (agrupado)
+        r.Grupo = TGrupoRelatorio{QStringLiteral("grupo"), QString()};
+    return r;
+}
+
+// The page (0-based) of each word equal to `texto`.
+QList<int> PaginasDe(const QList<TPaginaPdf>& paginas, const QString& texto)
+{
+    QList<int> achadas;
+    for (int p = 0; p < paginas.size(); ++p)
+        for (int k = 0; k < paginas[p].Achar(texto).size(); ++k)
+            achadas << p;
+    return achadas;
+}
+
+constexpr double kMargemPt = 10 / 25.4 * 72;
+}  // namespace
+
+TEST(PaginasImpressas, NenhumaLinhaNemCabecalhoDeGrupoPartidoEntrePaginas)
+{
+    for (const bool agrupado : {false, true}) {
+        SCOPED_TRACE(agrupado ? "agrupado" : "simples");
+        const TRelatorio r = RelatorioDeAlturasVariadas(240, agrupado);
+        const QList<TPaginaPdf> paginas = LerPdf(ConteudoPdf(r));
+        ASSERT_GE(paginas.size(), 3);
+        for (int p = 0; p < paginas.size(); ++p) {
+            // The captions head every page.
+            EXPECT_EQ(paginas[p].Achar(QStringLiteral("Descrição")).size(), 1) << "página " << p + 1;
+            // No date cut by the page's end or by a column.
+            static const QRegularExpression dataPartida(QStringLiteral("^\\d{1,2}(/\\d{0,2}(/\\d{0,3})?)?$"));
+            const double rodape = paginas[p].Tamanho.height() - kMargemPt - 9 / 25.4 * 72;
+            for (const TPalavraPdf& w : paginas[p].Palavras) {
+                const bool partida = w.Caixa.top() < rodape && dataPartida.match(w.Texto).hasMatch();
+                EXPECT_FALSE(partida) << w.Texto.toStdString() << " na página " << p + 1;
+            }
+        }
+        for (int i = 0; i < 240; ++i) {
+            // Each row once, whole on one page: its code, its last word and its date together.
+            const QList<int> codigo = PaginasDe(paginas, QStringLiteral("Item%1").arg(i));
+            ASSERT_EQ(codigo.size(), 1) << "Item" << i;
+            EXPECT_EQ(PaginasDe(paginas, QStringLiteral("fim%1").arg(i)), codigo) << "Item" << i;
+            EXPECT_EQ(PaginasDe(paginas, QDate(2026, 1, 1).addDays(i).toString(QStringLiteral("dd/MM/yyyy"))), codigo)
+                << "Item" << i;
+        }
+        if (agrupado)
+            // A group's header row stands on the page of its first row.
+            for (int g = 0; g < 60; ++g) {
+                const QList<int> cabecalho = PaginasDe(paginas, QStringLiteral("Grupo%1").arg(g));
+                ASSERT_EQ(cabecalho.size(), 1) << "Grupo" << g;
+                EXPECT_EQ(PaginasDe(paginas, QStringLiteral("Item%1").arg(g * 4)), cabecalho) << "Grupo" << g;
+            }
+    }
+}
+
+TEST(PaginasImpressas, TituloLongoQuebradoDentroDaFolha)
+{
+    TRelatorio r = RelatorioDeAlturasVariadas(3, false);
+    QStringList palavras;
+    for (int i = 0; i < 40; ++i)
+        palavras << QStringLiteral("Fornecedor%1").arg(i);
+    r.Titulo = QStringLiteral("Planilha Cega - Entrada 5001 - ") + palavras.join(u' ') + QStringLiteral(" Ltda - Comercial");
+    for (const auto orientacao : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+        r.Orientacao = orientacao;
+        const QList<TPaginaPdf> paginas = LerPdf(ConteudoPdf(r));
+        ASSERT_EQ(paginas.size(), 1);
+        const TPaginaPdf& p = paginas[0];
+        QSet<double> linhas;
+        for (const QString& palavra : palavras + QStringList{"Ltda", "Comercial"}) {
+            const QList<TPalavraPdf> achadas = p.Achar(palavra);
+            ASSERT_EQ(achadas.size(), 1) << palavra.toStdString();
+            EXPECT_LE(achadas[0].Caixa.right(), p.Tamanho.width() - kMargemPt + 0.5) << palavra.toStdString();
+            linhas << std::round(achadas[0].Caixa.top());
+        }
+        EXPECT_GE(linhas.size(), 2) << "o título ocupa mais de uma linha";
+        // The body starts under the whole title.
+        const double fimTitulo = p.Achar(QStringLiteral("Comercial"))[0].Caixa.bottom();
+        EXPECT_GT(p.Achar(QStringLiteral("Descrição"))[0].Caixa.top(), fimTitulo);
+    }
+}
+
+namespace {
+class TQprEstoqueTeste : public TFrmQprEstoque {
+public:
+    using TFrmQprEstoque::DefinirRelatorio;
+};
+}  // namespace
+
+TEST(PaginasImpressas, ColunasDoEstoqueNoTamanhoDoConteudo)
+{
+    TRelogio::DefinirFonte([] { return QDateTime(QDate(2026, 12, 12), QTime(10, 0)); });
+    TQprEstoqueTeste f;
+    TRelatorio r;
+    f.DefinirRelatorio(r);
+    TDataPacket dados({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+                       Campo(QStringLiteral("nmProduto"), TFieldType::ftString),
+                       Campo(QStringLiteral("nmLote"), TFieldType::ftString),
+                       Campo(QStringLiteral("qtLote"), TFieldType::ftInteger),
+                       Campo(QStringLiteral("qtReservada"), TFieldType::ftInteger),
+                       Campo(QStringLiteral("dtFabricacao"), TFieldType::ftDate),
+                       Campo(QStringLiteral("dtVencimento"), TFieldType::ftDate),
+                       Campo(QStringLiteral("dtEntrada"), TFieldType::ftDateTime)});
+    for (int i = 0; i < 30; ++i)
+        dados.AdicionarLinha({7891000000000LL + i,
+                              QStringLiteral("MEDICAMENTO GENERICO DE NOME BEM COMPRIDO %1 COMPRIMIDOS REVESTIDOS").arg(i),
+                              QStringLiteral("LT2026-%1").arg(i, 4, 10, QLatin1Char('0')), 123456, 7890,
+                              QDate(2026, 2, 1), QDate(2027, 5, 2), QDateTime(QDate(2026, 5, 2), QTime(14, 35))});
+    r.Dados = dados;
+    const QList<TPaginaPdf> paginas = LerPdf(ConteudoPdf(r));
+    TRelogio::Reiniciar();
+    ASSERT_FALSE(paginas.isEmpty());
+    int fabricacoes = 0, vencimentos = 0, entradas = 0;
+    for (const TPaginaPdf& p : paginas) {
+        for (const char* titulo : {"Produto", "Lote", "Estoq", "Reserva", "Fabric.", "Vencto", "Entrada"})
+            EXPECT_EQ(p.Achar(QString::fromUtf8(titulo)).size(), 1) << titulo;
+        // Every date whole, the entry's time on the same line as its date.
+        fabricacoes += int(p.Achar(QStringLiteral("01/02/2026")).size());
+        vencimentos += int(p.Achar(QStringLiteral("02/05/2027")).size());
+        const QList<TPalavraPdf> datas = p.Achar(QStringLiteral("02/05/2026"));
+        const QList<TPalavraPdf> horas = p.Achar(QStringLiteral("14:35"));
+        ASSERT_EQ(datas.size(), horas.size());
+        for (int i = 0; i < datas.size(); ++i)
+            EXPECT_NEAR(datas[i].Caixa.center().y(), horas[i].Caixa.center().y(), 1.0);
+        entradas += int(datas.size());
+        for (const TPalavraPdf& w : p.Palavras)
+            EXPECT_LE(w.Caixa.right(), p.Tamanho.width() - kMargemPt + 0.5) << w.Texto.toStdString();
+    }
+    EXPECT_EQ(fabricacoes, 30);
+    EXPECT_EQ(vencimentos, 30);
+    EXPECT_EQ(entradas, 30);
+}
+
+TEST(PaginasImpressas, LinhasParaEscreverCabemNasSuasColunas)
+{
+    TCabecalhoPlanilhaCega c;
+    c.CdEntrada = 5001;
+    c.NrNotaFiscal = QStringLiteral("000123456");
+    c.NmFornecedor = QStringLiteral("Distribuidora de Produtos Farmacêuticos do Brasil Ltda - Comercial");
+    TDataPacket produtos({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+                          Campo(QStringLiteral("nmProduto"), TFieldType::ftString),
+                          Campo(QStringLiteral("nmFabricante"), TFieldType::ftString),
+                          Campo(QStringLiteral("Embalagem"), TFieldType::ftInteger),
+                          Campo(QStringLiteral("Volume"), TFieldType::ftInteger),
+                          Campo(QStringLiteral("nmEAN"), TFieldType::ftString),
+                          Campo(QStringLiteral("nmEndereco"), TFieldType::ftString)});
+    TDataPacket lotes({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint)});
+    for (int i = 0; i < 12; ++i) {
+        produtos.AdicionarLinha({1000 + i, QStringLiteral("PRODUTO DE NOME LONGO NUMERO %1 FRASCO 100 ML").arg(i),
+                                 QStringLiteral("LABORATORIO FABRICANTE"), 12, 1, QStringLiteral("789100000%1").arg(i, 4, 10, QLatin1Char('0')),
+                                 QStringLiteral("A0101%1").arg(i, 2, 10, QLatin1Char('0'))});
+        for (int k = 0; k <= i % 3; ++k)
+            lotes.AdicionarLinha({1000 + i});
+    }
+    const TRelatorio r = TfrmRelatorioPlanilhaCega::PlanilhaCega(
+        c, produtos, lotes, TDataPacket({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+                                         Campo(QStringLiteral("nmEAN"), TFieldType::ftString)}),
+        QStringLiteral("#.##.##.##"));
+    const QList<TPaginaPdf> paginas = LerPdf(ConteudoPdf(r));
+    ASSERT_FALSE(paginas.isEmpty());
+    int linhas = 0;
+    for (const TPaginaPdf& p : paginas) {
+        // The blank lines of one row, left to right, each whole and apart from the next.
+        QList<TPalavraPdf> branco;
+        for (const TPalavraPdf& w : p.Palavras)
+            if (w.Texto.startsWith(u'_'))
+                branco << w;
+        std::sort(branco.begin(), branco.end(), [](const TPalavraPdf& a, const TPalavraPdf& b) {
+            return std::make_pair(std::round(a.Caixa.top()), a.Caixa.left())
+                   < std::make_pair(std::round(b.Caixa.top()), b.Caixa.left());
+        });
+        ASSERT_EQ(branco.size() % 3, 0);
+        for (int i = 0; i < branco.size(); i += 3) {
+            ++linhas;
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(branco[i + k].Texto.toStdString(), "____________________");
+            EXPECT_LT(branco[i].Caixa.right(), branco[i + 1].Caixa.left());
+            EXPECT_LT(branco[i + 1].Caixa.right(), branco[i + 2].Caixa.left());
+            EXPECT_LE(branco[i + 2].Caixa.right(), p.Tamanho.width() - kMargemPt + 0.5);
+        }
+        // The captions of those columns stand over them.
+        EXPECT_EQ(p.Achar(QStringLiteral("Vencimento")).size(), 1);
+    }
+    // The supplier's name ends the title, whole and on the paper.
+    const QList<TPalavraPdf> fim = paginas[0].Achar(QStringLiteral("Comercial"));
+    ASSERT_EQ(fim.size(), 1);
+    EXPECT_LE(fim[0].Caixa.right(), paginas[0].Tamanho.width() - kMargemPt + 0.5);
+    EXPECT_EQ(linhas, 4 + 4 * 2 + 4 * 3);
+}
