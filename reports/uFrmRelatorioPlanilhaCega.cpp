@@ -443,7 +443,8 @@ TRelatorio TfrmRelatorioPlanilhaCega::LayoutPlanilhaCega(const TProjetoRelatorio
 }
 
 TRelatorio TfrmRelatorioPlanilhaCega::PlanilhaCega(const TCabecalhoPlanilhaCega& pEntrada, const TDataPacket& pProdutos,
-                                                   const TDataPacket& pLotes, const TDataPacket& pEANs)
+                                                   const TDataPacket& pLotes, const TDataPacket& pEANs,
+                                                   const QString& pMascara)
 {
     // Lines per product: one per invoice lot.
     QHash<qint64, int> lotes;
@@ -460,6 +461,7 @@ TRelatorio TfrmRelatorioPlanilhaCega::PlanilhaCega(const TCabecalhoPlanilhaCega&
     TClientDataSet produtos;
     produtos.SetIndexFieldNames(QStringLiteral("nmProduto"));
     produtos.CarregarPacote(pProdutos);
+    const bool mascarado = produtos.FindField(QStringLiteral("Endereco"));
 
     TDataPacket dados(TFieldDefs{Campo(kCdProduto, TFieldType::ftLargeint), Campo(QStringLiteral("Produto"), TFieldType::ftString),
                                  Campo(QStringLiteral("Embalagem"), TFieldType::ftInteger),
@@ -477,7 +479,9 @@ TRelatorio TfrmRelatorioPlanilhaCega::PlanilhaCega(const TCabecalhoPlanilhaCega&
         QString ean = produtos.AsString(QStringLiteral("nmEAN"));
         if (finais.contains(codigo))
             ean += QStringLiteral("\nFinais: ") + finais.value(codigo).join(QStringLiteral(" / "));
-        const QString endereco = produtos.AsString(QStringLiteral("Endereco"));
+        const QString endereco = mascarado ? produtos.AsString(QStringLiteral("Endereco"))
+                                           : AplicarMascaraEndereco(produtos.AsString(QStringLiteral("nmEndereco")),
+                                                                    pMascara);
         for (int i = 0; i < std::max(1, lotes.value(codigo)); ++i)
             dados.AdicionarLinha({codigo, produto, produtos.FieldByName(QStringLiteral("Embalagem")),
                                   produtos.FieldByName(QStringLiteral("Volume")), ean, endereco, kLinhaEmBranco,

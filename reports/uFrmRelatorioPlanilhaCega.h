@@ -53,10 +53,13 @@ public:
     TFornecedor* Fornecedor() const { return vgFornecedor.get(); }
 
     // The sheet of one receipt: its products by name (as the query gives
-    // them, with the picking address already masked in Endereco), each
-    // followed by a blank line per invoice lot (one at least).
+    // them), each followed by a blank line per invoice lot (one at least).
+    // The picking address printed is the products' Endereco when they carry
+    // it already masked (the report project's connection), else nmEndereco
+    // under pMascara.
     static TRelatorio PlanilhaCega(const TCabecalhoPlanilhaCega& pEntrada, const TDataPacket& pProdutos,
-                                   const TDataPacket& pLotes, const TDataPacket& pEANs);
+                                   const TDataPacket& pLotes, const TDataPacket& pEANs,
+                                   const QString& pMascara = QString());
     // The report project's layout "PlanilhaCega": the receipt the connection
     // dscPlanilhaCegaEntradas is on, with dscPlanilhaCegaProdutos,
     // dscPlanilhaCegaLotes and dscPlanilhaCegaEANs.
