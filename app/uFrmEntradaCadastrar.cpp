@@ -448,15 +448,20 @@ void TfrmEntradaCadastrar::CriarDashboard(QWidget* pai)
     li->addWidget(bloco("Segregado", {LblSegregado, LblPercSegregado}));
     li->addWidget(bloco("Pendente", {LblPendente, LblPercPendente}));
     layout->addWidget(indices);
-    auto* tempos = new QHBoxLayout;
-    tempos->addWidget(bloco("Chegada Carga", {LblDtChegadaCarga, LblHrChegadaCarga}));
-    tempos->addWidget(bloco("Início Conferência", {LblConfIni, LblHrConfIni}));
-    tempos->addWidget(bloco("Término Conferência", {LblConfFin, LblHrConfFin}));
-    tempos->addWidget(bloco("Tempo no Pátio", {LblTempoEsperaPatio}));
-    tempos->addWidget(bloco("Tempo Conferência", {LblTempoConf}));
-    tempos->addWidget(bloco("Unidades Hora", {LblUnidHora}));
-    tempos->addWidget(bloco("Saldo Área de Espera", {LblEstoqueEspera, LblPercEstoqueEspera}));
-    tempos->addWidget(bloco("Tempo na Espera", {LblTempoEspera}));
+    // The eight time tiles in two rows of four: in one row their captions
+    // need more width than a docked window has, and would be cut.
+    auto* tempos = new QGridLayout;
+    const QList<QGroupBox*> blocosTempo{
+        bloco("Chegada Carga", {LblDtChegadaCarga, LblHrChegadaCarga}),
+        bloco("Início Conferência", {LblConfIni, LblHrConfIni}),
+        bloco("Término Conferência", {LblConfFin, LblHrConfFin}),
+        bloco("Tempo no Pátio", {LblTempoEsperaPatio}),
+        bloco("Tempo Conferência", {LblTempoConf}),
+        bloco("Unidades Hora", {LblUnidHora}),
+        bloco("Saldo Área de Espera", {LblEstoqueEspera, LblPercEstoqueEspera}),
+        bloco("Tempo na Espera", {LblTempoEspera})};
+    for (int i = 0; i < blocosTempo.size(); ++i)
+        tempos->addWidget(blocosTempo[i], i / 4, i % 4);
     layout->addLayout(tempos);
     layout->addWidget(WebCharts1, 1);
 }
@@ -542,10 +547,11 @@ void TfrmEntradaCadastrar::LigarReacoes()
 
 void TfrmEntradaCadastrar::AjustarColunas()
 {
+    // The designed width, widened where the caption would not fit whole.
     auto largura = [this](const char* campo, int px) {
         const int c = FModeloProdutos->ColunaDoCampo(QString::fromLatin1(campo));
         if (c >= 0)
-            dbgProdutos->setColumnWidth(c, px);
+            dbgProdutos->setColumnWidth(c, qMax(px, dbgProdutos->horizontalHeader()->sectionSizeHint(c)));
     };
     largura("nmProduto", 280);
     for (const char* campo : {"qtEntrada", "qtSegregada", "qtDevolvida", "qtDivergente"})
@@ -1747,6 +1753,12 @@ void TfrmEntradaCadastrar::GerarGrafico()
     WebCharts1->DefinirLegenda(TGrafico::plTopo);
     WebCharts1->DefinirMostrarValores(true);
     const int serie = WebCharts1->AdicionarSerie(QStringLiteral("SKU Conferidos"), QColor(0, 0, 128));
-    for (const auto& linha : CdsGraphPorUsuario.Linhas())
-        WebCharts1->AdicionarPonto(serie, linha[0].toString(), linha[1].toDouble());
+    // Each user's bar in its own shade ("r, g, b").
+    for (const auto& linha : CdsGraphPorUsuario.Linhas()) {
+        const QStringList rgb = linha[2].toString().split(u',');
+        const QColor cor = rgb.size() == 3 ? QColor(rgb[0].trimmed().toInt(), rgb[1].trimmed().toInt(),
+                                                    rgb[2].trimmed().toInt())
+                                           : QColor();
+        WebCharts1->AdicionarPonto(serie, linha[0].toString(), linha[1].toDouble(), cor);
+    }
 }

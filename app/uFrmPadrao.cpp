@@ -11,6 +11,7 @@
 #include "core/uTHistorico.h"
 #include "core/uTParametro.h"
 #include "core/uTUsuario.h"
+#include "reports/uProjetoRelatorio.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,7 +19,9 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 
 namespace {
@@ -281,9 +284,20 @@ QString TfrmPadrao::PegarParametro(const QString& pNome) const
     return TParametro::PegarParametro(pNome);
 }
 
-void TfrmPadrao::ExecutarRelatorio(const QString&, int, const QString&, bool)
+void TfrmPadrao::ExecutarRelatorio(const QString& nome, int destino, const QString& arquivoPdf, bool pdf)
 {
-    GerarErro(QStringLiteral("Relatórios ainda não disponíveis nesta versão."));
+    // The project is closed after every run, whatever happened.
+    TProjetoRelatorio& projeto = TProjetoRelatorio::Instancia();
+    const auto fechar = qScopeGuard([&projeto] { projeto.Fechar(); });
+    projeto.DefinirParametro(QStringLiteral("Modulo"), QString::fromUtf8(TInicializacao::NomeAplicacao));
+    projeto.DefinirParametro(QStringLiteral("Versao"), VersaoArquivo());
+    projeto.DefinirParametro(QStringLiteral("Usuario"),
+                             vgUsuario ? QStringLiteral("%1 - %2").arg(vgUsuario->Codigo()).arg(vgUsuario->Nome())
+                                       : QString());
+    if (pdf)
+        projeto.ExecutarPdf(nome, arquivoPdf);
+    else
+        projeto.Executar(nome, destino, this);
 }
 
 TfrmAguarde* TfrmPadrao::AguardeAtual()
@@ -295,6 +309,16 @@ void TfrmPadrao::MostrarAguarde()
 {
     if (gAguarde)
         return;
+    // Disabling a window drops its keyboard focus; when it comes back the
+    // frame would hand the keyboard, and with it the active child, to the
+    // first window in its tab order. The operator's window and field are
+    // noted to be given back.
+    vgFocoAnterior = QApplication::focusWidget();
+    vgJanelaAtiva = QApplication::activeWindow();
+    vgFilhaAtiva.clear();
+    if (vgJanelaAtiva)
+        if (auto* area = vgJanelaAtiva->findChild<QMdiArea*>())
+            vgFilhaAtiva = area->activeSubWindow();
     vgWindowList.clear();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && w->isEnabled()) {
@@ -324,6 +348,15 @@ void TfrmPadrao::FecharAguarde()
     if (gAguarde)
         gAguarde->close();
     gAguarde.clear();
+    if (vgFilhaAtiva && vgFilhaAtiva->mdiArea())
+        vgFilhaAtiva->mdiArea()->setActiveSubWindow(vgFilhaAtiva);
+    if (vgFocoAnterior && vgFocoAnterior->isEnabled())
+        vgFocoAnterior->setFocus(Qt::OtherFocusReason);
+    if (vgJanelaAtiva && vgJanelaAtiva->isVisible())
+        vgJanelaAtiva->activateWindow();
+    vgFocoAnterior.clear();
+    vgJanelaAtiva.clear();
+    vgFilhaAtiva.clear();
 }
 
 void TfrmPadrao::AoSairDoCampo(QWidget* campo, std::function<void()> reacao)

@@ -9,6 +9,7 @@ class TUsuario;
 class TImpressora;
 class THistorico;
 class TfrmAguarde;
+class QMdiSubWindow;
 
 // The toolbar actions a window may enable.
 enum TAtalhos : quint8 { aNovo = 0, aSalvar, aCancelar, aExcluir, aPesquisar, aImprimir, aExportar };
@@ -58,6 +59,10 @@ public:
     QString PegarParametro(const QString& pNome) const;
     void RegistrarInfo(const QString& mensagem) const;
     [[noreturn]] void GerarErro(const QString& mensagem) const;
+    // Runs a report of the report project by name: destino 1 to the preview,
+    // any other to the printer; with pdf, into arquivoPdf without a dialog.
+    // The parameters Modulo, Versao and Usuario are set for the run, and the
+    // project is closed after it.
     void ExecutarRelatorio(const QString& nome, int destino, const QString& arquivoPdf, bool pdf);
 
     // One wait window for the whole program.
@@ -118,6 +123,10 @@ private:
 
     QString FNomeClasse;
     QList<QPointer<QWidget>> vgWindowList;
+    // Where the operator was when the wait window opened.
+    QPointer<QWidget> vgFocoAnterior;
+    QPointer<QWidget> vgJanelaAtiva;
+    QPointer<QMdiSubWindow> vgFilhaAtiva;
 };
 
 // Whether a user holds a function code (profile and personal grants).

@@ -14,6 +14,7 @@
 #include "app/uFrmProdutoCadastrarLote.h"
 #include "app/uFrmSobre.h"
 #include "app/uFrmUsuarioAlterarSenha.h"
+#include "app/uInicializacao.h"
 #include "app/uMensagens.h"
 #include "core/platform/uPastaPrograma.h"
 #include "core/platform/uRelogio.h"
@@ -191,8 +192,10 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
 {
     gPrincipal = this;
     setObjectName(QStringLiteral("frmPrincipal"));
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(QString::fromUtf8(TInicializacao::Titulo));
+    // The frame fills the screen; 1024 x 700 is its size once restored.
     resize(1024, 700);
+    setWindowState(Qt::WindowMaximized);
 
     FMdi = new QMdiArea(this);
     FMdi->setBackground(kCorFundo);
@@ -429,7 +432,7 @@ void TfrmPrincipal::PreencherPaineis()
     FPainel[0]->setText(QStringLiteral("Versão: ") + VersaoArquivo());
     QString banco;
     if (TdmPrincipal::Existe())
-        banco = TdmPrincipal::Instancia().Configuracao().Descricao();
+        banco = TdmPrincipal::Instancia().ServidorBanco();
     FPainel[1]->setText(QStringLiteral("Servidor/Banco: ") + banco);
 }
 
@@ -659,13 +662,17 @@ QMdiSubWindow* TfrmPrincipal::MostrarNoMdi(QWidget* janela)
         const QSize tamanho = janela->testAttribute(Qt::WA_Resized) ? janela->size() : janela->sizeHint();
         janela->show();
         QSize moldura = tamanho + sub->size() - janela->size();
-        // Never larger than the frame's area, and never placed out of sight.
+        // Never larger than the frame's area, and wholly inside it: the area
+        // placed the frame for its first size, so a grown frame is pulled
+        // back until its right and bottom edges (and the close button) show.
         const QSize area = FMdi->viewport()->size();
         if (area.width() > 200 && area.height() > 200)
             moldura = moldura.boundedTo(area);
         sub->resize(moldura);
-        if (sub->x() < 0 || sub->y() < 0)
-            sub->move(qMax(0, sub->x()), qMax(0, sub->y()));
+        const int x = qMax(0, qMin(sub->x(), area.width() - sub->width()));
+        const int y = qMax(0, qMin(sub->y(), area.height() - sub->height()));
+        if (x != sub->x() || y != sub->y())
+            sub->move(x, y);
     }
     if (sub->isMinimized())
         sub->showNormal();

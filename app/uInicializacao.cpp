@@ -6,8 +6,11 @@
 #include "core/uDmPrincipal.h"
 #include "core/uErro.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPalette>
 #include <QStyleFactory>
+#include <QTranslator>
 #include <memory>
 
 void TInicializacao::AplicarEstilo(QApplication& app)
@@ -27,14 +30,45 @@ void TInicializacao::AplicarEstilo(QApplication& app)
     p.setColor(QPalette::HighlightedText, Qt::white);
     p.setColor(QPalette::ToolTipBase, QColor(0xff, 0xff, 0xe1));
     p.setColor(QPalette::ToolTipText, texto);
+    // What may not be used now must look so: disabled fields on the window's
+    // grey instead of white, disabled captions and texts faded, so that the
+    // enable/disable rules of every window can be seen.
+    const QColor apagado(0x8a, 0x92, 0x9c);
+    p.setColor(QPalette::Disabled, QPalette::Base, fundo);
+    p.setColor(QPalette::Disabled, QPalette::Text, apagado);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, apagado);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, apagado);
+    p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0xb4, 0xbb, 0xc4));
+    p.setColor(QPalette::Disabled, QPalette::HighlightedText, QColor(0xf2, 0xf4, 0xf7));
     app.setPalette(p);
+}
+
+QTranslator* TInicializacao::CarregarTraducoes(QCoreApplication& app, const QString& pasta)
+{
+    const QString origem = pasta.isEmpty() ? QLibraryInfo::path(QLibraryInfo::TranslationsPath) : pasta;
+    auto* tradutor = new QTranslator(&app);
+    // "qt" gathers Qt's modules (base, print support ...) of the language.
+    if (!tradutor->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qt"), QStringLiteral("_"),
+                        origem) ||
+        !QCoreApplication::installTranslator(tradutor)) {
+        delete tradutor;
+        return nullptr;
+    }
+    return tradutor;
+}
+
+void TInicializacao::ConfigurarAplicacao(QApplication& app)
+{
+    AplicarEstilo(app);
+    // Only the name: a display name would be appended by the window system to
+    // every window's caption (" — ..."), message boxes included.
+    QApplication::setApplicationName(QString::fromUtf8(NomeAplicacao));
+    CarregarTraducoes(app);
 }
 
 int TInicializacao::Executar(QApplication& app)
 {
-    AplicarEstilo(app);
-    QApplication::setApplicationDisplayName(QString::fromUtf8(Titulo));
-    QApplication::setApplicationName(QString::fromUtf8(NomeAplicacao));
+    ConfigurarAplicacao(app);
 
     std::unique_ptr<TdmPrincipal> dm;
     try {

@@ -125,10 +125,3 @@ TConfiguracaoConexao TConfiguracaoConexao::LerArquivo(const QString& caminho)
         throw EErro(kFalha);
     return LerTexto(TIniFile::DecodificarTexto(f.readAll()), QFileInfo(caminho).absolutePath());
 }
-
-QString TConfiguracaoConexao::Descricao() const
-{
-    if (Motor == TMotor::SQLite)
-        return QFileInfo(DataSource).fileName();
-    return DataSource + u'/' + InitialCatalog;
-}

@@ -22,6 +22,4 @@ struct TConfiguracaoConexao {
     static TConfiguracaoConexao LerTexto(const QString& textoArquivo, const QString& pastaBase);
     // The init string alone ("Provider=SQLite;Data Source=...").
     static TConfiguracaoConexao DeStringInicializacao(const QString& init, const QString& pastaBase);
-
-    QString Descricao() const;  // server/database for the status bar
 };

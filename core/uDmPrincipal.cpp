@@ -79,6 +79,11 @@ void TdmPrincipal::SincronizarDataHora()
         TRelogio::Sincronizar(QDateTime::fromMSecsSinceEpoch(p.Valor(0, 0).toLongLong()));
 }
 
+QString TdmPrincipal::ServidorBanco() const
+{
+    return FCntPrincipal->Dialeto().DescricaoServidor(FConfiguracao);
+}
+
 QString TdmPrincipal::QryAutorizhedNewVersion(int pCdModulo, const QString& pVersao)
 {
     const TParams params{{QStringLiteral("pCdModulo"), pCdModulo}, {QStringLiteral("pVersao"), pVersao.left(50)}};

@@ -31,6 +31,8 @@ public:
     TConexao& cntPrincipal() { return *FCntPrincipal; }
     TConexao& FDConnection1() { return *FFDConnection1; }
     const TConfiguracaoConexao& Configuracao() const { return FConfiguracao; }
+    // "server / database" of the main connection (the status bar, the login).
+    QString ServidorBanco() const;
     QString vlPath;
 
     // Sets the workstation clock to the server's time where the system allows

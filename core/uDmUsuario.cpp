@@ -186,7 +186,7 @@ const QString TdmUsuario::qryCaixasFracionadas = QStringLiteral(
 
 QString TdmUsuario::ServerBD()
 {
-    return Cnt().Dialeto().DescricaoServidor(Cnt().Configuracao());
+    return TdmPrincipal::Instancia().ServidorBanco();
 }
 
 TDataPacket TdmUsuario::Servidor()

@@ -23,6 +23,24 @@ QString SubstituirHex(QString script, const QString& antes, const QString& depoi
     return saida;
 }
 
+// {{HOJE_MAIS_MESES(expr)}}: the database's today plus expr months, as a date.
+template <typename F>
+QString SubstituirMeses(QString script, F expressao)
+{
+    static const QRegularExpression re(QStringLiteral("\\{\\{HOJE_MAIS_MESES\\(([^{}]*)\\)\\}\\}"));
+    QString saida;
+    qsizetype ultimo = 0;
+    auto it = re.globalMatch(script);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        saida += QStringView(script).mid(ultimo, m.capturedStart() - ultimo);
+        saida += expressao(m.captured(1));
+        ultimo = m.capturedEnd();
+    }
+    saida += QStringView(script).mid(ultimo);
+    return saida;
+}
+
 class TDialetoSQLite final : public TSqlDialect {
 public:
     bool EhSQLite() const override { return true; }
@@ -65,6 +83,17 @@ public:
         s.replace(QLatin1String("{{DATETIME}}"), QLatin1String("TEXT"));
         s.replace(QLatin1String("{{TIME}}"), QLatin1String("TEXT"));
         s.replace(QLatin1String("{{BLOB}}"), QLatin1String("BLOB"));
+        // SQLite's month step overflows into the next month (31 January + 1
+        // month = 3 March); the other engine and the program keep to the last
+        // day of the target month, so the result is capped there.
+        s = SubstituirMeses(s, [](const QString& n) {
+            return QStringLiteral(
+                       "CASE WHEN (%1) IS NULL THEN NULL ELSE MIN("
+                       "date('now', 'localtime', 'start of month', (%1) || ' months', "
+                       "'+' || (CAST(strftime('%d', 'now', 'localtime') AS INTEGER) - 1) || ' days'), "
+                       "date('now', 'localtime', 'start of month', ((%1) + 1) || ' months', '-1 day')) END")
+                .arg(n);
+        });
         return SubstituirHex(s, QStringLiteral("X'"), QStringLiteral("'"));
     }
     QString SqlProcessarRetornoEntrada() const override { return QString(); }
@@ -119,6 +148,9 @@ public:
         s.replace(QLatin1String("{{DATETIME}}"), QLatin1String("TIMESTAMP(3)"));
         s.replace(QLatin1String("{{TIME}}"), QLatin1String("TIME(3)"));
         s.replace(QLatin1String("{{BLOB}}"), QLatin1String("BYTEA"));
+        s = SubstituirMeses(s, [](const QString& n) {
+            return QStringLiteral("CAST(CURRENT_DATE + (%1) * INTERVAL '1 month' AS DATE)").arg(n);
+        });
         return SubstituirHex(s, QStringLiteral("'\\x"), QStringLiteral("'::bytea"));
     }
     QString SqlProcessarRetornoEntrada() const override

@@ -41,7 +41,9 @@ public:
     // "server / database" for the status bar and the about box; without a
     // database server (the local file) the workstation is the server.
     virtual QString DescricaoServidor(const TConfiguracaoConexao& c) const = 0;
-    // Replaces the schema files' type tokens ({{IDENTITY}}, {{DATE}} ...).
+    // Replaces the schema files' tokens: types ({{IDENTITY}}, {{DATE}} ...),
+    // {{HEX:...}} literals and {{HOJE_MAIS_MESES(expr)}} (today plus expr
+    // months, as a date; null when expr is null).
     virtual QString SubstituirTokens(QString script) const = 0;
     // Statement that hands a closed receipt to the ERP integration
     // (:pCdEntrada, :pCdUsuario), run inside the closing's transaction; empty

@@ -3,9 +3,10 @@
 -- Product with its manufacturer, control type, picking address and sector, and main barcode.
 -- Texts that searches match with LIKE (nmEndereco, nmEAN, nmEnderecoSetor) are '' rather than
 -- null, so a product without picking address or barcode is still found by a "%" pattern.
--- The two minimum-validity dates depend on "today", which comes from the program's clock
--- (server-aligned), not from the database: the program derives them from the months in
--- ValidadeMinimaEntrada / ValidadeMinimaSaida; the view leaves them empty.
+-- The two minimum-validity dates are the database's today plus the months of
+-- ValidadeMinimaEntrada / ValidadeMinimaSaida (the last day of the month when that day does not
+-- exist there); no months, no date. The check-in derives the same dates from the program's
+-- clock, which is aligned with the server's.
 CREATE VIEW vwProduto AS
 SELECT
     prd.cdProduto,
@@ -33,8 +34,8 @@ SELECT
                 FROM tbProdutoEAN ean
                WHERE ean.cdProduto = prd.cdProduto
                  AND ean.Principal = 1), '') AS nmEAN,
-    NULL AS dtValidadeMinimaEntrada,
-    NULL AS dtValidadeMinimaSaida,
+    {{HOJE_MAIS_MESES(prd.ValidadeMinimaEntrada)}} AS dtValidadeMinimaEntrada,
+    {{HOJE_MAIS_MESES(prd.ValidadeMinimaSaida)}} AS dtValidadeMinimaSaida,
     COALESCE(setr.ControlSNGPC, 0) AS ControlSNGPC
 FROM tbProduto prd
 LEFT JOIN tbFabricante fab ON fab.cdFabricante = prd.cdFabricante

@@ -6,7 +6,7 @@
 #include "core/uFuncoes.h"
 #include "domain/inventory/uTEndereco.h"
 #include "domain/inventory/uTEnderecoSetor.h"
-#include "reports/uFrmRelBase.h"
+#include "reports/uProjetoRelatorio.h"
 #include "reports/uRelatorio.h"
 
 #include <QComboBox>
@@ -25,6 +25,8 @@ const QString kNmEndereco = QStringLiteral("nmEndereco");
 const QString kNmSetor = QStringLiteral("nmEnderecoSetor");
 const QString kStatus = QStringLiteral("Status");
 const QString kVolume = QStringLiteral("Volume m3");
+const QString kLegenda = QStringLiteral("Relatório de Ocupação de Endereços de Picking");
+const QString kConexao = QStringLiteral("dscEnderecamento");
 
 constexpr int kBloqueado = 1;
 constexpr quint32 kCorBloqueado = 0x0000FF;
@@ -45,7 +47,7 @@ const QStringList kCamposRelatorio{kEndereco,           kNmEndereco, kNmSetor, Q
 TfrmRelatorioEnderecamentoPicking::TfrmRelatorioEnderecamentoPicking(QWidget* parent)
     : TfrmPadrao(QStringLiteral("TfrmRelatorioEnderecamentoPicking"), parent)
 {
-    setWindowTitle(QStringLiteral("Relatório de Ocupação de Endereços de Picking"));
+    setWindowTitle(kLegenda);
     resize(835, 480);
 
     cbbSetor = new QComboBox(this);
@@ -218,20 +220,23 @@ void TfrmRelatorioEnderecamentoPicking::RelatorioEnderecamento(TRelatorio& r)
     r.RotuloTotalGeral = QStringLiteral("Total");
 }
 
+TRelatorio TfrmRelatorioEnderecamentoPicking::LayoutEnderecamento(const TProjetoRelatorio& pProjeto,
+                                                                  QString& pLegenda)
+{
+    TRelatorio r;
+    RelatorioEnderecamento(r);
+    r.Dados = pProjeto.Conexao(kConexao);
+    pLegenda = kLegenda;
+    return r;
+}
+
 void TfrmRelatorioEnderecamentoPicking::Imprimir()
 {
     TfrmPadrao::Imprimir();
     if (!cdsEnderecos->Active() || cdsEnderecos->IsEmpty())
         return;
-    const std::unique_ptr<TFrmRelBase> relatorio(new TFrmRelBase(this));
-    relatorio->setObjectName(QStringLiteral("Enderecamento"));
-    relatorio->setWindowTitle(windowTitle());
-    relatorio->Modelo = &TfrmRelatorioEnderecamentoPicking::RelatorioEnderecamento;
-    // The occupation report belongs to the report project, whose footer names
-    // the module and the user by code and name.
-    relatorio->RodapeDoProjetoDeRelatorios(vgUsuario);
-    relatorio->CdsRelBase = dscEnderecamento();
-    relatorio->Button1Click();
+    TProjetoRelatorio::Instancia().DefinirConexao(kConexao, dscEnderecamento());
+    ExecutarRelatorio(QStringLiteral("Enderecamento"), 1, QString(), false);
 }
 
 void TfrmRelatorioEnderecamentoPicking::Exportar()

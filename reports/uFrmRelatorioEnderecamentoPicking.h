@@ -6,6 +6,7 @@
 class QComboBox;
 class QLabel;
 class TClientDataSet;
+class TProjetoRelatorio;
 class TRelatorio;
 
 // The occupation of the picking addresses: every picking address of one or
@@ -31,6 +32,9 @@ public:
     // The printed report "Enderecamento": its title and columns (the rows are
     // those of dscEnderecamento).
     static void RelatorioEnderecamento(TRelatorio& r);
+    // The report project's layout "Enderecamento": the connection
+    // dscEnderecamento under the columns above.
+    static TRelatorio LayoutEnderecamento(const TProjetoRelatorio& pProjeto, QString& pLegenda);
 
     QComboBox* cbbSetor;
     QComboBox* cbbStatus;

@@ -7,14 +7,15 @@
 #include "app/uMensagens.h"
 #include "core/platform/uRelogio.h"
 #include "core/uClientDataSet.h"
+#include "core/uErro.h"
 #include "core/uFuncoes.h"
 #include "core/uTUsuario.h"
 #include "domain/inventory/uTFornecedor.h"
 #include "domain/receipt/uTEntrada.h"
 #include "domain/receipt/uTImpressaoStatus.h"
 #include "reports/uCursorGrade.h"
-#include "reports/uFrmRelBase.h"
 #include "reports/uGradeRelatorioEstoque.h"
+#include "reports/uProjetoRelatorio.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,7 +26,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -52,11 +52,11 @@ const QList<TColunaGrade> kColunas{
     {QStringLiteral("nmFornecedor"), QStringLiteral("Fornecedor"), 260, false, {}},
 };
 
-TfrmRelatorioPlanilhaCega::TSaidaImpressora& SaidaImpressora()
-{
-    static TfrmRelatorioPlanilhaCega::TSaidaImpressora saida;
-    return saida;
-}
+// The connections of the report project's layout.
+const QString kDscEntradas = QStringLiteral("dscPlanilhaCegaEntradas");
+const QString kDscProdutos = QStringLiteral("dscPlanilhaCegaProdutos");
+const QString kDscLotes = QStringLiteral("dscPlanilhaCegaLotes");
+const QString kDscEANs = QStringLiteral("dscPlanilhaCegaEANs");
 
 // The search's rows with the tick in front, every tick empty.
 TDataPacket ComMarcacao(const TDataPacket& dados)
@@ -98,26 +98,21 @@ QString TextoData(const QLineEdit* e)
     return SomenteNumeros(e->text()).isEmpty() ? QString() : e->text();
 }
 
-// The preview of one sheet: the report window's preview with its exports,
-// under the sheet's header texts.
-class TPreviaPlanilhaCega final : public TFrmRelBase {
-public:
-    TPreviaPlanilhaCega(TRelatorio relatorio, const QString& titulo, QWidget* pai)
-        : TFrmRelBase(pai), FModelo(std::move(relatorio))
-    {
-        setWindowTitle(titulo);
-        vModulo = FModelo.Cabecalho.Modulo;
-        vVersao = FModelo.Cabecalho.Versao;
-        vUsuario = FModelo.Cabecalho.Usuario;
-        CdsRelBase = FModelo.Dados;
+// The receipt's products with their picking address under the picking mask
+// (Endereco), as the sheet prints it.
+TDataPacket ComEnderecoMascarado(const TDataPacket& produtos, const QString& mascara)
+{
+    TFieldDefs campos = produtos.Campos();
+    campos << Campo(QStringLiteral("Endereco"), TFieldType::ftString);
+    TDataPacket p(campos);
+    const int nome = produtos.IndiceCampo(QStringLiteral("nmEndereco"));
+    for (const auto& linha : produtos.Linhas()) {
+        QVector<QVariant> nova = linha;
+        nova << AplicarMascaraEndereco(nome < 0 ? QString() : linha[nome].toString(), mascara);
+        p.AdicionarLinha(std::move(nova));
     }
-
-protected:
-    void DefinirRelatorio(TRelatorio& r) override { r = FModelo; }
-
-private:
-    TRelatorio FModelo;
-};
+    return p;
+}
 }  // namespace
 
 TfrmRelatorioPlanilhaCega::TfrmRelatorioPlanilhaCega(QWidget* parent)
@@ -216,11 +211,6 @@ TfrmRelatorioPlanilhaCega::TfrmRelatorioPlanilhaCega(QWidget* parent)
 }
 
 TfrmRelatorioPlanilhaCega::~TfrmRelatorioPlanilhaCega() = default;
-
-void TfrmRelatorioPlanilhaCega::DefinirImpressora(TSaidaImpressora pSaida)
-{
-    SaidaImpressora() = std::move(pSaida);
-}
 
 void TfrmRelatorioPlanilhaCega::LimparVariaveis()
 {
@@ -393,67 +383,65 @@ void TfrmRelatorioPlanilhaCega::Imprimir()
     TfrmPadrao::Imprimir();
     if (!cdsEntradas->Active() || cdsEntradas->IsEmpty())
         return;
+    // The ticked receipts, in code order whatever the grid's order.
     const int ativo = cdsEntradas->FieldIndex(kAtivo);
-    auto valor = [this](int linha, const char* campo) {
-        return cdsEntradas->Valor(linha, cdsEntradas->FieldIndex(QString::fromLatin1(campo)));
-    };
-    QList<TCabecalhoPlanilhaCega> marcadas;
-    for (int l = 0; l < cdsEntradas->RecordCount(); ++l) {
-        if (cdsEntradas->Valor(l, ativo).toInt() != 1)
-            continue;
-        TCabecalhoPlanilhaCega c;
-        c.CdEntrada = valor(l, "cdEntrada").toInt();
-        c.DtEntrada = valor(l, "dtEntrada").toDateTime();
-        c.NrNotaFiscal = valor(l, "nrNotaFiscal").toString();
-        c.DtNotaFiscal = valor(l, "dtNotaFiscal").toDate();
-        c.NmEntradaTipo = valor(l, "nmEntradaTipo").toString();
-        c.NmFornecedor = valor(l, "nmFornecedor").toString();
-        marcadas << c;
-    }
-    if (marcadas.isEmpty())
+    const int codigo = cdsEntradas->FieldIndex(kCdEntrada);
+    QList<int> linhas;
+    for (int l = 0; l < cdsEntradas->RecordCount(); ++l)
+        if (cdsEntradas->Valor(l, ativo).toInt() == 1)
+            linhas << l;
+    if (linhas.isEmpty())
         return;
-    std::stable_sort(marcadas.begin(), marcadas.end(),
-                     [](const auto& a, const auto& b) { return a.CdEntrada < b.CdEntrada; });
+    std::stable_sort(linhas.begin(), linhas.end(), [this, codigo](int a, int b) {
+        return cdsEntradas->Valor(a, codigo).toInt() < cdsEntradas->Valor(b, codigo).toInt();
+    });
+    TDataPacket marcadas(cdsEntradas->Fields());
+    for (int l : std::as_const(linhas)) {
+        QVector<QVariant> linha;
+        for (int c = 0; c < cdsEntradas->Fields().size(); ++c)
+            linha << cdsEntradas->Valor(l, c);
+        marcadas.AdicionarLinha(std::move(linha));
+    }
 
     vgMascaraPicking = PegarParametro(QStringLiteral("endMascaraPicking"));
     // A failure stops here; the receipts printed before keep their status.
-    for (const TCabecalhoPlanilhaCega& c : std::as_const(marcadas))
-        ImprimirEntrada(c, marcadas.size() == 1);
-    if (marcadas.size() > 1)
+    for (int i = 0; i < marcadas.RecordCount(); ++i)
+        ImprimirEntrada(marcadas, i, marcadas.RecordCount() == 1);
+    if (marcadas.RecordCount() > 1)
         TMensagens::Instancia().Mostrar(QStringLiteral("Impressão realizada com sucesso!"), QStringLiteral("Sucesso"),
                                         TMensagens::TIcone::Informacao);
 }
 
-void TfrmRelatorioPlanilhaCega::ImprimirEntrada(const TCabecalhoPlanilhaCega& pCabecalho, bool pVisualizar)
+void TfrmRelatorioPlanilhaCega::ImprimirEntrada(const TDataPacket& pMarcadas, int pLinha, bool pVisualizar)
 {
-    const std::unique_ptr<TEntrada> entrada = TEntrada::PegarEntrada(QString::number(pCabecalho.CdEntrada));
-    TRelatorio r = PlanilhaCega(pCabecalho, entrada->PlanilhaCegaProdutos(), entrada->PlanilhaCegaLotes(),
-                                entrada->PlanilhaCegaEANs(), vgMascaraPicking);
-    r.Cabecalho.Modulo = QString::fromUtf8(TInicializacao::NomeAplicacao);
-    r.Cabecalho.Versao = VersaoArquivo();
-    if (vgUsuario)
-        r.Cabecalho.Usuario = QStringLiteral("%1 - %2").arg(vgUsuario->Codigo()).arg(vgUsuario->Nome());
-
-    if (pVisualizar) {
-        TPreviaPlanilhaCega previa(std::move(r), QStringLiteral("Planilha Cega - Entrada %1").arg(pCabecalho.CdEntrada),
-                                   this);
-        previa.PrepararRelatorio();
-        previa.MostrarRelatorio();
-    } else if (SaidaImpressora()) {
-        SaidaImpressora()(r);
-    } else {
-        QPrinter impressora(QPrinter::HighResolution);
-        impressora.setDocName(r.Titulo);
-        // Without a printer Qt quietly turns to writing a PDF to no file:
-        // nothing would come out, yet the receipt would be marked as printed.
-        const bool semImpressora = impressora.outputFormat() == QPrinter::PdfFormat
-                                   && impressora.outputFileName().isEmpty();
-        if (!impressora.isValid() || semImpressora)
-            GerarErro(QStringLiteral("Nenhuma impressora disponível na estação!"));
-        ImprimirRelatorio(r, &impressora);
-    }
+    const std::unique_ptr<TEntrada> entrada =
+        TEntrada::PegarEntrada(pMarcadas.Valor(pLinha, kCdEntrada).toString());
+    TProjetoRelatorio& projeto = TProjetoRelatorio::Instancia();
+    projeto.DefinirConexao(kDscEntradas, pMarcadas, pLinha);
+    projeto.DefinirConexao(kDscProdutos, ComEnderecoMascarado(entrada->PlanilhaCegaProdutos(), vgMascaraPicking));
+    projeto.DefinirConexao(kDscLotes, entrada->PlanilhaCegaLotes());
+    projeto.DefinirConexao(kDscEANs, entrada->PlanilhaCegaEANs());
+    // One receipt to the preview, several straight to the printer.
+    ExecutarRelatorio(QStringLiteral("PlanilhaCega"), pVisualizar ? 1 : 0, QString(), false);
     // The sheet went out (a closed preview counts too).
     entrada->AlterarImpressaoStatus(kImpressaoImpressa);
+}
+
+TRelatorio TfrmRelatorioPlanilhaCega::LayoutPlanilhaCega(const TProjetoRelatorio& pProjeto, QString& pLegenda)
+{
+    const TDataPacket& entradas = pProjeto.Conexao(kDscEntradas);
+    const int l = pProjeto.LinhaAtual(kDscEntradas);
+    if (l < 0 || l >= entradas.RecordCount())
+        throw EErro(QStringLiteral("Nenhuma entrada para a Planilha Cega."));
+    TCabecalhoPlanilhaCega c;
+    c.CdEntrada = entradas.Valor(l, kCdEntrada).toInt();
+    c.DtEntrada = entradas.Valor(l, QStringLiteral("dtEntrada")).toDateTime();
+    c.NrNotaFiscal = entradas.Valor(l, QStringLiteral("nrNotaFiscal")).toString();
+    c.DtNotaFiscal = entradas.Valor(l, QStringLiteral("dtNotaFiscal")).toDate();
+    c.NmEntradaTipo = entradas.Valor(l, QStringLiteral("nmEntradaTipo")).toString();
+    c.NmFornecedor = entradas.Valor(l, QStringLiteral("nmFornecedor")).toString();
+    pLegenda = QStringLiteral("Planilha Cega - Entrada %1").arg(c.CdEntrada);
+    return PlanilhaCega(c, pProjeto.Conexao(kDscProdutos), pProjeto.Conexao(kDscLotes), pProjeto.Conexao(kDscEANs));
 }
 
 TRelatorio TfrmRelatorioPlanilhaCega::PlanilhaCega(const TCabecalhoPlanilhaCega& pEntrada, const TDataPacket& pProdutos,
@@ -475,6 +463,7 @@ TRelatorio TfrmRelatorioPlanilhaCega::PlanilhaCega(const TCabecalhoPlanilhaCega&
     TClientDataSet produtos;
     produtos.SetIndexFieldNames(QStringLiteral("nmProduto"));
     produtos.CarregarPacote(pProdutos);
+    const bool mascarado = produtos.FindField(QStringLiteral("Endereco"));
 
     TDataPacket dados(TFieldDefs{Campo(kCdProduto, TFieldType::ftLargeint), Campo(QStringLiteral("Produto"), TFieldType::ftString),
                                  Campo(QStringLiteral("Embalagem"), TFieldType::ftInteger),
@@ -492,7 +481,9 @@ TRelatorio TfrmRelatorioPlanilhaCega::PlanilhaCega(const TCabecalhoPlanilhaCega&
         QString ean = produtos.AsString(QStringLiteral("nmEAN"));
         if (finais.contains(codigo))
             ean += QStringLiteral("\nFinais: ") + finais.value(codigo).join(QStringLiteral(" / "));
-        const QString endereco = AplicarMascaraEndereco(produtos.AsString(QStringLiteral("nmEndereco")), pMascara);
+        const QString endereco = mascarado ? produtos.AsString(QStringLiteral("Endereco"))
+                                           : AplicarMascaraEndereco(produtos.AsString(QStringLiteral("nmEndereco")),
+                                                                    pMascara);
         for (int i = 0; i < std::max(1, lotes.value(codigo)); ++i)
             dados.AdicionarLinha({codigo, produto, produtos.FieldByName(QStringLiteral("Embalagem")),
                                   produtos.FieldByName(QStringLiteral("Volume")), ean, endereco, kLinhaEmBranco,

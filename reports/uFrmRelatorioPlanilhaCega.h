@@ -14,6 +14,7 @@ class QPushButton;
 class TClientDataSet;
 class TFornecedor;
 class TGradeRelatorio;
+class TProjetoRelatorio;
 
 // The receipt a blind tally sheet heads.
 struct TCabecalhoPlanilhaCega {
@@ -53,13 +54,16 @@ public:
 
     // The sheet of one receipt: its products by name (as the query gives
     // them), each followed by a blank line per invoice lot (one at least).
+    // The picking address printed is the products' Endereco when they carry
+    // it already masked (the report project's connection), else nmEndereco
+    // under pMascara.
     static TRelatorio PlanilhaCega(const TCabecalhoPlanilhaCega& pEntrada, const TDataPacket& pProdutos,
-                                   const TDataPacket& pLotes, const TDataPacket& pEANs, const QString& pMascara);
-
-    // Where the sheets of several receipts go: the station's default printer.
-    // Tests put another output in place; null restores the printer.
-    using TSaidaImpressora = std::function<void(const TRelatorio&)>;
-    static void DefinirImpressora(TSaidaImpressora pSaida);
+                                   const TDataPacket& pLotes, const TDataPacket& pEANs,
+                                   const QString& pMascara = QString());
+    // The report project's layout "PlanilhaCega": the receipt the connection
+    // dscPlanilhaCegaEntradas is on, with dscPlanilhaCegaProdutos,
+    // dscPlanilhaCegaLotes and dscPlanilhaCegaEANs.
+    static TRelatorio LayoutPlanilhaCega(const TProjetoRelatorio& pProjeto, QString& pLegenda);
 
     QLineEdit* edtCodigoEntrada;
     QLineEdit* edtNotaFiscal;
@@ -85,7 +89,7 @@ private:
     void FiltroAlterado();
     void AtualizarAtalhos();
     void CliqueGrade(const QModelIndex& pIndice);
-    void ImprimirEntrada(const TCabecalhoPlanilhaCega& pCabecalho, bool pVisualizar);
+    void ImprimirEntrada(const TDataPacket& pMarcadas, int pLinha, bool pVisualizar);
     QVariant PapelCelula(int pLinha, int pCampo, int pPapel) const;
 
     std::unique_ptr<TFornecedor> vgFornecedor;

@@ -1,6 +1,7 @@
 #include "reports/uGrafico.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
@@ -79,11 +80,11 @@ int TGrafico::AdicionarSerie(const QString& titulo, const QColor& cor)
     return indice;
 }
 
-void TGrafico::AdicionarPonto(int serie, const QString& rotulo, std::optional<double> valor)
+void TGrafico::AdicionarPonto(int serie, const QString& rotulo, std::optional<double> valor, const QColor& cor)
 {
     if (serie < 0 || serie >= FSeries.size())
         return;
-    FSeries[serie].Pontos.append({rotulo, valor});
+    FSeries[serie].Pontos.append({rotulo, valor, cor});
     update();
 }
 
@@ -475,9 +476,14 @@ void TGrafico::DesenharMarcas(QPainter& p, const TLayout& l) const
                     p.drawEllipse(*ponto, kRaioPonto, kRaioPonto);
         } else {
             p.setPen(Qt::NoPen);
-            for (const auto& barra : l.Barras[s])
-                if (barra)
-                    p.fillRect(*barra, cor);
+            // A bar in its point's own colour, else in the series' one.
+            QHash<QString, QColor> propria;
+            for (const TPontoGrafico& ponto : FSeries[s].Pontos)
+                if (ponto.Cor.isValid() && !propria.contains(ponto.Rotulo))
+                    propria.insert(ponto.Rotulo, ponto.Cor);
+            for (int c = 0; c < l.Barras[s].size(); ++c)
+                if (l.Barras[s][c])
+                    p.fillRect(*l.Barras[s][c], propria.value(l.Categorias.value(c), cor));
         }
         if (!FMostrarValores)
             continue;

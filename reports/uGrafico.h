@@ -13,10 +13,13 @@
 class QPainter;
 
 // One value of a series: its category (a day, a month, a user...) and the
-// value, or none where nothing was measured (a gap in a line).
+// value, or none where nothing was measured (a gap in a line). A bar drawn in
+// a colour of its own (one shade per user) has Cor; an invalid colour takes
+// the series' one.
 struct TPontoGrafico {
     QString Rotulo;
     std::optional<double> Valor;
+    QColor Cor = QColor();
 };
 
 struct TSerieGrafico {
@@ -56,7 +59,7 @@ public:
     // A new empty series; an invalid colour takes the next of the palette.
     // Returns its index.
     int AdicionarSerie(const QString& titulo, const QColor& cor = QColor());
-    void AdicionarPonto(int serie, const QString& rotulo, std::optional<double> valor);
+    void AdicionarPonto(int serie, const QString& rotulo, std::optional<double> valor, const QColor& cor = QColor());
     // Replaces the points of a series at once.
     void DefinirPontos(int serie, const QVector<TPontoGrafico>& pontos);
     const QVector<TSerieGrafico>& Series() const { return FSeries; }

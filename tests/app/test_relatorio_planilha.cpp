@@ -8,6 +8,7 @@
 #include "reports/uFrmRelBase.h"
 #include "reports/uFrmRelatorioPlanilhaCega.h"
 #include "reports/uGradeRelatorioEstoque.h"
+#include "reports/uProjetoRelatorio.h"
 #include "reports/uRelatorio.h"
 #include "tests/support/uBancoTeste.h"
 #include "uMensagensRoteiro.h"
@@ -61,7 +62,7 @@ protected:
             FMensagens->Arquivos << QDir(Pasta()).filePath(QStringLiteral("planilha.pdf"));
             f.Exportar(TFormatoExportacao::PDF);
         });
-        TfrmRelatorioPlanilhaCega::DefinirImpressora([this](const TRelatorio& r) { FImpressos << r; });
+        TProjetoRelatorio::DefinirImpressora([this](const TRelatorio& r) { FImpressos << r; });
         FJanela.reset(TfrmPadrao::Criar<TfrmRelatorioPlanilhaCega>());
         FJanela->show();
     }
@@ -69,7 +70,7 @@ protected:
     {
         FJanela.reset();
         TFrmRelBase::DefinirVisualizacao(nullptr);
-        TfrmRelatorioPlanilhaCega::DefinirImpressora(nullptr);
+        TProjetoRelatorio::DefinirImpressora(nullptr);
         TContextoAplicacao::Instancia().Usuario = nullptr;
         TRelogio::Reiniciar();
         BancoTeste::TearDown();
@@ -246,7 +247,7 @@ TEST_P(PlanilhaCegaTeste, SemImpressoraNadaSaiENadaFicaImpresso)
 {
     if (!QPrinterInfo::availablePrinters().isEmpty())
         GTEST_SKIP() << "a estação tem impressora: a folha sairia nela";
-    TfrmRelatorioPlanilhaCega::DefinirImpressora(nullptr);
+    TProjetoRelatorio::DefinirImpressora(nullptr);
     TfrmRelatorioPlanilhaCega* f = FJanela.get();
     PesquisarDezembro();
     f->chkTodos->click();

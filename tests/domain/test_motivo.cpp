@@ -2,6 +2,7 @@
 #include "core/uErro.h"
 #include "core/uLoggerSingleton.h"
 #include "core/uTHistorico.h"
+#include "domain/inventory/uDmBloqueioMotivo.h"
 #include "domain/inventory/uTDevolucaoMotivo.h"
 #include "domain/inventory/uTSegregadoMotivo.h"
 #include "tests/support/uBancoTeste.h"
@@ -199,6 +200,19 @@ TEST_P(MotivoTeste, Excluir)
     EXPECT_EQ(UltimaObservacao(), QStringLiteral("Exclusão do Motivo de Devolução"));
     EXPECT_EQ(Codigos(TSegregadoMotivo::Pesquisar(QString(), QString())), (QList<int>{1, 2, 4}));
     EXPECT_EQ(Codigos(TDevolucaoMotivo::Pesquisar(QString(), QString())), (QList<int>{2, 3}));
+}
+
+TEST_P(MotivoTeste, BloqueioListaOsMotivosPorCodigo)
+{
+    Cnt().Executar(QStringLiteral("INSERT INTO tbBloqueioMotivo (cdBloqueioMotivo, nmBloqueioMotivo) "
+                                  "VALUES (:pCodigo, :pNome)"),
+                   {{QStringLiteral("pCodigo"), 7}, {QStringLiteral("pNome"), QStringLiteral("Interdição")}});
+    const TDataPacket p = TdmBloqueioMotivo::Listar();
+    EXPECT_EQ(Codigos(p), (QList<int>{1, 2, 7}));
+    QStringList nomes;
+    for (int i = 0; i < p.RecordCount(); ++i)
+        nomes << p.Valor(i, QStringLiteral("nmBloqueioMotivo")).toString();
+    EXPECT_EQ(nomes, (QStringList{"Inventário", "Manutenção", "Interdição"}));
 }
 
 INSTANCIAR_NOS_MOTORES(MotivoTeste);

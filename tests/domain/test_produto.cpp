@@ -140,6 +140,37 @@ TEST_P(ProdutoTeste, ValidadesMinimasContamDoRelogioDoPrograma)
     EXPECT_FALSE(semMinimo->DataValidadeMinimaSaida().isValid());
 }
 
+TEST_P(ProdutoTeste, VisaoDoProdutoTrazAsDatasDeValidadeMinima)
+{
+    // Every reader of the view gets the dates: the database's today plus the months.
+    Sql(QStringLiteral("UPDATE tbProduto SET ValidadeMinimaEntrada = 14, ValidadeMinimaSaida = 0 "
+                       "WHERE cdProduto = 1002"));
+    const TDataPacket p = Cnt().Consultar(
+        QStringLiteral("SELECT cdProduto, dtValidadeMinimaEntrada, dtValidadeMinimaSaida FROM vwProduto "
+                       "WHERE cdProduto IN (1001, 1002, 1003) ORDER BY cdProduto"),
+        {},
+        {Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+         Campo(QStringLiteral("dtValidadeMinimaEntrada"), TFieldType::ftDate),
+         Campo(QStringLiteral("dtValidadeMinimaSaida"), TFieldType::ftDate)});
+    ASSERT_EQ(p.RecordCount(), 3);
+    const QDate hoje = QDate::currentDate();
+    const struct {
+        int Linha;
+        QVariant Entrada, Saida;
+    } casos[] = {
+        {0, hoje.addMonths(6), hoje.addMonths(3)},  // 1001: 6 months in, 3 out
+        {1, hoje.addMonths(14), hoje},              // across a year; 0 months is today
+        {2, QVariant(), QVariant()},                // 1003: no minimum, no date
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.Linha);
+        EXPECT_EQ(p.Valor(c.Linha, 1).toDate(), c.Entrada.toDate());
+        EXPECT_EQ(p.Valor(c.Linha, 1).isNull(), c.Entrada.isNull());
+        EXPECT_EQ(p.Valor(c.Linha, 2).toDate(), c.Saida.toDate());
+        EXPECT_EQ(p.Valor(c.Linha, 2).isNull(), c.Saida.isNull());
+    }
+}
+
 TEST_P(ProdutoTeste, PegarCadastroTrazTotaisDeEstoque)
 {
     // 1001: address stock 18 + 120, waiting area 30 + 18.
