@@ -15,7 +15,6 @@
 // (without them the run is skipped with exit code 77). --segundos repeats
 // rounds until that much time has passed (at least one round).
 #include "core/platform/uPastaPrograma.h"
-#include "core/platform/uRelogio.h"
 #include "core/uArquivoConexao.h"
 #include "core/uConexao.h"
 #include "core/uCriadorBanco.h"
@@ -238,7 +237,6 @@ int Estacao(const TArgs& a)
 {
     const TMotor motor = a("motor") == QLatin1String("postgresql") ? TMotor::PostgreSQL : TMotor::SQLite;
     TPastaPrograma::Definir(a("pasta"));
-    TRelogio::DefinirAjusteSistema([](const QDateTime&) { return false; });
     QRandomGenerator sorte(a("semente").toUInt());
     const qint64 prazo = a("prazo").toLongLong();
     const int estacao = a("estacao").toInt();
@@ -466,7 +464,6 @@ int Coordenar(const TArgs& a)
     }
     QTemporaryDir pasta;
     TPastaPrograma::Definir(pasta.path());
-    TRelogio::DefinirAjusteSistema([](const QDateTime&) { return false; });
     QString banco;
     std::unique_ptr<TConexao> admin;
     if (motor == TMotor::SQLite) {
