@@ -347,7 +347,10 @@ TEST_F(EmailTeste, JanelaEnviaEmSegundoPlanoUmaMensagemBemFormada)
         EXPECT_LE(it.next().capturedLength(), 75);
     EXPECT_EQ(QDateTime::fromString(QString::fromLatin1(m.Cabecalhos.value("date")), Qt::RFC2822Date),
               TRelogio::Agora());
-    EXPECT_TRUE(m.Cabecalhos.value("date").startsWith("Fri, 11 Dec 2026 14:05:09 -0300"))
+    // In the station's own zone, with English names whatever its language.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^(Thu|Fri), 1[01] Dec 2026 \\d\\d:\\d\\d:09 [+-]\\d{4}$"))
+                    .match(QString::fromLatin1(m.Cabecalhos.value("date")))
+                    .hasMatch())
         << m.Cabecalhos.value("date").constData();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^<[^<>@\\s]+@exemplo\\.com>$"))
                     .match(QString::fromLatin1(m.Cabecalhos.value("message-id")))
