@@ -50,3 +50,15 @@ int TCriadorBanco::Versao(TConexao& conexao)
         return 0;
     }
 }
+
+int TCriadorBanco::VersaoAtual()
+{
+    return 1;
+}
+
+bool TCriadorBanco::Atualizar(TConexao& conexao)
+{
+    if (Versao(conexao) >= VersaoAtual())
+        return false;
+    return false;
+}
