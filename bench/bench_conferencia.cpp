@@ -236,6 +236,8 @@ void Fechamento(benchmark::State& st, TMotor m)
 
 int main(int argc, char** argv)
 {
+    // As the program starts.
+    TRelogio::FixarFusoHorario();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     try {

@@ -6,6 +6,7 @@
 // <prefix>-<engine>.txt before timing, so two versions of the statements can
 // be compared row by row (diff the files).
 #include "bench/support/uAmbienteBench.h"
+#include "core/platform/uRelogio.h"
 #include "core/uErro.h"
 #include "domain/receipt/uDmEntradaConsultas.h"
 #include "domain/receipt/uTEntrada.h"
@@ -85,7 +86,7 @@ std::vector<TConsulta> Consultas()
                                               {QStringLiteral("pNrFiscal"), ""}});
          }},
         {"DesempenhoCheckIn_mes", [] { return TEntrada::DesempenhoCheckIn(kMesIni, kMesFim); },
-         TDm::QryDesempenhoCheckIn, [] { return Periodo(kMesIni, kMesFim); }},
+         TDm::SqlDesempenhoCheckIn({kMesIni, kMesFim}), [] { return Periodo(kMesIni, kMesFim); }},
         {"ProdutividadeIndividual_mes", [=] { return TEntrada::RelatorioProdutividadeIndividual(mesIni, mesFim); },
          TDm::qryRelatorioProdutividadeIndividual, [] { return Limites(kMesIni, kMesFim); }},
         {"ProdutividadeIndividualDiario_mes", [] { return TEntrada::RelatorioProdutividadeIndividualDiario(6, 2025, kUsuario); },
@@ -166,6 +167,8 @@ void Escrever(const QString& arquivo, TMotor m)
 
 int main(int argc, char** argv)
 {
+    // As the program starts.
+    TRelogio::FixarFusoHorario();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     try {

@@ -278,22 +278,24 @@ void TConexao::Abrir()
             sqlite3_create_function_v2(h, "lower", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &Minuscula,
                                        nullptr, nullptr, nullptr);
         }
-        QSqlQuery q(db);
-        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON",
-                                   "PRAGMA case_sensitive_like=ON", "PRAGMA synchronous=NORMAL"})
-            q.exec(QLatin1String(pragma));
-    } else {
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
     }
+    QSqlQuery q(db);
+    for (const QString& comando : FDialeto->SqlPreparoSessao())
+        q.exec(comando);
 }
 
 void TConexao::Fechar()
 {
     if (QSqlDatabase::contains(FNome)) {
         QSqlDatabase db = Banco();
-        if (db.isOpen())
+        if (db.isOpen()) {
+            const QString aoFechar = FDialeto->SqlAoFechar();
+            if (!aoFechar.isEmpty()) {
+                QSqlQuery q(db);
+                q.exec(aoFechar);
+            }
             db.close();
+        }
     }
     FEmTransacao = false;
 }

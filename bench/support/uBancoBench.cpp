@@ -176,11 +176,14 @@ void GerarAno(TConexao& cnt, int entradas)
         for (int d = 0; d < 4 * 366; ++d)
             dias << QVariantList{d, QDate(2024, 1, 1).addDays(d)};
         InserirEmLotes(cnt, QStringLiteral("INSERT INTO tbBenchDia (d, dia)"), 2, dias);
-        cnt.Executar(QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 1000) "
+        cnt.Executar(QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 2000) "
                                     "INSERT INTO tbBenchK (n) SELECT n FROM c"));
+        // Up to 2000 x 1000 numbers: 25000 receipts of 80 lines at most.
         const int maximo = std::max(R * 80, P * 20);
+        if (maximo > 2000 * 1000)
+            throw EErro(QStringLiteral("WMS_BENCH_ENTRADAS acima de 25000"));
         cnt.Executar(QStringLiteral("INSERT INTO tbBenchN (n) SELECT a.n + 1000 * (b.n - 1) FROM tbBenchK a, tbBenchK b "
-                                    "WHERE b.n <= :pBlocos"),
+                                    "WHERE a.n <= 1000 AND b.n <= :pBlocos"),
                      {{QStringLiteral("pBlocos"), maximo / 1000 + 1}});
 
         const TParams p{{QStringLiteral("pR"), R}, {QStringLiteral("pP"), P}};
@@ -303,8 +306,10 @@ void GerarAno(TConexao& cnt, int entradas)
         cnt.Desfazer();
         throw;
     }
-    // Statistics, as a database in use has them.
-    cnt.ExecutarScript(QStringLiteral("ANALYZE"));
+    // The server gathers statistics by itself (autovacuum); an SQLite file of
+    // the program has none until the program analyses it.
+    if (!cnt.EhSQLite())
+        cnt.ExecutarScript(QStringLiteral("ANALYZE"));
 }
 
 TConfiguracaoConexao BancoNovo(TMotor motor, const QString& nome)

@@ -95,6 +95,9 @@ public:
     static const QString qryRelatorioLotesDivergentesLotes;
     static const QString qryRelatorioValidadeMinima;
     static const QString QryDesempenhoCheckIn;
+    static const QString QryDesempenhoCheckInPeriodo;
+    // The statement DesempenhoCheckIn runs for that period.
+    static const QString& SqlDesempenhoCheckIn(const TPeriodo& pPeriodo);
 
     // The product lines of open receipts that entered before the end of the
     // period and of receipts closed in it: cdEntrada, dtEntrada, dtConferencia
