@@ -100,7 +100,7 @@ std::vector<TConsulta> Consultas()
         {"Eficiencia_mes", [=] { return TEntrada::RelatorioEficiencia(mesIni, mesFim); },
          TDm::qryRelatorioEficiencia, [] { return Limites(kMesIni, kMesFim); }},
         {"EntradaPorProduto_mes", [=] { return TEntrada::RelatorioEntradaPorProduto(kProduto, QString(), mesIni, mesFim); },
-         TDm::qryRelatorioEntradaPorProduto,
+         TDm::qryRelatorioEntradaPorProdutoUm,
          [] {
              return Com(Periodo(kMesIni, kMesFim), {{QStringLiteral("pTodosProdutos"), 0},
                                                     {QStringLiteral("pCdProduto"), kProduto},

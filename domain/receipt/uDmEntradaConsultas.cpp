@@ -110,12 +110,6 @@ QString InicioConferencia(const QString& coluna, const QString& ordem)
              ExtremoInicio(QStringLiteral("tbEntradaConferenciaLote"), coluna, ordem));
 }
 
-// Final tally rows of every kind, one quantity column each.
-const char* const kTallyFinal =
-    "(SELECT cdEntrada, cdLote, cdUsuario, qtEntrada, 0 AS qtSegregada, 0 AS qtDevolvida FROM tbEntradaLote "
-    " UNION ALL SELECT cdEntrada, cdLote, cdUsuario, 0, qtSegregada, 0 FROM tbEntradaSegregado "
-    " UNION ALL SELECT cdEntrada, cdLote, cdUsuario, 0, 0, qtDevolvida FROM tbEntradaDevolucao)";
-
 // The same rows of the receipts e that pass a filter, the filter applied inside
 // each part, so only those receipts' rows are read.
 QString TallyFinalDe(const QString& filtroEntrada)
@@ -612,28 +606,51 @@ const QString TdmEntradaConsultas::qryRelatorioProdutividadeIndividualPeriodo =
                    "GROUP BY e.cdEntrada, e.dtConferencia ORDER BY e.dtConferencia");
 
 // Each product line meets only the lots of its own product in its receipt.
-const QString TdmEntradaConsultas::qryRelatorioEntradaPorProduto =
-    QStringLiteral("SELECT e.cdEntrada, e.dtEntrada, t.nmEntradaTipo, s.nmEntradaStatus, e.nrNotaFiscal, "
-                   "ep.cdProduto, p.nmProduto, f.nmFornecedor, ep.qtNotaFiscal, "
-                   "lt.nmLote, lt.qtEntrada, lt.qtSegregada, lt.qtDevolvida "
-                   "FROM tbEntradaProduto ep "
-                   "JOIN tbEntrada e ON e.cdEntrada = ep.cdEntrada "
-                   "JOIN tbEntradaTipo t ON t.cdEntradaTipo = e.cdEntradaTipo "
-                   "JOIN tbEntradaStatus s ON s.cdEntradaStatus = e.cdEntradaStatus "
-                   "JOIN tbProduto p ON p.cdProduto = ep.cdProduto "
-                   "JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor "
-                   "LEFT JOIN (SELECT m.cdEntrada, l.cdProduto, l.nmLote, SUM(m.qtEntrada) AS qtEntrada, "
-                   "           SUM(m.qtSegregada) AS qtSegregada, SUM(m.qtDevolvida) AS qtDevolvida "
-                   "           FROM ") +
-    QLatin1String(kTallyFinal) +
-    QStringLiteral(" m JOIN tbLote l ON l.cdLote = m.cdLote "
-                   "           WHERE CAST(m.cdLote AS VARCHAR(20)) LIKE :pCdLote "
-                   "           GROUP BY m.cdEntrada, l.cdLote, l.cdProduto, l.nmLote "
-                   "           HAVING SUM(m.qtEntrada) > 0 OR SUM(m.qtSegregada) > 0 OR SUM(m.qtDevolvida) > 0) lt "
-                   "       ON lt.cdEntrada = ep.cdEntrada AND lt.cdProduto = ep.cdProduto "
-                   "WHERE (:pTodosProdutos = 1 OR ep.cdProduto = :pCdProduto) AND ") +
-    FiltroPeriodo(QStringLiteral("e.dtEntrada")) +
-    QStringLiteral(" ORDER BY ep.cdProduto, e.dtEntrada, e.cdEntrada, lt.nmLote");
+// The lot sums are read only for the period's receipts, and for one product
+// only for that product's lots, inside each part of the final tally.
+namespace {
+QString TallyFinalDoProduto(const QString& filtroEntrada)
+{
+    QStringList partes;
+    for (const auto& [tabela, colunas] :
+         {std::pair{"tbEntradaLote", "x.qtEntrada, 0 AS qtSegregada, 0 AS qtDevolvida"},
+          std::pair{"tbEntradaSegregado", "0, x.qtSegregada, 0"}, std::pair{"tbEntradaDevolucao", "0, 0, x.qtDevolvida"}})
+        partes << QStringLiteral("SELECT x.cdEntrada, x.cdLote, x.cdUsuario, %2 FROM tbLote lp "
+                                 "JOIN %1 x ON x.cdLote = lp.cdLote JOIN tbEntrada e ON e.cdEntrada = x.cdEntrada "
+                                 "WHERE lp.cdProduto = :pCdProduto AND %3")
+                      .arg(QLatin1String(tabela), QLatin1String(colunas), filtroEntrada);
+    return u'(' + partes.join(QStringLiteral(" UNION ALL ")) + u')';
+}
+
+QString SqlEntradaPorProduto(bool umProduto)
+{
+    const QString recebidas = FaixaPeriodo(QStringLiteral("e.dtEntrada"));
+    return QStringLiteral("SELECT e.cdEntrada, e.dtEntrada, t.nmEntradaTipo, s.nmEntradaStatus, e.nrNotaFiscal, "
+                          "ep.cdProduto, p.nmProduto, f.nmFornecedor, ep.qtNotaFiscal, "
+                          "lt.nmLote, lt.qtEntrada, lt.qtSegregada, lt.qtDevolvida "
+                          "FROM tbEntradaProduto ep "
+                          "JOIN tbEntrada e ON e.cdEntrada = ep.cdEntrada "
+                          "JOIN tbEntradaTipo t ON t.cdEntradaTipo = e.cdEntradaTipo "
+                          "JOIN tbEntradaStatus s ON s.cdEntradaStatus = e.cdEntradaStatus "
+                          "JOIN tbProduto p ON p.cdProduto = ep.cdProduto "
+                          "JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor "
+                          "LEFT JOIN (SELECT m.cdEntrada, l.cdProduto, l.nmLote, SUM(m.qtEntrada) AS qtEntrada, "
+                          "           SUM(m.qtSegregada) AS qtSegregada, SUM(m.qtDevolvida) AS qtDevolvida "
+                          "           FROM ") +
+           (umProduto ? TallyFinalDoProduto(recebidas) : TallyFinalDe(recebidas)) +
+           QStringLiteral(" m JOIN tbLote l ON l.cdLote = m.cdLote "
+                          "           WHERE CAST(m.cdLote AS VARCHAR(20)) LIKE :pCdLote "
+                          "           GROUP BY m.cdEntrada, l.cdLote, l.cdProduto, l.nmLote "
+                          "           HAVING SUM(m.qtEntrada) > 0 OR SUM(m.qtSegregada) > 0 OR SUM(m.qtDevolvida) > 0) lt "
+                          "       ON lt.cdEntrada = ep.cdEntrada AND lt.cdProduto = ep.cdProduto WHERE ") +
+           (umProduto ? QStringLiteral("ep.cdProduto = :pCdProduto") : QStringLiteral("1 = 1")) +
+           QStringLiteral(" AND ") + recebidas +
+           QStringLiteral(" ORDER BY ep.cdProduto, e.dtEntrada, e.cdEntrada, lt.nmLote");
+}
+}  // namespace
+
+const QString TdmEntradaConsultas::qryRelatorioEntradaPorProduto = SqlEntradaPorProduto(false);
+const QString TdmEntradaConsultas::qryRelatorioEntradaPorProdutoUm = SqlEntradaPorProduto(true);
 
 const QString TdmEntradaConsultas::qryRelatorioLotesDivergentes = QStringLiteral(
     "SELECT DISTINCT v.cdEntrada, v.dtEntrada, v.nrNotaFiscal, v.dtNotaFiscal, v.nmEntradaTipo, v.nmFornecedor "
@@ -679,16 +696,19 @@ const QString TdmEntradaConsultas::qryRelatorioValidadeMinima = QStringLiteral(
 namespace {
 QString SqlDesempenho(const QString& filtroPeriodo)
 {
-    return QStringLiteral("SELECT el.cdUsuario AS CdUsuario, u.nmUsuario AS NmUsuario, p.cdEnderecoSetor AS CdEnderecoSetor, "
-                   "p.nmEnderecoSetor AS NmEnderecoSetor, SUM(el.qtEntrada) AS QtEntrada "
-                   "FROM tbEntradaLote el "
-                   "JOIN tbEntrada e ON e.cdEntrada = el.cdEntrada "
-                   "JOIN tbLote l ON l.cdLote = el.cdLote "
-                   "JOIN vwProduto p ON p.cdProduto = l.cdProduto "
-                   "LEFT JOIN tbUsuario u ON u.cdUsuario = el.cdUsuario "
-                   "WHERE e.cdEntradaStatus = 2 AND %1 "
-                   "GROUP BY el.cdUsuario, u.nmUsuario, p.cdEnderecoSetor, p.nmEnderecoSetor "
-                   "ORDER BY u.nmUsuario, el.cdUsuario, p.cdEnderecoSetor")
+    // Summed per user and product first: the product's sector is then looked up once per pair.
+    return QStringLiteral("SELECT g.cdUsuario AS CdUsuario, u.nmUsuario AS NmUsuario, p.cdEnderecoSetor AS CdEnderecoSetor, "
+                          "p.nmEnderecoSetor AS NmEnderecoSetor, SUM(g.qtEntrada) AS QtEntrada "
+                          "FROM (SELECT el.cdUsuario, l.cdProduto, SUM(el.qtEntrada) AS qtEntrada "
+                          "      FROM tbEntradaLote el "
+                          "      JOIN tbEntrada e ON e.cdEntrada = el.cdEntrada "
+                          "      JOIN tbLote l ON l.cdLote = el.cdLote "
+                          "      WHERE e.cdEntradaStatus = 2 AND %1 "
+                          "      GROUP BY el.cdUsuario, l.cdProduto) g "
+                          "JOIN vwProduto p ON p.cdProduto = g.cdProduto "
+                          "LEFT JOIN tbUsuario u ON u.cdUsuario = g.cdUsuario "
+                          "GROUP BY g.cdUsuario, u.nmUsuario, p.cdEnderecoSetor, p.nmEnderecoSetor "
+                          "ORDER BY u.nmUsuario, g.cdUsuario, p.cdEnderecoSetor")
         .arg(filtroPeriodo);
 }
 }  // namespace
@@ -751,7 +771,7 @@ TDataPacket TdmEntradaConsultas::RelatorioProdutividadeIndividualPeriodo(const T
 TDataPacket TdmEntradaConsultas::RelatorioEntradaPorProduto(qint64 pCdProduto, const QString& pCdLote,
                                                             const TPeriodo& pEntrada)
 {
-    return Consultar(qryRelatorioEntradaPorProduto,
+    return Consultar(pCdProduto == 0 ? qryRelatorioEntradaPorProduto : qryRelatorioEntradaPorProdutoUm,
                      Unir(Periodo(pEntrada), {{QStringLiteral("pTodosProdutos"), pCdProduto == 0 ? 1 : 0},
                                               {QStringLiteral("pCdProduto"), pCdProduto},
                                               {QStringLiteral("pCdLote"), Texto(pCdLote)}}),

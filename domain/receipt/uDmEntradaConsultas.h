@@ -90,6 +90,8 @@ public:
     static const QString qryRelatorioProdutividadeIndividual;
     static const QString qryRelatorioProdutividadeIndividualPeriodo;
     static const QString qryRelatorioEntradaPorProduto;
+    // The same for one product (:pCdProduto).
+    static const QString qryRelatorioEntradaPorProdutoUm;
     static const QString qryRelatorioLotesDivergentes;
     static const QString qryRelatorioLotesDivergentesProdutos;
     static const QString qryRelatorioLotesDivergentesLotes;
