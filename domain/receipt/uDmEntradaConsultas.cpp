@@ -246,6 +246,8 @@ const QString TdmEntradaConsultas::qryAcompanharConferenciaPedido =
                    "FROM tbEntradaProduto ep JOIN tbProduto p ON p.cdProduto = ep.cdProduto "
                    "WHERE ep.cdEntrada = :pCodigo ORDER BY p.nmProduto, ep.cdProduto");
 
+// A closed receipt always carries its closing moment (the closing sets both
+// together), so its period is a plain range.
 const QString TdmEntradaConsultas::QryEntradaDetalhe =
     QStringLiteral("SELECT e.cdEntrada AS CdEntrada, t.nmEntradaTipo, e.cdFornecedor, f.nmFornecedor, "
                    "e.dtEntrada AS DtEntrada, e.dtConferencia, e.nrNotaFiscal, "
