@@ -45,6 +45,10 @@ public:
     // {{HEX:...}} literals and {{HOJE_MAIS_MESES(expr)}} (today plus expr
     // months, as a date; null when expr is null).
     virtual QString SubstituirTokens(QString script) const = 0;
+    // Statements run once on every new connection: the session's settings.
+    virtual QStringList SqlPreparoSessao() const = 0;
+    // Statement run on a connection before it closes; empty when none.
+    virtual QString SqlAoFechar() const = 0;
     // Statement that hands a closed receipt to the ERP integration
     // (:pCdEntrada, :pCdUsuario), run inside the closing's transaction; empty
     // where the engine has no procedures and there is nothing to run.
