@@ -7,38 +7,35 @@
 #include <QSysInfo>
 
 namespace {
-QString SubstituirHex(QString script, const QString& antes, const QString& depois)
+// Replaces every match of a schema token by what f makes of its captured text.
+template <typename F>
+QString SubstituirToken(const QString& script, const QRegularExpression& re, F f)
 {
-    static const QRegularExpression re(QStringLiteral("\\{\\{HEX:([0-9A-Fa-f]*)\\}\\}"));
     QString saida;
     qsizetype ultimo = 0;
     auto it = re.globalMatch(script);
     while (it.hasNext()) {
         const auto m = it.next();
         saida += QStringView(script).mid(ultimo, m.capturedStart() - ultimo);
-        saida += antes + m.captured(1) + depois;
+        saida += f(m.captured(1));
         ultimo = m.capturedEnd();
     }
     saida += QStringView(script).mid(ultimo);
     return saida;
 }
 
+QString SubstituirHex(const QString& script, const QString& antes, const QString& depois)
+{
+    static const QRegularExpression re(QStringLiteral("\\{\\{HEX:([0-9A-Fa-f]*)\\}\\}"));
+    return SubstituirToken(script, re, [&](const QString& hex) { return antes + hex + depois; });
+}
+
 // {{HOJE_MAIS_MESES(expr)}}: the database's today plus expr months, as a date.
 template <typename F>
-QString SubstituirMeses(QString script, F expressao)
+QString SubstituirMeses(const QString& script, F expressao)
 {
     static const QRegularExpression re(QStringLiteral("\\{\\{HOJE_MAIS_MESES\\(([^{}]*)\\)\\}\\}"));
-    QString saida;
-    qsizetype ultimo = 0;
-    auto it = re.globalMatch(script);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        saida += QStringView(script).mid(ultimo, m.capturedStart() - ultimo);
-        saida += expressao(m.captured(1));
-        ultimo = m.capturedEnd();
-    }
-    saida += QStringView(script).mid(ultimo);
-    return saida;
+    return SubstituirToken(script, re, expressao);
 }
 
 class TDialetoSQLite final : public TSqlDialect {

@@ -22,6 +22,7 @@
 #include "core/uErro.h"
 #include "core/uTHistorico.h"
 #include "domain/receipt/uTEntrada.h"
+#include "tests/support/uBancoTeste.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -74,17 +75,10 @@ TArgs LerArgs(const QStringList& a)
 
 TConfiguracaoConexao Configuracao(TMotor motor, const QString& banco)
 {
+    if (motor == TMotor::PostgreSQL)
+        return ConfiguracaoPgTeste(banco);
     TConfiguracaoConexao c;
-    c.Motor = motor;
-    if (motor == TMotor::SQLite) {
-        c.DataSource = banco;
-    } else {
-        c.DataSource = qEnvironmentVariable("WMS_TEST_PG_HOST");
-        c.Porta = qEnvironmentVariableIntValue("WMS_TEST_PG_PORT");
-        c.UserId = qEnvironmentVariable("WMS_TEST_PG_USER", QStringLiteral("postgres"));
-        c.Password = qEnvironmentVariable("WMS_TEST_PG_PASSWORD");
-        c.InitialCatalog = banco;
-    }
+    c.DataSource = banco;
     return c;
 }
 

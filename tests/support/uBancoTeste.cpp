@@ -16,22 +16,10 @@
 namespace {
 int gSequencia = 0;
 
-TConfiguracaoConexao ConfigPg(const QString& banco)
-{
-    TConfiguracaoConexao c;
-    c.Motor = TMotor::PostgreSQL;
-    c.DataSource = qEnvironmentVariable("WMS_TEST_PG_HOST");
-    c.Porta = qEnvironmentVariableIntValue("WMS_TEST_PG_PORT");
-    c.UserId = qEnvironmentVariable("WMS_TEST_PG_USER", QStringLiteral("postgres"));
-    c.Password = qEnvironmentVariable("WMS_TEST_PG_PASSWORD");
-    c.InitialCatalog = banco;
-    return c;
-}
-
 // Administrative statements on the cluster's maintenance database.
 void AdminPg(const QString& sql)
 {
-    TConexao admin(QStringLiteral("admin_teste"), ConfigPg(QStringLiteral("postgres")), false);
+    TConexao admin(QStringLiteral("admin_teste"), ConfiguracaoPgTeste(QStringLiteral("postgres")), false);
     admin.Abrir();
     admin.ExecutarScript(sql);
 }
@@ -64,7 +52,7 @@ QString ModeloPg()
         const QString n = QStringLiteral("wms_modelo_%1").arg(QCoreApplication::applicationPid());
         AdminPg(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(n));
         {
-            TConexao con(QStringLiteral("modelo_pg"), ConfigPg(n), false);
+            TConexao con(QStringLiteral("modelo_pg"), ConfiguracaoPgTeste(n), false);
             con.Abrir();
             TCriadorBanco::Criar(con, true);
         }
@@ -74,6 +62,18 @@ QString ModeloPg()
     return nome;
 }
 }  // namespace
+
+TConfiguracaoConexao ConfiguracaoPgTeste(const QString& banco)
+{
+    TConfiguracaoConexao c;
+    c.Motor = TMotor::PostgreSQL;
+    c.DataSource = qEnvironmentVariable("WMS_TEST_PG_HOST");
+    c.Porta = qEnvironmentVariableIntValue("WMS_TEST_PG_PORT");
+    c.UserId = qEnvironmentVariable("WMS_TEST_PG_USER", QStringLiteral("postgres"));
+    c.Password = qEnvironmentVariable("WMS_TEST_PG_PASSWORD");
+    c.InitialCatalog = banco;
+    return c;
+}
 
 bool PostgresDisponivel()
 {
@@ -103,7 +103,7 @@ void BancoTeste::SetUp()
         } else {
             FBancoPg = QStringLiteral("wms_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
             AdminPg(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(FBancoPg, ModeloPg()));
-            FConfiguracao = ConfigPg(FBancoPg);
+            FConfiguracao = ConfiguracaoPgTeste(FBancoPg);
         }
         FDm = std::make_unique<TdmPrincipal>(FConfiguracao);
     } catch (const EErro& e) {
@@ -161,7 +161,7 @@ void EstacaoTeste::SetUp()
         GTEST_SKIP() << "runs only as another station's process";
     FPasta = std::make_unique<QTemporaryDir>();
     TPastaPrograma::Definir(FPasta->path());
-    TConfiguracaoConexao c = motor == QStringLiteral("pg") ? ConfigPg(QString()) : TConfiguracaoConexao();
+    TConfiguracaoConexao c = motor == QStringLiteral("pg") ? ConfiguracaoPgTeste(QString()) : TConfiguracaoConexao();
     if (motor != QStringLiteral("pg"))
         c.Motor = TMotor::SQLite;
     c.DataSource = qEnvironmentVariable(kEstacaoFonte.toLatin1().constData());

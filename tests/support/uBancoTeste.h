@@ -65,6 +65,8 @@ private:
 
 std::string NomeMotor(const ::testing::TestParamInfo<TMotor>& info);
 bool PostgresDisponivel();
+// The test cluster's connection to one of its databases.
+TConfiguracaoConexao ConfiguracaoPgTeste(const QString& banco);
 
 // Runs a test fixture derived from BancoTeste on both engines.
 #define INSTANCIAR_NOS_MOTORES(Classe)                                                                         \
