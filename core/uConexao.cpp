@@ -319,15 +319,13 @@ void TConexao::Abrir()
                                        nullptr, nullptr, nullptr);
             sqlite3_busy_handler(h, &EsperarTravaSQLite, FEspera.get());
         }
-        QSqlQuery q(db);
-        for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA foreign_keys=ON",
-                                   "PRAGMA case_sensitive_like=ON", "PRAGMA synchronous=NORMAL"})
-            q.exec(QLatin1String(pragma));
     } else {
         QSqlQuery q(db);
-        q.exec(QStringLiteral("SET client_min_messages TO WARNING"));
         q.exec(QStringLiteral("SET lock_timeout = %1").arg(FEspera->limiteMs));
     }
+    QSqlQuery q(db);
+    for (const QString& comando : FDialeto->SqlPreparoSessao())
+        q.exec(comando);
 }
 
 void TConexao::DefinirTempoEspera(int milissegundos)
@@ -361,8 +359,14 @@ void TConexao::Fechar()
 {
     if (QSqlDatabase::contains(FNome)) {
         QSqlDatabase db = Banco();
-        if (db.isOpen())
+        if (db.isOpen()) {
+            const QString aoFechar = FDialeto->SqlAoFechar();
+            if (!aoFechar.isEmpty()) {
+                QSqlQuery q(db);
+                q.exec(aoFechar);
+            }
             db.close();
+        }
     }
     FEmTransacao = false;
 }

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <vector>
 
 static void IniciarRecursos()
 {
@@ -115,4 +116,70 @@ int TCriadorBanco::Versao(TConexao& conexao)
     if (!temTabela)
         return 0;
     return conexao.Escalar(QStringLiteral("SELECT MAX(nrVersao) FROM tbVersaoBanco"), {}, 0).toInt();
+}
+
+namespace {
+// What each schema version adds to the one before; schema.sql creates the
+// latest directly. Every statement may run again without harm.
+struct TPassoVersao {
+    int Versao;
+    const char* Descricao;
+    std::vector<const char*> Comandos;
+};
+
+const std::vector<TPassoVersao>& Passos()
+{
+    static const std::vector<TPassoVersao> passos{
+        {2,
+         "Índices dos relatórios do recebimento",
+         {"CREATE INDEX IF NOT EXISTS ixEntradaLoteInicio ON tbEntradaLote (cdEntrada, DtConfIni, HrInicio)",
+          "CREATE INDEX IF NOT EXISTS ixEntradaLoteConfIni ON tbEntradaLote (DtConfIni)",
+          "CREATE INDEX IF NOT EXISTS ixEntradaConferenciaLoteInicio "
+          "ON tbEntradaConferenciaLote (cdEntrada, DtConfIni, HrInicio)"}},
+    };
+    return passos;
+}
+}  // namespace
+
+int TCriadorBanco::VersaoAtual()
+{
+    return Passos().back().Versao;
+}
+
+bool TCriadorBanco::Atualizar(TConexao& conexao)
+{
+    const int atual = Versao(conexao);
+    if (atual <= 0 || atual >= VersaoAtual())
+        return false;
+    bool aplicado = false;
+    for (const TPassoVersao& passo : Passos()) {
+        if (passo.Versao <= atual)
+            continue;
+        conexao.IniciarTransacao();
+        try {
+            // Stations starting together upgrade one after the other; a later
+            // one finds the step already applied.
+            conexao.BloquearTabela(QStringLiteral("tbVersaoBanco"));
+            if (Versao(conexao) >= passo.Versao) {
+                conexao.Confirmar();
+                continue;
+            }
+            // Definitions are not prepared statements on the server: run as a script.
+            for (const char* comando : passo.Comandos)
+                conexao.ExecutarScript(QString::fromUtf8(comando));
+            conexao.Executar(QStringLiteral("INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao) "
+                                            "VALUES (:pVersao, CURRENT_TIMESTAMP, :pDescricao)"),
+                             {{QStringLiteral("pVersao"), passo.Versao},
+                              {QStringLiteral("pDescricao"), QString::fromUtf8(passo.Descricao)}});
+            conexao.Confirmar();
+            aplicado = true;
+        } catch (...) {
+            conexao.Desfazer();
+            throw;
+        }
+    }
+    // New indexes are only chosen well with statistics of the data they cover.
+    if (aplicado)
+        conexao.ExecutarScript(QStringLiteral("ANALYZE"));
+    return aplicado;
 }

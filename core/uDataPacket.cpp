@@ -34,8 +34,60 @@ void TDataPacket::AdicionarLinha(QVector<QVariant> valores)
 }
 
 namespace {
+// Digits of s from i, n of them; -1 when one is not a digit.
+int Digitos(const QString& s, int i, int n)
+{
+    int v = 0;
+    for (int k = i; k < i + n; ++k) {
+        const char16_t c = s[k].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// The time text the database hands back, "HH:mm:ss" or "HH:mm:ss.zzz" from
+// position i; invalid for any other shape.
+QTime HoraCanonica(const QString& s, int i)
+{
+    const int n = int(s.size()) - i;
+    if ((n != 8 && n != 12) || s[i + 2] != u':' || s[i + 5] != u':' || (n == 12 && s[i + 8] != u'.'))
+        return QTime();
+    const int h = Digitos(s, i, 2), m = Digitos(s, i + 3, 2), seg = Digitos(s, i + 6, 2);
+    const int ms = n == 12 ? Digitos(s, i + 9, 3) : 0;
+    if (h < 0 || m < 0 || seg < 0 || ms < 0)
+        return QTime();
+    return QTime(h, m, seg, ms);
+}
+
+// The date texts the database hands back ("yyyy-MM-dd", optionally followed by
+// " HH:mm:ss" or " HH:mm:ss.zzz"), read directly: a report reads thousands of
+// them. Invalid for any other shape, which the format parsing then handles.
+QDateTime DataHoraCanonica(const QString& s)
+{
+    const qsizetype n = s.size();
+    if ((n != 10 && n != 19 && n != 23) || s[4] != u'-' || s[7] != u'-')
+        return QDateTime();
+    const int a = Digitos(s, 0, 4), m = Digitos(s, 5, 2), d = Digitos(s, 8, 2);
+    if (a < 0 || m < 0 || d < 0)
+        return QDateTime();
+    const QDate dia(a, m, d);
+    if (!dia.isValid())
+        return QDateTime();
+    if (n == 10)
+        return QDateTime(dia, QTime(0, 0));
+    if (s[10] != u' ' && s[10] != u'T')
+        return QDateTime();
+    const QTime hora = HoraCanonica(s, 11);
+    return hora.isValid() ? QDateTime(dia, hora) : QDateTime();
+}
+
 QDateTime TextoParaDataHora(const QString& s)
 {
+    const QDateTime direta = DataHoraCanonica(s);
+    if (direta.isValid())
+        return direta;
     QString t = s.trimmed();
     t.replace(u'T', u' ');
     for (const char* f : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
@@ -54,6 +106,9 @@ QDateTime TextoParaDataHora(const QString& s)
 
 QTime TextoParaHora(const QString& s)
 {
+    const QTime direta = HoraCanonica(s, 0);
+    if (direta.isValid())
+        return direta;
     QString t = s.trimmed();
     if (t.size() > 10 && t[4] == u'-')  // a full date and time
         return TextoParaDataHora(t).time();

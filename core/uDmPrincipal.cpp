@@ -2,6 +2,7 @@
 
 #include "core/platform/uPastaPrograma.h"
 #include "core/platform/uRelogio.h"
+#include "core/uCriadorBanco.h"
 #include "core/uErro.h"
 #include "core/uLoggerSingleton.h"
 
@@ -44,6 +45,14 @@ std::unique_ptr<TdmPrincipal> TdmPrincipal::Criar()
 {
     const QString arquivo = TPastaPrograma::Arquivo(QStringLiteral("cntPrincipal.udl"));
     auto dm = std::make_unique<TdmPrincipal>(TConfiguracaoConexao::LerArquivo(arquivo));
+    // A database of an earlier version gets what this one adds (indexes); one
+    // that cannot take it (no rights) still works, only slower.
+    try {
+        TCriadorBanco::Atualizar(dm->cntPrincipal());
+    } catch (const std::exception& e) {
+        TLoggerSingleton::ObterInstancia().RegistrarLog(
+            QStringLiteral("Atualização do banco não aplicada: ") + MensagemDe(e), llWarn);
+    }
     dm->SincronizarDataHora();
     return dm;
 }

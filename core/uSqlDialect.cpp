@@ -68,6 +68,15 @@ public:
         return SubstituirHex(s, QStringLiteral("X'"), QStringLiteral("'"));
     }
     QString SqlProcessarRetornoEntrada() const override { return QString(); }
+    QStringList SqlPreparoSessao() const override
+    {
+        return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA foreign_keys=ON"),
+                QStringLiteral("PRAGMA case_sensitive_like=ON"), QStringLiteral("PRAGMA synchronous=NORMAL"),
+                QStringLiteral("PRAGMA analysis_limit=1000")};
+    }
+    // Keeps the planner's statistics fresh as the file grows; without them
+    // SQLite may pick an index that makes a report scan far more rows.
+    QString SqlAoFechar() const override { return QStringLiteral("PRAGMA optimize"); }
 };
 
 class TDialetoPostgreSQL final : public TSqlDialect {
@@ -126,6 +135,13 @@ public:
         return QStringLiteral(
             "SELECT spProcessarEntradasRetorno(CAST(:pCdEntrada AS BIGINT), CAST(:pCdUsuario AS INTEGER))");
     }
+    // The program's statements are short reads and writes: compiling them
+    // just in time costs more than it saves (half a second on a report).
+    QStringList SqlPreparoSessao() const override
+    {
+        return {QStringLiteral("SET client_min_messages TO WARNING"), QStringLiteral("SET jit = off")};
+    }
+    QString SqlAoFechar() const override { return QString(); }
 };
 }  // namespace
 

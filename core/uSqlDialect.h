@@ -43,6 +43,10 @@ public:
     virtual QString DescricaoServidor(const TConfiguracaoConexao& c) const = 0;
     // Replaces the schema files' type tokens ({{IDENTITY}}, {{DATE}} ...).
     virtual QString SubstituirTokens(QString script) const = 0;
+    // Statements run once on every new connection: the session's settings.
+    virtual QStringList SqlPreparoSessao() const = 0;
+    // Statement run on a connection before it closes; empty when none.
+    virtual QString SqlAoFechar() const = 0;
     // Statement that hands a closed receipt to the ERP integration
     // (:pCdEntrada, :pCdUsuario), run inside the closing's transaction; empty
     // where the engine has no procedures and there is nothing to run.

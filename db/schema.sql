@@ -27,6 +27,9 @@ CREATE TABLE tbVersaoBanco (
 
 INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
 VALUES (1, CURRENT_TIMESTAMP, 'Estrutura inicial do recebimento');
+-- A database of an earlier version gets what the later ones add at start-up (TCriadorBanco::Atualizar).
+INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
+VALUES (2, CURRENT_TIMESTAMP, 'Índices dos relatórios do recebimento');
 
 -- ---------------------------------------------------------------------------------------------
 -- Users, profiles, functions and modules
@@ -370,6 +373,8 @@ CREATE TABLE tbEntradaConferenciaLote (
 );
 
 CREATE INDEX ixEntradaConferenciaLoteLote ON tbEntradaConferenciaLote (cdLote);
+-- First and last count start of a receipt (check-in monitor).
+CREATE INDEX ixEntradaConferenciaLoteInicio ON tbEntradaConferenciaLote (cdEntrada, DtConfIni, HrInicio);
 
 CREATE TABLE tbEntradaConferenciaSegregado (
     cdEntrada          INTEGER NOT NULL REFERENCES tbEntrada (cdEntrada) ON DELETE CASCADE,
@@ -415,6 +420,9 @@ CREATE TABLE tbEntradaLote (
 );
 
 CREATE INDEX ixEntradaLoteLote ON tbEntradaLote (cdLote);
+-- First and last count start of a receipt (check-in monitor); counts started in a period.
+CREATE INDEX ixEntradaLoteInicio ON tbEntradaLote (cdEntrada, DtConfIni, HrInicio);
+CREATE INDEX ixEntradaLoteConfIni ON tbEntradaLote (DtConfIni);
 
 CREATE TABLE tbEntradaSegregado (
     cdEntrada          INTEGER NOT NULL REFERENCES tbEntrada (cdEntrada),

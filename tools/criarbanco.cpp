@@ -4,6 +4,9 @@
 //
 //   wms-criarbanco --udl <cntPrincipal.udl> [--demo] [--substituir]
 //   wms-criarbanco --sqlite <arquivo.db> [--demo] [--substituir]
+//   wms-criarbanco (--udl <cntPrincipal.udl> | --sqlite <arquivo.db>) --atualizar
+// --atualizar brings an existing database to the current schema version (the
+// program also does it at start-up).
 #include "core/uArquivoConexao.h"
 #include "core/uConexao.h"
 #include "core/uCriadorBanco.h"
@@ -22,6 +25,7 @@ int main(int argc, char** argv)
     TConfiguracaoConexao cfg;
     bool demo = args.contains(QStringLiteral("--demo"));
     bool substituir = args.contains(QStringLiteral("--substituir"));
+    const bool atualizar = args.contains(QStringLiteral("--atualizar"));
     try {
         const qsizetype iUdl = args.indexOf(QStringLiteral("--udl"));
         const qsizetype iSqlite = args.indexOf(QStringLiteral("--sqlite"));
@@ -31,8 +35,19 @@ int main(int argc, char** argv)
             cfg.Motor = TConfiguracaoConexao::TMotor::SQLite;
             cfg.DataSource = QFileInfo(args[iSqlite + 1]).absoluteFilePath();
         } else {
-            std::fprintf(stderr, "uso: wms-criarbanco (--udl ARQUIVO | --sqlite ARQUIVO) [--demo] [--substituir]\n");
+            std::fprintf(stderr, "uso: wms-criarbanco (--udl ARQUIVO | --sqlite ARQUIVO) [--demo] [--substituir | --atualizar]\n");
             return 2;
+        }
+        if (atualizar) {
+            TConexao conexao(QStringLiteral("criarbanco"), cfg, false);
+            conexao.Abrir();
+            if (TCriadorBanco::Versao(conexao) <= 0) {
+                std::fprintf(stderr, "o banco não tem o esquema\n");
+                return 1;
+            }
+            const bool aplicado = TCriadorBanco::Atualizar(conexao);
+            std::printf("banco %s (versão %d)\n", aplicado ? "atualizado" : "já atualizado", TCriadorBanco::Versao(conexao));
+            return 0;
         }
         if (cfg.Motor == TConfiguracaoConexao::TMotor::SQLite && QFile::exists(cfg.DataSource)) {
             if (!substituir) {

@@ -45,3 +45,11 @@ qint64 TRelogio::DeslocamentoMs()
     QMutexLocker lock(&gMutex);
     return gDeslocamentoMs;
 }
+
+void TRelogio::FixarFusoHorario()
+{
+    if (qEnvironmentVariableIsEmpty("TZ")) {
+        qputenv("TZ", ":/etc/localtime");
+        tzset();
+    }
+}

@@ -23,4 +23,10 @@ public:
     static void DefinirFonte(FonteHora fonte);
     static void Reiniciar();
     static qint64 DeslocamentoMs();
+
+    // Called first at start-up. Without TZ in the environment the C library
+    // reads the zone file again at every local date conversion; naming the
+    // system's zone file once gives the same local time at a fraction of the
+    // cost. A TZ already set is kept.
+    static void FixarFusoHorario();
 };

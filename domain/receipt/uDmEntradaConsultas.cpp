@@ -50,12 +50,27 @@ QString FiltroPeriodo(const QString& coluna)
     return QStringLiteral("(:pSemDtIni = 1 OR %1 >= :pDtIni) AND (:pSemDtFim = 1 OR %1 < :pDtFim)").arg(coluna);
 }
 
+// Bounds of an open side in FaixaPeriodo: before and after any date the
+// program stores.
+const QDate kAntesDeTudo(1000, 1, 1);
+const QDate kDepoisDeTudo(9999, 12, 31);
+
+// The same range as a plain comparison, which an index on the column can
+// serve; only for columns that are never null where it is used (an open side
+// compares with a bound beyond any stored date).
+QString FaixaPeriodo(const QString& coluna)
+{
+    return QStringLiteral("%1 >= :pFaixaIni AND %1 < :pFaixaFim").arg(coluna);
+}
+
 TParams Periodo(const TPeriodo& p)
 {
     return {{QStringLiteral("pSemDtIni"), p.Inicio.isValid() ? 0 : 1},
             {QStringLiteral("pDtIni"), p.Inicio.isValid() ? p.Inicio : kSemData},
             {QStringLiteral("pSemDtFim"), p.Fim.isValid() ? 0 : 1},
-            {QStringLiteral("pDtFim"), p.Fim.isValid() ? p.Fim.addDays(1) : kSemData}};
+            {QStringLiteral("pDtFim"), p.Fim.isValid() ? p.Fim.addDays(1) : kSemData},
+            {QStringLiteral("pFaixaIni"), p.Inicio.isValid() ? p.Inicio : kAntesDeTudo},
+            {QStringLiteral("pFaixaFim"), p.Fim.isValid() ? p.Fim.addDays(1) : kDepoisDeTudo}};
 }
 
 TParams Unir(TParams a, const TParams& b)
@@ -95,11 +110,23 @@ QString InicioConferencia(const QString& coluna, const QString& ordem)
              ExtremoInicio(QStringLiteral("tbEntradaConferenciaLote"), coluna, ordem));
 }
 
-// Final tally rows of every kind, one quantity column each.
-const char* const kTallyFinal =
-    "(SELECT cdEntrada, cdLote, cdUsuario, qtEntrada, 0 AS qtSegregada, 0 AS qtDevolvida FROM tbEntradaLote "
-    " UNION ALL SELECT cdEntrada, cdLote, cdUsuario, 0, qtSegregada, 0 FROM tbEntradaSegregado "
-    " UNION ALL SELECT cdEntrada, cdLote, cdUsuario, 0, 0, qtDevolvida FROM tbEntradaDevolucao)";
+// The same rows of the receipts e that pass a filter, the filter applied inside
+// each part, so only those receipts' rows are read.
+QString TallyFinalDe(const QString& filtroEntrada)
+{
+    return QStringLiteral(
+               "(SELECT el.cdEntrada, el.cdLote, el.cdUsuario, el.qtEntrada, 0 AS qtSegregada, 0 AS qtDevolvida "
+               " FROM tbEntrada e JOIN tbEntradaLote el ON el.cdEntrada = e.cdEntrada WHERE %1 "
+               " UNION ALL SELECT es.cdEntrada, es.cdLote, es.cdUsuario, 0, es.qtSegregada, 0 "
+               " FROM tbEntrada e JOIN tbEntradaSegregado es ON es.cdEntrada = e.cdEntrada WHERE %1 "
+               " UNION ALL SELECT ed.cdEntrada, ed.cdLote, ed.cdUsuario, 0, 0, ed.qtDevolvida "
+               " FROM tbEntrada e JOIN tbEntradaDevolucao ed ON ed.cdEntrada = e.cdEntrada WHERE %1)")
+        .arg(filtroEntrada);
+}
+
+// Closed receipts closed within [:pDtIni, :pDtFim).
+const char* const kFechadasNoPeriodo =
+    "e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim";
 
 // Filters of the yearly and sector dashboards over the receipt e.
 QString FiltroPainel()
@@ -159,8 +186,9 @@ const QString TdmEntradaConsultas::QryAcompanhamentoCheckIn =
                    "COALESCE(SUM(ep.qtNotaFiscal), 0) AS QtNotaFiscal, COALESCE(SUM(ep.qtEntrada), 0) AS QtEntrada, "
                    "COALESCE(SUM(ep.qtSegregada), 0) AS QtSegregado, COALESCE(SUM(ep.qtDevolvida), 0) AS QtDevolvida, "
                    "CASE WHEN e.dtConferencia IS NULL THEN 0 ELSE "
-                   "COALESCE((SELECT SUM(esp.qtLote) FROM tbEstoqueEspera esp WHERE esp.cdLote IN "
-                   "(SELECT el.cdLote FROM tbEntradaLote el WHERE el.cdEntrada = e.cdEntrada)), 0) END AS QtEspera, ") +
+                   "COALESCE((SELECT SUM(esp.qtLote) FROM (SELECT DISTINCT el.cdLote FROM tbEntradaLote el "
+                   "WHERE el.cdEntrada = e.cdEntrada) d JOIN tbEstoqueEspera esp ON esp.cdLote = d.cdLote), 0) "
+                   "END AS QtEspera, ") +
     InicioConferencia(QStringLiteral("DtConfIni"), QStringLiteral("ASC")) + QStringLiteral(" AS DtConfIni, ") +
     InicioConferencia(QStringLiteral("HrInicio"), QStringLiteral("ASC")) + QStringLiteral(" AS HrConfIni, ") +
     InicioConferencia(QStringLiteral("DtConfIni"), QStringLiteral("DESC")) + QStringLiteral(" AS DtConfFin, ") +
@@ -170,8 +198,8 @@ const QString TdmEntradaConsultas::QryAcompanhamentoCheckIn =
                    "JOIN tbEntradaStatus st ON st.cdEntradaStatus = e.cdEntradaStatus "
                    "JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada "
                    "WHERE (e.dtConferencia IS NOT NULL AND ") +
-    FiltroPeriodo(QStringLiteral("e.dtConferencia")) + QStringLiteral(") OR (e.dtConferencia IS NULL AND ") +
-    FiltroPeriodo(QStringLiteral("e.dtEntrada")) +
+    FaixaPeriodo(QStringLiteral("e.dtConferencia")) + QStringLiteral(") OR (e.dtConferencia IS NULL AND ") +
+    FaixaPeriodo(QStringLiteral("e.dtEntrada")) +
     QStringLiteral(") "
                    "GROUP BY e.cdEntrada, e.dtEntrada, e.dtConferencia, e.cdEntradaStatus, st.nmEntradaStatus, "
                    "e.DtChegadaCarga, e.HrChegadaCarga "
@@ -229,7 +257,7 @@ const QString TdmEntradaConsultas::QryEntradaDetalhe =
                    "JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor "
                    "JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada "
                    "WHERE e.cdEntradaStatus = 2 AND (:pCdEntrada = 0 OR e.cdEntrada = :pCdEntrada) AND ") +
-    FiltroPeriodo(QStringLiteral("e.dtConferencia")) +
+    FaixaPeriodo(QStringLiteral("e.dtConferencia")) +
     QStringLiteral(" AND (:pNrFiscal = '' OR e.nrNotaFiscal = :pNrFiscal) "
                    "GROUP BY e.cdEntrada, t.nmEntradaTipo, e.cdFornecedor, f.nmFornecedor, e.dtEntrada, "
                    "e.dtConferencia, e.nrNotaFiscal "
@@ -257,6 +285,17 @@ const QString TdmEntradaConsultas::QryEntradaDetalheLotes = QStringLiteral(
     "LEFT JOIN tbUsuario ua ON ua.cdUsuario = m.CdUsuarioAuth "
     "ORDER BY p.nmProduto, CASE WHEN m.HrInicio IS NULL THEN 0 ELSE 1 END, m.HrInicio, l.nmLote");
 
+// The receipts are filtered first, inside each part: the invoice lots and the
+// final tally are then read only for them, never whole.
+namespace {
+QString FiltroEspelho()
+{
+    return QStringLiteral("e.cdEntradaStatus = 2 AND (:pCdEntrada = 0 OR e.cdEntrada = :pCdEntrada) AND ") +
+           FiltroPeriodo(QStringLiteral("e.dtConferencia")) +
+           QStringLiteral(" AND (:pNrFiscal = '' OR e.nrNotaFiscal = :pNrFiscal)");
+}
+}  // namespace
+
 const QString TdmEntradaConsultas::QryEspelhoEntrada =
     QStringLiteral(
         "SELECT x.cdEntrada AS CdEntrada, x.cdProduto AS CdProduto, p.nmProduto AS NmProduto, "
@@ -266,10 +305,15 @@ const QString TdmEntradaConsultas::QryEspelhoEntrada =
         "FROM (SELECT epl.cdEntrada, l.cdProduto, l.nmLote, l.dtFabricacao, l.dtVencimento, "
         "      CAST(NULL AS INTEGER) AS cdUsuario, CAST(NULL AS VARCHAR(255)) AS nmUsuario, "
         "      epl.qtNotaFiscal, 0 AS qtEntrada, '' AS nmUsuarioAuth "
-        "      FROM tbEntradaProdutoLote epl "
+        "      FROM tbEntrada e "
+        "      JOIN tbEntradaProdutoLote epl ON epl.cdEntrada = e.cdEntrada "
         "      JOIN tbLote l ON l.cdProduto = epl.cdProduto AND UPPER(l.nmLote) = UPPER(epl.nmLote) "
-        "      WHERE NOT EXISTS (SELECT 1 FROM tbEntradaLote c "
-        "                        WHERE c.cdEntrada = epl.cdEntrada AND c.cdLote = l.cdLote) "
+        "      WHERE ") +
+    FiltroEspelho() +
+    QStringLiteral(
+        "      AND (CAST(:pCdProduto AS BIGINT) = 0 OR epl.cdProduto = :pCdProduto) "
+        "      AND NOT EXISTS (SELECT 1 FROM tbEntradaLote c "
+        "                      WHERE c.cdEntrada = epl.cdEntrada AND c.cdLote = l.cdLote) "
         "      UNION ALL "
         "      SELECT el.cdEntrada, l.cdProduto, l.nmLote, l.dtFabricacao, l.dtVencimento, el.cdUsuario, "
         "      u.nmUsuario, "
@@ -278,19 +322,19 @@ const QString TdmEntradaConsultas::QryEspelhoEntrada =
         "      el.qtEntrada, "
         "      CASE WHEN el.CdUsuarioAuth <> 0 THEN COALESCE((SELECT ua.nmUsuario FROM tbUsuario ua "
         "      WHERE ua.cdUsuario = el.CdUsuarioAuth), '') ELSE '' END "
-        "      FROM tbEntradaLote el "
+        "      FROM tbEntrada e "
+        "      JOIN tbEntradaLote el ON el.cdEntrada = e.cdEntrada "
         "      JOIN tbLote l ON l.cdLote = el.cdLote "
-        "      JOIN tbUsuario u ON u.cdUsuario = el.cdUsuario) x "
-        "JOIN tbEntrada e ON e.cdEntrada = x.cdEntrada "
+        "      JOIN tbUsuario u ON u.cdUsuario = el.cdUsuario "
+        "      WHERE ") +
+    FiltroEspelho() +
+    QStringLiteral(
+        "      AND (CAST(:pCdProduto AS BIGINT) = 0 OR l.cdProduto = :pCdProduto)) x "
         "JOIN vwProduto p ON p.cdProduto = x.cdProduto "
-        "WHERE e.cdEntradaStatus = 2 AND (:pCdEntrada = 0 OR e.cdEntrada = :pCdEntrada) "
-        "AND (CAST(:pCdProduto AS BIGINT) = 0 OR x.cdProduto = :pCdProduto) AND ") +
-    FiltroPeriodo(QStringLiteral("e.dtConferencia")) +
-    QStringLiteral(" AND (:pNrFiscal = '' OR e.nrNotaFiscal = :pNrFiscal) "
-                   "GROUP BY x.cdEntrada, x.cdProduto, p.nmProduto, p.nmEndereco, x.nmLote, x.dtFabricacao, "
-                   "x.dtVencimento, x.cdUsuario, x.nmUsuario, x.nmUsuarioAuth "
-                   "ORDER BY x.cdEntrada, p.nmProduto, CASE WHEN x.nmUsuario IS NULL THEN 0 ELSE 1 END, "
-                   "x.nmUsuario, x.nmLote");
+        "GROUP BY x.cdEntrada, x.cdProduto, p.nmProduto, p.nmEndereco, x.nmLote, x.dtFabricacao, "
+        "x.dtVencimento, x.cdUsuario, x.nmUsuario, x.nmUsuarioAuth "
+        "ORDER BY x.cdEntrada, p.nmProduto, CASE WHEN x.nmUsuario IS NULL THEN 0 ELSE 1 END, "
+        "x.nmUsuario, x.nmLote");
 
 const QString TdmEntradaConsultas::qryPlanilhaCegaProdutos = QStringLiteral(
     "SELECT p.cdProduto, p.nmProduto, p.Embalagem, p.Volume, p.cdFabricante, p.nmFabricante, p.nmEAN, "
@@ -539,7 +583,7 @@ const QString TdmEntradaConsultas::qryRelatorioProdutividadeIndividual =
                    "      SUM(m.qtEntrada) AS qtEntrada, SUM(m.qtSegregada) AS qtSegregada, "
                    "      SUM(m.qtDevolvida) AS qtDevolvida "
                    "      FROM ") +
-    QLatin1String(kTallyFinal) +
+    TallyFinalDe(QLatin1String(kFechadasNoPeriodo)) +
     QStringLiteral(" m "
                    "      JOIN tbEntrada e ON e.cdEntrada = m.cdEntrada "
                    "      JOIN tbEntradaTipo tp ON tp.cdEntradaTipo = e.cdEntradaTipo "
@@ -555,35 +599,58 @@ const QString TdmEntradaConsultas::qryRelatorioProdutividadeIndividual =
 const QString TdmEntradaConsultas::qryRelatorioProdutividadeIndividualPeriodo =
     QStringLiteral("SELECT e.cdEntrada, e.dtConferencia, "
                    "SUM(m.qtEntrada + m.qtSegregada + m.qtDevolvida) AS qtConferida FROM ") +
-    QLatin1String(kTallyFinal) +
+    TallyFinalDe(QLatin1String(kFechadasNoPeriodo)) +
     QStringLiteral(" m JOIN tbEntrada e ON e.cdEntrada = m.cdEntrada "
                    "WHERE m.cdUsuario = :pCdUsuario AND e.cdEntradaStatus = 2 "
                    "AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim "
                    "GROUP BY e.cdEntrada, e.dtConferencia ORDER BY e.dtConferencia");
 
 // Each product line meets only the lots of its own product in its receipt.
-const QString TdmEntradaConsultas::qryRelatorioEntradaPorProduto =
-    QStringLiteral("SELECT e.cdEntrada, e.dtEntrada, t.nmEntradaTipo, s.nmEntradaStatus, e.nrNotaFiscal, "
-                   "ep.cdProduto, p.nmProduto, f.nmFornecedor, ep.qtNotaFiscal, "
-                   "lt.nmLote, lt.qtEntrada, lt.qtSegregada, lt.qtDevolvida "
-                   "FROM tbEntradaProduto ep "
-                   "JOIN tbEntrada e ON e.cdEntrada = ep.cdEntrada "
-                   "JOIN tbEntradaTipo t ON t.cdEntradaTipo = e.cdEntradaTipo "
-                   "JOIN tbEntradaStatus s ON s.cdEntradaStatus = e.cdEntradaStatus "
-                   "JOIN tbProduto p ON p.cdProduto = ep.cdProduto "
-                   "JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor "
-                   "LEFT JOIN (SELECT m.cdEntrada, l.cdProduto, l.nmLote, SUM(m.qtEntrada) AS qtEntrada, "
-                   "           SUM(m.qtSegregada) AS qtSegregada, SUM(m.qtDevolvida) AS qtDevolvida "
-                   "           FROM ") +
-    QLatin1String(kTallyFinal) +
-    QStringLiteral(" m JOIN tbLote l ON l.cdLote = m.cdLote "
-                   "           WHERE CAST(m.cdLote AS VARCHAR(20)) LIKE :pCdLote ESCAPE '\\' "
-                   "           GROUP BY m.cdEntrada, l.cdLote, l.cdProduto, l.nmLote "
-                   "           HAVING SUM(m.qtEntrada) > 0 OR SUM(m.qtSegregada) > 0 OR SUM(m.qtDevolvida) > 0) lt "
-                   "       ON lt.cdEntrada = ep.cdEntrada AND lt.cdProduto = ep.cdProduto "
-                   "WHERE (:pTodosProdutos = 1 OR ep.cdProduto = :pCdProduto) AND ") +
-    FiltroPeriodo(QStringLiteral("e.dtEntrada")) +
-    QStringLiteral(" ORDER BY ep.cdProduto, e.dtEntrada, e.cdEntrada, lt.nmLote");
+// The lot sums are read only for the period's receipts, and for one product
+// only for that product's lots, inside each part of the final tally.
+namespace {
+QString TallyFinalDoProduto(const QString& filtroEntrada)
+{
+    QStringList partes;
+    for (const auto& [tabela, colunas] :
+         {std::pair{"tbEntradaLote", "x.qtEntrada, 0 AS qtSegregada, 0 AS qtDevolvida"},
+          std::pair{"tbEntradaSegregado", "0, x.qtSegregada, 0"}, std::pair{"tbEntradaDevolucao", "0, 0, x.qtDevolvida"}})
+        partes << QStringLiteral("SELECT x.cdEntrada, x.cdLote, x.cdUsuario, %2 FROM tbLote lp "
+                                 "JOIN %1 x ON x.cdLote = lp.cdLote JOIN tbEntrada e ON e.cdEntrada = x.cdEntrada "
+                                 "WHERE lp.cdProduto = :pCdProduto AND %3")
+                      .arg(QLatin1String(tabela), QLatin1String(colunas), filtroEntrada);
+    return u'(' + partes.join(QStringLiteral(" UNION ALL ")) + u')';
+}
+
+QString SqlEntradaPorProduto(bool umProduto)
+{
+    const QString recebidas = FaixaPeriodo(QStringLiteral("e.dtEntrada"));
+    return QStringLiteral("SELECT e.cdEntrada, e.dtEntrada, t.nmEntradaTipo, s.nmEntradaStatus, e.nrNotaFiscal, "
+                          "ep.cdProduto, p.nmProduto, f.nmFornecedor, ep.qtNotaFiscal, "
+                          "lt.nmLote, lt.qtEntrada, lt.qtSegregada, lt.qtDevolvida "
+                          "FROM tbEntradaProduto ep "
+                          "JOIN tbEntrada e ON e.cdEntrada = ep.cdEntrada "
+                          "JOIN tbEntradaTipo t ON t.cdEntradaTipo = e.cdEntradaTipo "
+                          "JOIN tbEntradaStatus s ON s.cdEntradaStatus = e.cdEntradaStatus "
+                          "JOIN tbProduto p ON p.cdProduto = ep.cdProduto "
+                          "JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor "
+                          "LEFT JOIN (SELECT m.cdEntrada, l.cdProduto, l.nmLote, SUM(m.qtEntrada) AS qtEntrada, "
+                          "           SUM(m.qtSegregada) AS qtSegregada, SUM(m.qtDevolvida) AS qtDevolvida "
+                          "           FROM ") +
+           (umProduto ? TallyFinalDoProduto(recebidas) : TallyFinalDe(recebidas)) +
+           QStringLiteral(" m JOIN tbLote l ON l.cdLote = m.cdLote "
+                          "           WHERE CAST(m.cdLote AS VARCHAR(20)) LIKE :pCdLote ESCAPE '\\' "
+                          "           GROUP BY m.cdEntrada, l.cdLote, l.cdProduto, l.nmLote "
+                          "           HAVING SUM(m.qtEntrada) > 0 OR SUM(m.qtSegregada) > 0 OR SUM(m.qtDevolvida) > 0) lt "
+                          "       ON lt.cdEntrada = ep.cdEntrada AND lt.cdProduto = ep.cdProduto WHERE ") +
+           (umProduto ? QStringLiteral("ep.cdProduto = :pCdProduto") : QStringLiteral("1 = 1")) +
+           QStringLiteral(" AND ") + recebidas +
+           QStringLiteral(" ORDER BY ep.cdProduto, e.dtEntrada, e.cdEntrada, lt.nmLote");
+}
+}  // namespace
+
+const QString TdmEntradaConsultas::qryRelatorioEntradaPorProduto = SqlEntradaPorProduto(false);
+const QString TdmEntradaConsultas::qryRelatorioEntradaPorProdutoUm = SqlEntradaPorProduto(true);
 
 const QString TdmEntradaConsultas::qryRelatorioLotesDivergentes = QStringLiteral(
     "SELECT DISTINCT v.cdEntrada, v.dtEntrada, v.nrNotaFiscal, v.dtNotaFiscal, v.nmEntradaTipo, v.nmFornecedor "
@@ -626,18 +693,36 @@ const QString TdmEntradaConsultas::qryRelatorioValidadeMinima = QStringLiteral(
     "ORDER BY e.cdEntrada, p.nmProduto, l.nmLote, uc.nmUsuario");
 
 // The long form of the check-in performance; the sectors become columns in C++.
-const QString TdmEntradaConsultas::QryDesempenhoCheckIn =
-    QStringLiteral("SELECT el.cdUsuario AS CdUsuario, u.nmUsuario AS NmUsuario, p.cdEnderecoSetor AS CdEnderecoSetor, "
-                   "p.nmEnderecoSetor AS NmEnderecoSetor, SUM(el.qtEntrada) AS QtEntrada "
-                   "FROM tbEntradaLote el "
-                   "JOIN tbEntrada e ON e.cdEntrada = el.cdEntrada "
-                   "JOIN tbLote l ON l.cdLote = el.cdLote "
-                   "JOIN vwProduto p ON p.cdProduto = l.cdProduto "
-                   "LEFT JOIN tbUsuario u ON u.cdUsuario = el.cdUsuario "
-                   "WHERE e.cdEntradaStatus = 2 "
-                   "AND (:pSemDtIni = 1 OR el.DtConfIni >= :pDtIni) AND (:pSemDtFim = 1 OR el.DtConfFin < :pDtFim) "
-                   "GROUP BY el.cdUsuario, u.nmUsuario, p.cdEnderecoSetor, p.nmEnderecoSetor "
-                   "ORDER BY u.nmUsuario, el.cdUsuario, p.cdEnderecoSetor");
+namespace {
+QString SqlDesempenho(const QString& filtroPeriodo)
+{
+    // Summed per user and product first: the product's sector is then looked up once per pair.
+    return QStringLiteral("SELECT g.cdUsuario AS CdUsuario, u.nmUsuario AS NmUsuario, p.cdEnderecoSetor AS CdEnderecoSetor, "
+                          "p.nmEnderecoSetor AS NmEnderecoSetor, SUM(g.qtEntrada) AS QtEntrada "
+                          "FROM (SELECT el.cdUsuario, l.cdProduto, SUM(el.qtEntrada) AS qtEntrada "
+                          "      FROM tbEntradaLote el "
+                          "      JOIN tbEntrada e ON e.cdEntrada = el.cdEntrada "
+                          "      JOIN tbLote l ON l.cdLote = el.cdLote "
+                          "      WHERE e.cdEntradaStatus = 2 AND %1 "
+                          "      GROUP BY el.cdUsuario, l.cdProduto) g "
+                          "JOIN vwProduto p ON p.cdProduto = g.cdProduto "
+                          "LEFT JOIN tbUsuario u ON u.cdUsuario = g.cdUsuario "
+                          "GROUP BY g.cdUsuario, u.nmUsuario, p.cdEnderecoSetor, p.nmEnderecoSetor "
+                          "ORDER BY u.nmUsuario, g.cdUsuario, p.cdEnderecoSetor")
+        .arg(filtroPeriodo);
+}
+}  // namespace
+
+const QString TdmEntradaConsultas::QryDesempenhoCheckIn = SqlDesempenho(
+    QStringLiteral("(:pSemDtIni = 1 OR el.DtConfIni >= :pDtIni) AND (:pSemDtFim = 1 OR el.DtConfFin < :pDtFim)"));
+// With both days given the test is a plain range, which the index on the count start serves.
+const QString TdmEntradaConsultas::QryDesempenhoCheckInPeriodo =
+    SqlDesempenho(QStringLiteral("el.DtConfIni >= :pDtIni AND el.DtConfFin < :pDtFim"));
+
+const QString& TdmEntradaConsultas::SqlDesempenhoCheckIn(const TPeriodo& pPeriodo)
+{
+    return pPeriodo.Inicio.isValid() && pPeriodo.Fim.isValid() ? QryDesempenhoCheckInPeriodo : QryDesempenhoCheckIn;
+}
 
 namespace {
 TParams Limites(const TPeriodo& p)
@@ -686,7 +771,7 @@ TDataPacket TdmEntradaConsultas::RelatorioProdutividadeIndividualPeriodo(const T
 TDataPacket TdmEntradaConsultas::RelatorioEntradaPorProduto(qint64 pCdProduto, const QString& pCdLote,
                                                             const TPeriodo& pEntrada)
 {
-    return Consultar(qryRelatorioEntradaPorProduto,
+    return Consultar(pCdProduto == 0 ? qryRelatorioEntradaPorProduto : qryRelatorioEntradaPorProdutoUm,
                      Unir(Periodo(pEntrada), {{QStringLiteral("pTodosProdutos"), pCdProduto == 0 ? 1 : 0},
                                               {QStringLiteral("pCdProduto"), pCdProduto},
                                               {QStringLiteral("pCdLote"), Texto(pCdLote)}}),
@@ -740,7 +825,7 @@ TDataPacket TdmEntradaConsultas::RelatorioValidadeMinima(const TFiltroValidadeMi
 
 TDataPacket TdmEntradaConsultas::DesempenhoCheckIn(const TPeriodo& pPeriodo)
 {
-    return Consultar(QryDesempenhoCheckIn, Periodo(pPeriodo),
+    return Consultar(SqlDesempenhoCheckIn(pPeriodo), Periodo(pPeriodo),
                      {Int("CdUsuario"), Txt("NmUsuario"), Int("CdEnderecoSetor"), Txt("NmEnderecoSetor"),
                       Int("QtEntrada")});
 }

@@ -90,11 +90,16 @@ public:
     static const QString qryRelatorioProdutividadeIndividual;
     static const QString qryRelatorioProdutividadeIndividualPeriodo;
     static const QString qryRelatorioEntradaPorProduto;
+    // The same for one product (:pCdProduto).
+    static const QString qryRelatorioEntradaPorProdutoUm;
     static const QString qryRelatorioLotesDivergentes;
     static const QString qryRelatorioLotesDivergentesProdutos;
     static const QString qryRelatorioLotesDivergentesLotes;
     static const QString qryRelatorioValidadeMinima;
     static const QString QryDesempenhoCheckIn;
+    static const QString QryDesempenhoCheckInPeriodo;
+    // The statement DesempenhoCheckIn runs for that period.
+    static const QString& SqlDesempenhoCheckIn(const TPeriodo& pPeriodo);
 
     // The product lines of open receipts that entered before the end of the
     // period and of receipts closed in it: cdEntrada, dtEntrada, dtConferencia

@@ -712,7 +712,7 @@ TDataPacket TEntradaConsultas::RelatorioValidadeMinima(const QString& pCodEntrad
 TDataPacket TEntradaConsultas::DesempenhoCheckIn(const QDate& pDtInicial, const QDate& pDtFinal)
 {
     const TPeriodo periodo{pDtInicial, pDtFinal};
-    GravarComando(QStringLiteral("DesempCheckIn.Sql"), TDm::QryDesempenhoCheckIn, TDm::ParametrosPeriodo(periodo));
+    GravarComando(QStringLiteral("DesempCheckIn.Sql"), TDm::SqlDesempenhoCheckIn(periodo), TDm::ParametrosPeriodo(periodo));
     const TDataPacket p = TDm::DesempenhoCheckIn(periodo);
 
     // The sectors by code become columns; the users keep the statement's order.

@@ -4,6 +4,9 @@
 #include "tests/support/uBancoTeste.h"
 
 #include <QCoreApplication>
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 class EsquemaTeste : public BancoTeste {
 protected:
@@ -87,6 +90,78 @@ TEST_P(EsquemaTeste, DemonstracaoCoerente)
         << "toda entrada fechada tem a sua conferência final";
     EXPECT_GE(Contar(QStringLiteral("SELECT COUNT(*) FROM tbEntrada WHERE cdEntradaStatus = 1")), 10);
     EXPECT_GE(Contar(QStringLiteral("SELECT COUNT(DISTINCT cdProdutoControle) FROM tbProduto")), 3);
+}
+
+// A database created by the first version (without the report indexes) is
+// brought to the current one once, at start-up or by the tool; a current one
+// is left alone.
+TEST_P(EsquemaTeste, BancoDaVersaoAnteriorGanhaOsIndicesUmaVez)
+{
+    const QStringList indices{QStringLiteral("ixEntradaLoteInicio"), QStringLiteral("ixEntradaLoteConfIni"),
+                              QStringLiteral("ixEntradaConferenciaLoteInicio")};
+    auto existe = [&](const QString& indice) {
+        return Contar(EhSQLite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = :n")
+                                 : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = LOWER(:n)"),
+                      {{QStringLiteral("n"), indice}}) == 1;
+    };
+    ASSERT_EQ(TCriadorBanco::Versao(Cnt()), TCriadorBanco::VersaoAtual());
+    for (const QString& i : indices)
+        EXPECT_TRUE(existe(i)) << qPrintable(i) << " no esquema novo";
+    EXPECT_FALSE(TCriadorBanco::Atualizar(Cnt()));
+
+    for (const QString& i : indices)
+        Cnt().ExecutarScript(QStringLiteral("DROP INDEX ") + i);
+    Cnt().Executar(QStringLiteral("DELETE FROM tbVersaoBanco WHERE nrVersao > 1"));
+    ASSERT_EQ(TCriadorBanco::Versao(Cnt()), 1);
+
+    EXPECT_TRUE(TCriadorBanco::Atualizar(Cnt()));
+    EXPECT_EQ(TCriadorBanco::Versao(Cnt()), TCriadorBanco::VersaoAtual());
+    for (const QString& i : indices)
+        EXPECT_TRUE(existe(i)) << qPrintable(i) << " criado pela atualização";
+    EXPECT_FALSE(TCriadorBanco::Atualizar(Cnt()));
+    // The demo data answers as before.
+    EXPECT_GE(Contar(QStringLiteral("SELECT COUNT(*) FROM tbEntradaLote WHERE DtConfIni >= :d"),
+                     {{QStringLiteral("d"), QDate(1900, 1, 1)}}),
+              1);
+}
+
+// Two stations starting at once on a database of the earlier version: the
+// second waits for the first's upgrade, then finds the version current and
+// starts without an error.
+TEST_P(EsquemaTeste, DuasEstacoesAtualizamJuntas)
+{
+    Cnt().ExecutarScript(QStringLiteral("DROP INDEX ixEntradaLoteInicio"));
+    Cnt().Executar(QStringLiteral("DELETE FROM tbVersaoBanco WHERE nrVersao > 1"));
+
+    // The first station is in the middle of its upgrade.
+    Cnt().IniciarTransacao();
+    Cnt().BloquearTabela(QStringLiteral("tbVersaoBanco"));
+
+    std::atomic<int> resultado{-1};
+    QString erro;
+    std::thread segunda([&] {
+        try {
+            TConexao c(QStringLiteral("segunda_estacao"), Configuracao(), false);
+            c.Abrir();
+            resultado = TCriadorBanco::Atualizar(c) ? 1 : 0;
+        } catch (const EErro& e) {
+            erro = e.Mensagem();
+        }
+    });
+    QThread::msleep(400);
+    Cnt().ExecutarScript(QStringLiteral("CREATE INDEX IF NOT EXISTS ixEntradaLoteInicio "
+                                        "ON tbEntradaLote (cdEntrada, DtConfIni, HrInicio)"));
+    Cnt().Executar(QStringLiteral("INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao) "
+                                  "VALUES (:v, CURRENT_TIMESTAMP, 'primeira')"),
+                   {{QStringLiteral("v"), TCriadorBanco::VersaoAtual()}});
+    Cnt().Confirmar();
+    segunda.join();
+
+    EXPECT_EQ(erro, QString());
+    EXPECT_EQ(resultado, 0) << "a segunda estação encontra o banco já atualizado";
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbVersaoBanco WHERE nrVersao = :v"),
+                     {{QStringLiteral("v"), TCriadorBanco::VersaoAtual()}}),
+              1);
 }
 
 INSTANCIAR_NOS_MOTORES(EsquemaTeste);

@@ -89,6 +89,16 @@ TEST_P(EntradaConsultasTeste, MonitorDeUmDiaComColunasDaJanela)
     EXPECT_TRUE(TEntrada::AcompanhamentoCheckIn(D(2026, 11, 17), D(2026, 11, 17)).IsEmpty());
 }
 
+// The waiting-area stock of a closed receipt is that of its lots, each lot
+// once however many users counted it.
+TEST_P(EntradaConsultasTeste, MonitorSomaOEstoqueDeCadaLoteUmaVez)
+{
+    Exec("INSERT INTO tbEntradaLote (cdEntrada, cdLote, cdUsuario, qtEntrada) VALUES (5013, 1, 4, 0)");
+    const TDataPacket p = TEntrada::AcompanhamentoCheckIn(D(2026, 11, 16), D(2026, 11, 16));
+    ASSERT_EQ(Coluna(p, "CdEntrada"), QStringList({"5013"}));
+    EXPECT_EQ(p.Valor(0, "QtEspera").toInt(), 84);
+}
+
 TEST_P(EntradaConsultasTeste, MonitorDeReceitasAbertasECruzadas)
 {
     TDataPacket p = TEntrada::AcompanhamentoCheckIn(D(2026, 11, 23), D(2026, 11, 24));

@@ -1,0 +1,352 @@
+#include "bench/support/uBancoBench.h"
+
+#include "core/uCriadorBanco.h"
+#include "core/uErro.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTime>
+#include <cstdio>
+
+namespace BancoBench {
+namespace {
+
+QString Pasta()
+{
+    const QString p = qEnvironmentVariable("WMS_BENCH_DIR", QStringLiteral("/tmp/wms-bench"));
+    QDir().mkpath(p);
+    return p;
+}
+
+QString HostPg()
+{
+    const QString h = qEnvironmentVariable("WMS_BENCH_PG_HOST");
+    return h.isEmpty() ? qEnvironmentVariable("WMS_TEST_PG_HOST") : h;
+}
+
+int PortaPg()
+{
+    const int p = qEnvironmentVariableIntValue("WMS_BENCH_PG_PORT");
+    return p ? p : qEnvironmentVariableIntValue("WMS_TEST_PG_PORT");
+}
+
+TConfiguracaoConexao ConfigPg(const QString& banco)
+{
+    TConfiguracaoConexao c;
+    c.Motor = TMotor::PostgreSQL;
+    c.DataSource = HostPg();
+    c.Porta = PortaPg();
+    c.UserId = qEnvironmentVariable("WMS_TEST_PG_USER", QStringLiteral("postgres"));
+    c.Password = qEnvironmentVariable("WMS_TEST_PG_PASSWORD");
+    c.InitialCatalog = banco;
+    return c;
+}
+
+TConfiguracaoConexao ConfigSQLite(const QString& arquivo)
+{
+    TConfiguracaoConexao c;
+    c.Motor = TMotor::SQLite;
+    c.DataSource = arquivo;
+    return c;
+}
+
+int gSequencia = 0;
+QString NomeConexao(const char* prefixo)
+{
+    return QStringLiteral("%1_%2").arg(QLatin1String(prefixo)).arg(++gSequencia);
+}
+
+void AdminPg(const QString& sql)
+{
+    TConexao admin(NomeConexao("bench_admin"), ConfigPg(QStringLiteral("postgres")), false);
+    admin.Abrir();
+    admin.ExecutarScript(sql);
+}
+
+// Creates the database (dropping one of that name) with the schema and base seed.
+TConfiguracaoConexao Criar(TMotor motor, const QString& nome)
+{
+    TConfiguracaoConexao cfg;
+    if (motor == TMotor::SQLite) {
+        cfg = ConfigSQLite(QDir(Pasta()).filePath(nome + QStringLiteral(".db")));
+        for (const char* sufixo : {"", "-wal", "-shm"})
+            QFile::remove(cfg.DataSource + QLatin1String(sufixo));
+    } else {
+        AdminPg(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE); "
+                               "CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'")
+                    .arg(nome));
+        cfg = ConfigPg(nome);
+    }
+    TConexao con(NomeConexao("bench_criar"), cfg, false);
+    con.PermitirCriarArquivo(true);
+    con.Abrir();
+    TCriadorBanco::Criar(con, false);
+    return cfg;
+}
+
+// Rows of `count` columns inserted with bound values, a few hundred per statement.
+void InserirEmLotes(TConexao& cnt, const QString& cabecalho, int colunas, const QList<QVariantList>& linhas)
+{
+    const int porComando = 400;
+    QString marcadores = QStringLiteral("(");
+    for (int c = 0; c < colunas; ++c)
+        marcadores += (c ? QStringLiteral(", :v%1") : QStringLiteral(":v%1")).arg(c);
+    marcadores += u')';
+    for (qsizetype i = 0; i < linhas.size(); i += porComando) {
+        const qsizetype fim = std::min<qsizetype>(linhas.size(), i + porComando);
+        QStringList grupos;
+        QVariantList valores;
+        for (qsizetype j = i; j < fim; ++j) {
+            grupos << marcadores;
+            valores << linhas[j];
+        }
+        cnt.ExecutarPosicional(cabecalho + QStringLiteral(" VALUES ") + grupos.join(QStringLiteral(", ")), valores);
+    }
+}
+
+int Produtos(int entradas)
+{
+    return std::clamp(entradas / 4 / 100 * 100, 200, 5000);
+}
+}  // namespace
+
+bool PostgresDisponivel()
+{
+    return !HostPg().isEmpty();
+}
+
+std::vector<TMotor> Motores()
+{
+    std::vector<TMotor> m{TMotor::SQLite};
+    if (PostgresDisponivel())
+        m.push_back(TMotor::PostgreSQL);
+    return m;
+}
+
+const char* NomeMotor(TMotor m)
+{
+    return m == TMotor::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+int EntradasDoAno()
+{
+    const int n = qEnvironmentVariableIntValue("WMS_BENCH_ENTRADAS");
+    return n > 0 ? n : 20000;
+}
+
+QDate PrimeiroDia()
+{
+    return QDate(2025, 1, 1);
+}
+
+// The shape of the year (R receipts):
+//  * P products (R/4, 200 to 5000), 20 lots each, 40 users, 300 suppliers, 8
+//    picking sectors; one product in twenty without a picking address;
+//  * receipt r enters on day (r-1)*365/R between 08:00 and 18:00 and closes
+//    2 to 52 hours later; those that would close after day 358 stay open;
+//  * 20 to 80 product lines per receipt (about 50), one invoiced lot each
+//    (one in a hundred typed in lower case, one in a hundred not a known lot);
+//  * every line of a closed receipt counted in the final tally by one user,
+//    one in forty with a segregated unit and one in forty-five with two
+//    returned; every other line of an open receipt in the working tally;
+//  * a third of the lots hold waiting-area stock.
+void GerarAno(TConexao& cnt, int entradas)
+{
+    const int R = entradas;
+    const int P = Produtos(R);
+    const QDate inicio = PrimeiroDia();
+    cnt.IniciarTransacao();
+    try {
+        // Quarter-hours of the year and a few more days; days of four years from 2024.
+        cnt.ExecutarScript(QStringLiteral(
+            "CREATE TABLE tbBenchMomento (k INTEGER NOT NULL PRIMARY KEY, dt {{DATETIME}}, dia {{DATE}}, hr {{TIME}});"
+            "CREATE TABLE tbBenchDia (d INTEGER NOT NULL PRIMARY KEY, dia {{DATE}});"
+            "CREATE TABLE tbBenchK (n INTEGER NOT NULL PRIMARY KEY);"
+            "CREATE TABLE tbBenchN (n INTEGER NOT NULL PRIMARY KEY);"
+            "CREATE TABLE tbBenchInfo (nrEntradas INTEGER NOT NULL);"));
+        QList<QVariantList> momentos;
+        for (int k = 0; k < 370 * 96; ++k) {
+            const QDateTime m(inicio.addDays(k / 96), QTime((k % 96) / 4, (k % 4) * 15));
+            momentos << QVariantList{k, m, m.date(), m.time()};
+        }
+        InserirEmLotes(cnt, QStringLiteral("INSERT INTO tbBenchMomento (k, dt, dia, hr)"), 4, momentos);
+        QList<QVariantList> dias;
+        for (int d = 0; d < 4 * 366; ++d)
+            dias << QVariantList{d, QDate(2024, 1, 1).addDays(d)};
+        InserirEmLotes(cnt, QStringLiteral("INSERT INTO tbBenchDia (d, dia)"), 2, dias);
+        cnt.Executar(QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 2000) "
+                                    "INSERT INTO tbBenchK (n) SELECT n FROM c"));
+        // Up to 2000 x 1000 numbers: 25000 receipts of 80 lines at most.
+        const int maximo = std::max(R * 80, P * 20);
+        if (maximo > 2000 * 1000)
+            throw EErro(QStringLiteral("WMS_BENCH_ENTRADAS acima de 25000"));
+        cnt.Executar(QStringLiteral("INSERT INTO tbBenchN (n) SELECT a.n + 1000 * (b.n - 1) FROM tbBenchK a, tbBenchK b "
+                                    "WHERE a.n <= 1000 AND b.n <= :pBlocos"),
+                     {{QStringLiteral("pBlocos"), maximo / 1000 + 1}});
+
+        const TParams p{{QStringLiteral("pR"), R}, {QStringLiteral("pP"), P}};
+        // Reference rows.
+        cnt.ExecutarScript(QStringLiteral(
+            "INSERT INTO tbEntradaTipo (cdEntradaTipo, nmEntradaTipo, cdEstoqueTipo, cdEntradaTipoConferencia) "
+            "VALUES (1, 'Compra', 1, 1);"
+            "INSERT INTO tbEntradaTipo (cdEntradaTipo, nmEntradaTipo, cdEstoqueTipo, cdEntradaTipoConferencia) "
+            "VALUES (2, 'Transferência', 1, 1);"
+            "INSERT INTO tbSegregadoMotivo (cdSegregadoMotivo, nmSegregadoMotivo) VALUES (1, 'Avaria');"
+            "INSERT INTO tbDevolucaoMotivo (cdDevolucaoMotivo, nmDevolucaoMotivo) VALUES (1, 'Vencido');"
+            "INSERT INTO tbEnderecoRua (cdEnderecoRua, nmEnderecoRua) VALUES (1, 'RUA 01');"));
+        cnt.Executar(QStringLiteral(
+            "INSERT INTO tbEnderecoSetor (cdEnderecoSetor, nmEnderecoSetor, cdProdutoControle) "
+            "SELECT n + 1, 'PICKING ' || CAST(n AS VARCHAR(20)), 1 FROM tbBenchK WHERE n <= 8"));
+        cnt.Executar(QStringLiteral("INSERT INTO tbFornecedor (cdFornecedor, nmFornecedor, ValidadeMinima) "
+                                    "SELECT n, 'Fornecedor ' || CAST(n AS VARCHAR(20)), 6 FROM tbBenchK WHERE n <= 300"));
+        cnt.Executar(QStringLiteral("INSERT INTO tbFabricante (cdFabricante, nmFabricante) "
+                                    "SELECT n, 'Fabricante ' || CAST(n AS VARCHAR(20)) FROM tbBenchK WHERE n <= 50"));
+        cnt.Executar(QStringLiteral("INSERT INTO tbUsuario (cdUsuario, cdPerfil, nmUsuario, Senha, cdUsuarioStatus) "
+                                    "SELECT n + 1, 1, 'Conferente ' || CAST(n AS VARCHAR(20)), NULL, 1 "
+                                    "FROM tbBenchK WHERE n <= 40"));
+        cnt.Executar(QStringLiteral(
+                         "INSERT INTO tbEndereco (cdEndereco, nmEndereco, cdEnderecoRua, cdEnderecoSetor, "
+                         "cdEnderecoTipo, Volume, Status) "
+                         "SELECT n + 1, CAST(10000000 + n AS VARCHAR(20)), 1, 2 + n % 8, 1, 0, 0 FROM tbBenchN "
+                         "WHERE n <= :pP / 2"),
+                     p);
+        cnt.Executar(QStringLiteral(
+                         "INSERT INTO tbProduto (cdProduto, nmProduto, Embalagem, cdFabricante, cdProdutoControle, "
+                         "cdEndereco) "
+                         "SELECT n, 'Produto ' || CAST(n AS VARCHAR(20)), 1 + n % 24, 1 + n % 50, 1, "
+                         "CASE WHEN n % 20 = 0 THEN NULL ELSE 2 + n % (:pP / 2) END FROM tbBenchN WHERE n <= :pP"),
+                     p);
+        cnt.Executar(QStringLiteral(
+                         "INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) "
+                         "SELECT n.n, (n.n - 1) / 20 + 1, "
+                         "'L' || CAST((n.n - 1) / 20 + 1 AS VARCHAR(20)) || 'A' || CAST((n.n - 1) % 20 + 1 AS VARCHAR(20)), "
+                         "f.dia, v.dia FROM tbBenchN n "
+                         "JOIN tbBenchDia f ON f.d = n.n % 366 JOIN tbBenchDia v ON v.d = 731 + n.n % 700 "
+                         "WHERE n.n <= :pP * 20"),
+                     p);
+
+        // Receipts and their lines, with the moments as quarter-hour numbers.
+        cnt.ExecutarScript(QStringLiteral(
+            "CREATE TABLE tbBenchE (r INTEGER NOT NULL PRIMARY KEY, ke INTEGER, kc INTEGER, fechada INTEGER, nl INTEGER);"
+            "CREATE TABLE tbBenchL (r INTEGER NOT NULL, j INTEGER NOT NULL, p INTEGER, lote INTEGER, q INTEGER, "
+            "seg INTEGER, dev INTEGER, usr INTEGER, kt INTEGER, contada INTEGER, PRIMARY KEY (r, j));"));
+        cnt.Executar(QStringLiteral("INSERT INTO tbBenchE (r, ke, kc, fechada, nl) "
+                                    "SELECT x.n, x.ke, x.ke + 8 + (x.n * 13) % 200, "
+                                    "CASE WHEN (x.ke + 8 + (x.n * 13) % 200) / 96 < 358 THEN 1 ELSE 0 END, "
+                                    "20 + (x.n * 17) % 61 "
+                                    "FROM (SELECT n, ((n - 1) * 365 / :pR) * 96 + 32 + (n * 37) % 40 AS ke "
+                                    "      FROM tbBenchN WHERE n <= :pR) x"),
+                     p);
+        cnt.Executar(QStringLiteral(
+                         "INSERT INTO tbBenchL (r, j, p, lote, q, seg, dev, usr, kt, contada) "
+                         "SELECT y.r, y.j, y.p, (y.p - 1) * 20 + (y.r + y.j) % 20 + 1, 3 + (y.r * 7 + y.j * 13) % 240, "
+                         "CASE WHEN (y.r + y.j) % 40 = 0 THEN 1 ELSE 0 END, "
+                         "CASE WHEN (y.r + y.j) % 45 = 0 THEN 2 ELSE 0 END, "
+                         "2 + (y.r * 3 + y.j / 10) % 40, "
+                         "CASE WHEN e.fechada = 1 THEN e.kc - 6 + y.j % 6 ELSE e.ke + 2 + y.j % 6 END, "
+                         "CASE WHEN e.fechada = 1 OR y.j % 2 = 0 THEN 1 ELSE 0 END "
+                         "FROM (SELECT (n - 1) / 80 + 1 AS r, (n - 1) % 80 + 1 AS j, "
+                         "      ((((n - 1) / 80 + 1) * 97 + ((n - 1) % 80 + 1) * 61) % :pP) + 1 AS p "
+                         "      FROM tbBenchN WHERE n <= :pR * 80) y "
+                         "JOIN tbBenchE e ON e.r = y.r WHERE y.j <= e.nl"),
+                     p);
+
+        cnt.Executar(QStringLiteral(
+            "INSERT INTO tbEntrada (cdEntrada, dtEntrada, nrNotaFiscal, dtNotaFiscal, dtConferencia, cdEntradaTipo, "
+            "cdFornecedor, cdEntradaStatus, cdImpressaoStatus, DtChegadaCarga, HrChegadaCarga, TpMarcacao, CdUsuarioAuth) "
+            "SELECT e.r, me.dt, CAST(100000 + e.r AS VARCHAR(20)), me.dia, CASE WHEN e.fechada = 1 THEN mc.dt END, "
+            "1 + e.r % 2, 1 + (e.r * 7) % 300, 1 + e.fechada, 1 + e.fechada, "
+            "CASE WHEN e.r % 10 <> 0 THEN me.dia END, CASE WHEN e.r % 10 <> 0 THEN me.hr END, 0, 0 "
+            "FROM tbBenchE e JOIN tbBenchMomento me ON me.k = e.ke JOIN tbBenchMomento mc ON mc.k = e.kc"));
+        cnt.Executar(QStringLiteral(
+            "INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal, qtEntrada, qtSegregada, qtDevolvida, "
+            "DtConfIni, HrInicio) "
+            "SELECT l.r, l.p, l.q, CASE WHEN l.contada = 1 THEN l.q - l.seg - l.dev END, "
+            "CASE WHEN l.contada = 1 THEN l.seg END, CASE WHEN l.contada = 1 THEN l.dev END, m.dia, m.hr "
+            "FROM tbBenchL l LEFT JOIN tbBenchMomento m ON m.k = l.kt AND l.contada = 1"));
+        cnt.Executar(QStringLiteral(
+            "INSERT INTO tbEntradaProdutoLote (cdEntrada, cdProduto, nmLote, qtNotaFiscal, dtFabricacao, dtVencimento) "
+            "SELECT b.r, b.p, CASE WHEN (b.r + b.j) % 100 = 0 THEN 'X' || lt.nmLote "
+            "WHEN (b.r * b.j) % 100 = 1 THEN LOWER(lt.nmLote) ELSE lt.nmLote END, b.q, lt.dtFabricacao, lt.dtVencimento "
+            "FROM tbBenchL b JOIN tbLote lt ON lt.cdLote = b.lote"));
+        cnt.Executar(QStringLiteral(
+            "INSERT INTO tbEntradaLote (cdEntrada, cdLote, cdUsuario, qtEntrada, DtConfIni, HrInicio, DtConfFin, "
+            "HrFinal, CdUsuarioAuth, PrintEan) "
+            "SELECT b.r, b.lote, b.usr, b.q - b.seg - b.dev, m.dia, m.hr, f.dia, f.hr, "
+            "CASE WHEN (b.r + b.j) % 100 = 7 THEN 3 ELSE 0 END, 0 "
+            "FROM tbBenchL b JOIN tbBenchE e ON e.r = b.r "
+            "JOIN tbBenchMomento m ON m.k = b.kt JOIN tbBenchMomento f ON f.k = b.kt + 1 WHERE e.fechada = 1"));
+        cnt.Executar(QStringLiteral(
+            "INSERT INTO tbEntradaSegregado (cdEntrada, cdLote, cdUsuario, cdSegregadoMotivo, qtSegregada) "
+            "SELECT b.r, b.lote, b.usr, 1, b.seg FROM tbBenchL b JOIN tbBenchE e ON e.r = b.r "
+            "WHERE e.fechada = 1 AND b.seg > 0"));
+        cnt.Executar(QStringLiteral(
+            "INSERT INTO tbEntradaDevolucao (cdEntrada, cdLote, cdUsuario, cdDevolucaoMotivo, qtDevolvida) "
+            "SELECT b.r, b.lote, b.usr, 1, b.dev FROM tbBenchL b JOIN tbBenchE e ON e.r = b.r "
+            "WHERE e.fechada = 1 AND b.dev > 0"));
+        cnt.Executar(QStringLiteral(
+            "INSERT INTO tbEntradaConferenciaLote (cdEntrada, cdLote, cdUsuario, qtEntrada, DtConfIni, HrInicio, "
+            "DtConfFin, HrFinal, CdUsuarioAuth, PrintEan) "
+            "SELECT b.r, b.lote, b.usr, b.q - b.seg - b.dev, m.dia, m.hr, f.dia, f.hr, 0, 0 "
+            "FROM tbBenchL b JOIN tbBenchE e ON e.r = b.r "
+            "JOIN tbBenchMomento m ON m.k = b.kt JOIN tbBenchMomento f ON f.k = b.kt + 1 "
+            "WHERE e.fechada = 0 AND b.contada = 1"));
+        cnt.Executar(QStringLiteral("INSERT INTO tbEstoqueEspera (cdLote, qtLote, dtEntrada) "
+                                    "SELECT n.n, 1 + n.n % 50, m.dt FROM tbBenchN n JOIN tbBenchMomento m "
+                                    "ON m.k = (n.n % 360) * 96 + 40 WHERE n.n <= :pP * 20 AND n.n % 3 = 0"),
+                     p);
+
+        cnt.ExecutarScript(QStringLiteral("DROP TABLE tbBenchL; DROP TABLE tbBenchE; DROP TABLE tbBenchN; "
+                                          "DROP TABLE tbBenchK; DROP TABLE tbBenchDia; DROP TABLE tbBenchMomento;"));
+        cnt.Executar(QStringLiteral("INSERT INTO tbBenchInfo (nrEntradas) VALUES (:pR)"), p);
+        cnt.Confirmar();
+    } catch (...) {
+        cnt.Desfazer();
+        throw;
+    }
+    // The server gathers statistics by itself (autovacuum); an SQLite file of
+    // the program has none until the program analyses it.
+    if (!cnt.EhSQLite())
+        cnt.ExecutarScript(QStringLiteral("ANALYZE"));
+}
+
+TConfiguracaoConexao BancoNovo(TMotor motor, const QString& nome)
+{
+    return Criar(motor, nome);
+}
+
+TConfiguracaoConexao BancoDoAno(TMotor motor)
+{
+    const int R = EntradasDoAno();
+    const QString nome = QStringLiteral("wms_bench_ano_%1").arg(R);
+    TConfiguracaoConexao cfg = motor == TMotor::SQLite
+                                   ? ConfigSQLite(QDir(Pasta()).filePath(nome + QStringLiteral(".db")))
+                                   : ConfigPg(nome);
+    bool pronto = false;
+    if (motor == TMotor::PostgreSQL || QFile::exists(cfg.DataSource)) {
+        try {
+            TConexao con(NomeConexao("bench_ano"), cfg, false);
+            con.Abrir();
+            pronto = con.Escalar(QStringLiteral("SELECT nrEntradas FROM tbBenchInfo"), {}, 0).toInt() == R;
+        } catch (const EErro&) {
+            pronto = false;
+        }
+    }
+    if (!pronto) {
+        std::fprintf(stderr, "gerando o ano de %d entradas em %s...\n", R, NomeMotor(motor));
+        cfg = Criar(motor, nome);
+        TConexao con(NomeConexao("bench_gerar"), cfg, false);
+        con.Abrir();
+        GerarAno(con, R);
+    }
+    {
+        TConexao con(NomeConexao("bench_atualizar"), cfg, false);
+        con.Abrir();
+        TCriadorBanco::Atualizar(con);
+    }
+    return cfg;
+}
+
+}  // namespace BancoBench
