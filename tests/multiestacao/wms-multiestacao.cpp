@@ -238,7 +238,6 @@ int Estacao(const TArgs& a)
 {
     const TMotor motor = a("motor") == QLatin1String("postgresql") ? TMotor::PostgreSQL : TMotor::SQLite;
     TPastaPrograma::Definir(a("pasta"));
-    TRelogio::DefinirAjusteSistema([](const QDateTime&) { return false; });
     QRandomGenerator sorte(a("semente").toUInt());
     const qint64 prazo = a("prazo").toLongLong();
     const int estacao = a("estacao").toInt();
@@ -466,7 +465,6 @@ int Coordenar(const TArgs& a)
     }
     QTemporaryDir pasta;
     TPastaPrograma::Definir(pasta.path());
-    TRelogio::DefinirAjusteSistema([](const QDateTime&) { return false; });
     QString banco;
     std::unique_ptr<TConexao> admin;
     if (motor == TMotor::SQLite) {

@@ -161,7 +161,6 @@ void EstacaoTeste::SetUp()
         GTEST_SKIP() << "runs only as another station's process";
     FPasta = std::make_unique<QTemporaryDir>();
     TPastaPrograma::Definir(FPasta->path());
-    TRelogio::DefinirAjusteSistema([](const QDateTime&) { return false; });
     TConfiguracaoConexao c = motor == QStringLiteral("pg") ? ConfigPg(QString()) : TConfiguracaoConexao();
     if (motor != QStringLiteral("pg"))
         c.Motor = TMotor::SQLite;
