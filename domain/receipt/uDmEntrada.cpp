@@ -350,11 +350,12 @@ const QString kConferirMotivoInserir = QStringLiteral(
     "INSERT INTO %1 (cdEntrada, cdLote, cdUsuario, %3, %4) "
     "VALUES (:pCdEntrada, :pCdLote, :pCdUsuario, :pCdMotivo, :pQuantidade)");
 
-// The sum of one quantity column over the product's rows of a working table.
+// The sum of one quantity column over the product's rows of a working table,
+// read from the product's own lots (a few rows) rather than the receipt's.
 QString SomaProduto(const QString& tabela, const QString& coluna)
 {
-    return QStringLiteral("(SELECT SUM(c.%2) FROM %1 c INNER JOIN tbLote l ON l.cdLote = c.cdLote "
-                          "WHERE c.cdEntrada = :pCdEntrada AND l.cdProduto = :pCdProduto)")
+    return QStringLiteral("(SELECT SUM(c.%2) FROM tbLote l INNER JOIN %1 c ON c.cdEntrada = :pCdEntrada "
+                          "AND c.cdLote = l.cdLote WHERE l.cdProduto = :pCdProduto)")
         .arg(tabela, coluna);
 }
 
@@ -416,6 +417,20 @@ const QString TdmEntrada::qryBloquearEntrada =
 const QString TdmEntrada::qryBloquearProduto =
     QStringLiteral("SELECT qtNotaFiscal FROM tbEntradaProduto WHERE cdEntrada = :pCdEntrada AND cdProduto = :pCdProduto");
 
+// The product as the receipt's product list shows it (the product must be in
+// vwProduto), only its own row locked; the lot's units of every user.
+const QString TdmEntrada::qryBloquearProdutoConferencia = QStringLiteral(
+    "SELECT p.qtNotaFiscal - (COALESCE(p.qtEntrada, 0) + COALESCE(p.qtSegregada, 0) + COALESCE(p.qtDevolvida, 0)) "
+    "AS qtDivergente, "
+    "(SELECT l.cdProduto FROM tbLote l WHERE l.cdLote = :pCdLote) AS cdProdutoLote, "
+    "COALESCE((SELECT SUM(c.qtEntrada) FROM tbEntradaConferenciaLote c "
+    "WHERE c.cdEntrada = :pCdEntrada AND c.cdLote = :pCdLote), 0) + "
+    "COALESCE((SELECT SUM(f.qtEntrada) FROM tbEntradaLote f "
+    "WHERE f.cdEntrada = :pCdEntrada AND f.cdLote = :pCdLote), 0) AS qtLote "
+    "FROM tbEntradaProduto p "
+    "WHERE p.cdEntrada = :pCdEntrada AND p.cdProduto = :pCdProduto "
+    "AND EXISTS (SELECT 1 FROM vwProduto v WHERE v.cdProduto = p.cdProduto)");
+
 const QString TdmEntrada::qryListarProdutos = QStringLiteral(
     "SELECT p.cdProduto, v.nmProduto, v.nmEndereco, v.Embalagem, p.qtNotaFiscal, "
     "COALESCE(p.qtEntrada, 0) AS qtEntrada, COALESCE(p.qtSegregada, 0) AS qtSegregada, "
@@ -472,17 +487,17 @@ const QString TdmEntrada::qryListarUsuariosDevolvidos = Devolucao().Sql(kListarU
 const QString TdmEntrada::qryConferirLoteSubstituir =
     QStringLiteral("DELETE FROM tbEntradaConferenciaLote WHERE cdEntrada = :pCdEntrada AND cdLote = :pCdLote");
 
-// An authoriser 0 keeps the one already recorded.
+// One statement adds to this user's row or creates it with all four times;
+// an authoriser 0 keeps the one already recorded.
 const QString TdmEntrada::qryConferirLoteSomar = QStringLiteral(
-    "UPDATE tbEntradaConferenciaLote SET qtEntrada = qtEntrada + :pQuantidade, "
-    "DtConfFin = :pData, HrFinal = :pHora, "
-    "CdUsuarioAuth = CASE WHEN :pCdUsuarioAuth = 0 THEN CdUsuarioAuth ELSE :pCdUsuarioAuth END "
-    "WHERE cdEntrada = :pCdEntrada AND cdLote = :pCdLote AND cdUsuario = :pCdUsuario");
-
-const QString TdmEntrada::qryConferirLoteInserir = QStringLiteral(
     "INSERT INTO tbEntradaConferenciaLote "
     "(cdEntrada, cdLote, cdUsuario, qtEntrada, DtConfIni, HrInicio, DtConfFin, HrFinal, CdUsuarioAuth) "
-    "VALUES (:pCdEntrada, :pCdLote, :pCdUsuario, :pQuantidade, :pData, :pHora, :pData, :pHora, :pCdUsuarioAuth)");
+    "VALUES (:pCdEntrada, :pCdLote, :pCdUsuario, :pQuantidade, :pData, :pHora, :pData, :pHora, :pCdUsuarioAuth) "
+    "ON CONFLICT (cdEntrada, cdLote, cdUsuario) DO UPDATE SET "
+    "qtEntrada = tbEntradaConferenciaLote.qtEntrada + excluded.qtEntrada, "
+    "DtConfFin = excluded.DtConfFin, HrFinal = excluded.HrFinal, "
+    "CdUsuarioAuth = CASE WHEN excluded.CdUsuarioAuth = 0 THEN tbEntradaConferenciaLote.CdUsuarioAuth "
+    "ELSE excluded.CdUsuarioAuth END");
 
 const QString TdmEntrada::qryConferirSegregadoSubstituir = Segregado().Sql(kConferirMotivoSubstituir);
 const QString TdmEntrada::qryConferirSegregadoAtualizar = Segregado().Sql(kConferirMotivoAtualizar);
@@ -491,17 +506,16 @@ const QString TdmEntrada::qryConferirDevolucaoSubstituir = Devolucao().Sql(kConf
 const QString TdmEntrada::qryConferirDevolucaoAtualizar = Devolucao().Sql(kConferirMotivoAtualizar);
 const QString TdmEntrada::qryConferirDevolucaoInserir = Devolucao().Sql(kConferirMotivoInserir);
 
-// A product without rows in a working table gets null there (read as 0).
+// A product without rows in a working table gets null there (read as 0). The
+// first tally stamps its start (the SET clauses all read the old row).
 const QString TdmEntrada::qryAtualizarQuantidades =
-    QStringLiteral("UPDATE tbEntradaProduto SET qtEntrada = %1, qtSegregada = %2, qtDevolvida = %3 "
+    QStringLiteral("UPDATE tbEntradaProduto SET qtEntrada = %1, qtSegregada = %2, qtDevolvida = %3, "
+                   "HrInicio = CASE WHEN DtConfIni IS NULL THEN :pHora ELSE HrInicio END, "
+                   "DtConfIni = COALESCE(DtConfIni, :pData) "
                    "WHERE cdEntrada = :pCdEntrada AND cdProduto = :pCdProduto")
         .arg(SomaProduto(QStringLiteral("tbEntradaConferenciaLote"), QStringLiteral("qtEntrada")),
              SomaProduto(QStringLiteral("tbEntradaConferenciaSegregado"), QStringLiteral("qtSegregada")),
              SomaProduto(QStringLiteral("tbEntradaConferenciaDevolucao"), QStringLiteral("qtDevolvida")));
-
-const QString TdmEntrada::qryAtualizarInicioConferencia = QStringLiteral(
-    "UPDATE tbEntradaProduto SET DtConfIni = :pData, HrInicio = :pHora "
-    "WHERE cdEntrada = :pCdEntrada AND cdProduto = :pCdProduto AND DtConfIni IS NULL");
 
 const QString TdmEntrada::qryExcluirLote = QStringLiteral(
     "DELETE FROM tbEntradaConferenciaLote WHERE cdEntrada = :pCdEntrada AND cdLote = :pCdLote "
@@ -594,6 +608,24 @@ bool TdmEntrada::BloquearProduto(int pCdEntrada, qint64 pCdProduto)
     return !p.IsEmpty();
 }
 
+TdmEntrada::TProdutoConferencia TdmEntrada::BloquearProdutoConferencia(int pCdEntrada, qint64 pCdProduto, int pCdLote)
+{
+    const TDataPacket p = Cnt().Consultar(qryBloquearProdutoConferencia + Cnt().Dialeto().ParaAtualizacao(),
+                                          {{QStringLiteral("pCdEntrada"), pCdEntrada},
+                                           {QStringLiteral("pCdProduto"), pCdProduto},
+                                           {QStringLiteral("pCdLote"), pCdLote}},
+                                          {Campo(QStringLiteral("qtDivergente"), TFieldType::ftLargeint),
+                                           Campo(QStringLiteral("cdProdutoLote"), TFieldType::ftLargeint),
+                                           Campo(QStringLiteral("qtLote"), TFieldType::ftLargeint)});
+    TProdutoConferencia r;
+    if (p.IsEmpty())
+        return r;
+    r.Divergencia = p.Valor(0, 0);
+    r.ProdutoDoLote = p.Valor(0, 1);
+    r.ContadoDoLote = p.Valor(0, 2).toLongLong();
+    return r;
+}
+
 TDataPacket TdmEntrada::ListarProdutos(int pCdEntrada)
 {
     return Cnt().Consultar(qryListarProdutos, {{QStringLiteral("pCdEntrada"), pCdEntrada}},
@@ -672,8 +704,7 @@ void TdmEntrada::ConferirLote(int pCdEntrada, int pCdLote, int pCdUsuario, int p
                     {QStringLiteral("pHora"), HoraSemMilissegundos(pAgora)}};
     if (pSubstituir)
         Cnt().Executar(qryConferirLoteSubstituir, p);
-    if (Cnt().Executar(qryConferirLoteSomar, p) == 0)
-        Cnt().Executar(qryConferirLoteInserir, p);
+    Cnt().Executar(qryConferirLoteSomar, p);
 }
 
 void TdmEntrada::ConferirSegregado(int pCdEntrada, int pCdLote, int pCdUsuario, int pCdMotivo, int pQuantidade,
@@ -697,7 +728,6 @@ void TdmEntrada::AtualizarQuantidades(int pCdEntrada, qint64 pCdProduto, const Q
                     {QStringLiteral("pData"), pAgora.date()},
                     {QStringLiteral("pHora"), HoraSemMilissegundos(pAgora)}};
     Cnt().Executar(qryAtualizarQuantidades, p);
-    Cnt().Executar(qryAtualizarInicioConferencia, p);
 }
 
 void TdmEntrada::ExcluirLote(int pCdEntrada, int pCdLote, int pCdUsuario)

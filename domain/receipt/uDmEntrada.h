@@ -100,7 +100,6 @@ public:
     static const QString qryListarUsuariosDevolvidos;
     static const QString qryConferirLoteSubstituir;
     static const QString qryConferirLoteSomar;
-    static const QString qryConferirLoteInserir;
     static const QString qryConferirSegregadoSubstituir;
     static const QString qryConferirSegregadoAtualizar;
     static const QString qryConferirSegregadoInserir;
@@ -108,7 +107,6 @@ public:
     static const QString qryConferirDevolucaoAtualizar;
     static const QString qryConferirDevolucaoInserir;
     static const QString qryAtualizarQuantidades;
-    static const QString qryAtualizarInicioConferencia;
     static const QString qryExcluirLote;
     static const QString qryExcluirLoteFinal;
     static const QString qryExcluirSegregado;
@@ -130,6 +128,17 @@ public:
     static QVariant BloquearEntrada(int pCdEntrada);
     // Locks the receipt's product row; false when the receipt has no such product.
     static bool BloquearProduto(int pCdEntrada, qint64 pCdProduto);
+    // What a count checks, read with the product's row locked: the product's
+    // divergence (null when the receipt does not list the product), the
+    // lot's product (null when there is no such lot) and every user's counted
+    // units of the lot, working and final rows.
+    struct TProdutoConferencia {
+        QVariant Divergencia;
+        QVariant ProdutoDoLote;
+        qint64 ContadoDoLote = 0;
+    };
+    static const QString qryBloquearProdutoConferencia;
+    static TProdutoConferencia BloquearProdutoConferencia(int pCdEntrada, qint64 pCdProduto, int pCdLote);
     // The lot's product; null when there is no such lot.
     static QVariant ProdutoDoLote(int pCdLote);
     // The reason is in the segregation (return) reason table.

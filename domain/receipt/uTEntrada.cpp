@@ -451,18 +451,18 @@ void TEntrada::ConferirLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoU
         if (pQuantidade < 0)
             throw EErro(kQtdMenorQueZero);
         TTransacao transacao(Principal(), TTransacao::UnirOuIniciar);
-        qint64 disponivel = DivergenciaBloqueada(pCodigoProduto, kProdutoRemovidoCrLf);
+        GarantirAberta();
+        // Only the product and the lot are read: their rows decide the check.
+        const TdmEntrada::TProdutoConferencia conferencia =
+            TdmEntrada::BloquearProdutoConferencia(FCodigo, pCodigoProduto, pCodigoLote);
+        if (conferencia.Divergencia.isNull())
+            throw EErro(kProdutoRemovidoCrLf);
         // A lot of another product would be counted here and summed there.
-        GarantirLoteDoProduto(pCodigoProduto, pCodigoLote, kLoteDeOutroProdutoCrLf);
-        qint64 necessario = pQuantidade;
-        const TDataPacket lotes = ListarLotes(pCodigoProduto, 0);
-        const int linha = LinhaDe(lotes, pCodigoLote);
-        if (linha >= 0) {
-            const qint64 contado = lotes.Valor(linha, QStringLiteral("qtEntrada")).toLongLong();
-            disponivel += contado;
-            if (pAcao == taSomar)
-                necessario += contado;
-        }
+        if (conferencia.ProdutoDoLote.isNull() || conferencia.ProdutoDoLote.toLongLong() != pCodigoProduto)
+            throw EErro(kLoteDeOutroProdutoCrLf);
+        const qint64 contado = conferencia.ContadoDoLote;
+        const qint64 disponivel = conferencia.Divergencia.toLongLong() + contado;
+        const qint64 necessario = pAcao == taSomar ? pQuantidade + contado : pQuantidade;
         if (disponivel < necessario)
             throw EErro(kAcimaDoProdutoCrLf);
         const QDateTime agora = TRelogio::Agora();
