@@ -780,9 +780,13 @@ void TdmEntrada::ConferirLoteAbaixoValidadeMinima(int pCdEntrada, int pCdLote, i
 // ---- Closing ----------------------------------------------------------------------
 
 namespace {
-// The lots of one product, for the per-product steps of the closing.
-const QString kLotesDoProduto =
-    QStringLiteral("cdLote IN (SELECT l.cdLote FROM tbLote l WHERE l.cdProduto = :pCdProduto)");
+// The lots of the products the receipt's product list shows (the closing
+// moves and copies those, all at once).
+const QString kProdutoListado = QStringLiteral(
+    "EXISTS (SELECT 1 FROM tbEntradaProduto p WHERE p.cdEntrada = :pCdEntrada AND p.cdProduto = l.cdProduto "
+    "AND EXISTS (SELECT 1 FROM vwProduto v WHERE v.cdProduto = p.cdProduto))");
+const QString kLotesDoProduto = QStringLiteral("cdLote IN (SELECT l.cdLote FROM tbLote l WHERE ") + kProdutoListado +
+                                QStringLiteral(")");
 
 // %1 working table, %2 final table, %3 reason code, %4 quantity (see TTallyMotivo).
 const QString kSalvarMotivoExcluir = QStringLiteral("DELETE FROM %2 WHERE cdEntrada = :pCdEntrada AND ") + kLotesDoProduto;
@@ -792,17 +796,11 @@ const QString kSalvarMotivoCopiar = QStringLiteral(
     "INSERT INTO %2 (cdEntrada, cdLote, cdUsuario, %3, %4) "
     "SELECT c.cdEntrada, c.cdLote, c.cdUsuario, c.%3, c.%4 FROM %1 c "
     "INNER JOIN tbLote l ON l.cdLote = c.cdLote "
-    "WHERE c.cdEntrada = :pCdEntrada AND l.cdProduto = :pCdProduto");
+    "WHERE c.cdEntrada = :pCdEntrada AND ") + kProdutoListado;
 
-TParams ParametrosProduto(int pCdEntrada, qint64 pCdProduto)
+void SalvarFinal(const QString& excluir, const QString& limpar, const QString& copiar, int pCdEntrada)
 {
-    return {{QStringLiteral("pCdEntrada"), pCdEntrada}, {QStringLiteral("pCdProduto"), pCdProduto}};
-}
-
-void SalvarFinal(const QString& excluir, const QString& limpar, const QString& copiar, int pCdEntrada,
-                 qint64 pCdProduto)
-{
-    const TParams p = ParametrosProduto(pCdEntrada, pCdProduto);
+    const TParams p{{QStringLiteral("pCdEntrada"), pCdEntrada}};
     Cnt().Executar(excluir, p);
     Cnt().Executar(limpar, p);
     Cnt().Executar(copiar, p);
@@ -821,7 +819,7 @@ const QString TdmEntrada::qrySalvarLoteCopiar = QStringLiteral(
     "SELECT c.cdEntrada, c.cdLote, c.cdUsuario, c.qtEntrada, c.DtConfIni, c.HrInicio, c.DtConfFin, c.HrFinal, "
     "c.CdUsuarioAuth FROM tbEntradaConferenciaLote c "
     "INNER JOIN tbLote l ON l.cdLote = c.cdLote "
-    "WHERE c.cdEntrada = :pCdEntrada AND l.cdProduto = :pCdProduto");
+    "WHERE c.cdEntrada = :pCdEntrada AND ") + kProdutoListado;
 const QString TdmEntrada::qrySalvarSegregadoExcluir = Segregado().Sql(kSalvarMotivoExcluir);
 const QString TdmEntrada::qrySalvarSegregadoLimpar = Segregado().Sql(kSalvarMotivoLimpar);
 const QString TdmEntrada::qrySalvarSegregadoCopiar = Segregado().Sql(kSalvarMotivoCopiar);
@@ -871,21 +869,62 @@ TDataPacket TdmEntrada::ProdutosSemPicking(int pCdEntrada)
     return TDmCadastroGeral::OpenSearch(linhas, {Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint)});
 }
 
-void TdmEntrada::SalvarLote(int pCdEntrada, qint64 pCdProduto)
+void TdmEntrada::SalvarLote(int pCdEntrada)
 {
-    SalvarFinal(qrySalvarLoteExcluir, qrySalvarLoteLimpar, qrySalvarLoteCopiar, pCdEntrada, pCdProduto);
+    SalvarFinal(qrySalvarLoteExcluir, qrySalvarLoteLimpar, qrySalvarLoteCopiar, pCdEntrada);
 }
 
-void TdmEntrada::SalvarSegregado(int pCdEntrada, qint64 pCdProduto)
+void TdmEntrada::SalvarSegregado(int pCdEntrada)
 {
-    SalvarFinal(qrySalvarSegregadoExcluir, qrySalvarSegregadoLimpar, qrySalvarSegregadoCopiar, pCdEntrada,
-                pCdProduto);
+    SalvarFinal(qrySalvarSegregadoExcluir, qrySalvarSegregadoLimpar, qrySalvarSegregadoCopiar, pCdEntrada);
 }
 
-void TdmEntrada::SalvarDevolucao(int pCdEntrada, qint64 pCdProduto)
+void TdmEntrada::SalvarDevolucao(int pCdEntrada)
 {
-    SalvarFinal(qrySalvarDevolucaoExcluir, qrySalvarDevolucaoLimpar, qrySalvarDevolucaoCopiar, pCdEntrada,
-                pCdProduto);
+    SalvarFinal(qrySalvarDevolucaoExcluir, qrySalvarDevolucaoLimpar, qrySalvarDevolucaoCopiar, pCdEntrada);
+}
+
+// The lists of every product of the receipt in one read each, all users,
+// with the product's code, by product and then as the per-product lists.
+TDataPacket TdmEntrada::ListarLotesEntrada(int pCdEntrada)
+{
+    QString sql = qryListarLotes;
+    sql.replace(QStringLiteral("SELECT l.cdLote, "), QStringLiteral("SELECT l.cdProduto, l.cdLote, "));
+    sql.replace(QStringLiteral("WHERE l.cdProduto = :pCdProduto "
+                               "AND (:pCdUsuario = 0 OR t.cdUsuario = :pCdUsuario OR t.cdUsuario = 0) "),
+                QStringLiteral(""));
+    sql.replace(QStringLiteral("ORDER BY l.cdLote"), QStringLiteral("ORDER BY l.cdProduto, l.cdLote"));
+    TFieldDefs campos{Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint)};
+    campos << CamposLote() << Campo(QStringLiteral("qtNotaFiscal"), TFieldType::ftInteger)
+           << Campo(QStringLiteral("qtEntrada"), TFieldType::ftInteger)
+           << Campo(QStringLiteral("qtSegregada"), TFieldType::ftInteger)
+           << Campo(QStringLiteral("qtDevolvida"), TFieldType::ftInteger);
+    return Cnt().Consultar(sql, {{QStringLiteral("pCdEntrada"), pCdEntrada}}, campos);
+}
+
+namespace {
+TDataPacket ListarMotivosEntrada(const TTallyMotivo& t, int pCdEntrada)
+{
+    QString sql = t.Sql(kListarMotivos);
+    sql.replace(QStringLiteral("SELECT l.cdLote, "), QStringLiteral("SELECT l.cdProduto, l.cdLote, "));
+    sql.replace(QStringLiteral("WHERE l.cdProduto = :pCdProduto AND (:pCdUsuario = 0 OR t.cdUsuario = :pCdUsuario) "),
+                QStringLiteral(""));
+    sql.replace(QStringLiteral("GROUP BY l.cdLote, "), QStringLiteral("GROUP BY l.cdProduto, l.cdLote, "));
+    sql.replace(QStringLiteral("ORDER BY l.cdLote, "), QStringLiteral("ORDER BY l.cdProduto, l.cdLote, "));
+    TFieldDefs campos{Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint)};
+    campos << CamposMotivos(t);
+    return Cnt().Consultar(sql, {{QStringLiteral("pCdEntrada"), pCdEntrada}}, campos);
+}
+}  // namespace
+
+TDataPacket TdmEntrada::ListarSegregadosEntrada(int pCdEntrada)
+{
+    return ListarMotivosEntrada(Segregado(), pCdEntrada);
+}
+
+TDataPacket TdmEntrada::ListarDevolvidosEntrada(int pCdEntrada)
+{
+    return ListarMotivosEntrada(Devolucao(), pCdEntrada);
 }
 
 // A reason code 0 is stored as none.

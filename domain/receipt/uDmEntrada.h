@@ -193,9 +193,9 @@ public:
                                                  const QDate& pDataVencimento, const QDate& pDataValidadeMinima);
 
     // ---- Closing ----------------------------------------------------------------
-    // The copy of one product's working tally into the final tally: its final
-    // rows are replaced, its working rows without units dropped first (only
-    // that product's: the other products are still to be closed).
+    // The copy of the working tally of the listed products into the final
+    // tally: their final rows are replaced, their working rows without units
+    // dropped first.
     static const QString qrySalvarLoteExcluir;
     static const QString qrySalvarLoteLimpar;
     static const QString qrySalvarLoteCopiar;
@@ -216,10 +216,15 @@ public:
     // The receipt's products without picking address (cdProduto), read on the
     // second connection: what the stations have committed.
     static TDataPacket ProdutosSemPicking(int pCdEntrada);
-    // Inside the closing's transaction, for one product.
-    static void SalvarLote(int pCdEntrada, qint64 pCdProduto);
-    static void SalvarSegregado(int pCdEntrada, qint64 pCdProduto);
-    static void SalvarDevolucao(int pCdEntrada, qint64 pCdProduto);
+    // Inside the closing's transaction, once, after every movement.
+    static void SalvarLote(int pCdEntrada);
+    static void SalvarSegregado(int pCdEntrada);
+    static void SalvarDevolucao(int pCdEntrada);
+    // ListarLotes (every user), ListarSegregados and ListarDevolvidos of
+    // every product of the receipt at once, with cdProduto first, by product.
+    static TDataPacket ListarLotesEntrada(int pCdEntrada);
+    static TDataPacket ListarSegregadosEntrada(int pCdEntrada);
+    static TDataPacket ListarDevolvidosEntrada(int pCdEntrada);
     // Closes the open receipt row (status 2, print status 1, the type, the
     // reason or null, the closing time), writes the integration return and
     // runs the integration's procedure where the engine has one. False when

@@ -784,9 +784,10 @@ struct TMovimento {
     int EnderecoDestino = 0;
 };
 
-void Movimentar(const TMovimento& pMovimento)
+void Movimentar(const TMovimento& pMovimento, int* pAreaEspera)
 {
     TMovimentacao m;
+    m.SetAreaEsperaConhecida(pAreaEspera);
     m.SetCodigo(0);
     m.Tipo().SetCodigo(pMovimento.Tipo);
     m.SetCodigoUsuario(pMovimento.Usuario);
@@ -890,13 +891,41 @@ void TEntrada::SalvarProdutos(int pCodigoUsuario)
     const int estoque = tipo.Estoque().Codigo();
     const bool automatica = TipoConferencia(tipo) == kNaoConferida;
     const TDataPacket produtos = ListarProdutos();
+
+    // A counted receipt's tally does not change during the closing: its three
+    // lists are read once for every product. The automatic tally changes each
+    // product's rows first, so its lists are read per product after it.
+    TDataPacket lotesEntrada, segregadosEntrada, devolvidosEntrada;
+    QHash<qint64, QList<int>> lotesDe, segregadosDe, devolvidosDe;
+    auto indexar = [](const TDataPacket& p, QHash<qint64, QList<int>>& linhas) {
+        for (int i = 0; i < p.RecordCount(); ++i)
+            linhas[p.Valor(i, 0).toLongLong()].append(i);
+    };
+    if (!automatica) {
+        lotesEntrada = TdmEntrada::ListarLotesEntrada(FCodigo);
+        segregadosEntrada = TdmEntrada::ListarSegregadosEntrada(FCodigo);
+        devolvidosEntrada = TdmEntrada::ListarDevolvidosEntrada(FCodigo);
+        indexar(lotesEntrada, lotesDe);
+        indexar(segregadosEntrada, segregadosDe);
+        indexar(devolvidosEntrada, devolvidosDe);
+    }
+    auto todas = [](const TDataPacket& p) {
+        QList<int> linhas;
+        for (int i = 0; i < p.RecordCount(); ++i)
+            linhas.append(i);
+        return linhas;
+    };
+
+    // Every movement of the closing shares one look-up of the waiting area.
+    int areaEspera = 0;
     for (int i = 0; i < produtos.RecordCount(); ++i) {
         const qint64 produto = produtos.Valor(i, QStringLiteral("cdProduto")).toLongLong();
 
         // Not counted: every lot registered for the product counts as
         // invoiced, under the closing user alone.
+        TDataPacket lotes, segregados, devolvidos;
         if (automatica) {
-            const TDataPacket lotes = ListarLotes(produto, 0);
+            lotes = ListarLotes(produto, 0);
             for (int j = 0; j < lotes.RecordCount(); ++j) {
                 const int lote = lotes.Valor(j, QStringLiteral("cdLote")).toInt();
                 const int nota = lotes.Valor(j, QStringLiteral("qtNotaFiscal")).toInt();
@@ -922,19 +951,33 @@ void TEntrada::SalvarProdutos(int pCodigoUsuario)
                 throw EErro(kSemPicking);
             picking = {p->Endereco()->Codigo(), p->Endereco()->Endereco()};
         }
-        SalvarLote(pCodigoUsuario, produto, picking);
-        SalvarSegregado(pCodigoUsuario, produto, picking);
-        SalvarDevolucao(pCodigoUsuario, produto, picking);
+        if (automatica) {
+            lotes = ListarLotes(produto, 0);
+            SalvarLote(pCodigoUsuario, {&lotes, todas(lotes)}, picking, &areaEspera);
+            segregados = ListarSegregados(produto, 0);
+            SalvarSegregado(pCodigoUsuario, {&segregados, todas(segregados)}, picking, &areaEspera);
+            devolvidos = ListarDevolvidos(produto, 0);
+            SalvarDevolucao(pCodigoUsuario, {&devolvidos, todas(devolvidos)}, picking, &areaEspera);
+        } else {
+            SalvarLote(pCodigoUsuario, {&lotesEntrada, lotesDe.value(produto)}, picking, &areaEspera);
+            SalvarSegregado(pCodigoUsuario, {&segregadosEntrada, segregadosDe.value(produto)}, picking, &areaEspera);
+            SalvarDevolucao(pCodigoUsuario, {&devolvidosEntrada, devolvidosDe.value(produto)}, picking, &areaEspera);
+        }
     }
+    // The final tally of every product at once, after all movements.
+    TdmEntrada::SalvarLote(FCodigo);
+    TdmEntrada::SalvarSegregado(FCodigo);
+    TdmEntrada::SalvarDevolucao(FCodigo);
 }
 
 // Each lot enters with all its units, the segregated and returned ones too;
 // these leave again in the next two steps.
-void TEntrada::SalvarLote(int pCodigoUsuario, qint64 pCodigoProduto, const TPicking& pPicking)
+void TEntrada::SalvarLote(int pCodigoUsuario, const TLinhasProduto& pLotes, const TPicking& pPicking,
+                          int* pAreaEspera)
 {
     const TLadoEntrada lado = LadoEntrada(Tipo()->Estoque().Codigo(), pPicking.Endereco);
-    const TDataPacket lotes = ListarLotes(pCodigoProduto, 0);
-    for (int i = 0; i < lotes.RecordCount(); ++i) {
+    const TDataPacket& lotes = *pLotes.Lista;
+    for (const int i : pLotes.Linhas) {
         const int quantidade = lotes.Valor(i, QStringLiteral("qtEntrada")).toInt() +
                                lotes.Valor(i, QStringLiteral("qtSegregada")).toInt() +
                                lotes.Valor(i, QStringLiteral("qtDevolvida")).toInt();
@@ -950,16 +993,16 @@ void TEntrada::SalvarLote(int pCodigoUsuario, qint64 pCodigoProduto, const TPick
         m.EstoqueDestino = lado.Estoque;
         m.Destino = lado.Entrada;
         m.EnderecoDestino = pPicking.Codigo;
-        Movimentar(m);
+        Movimentar(m, pAreaEspera);
     }
-    TdmEntrada::SalvarLote(FCodigo, pCodigoProduto);
 }
 
-void TEntrada::SalvarSegregado(int pCodigoUsuario, qint64 pCodigoProduto, const TPicking& pPicking)
+void TEntrada::SalvarSegregado(int pCodigoUsuario, const TLinhasProduto& pSegregados, const TPicking& pPicking,
+                               int* pAreaEspera)
 {
     const TLadoEntrada lado = LadoEntrada(Tipo()->Estoque().Codigo(), pPicking.Endereco);
-    const TDataPacket segregados = ListarSegregados(pCodigoProduto, 0);
-    for (int i = 0; i < segregados.RecordCount(); ++i) {
+    const TDataPacket& segregados = *pSegregados.Lista;
+    for (const int i : pSegregados.Linhas) {
         const int quantidade = segregados.Valor(i, QStringLiteral("qtSegregada")).toInt();
         if (quantidade <= 0)
             continue;
@@ -974,16 +1017,16 @@ void TEntrada::SalvarSegregado(int pCodigoUsuario, qint64 pCodigoProduto, const 
         m.EstoqueDestino = TEstoqueTipo::cdSegregado;
         m.Destino = QStringLiteral("Segregado");
         m.EnderecoDestino = pPicking.Codigo;
-        Movimentar(m);
+        Movimentar(m, pAreaEspera);
     }
-    TdmEntrada::SalvarSegregado(FCodigo, pCodigoProduto);
 }
 
-void TEntrada::SalvarDevolucao(int pCodigoUsuario, qint64 pCodigoProduto, const TPicking& pPicking)
+void TEntrada::SalvarDevolucao(int pCodigoUsuario, const TLinhasProduto& pDevolvidos, const TPicking& pPicking,
+                               int* pAreaEspera)
 {
     const TLadoEntrada lado = LadoEntrada(Tipo()->Estoque().Codigo(), pPicking.Endereco);
-    const TDataPacket devolvidos = ListarDevolvidos(pCodigoProduto, 0);
-    for (int i = 0; i < devolvidos.RecordCount(); ++i) {
+    const TDataPacket& devolvidos = *pDevolvidos.Lista;
+    for (const int i : pDevolvidos.Linhas) {
         const int quantidade = devolvidos.Valor(i, QStringLiteral("qtDevolvida")).toInt();
         if (quantidade <= 0)
             continue;
@@ -998,9 +1041,8 @@ void TEntrada::SalvarDevolucao(int pCodigoUsuario, qint64 pCodigoProduto, const 
         m.EstoqueDestino = TEstoqueTipo::cdNenhum;
         m.Destino = QStringLiteral("Devolução");
         m.EnderecoDestino = pPicking.Codigo;
-        Movimentar(m);
+        Movimentar(m, pAreaEspera);
     }
-    TdmEntrada::SalvarDevolucao(FCodigo, pCodigoProduto);
 }
 
 void TEntrada::SalvarEntrada(int pCodigoUsuario)

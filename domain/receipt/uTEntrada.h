@@ -338,10 +338,17 @@ private:
     };
     void ValidarDados();
     bool TemDivergencia() const;
+    // Rows of one product in a tally list.
+    struct TLinhasProduto {
+        const TDataPacket* Lista = nullptr;
+        QList<int> Linhas;
+    };
     void SalvarProdutos(int pCodigoUsuario);
-    void SalvarLote(int pCodigoUsuario, qint64 pCodigoProduto, const TPicking& pPicking);
-    void SalvarSegregado(int pCodigoUsuario, qint64 pCodigoProduto, const TPicking& pPicking);
-    void SalvarDevolucao(int pCodigoUsuario, qint64 pCodigoProduto, const TPicking& pPicking);
+    void SalvarLote(int pCodigoUsuario, const TLinhasProduto& pLotes, const TPicking& pPicking, int* pAreaEspera);
+    void SalvarSegregado(int pCodigoUsuario, const TLinhasProduto& pSegregados, const TPicking& pPicking,
+                         int* pAreaEspera);
+    void SalvarDevolucao(int pCodigoUsuario, const TLinhasProduto& pDevolvidos, const TPicking& pPicking,
+                         int* pAreaEspera);
     void SalvarEntrada(int pCodigoUsuario);
     void LimparLotesValidadeMinima();
 
