@@ -1,5 +1,7 @@
 #include "domain/receipt/uDmEntrada.h"
 
+#include <functional>
+
 #include "core/uDmCadastroGeral.h"
 #include "core/uDmPrincipal.h"
 
@@ -925,6 +927,168 @@ TDataPacket TdmEntrada::ListarSegregadosEntrada(int pCdEntrada)
 TDataPacket TdmEntrada::ListarDevolvidosEntrada(int pCdEntrada)
 {
     return ListarMotivosEntrada(Devolucao(), pCdEntrada);
+}
+
+// ---- The closing's stock and movements, for every lot at once ------------------
+
+namespace {
+// Runs a statement of "VALUES" rows (or predicate terms) over every item, in
+// pieces of a few fixed sizes: each size is one statement text, prepared once.
+template <typename T>
+void EmBlocos(const QList<T>& pItens, const std::function<QString(int)>& pSql,
+              const std::function<void(const T&, QVariantList&)>& pValores)
+{
+    qsizetype i = 0;
+    while (i < pItens.size()) {
+        int n = 64;
+        while (n > pItens.size() - i)
+            n /= 2;
+        QVariantList valores;
+        for (int k = 0; k < n; ++k)
+            pValores(pItens[i + k], valores);
+        Cnt().ExecutarPosicional(pSql(n), valores);
+        i += n;
+    }
+}
+
+QString Repetir(const QString& item, int n, const QString& separador)
+{
+    QStringList partes;
+    for (int k = 0; k < n; ++k)
+        partes << item;
+    return partes.join(separador);
+}
+
+// Adds each change to its row or creates it; %1 the rows.
+void Somar(const QString& tabela, const QStringList& chave, bool comData, const QList<TdmEntrada::TMudancaEstoque>& m,
+           const QDateTime& agora, const std::function<void(const TdmEntrada::TMudancaEstoque&, QVariantList&)>& chaveDe)
+{
+    QStringList colunas = chave;
+    colunas << QStringLiteral("qtLote");
+    if (comData)
+        colunas << QStringLiteral("dtEntrada");
+    QStringList marcas;
+    for (int k = 0; k < colunas.size(); ++k)
+        marcas << (colunas[k] == QLatin1String("dtEntrada") ? Cnt().Dialeto().ParamDataHora(QStringLiteral(":v"))
+                                                            : QStringLiteral(":v"));
+    const QString linha = u'(' + marcas.join(QStringLiteral(", ")) + u')';
+    EmBlocos<TdmEntrada::TMudancaEstoque>(
+        m,
+        [&](int n) {
+            return QStringLiteral("INSERT INTO %1 (%2) VALUES %3 ON CONFLICT (%4) DO UPDATE SET "
+                                  "qtLote = %1.qtLote + excluded.qtLote")
+                .arg(tabela, colunas.join(QStringLiteral(", ")), Repetir(linha, n, QStringLiteral(", ")),
+                     chave.join(QStringLiteral(", ")));
+        },
+        [&](const TdmEntrada::TMudancaEstoque& x, QVariantList& v) {
+            chaveDe(x, v);
+            v << x.Quantidade;
+            if (comData)
+                v << agora;
+        });
+}
+
+// Removes the rows of the changed keys that were left at 0; %1 the terms.
+void ExcluirZerados(const QString& tabela, const QString& termo, const QList<TdmEntrada::TMudancaEstoque>& m,
+                    const std::function<void(const TdmEntrada::TMudancaEstoque&, QVariantList&)>& chaveDe)
+{
+    EmBlocos<TdmEntrada::TMudancaEstoque>(
+        m,
+        [&](int n) {
+            return QStringLiteral("DELETE FROM %1 WHERE qtLote = 0 AND (%2)")
+                .arg(tabela, Repetir(u'(' + termo + u')', n, QStringLiteral(" OR ")));
+        },
+        chaveDe);
+}
+
+QHash<int, int> QtdPorLote(const QString& sql, const QList<int>& lotes)
+{
+    QHash<int, int> r;
+    qsizetype i = 0;
+    while (i < lotes.size()) {
+        int n = 64;
+        while (n > lotes.size() - i)
+            n /= 2;
+        QVariantList v;
+        for (int k = 0; k < n; ++k)
+            v << lotes[i + k];
+        const TDataPacket p = Cnt().ConsultarPosicional(sql.arg(Repetir(QStringLiteral(":v"), n, QStringLiteral(", "))), v);
+        for (int l = 0; l < p.RecordCount(); ++l)
+            r.insert(p.Valor(l, 0).toInt(), p.Valor(l, 1).toInt());
+        i += n;
+    }
+    return r;
+}
+
+void SoLote(const TdmEntrada::TMudancaEstoque& x, QVariantList& v)
+{
+    v << x.Lote;
+}
+}  // namespace
+
+void TdmEntrada::MudarEstoqueEspera(const QList<TMudancaEstoque>& pMudancas, const QDateTime& pAgora)
+{
+    Somar(QStringLiteral("tbEstoqueEspera"), {QStringLiteral("cdLote")}, true, pMudancas, pAgora, SoLote);
+    ExcluirZerados(QStringLiteral("tbEstoqueEspera"), QStringLiteral("cdLote = :v"), pMudancas, SoLote);
+}
+
+void TdmEntrada::MudarEstoqueCrossDocking(const QList<TMudancaEstoque>& pMudancas)
+{
+    Somar(QStringLiteral("tbEstoqueCrossDocking"), {QStringLiteral("cdLote")}, false, pMudancas, {}, SoLote);
+    ExcluirZerados(QStringLiteral("tbEstoqueCrossDocking"), QStringLiteral("cdLote = :v"), pMudancas, SoLote);
+}
+
+void TdmEntrada::MudarEstoqueProducao(const QList<TMudancaEstoque>& pMudancas, const QDateTime& pAgora)
+{
+    auto chave = [](const TMudancaEstoque& x, QVariantList& v) { v << x.Endereco << x.Lote; };
+    Somar(QStringLiteral("tbEstoqueProducao"), {QStringLiteral("cdEndereco"), QStringLiteral("cdLote")}, true,
+          pMudancas, pAgora, chave);
+    ExcluirZerados(QStringLiteral("tbEstoqueProducao"), QStringLiteral("cdEndereco = :v AND cdLote = :v"), pMudancas,
+                   chave);
+}
+
+// The segregated stock's zero rows go for the whole lot, every reason.
+void TdmEntrada::MudarEstoqueSegregado(const QList<TMudancaEstoque>& pMudancas)
+{
+    Somar(QStringLiteral("tbEstoqueSegregado"), {QStringLiteral("cdLote"), QStringLiteral("cdSegregadoMotivo")}, false,
+          pMudancas, {}, [](const TMudancaEstoque& x, QVariantList& v) { v << x.Lote << x.Motivo; });
+    ExcluirZerados(QStringLiteral("tbEstoqueSegregado"), QStringLiteral("cdLote = :v"), pMudancas, SoLote);
+}
+
+QHash<int, int> TdmEntrada::QtdEspera(const QList<int>& pLotes)
+{
+    return QtdPorLote(QStringLiteral("SELECT cdLote, qtLote FROM tbEstoqueEspera WHERE cdLote IN (%1)"), pLotes);
+}
+
+QHash<int, int> TdmEntrada::QtdCrossDocking(const QList<int>& pLotes)
+{
+    return QtdPorLote(QStringLiteral("SELECT cdLote, qtLote FROM tbEstoqueCrossDocking WHERE cdLote IN (%1)"), pLotes);
+}
+
+QHash<int, int> TdmEntrada::QtdSegregado(const QList<int>& pLotes)
+{
+    return QtdPorLote(
+        QStringLiteral("SELECT cdLote, SUM(qtLote) FROM tbEstoqueSegregado WHERE cdLote IN (%1) GROUP BY cdLote"),
+        pLotes);
+}
+
+void TdmEntrada::GravarMovimentos(const QList<TLinhaMovimento>& pLinhas, const QDateTime& pAgora)
+{
+    const QString linha = QStringLiteral("(:v, :v, NULL, :v, %1, :v, :v, :v, :v, :v, :v, 0)")
+                              .arg(Cnt().Dialeto().ParamDataHora(QStringLiteral(":v")));
+    auto nuloSeZero = [](int c) { return c == 0 ? QVariant() : QVariant(c); };
+    EmBlocos<TLinhaMovimento>(
+        pLinhas,
+        [&](int n) {
+            return QStringLiteral("INSERT INTO tbMovimentacao (cdUsuario, cdLote, cdEnderecoOrigem, cdEnderecoDestino, "
+                                  "DataHora, Origem, Destino, qtMovimentada, qtFinalOrigem, qtFinalDestino, "
+                                  "cdMovimentacaoTipo, flgIntegracao) VALUES ") +
+                   Repetir(linha, n, QStringLiteral(", "));
+        },
+        [&](const TLinhaMovimento& m, QVariantList& v) {
+            v << m.Usuario << m.Lote << nuloSeZero(m.EnderecoDestino) << pAgora << m.Origem << m.Destino
+              << m.Quantidade << m.FinalOrigem << m.FinalDestino << m.Tipo;
+        });
 }
 
 // A reason code 0 is stored as none.

@@ -1,4 +1,6 @@
 #pragma once
+#include <QHash>
+#include <QList>
 #include "core/uConexao.h"
 #include "core/uDataPacket.h"
 #include "domain/receipt/uDmEntradaConsultas.h"
@@ -220,6 +222,31 @@ public:
     static void SalvarLote(int pCdEntrada);
     static void SalvarSegregado(int pCdEntrada);
     static void SalvarDevolucao(int pCdEntrada);
+    // The closing's stock and movements, written for every lot at once. A
+    // change adds to the stock row or creates it (another station may add to
+    // the same lot meanwhile); rows left at 0 are then removed.
+    struct TMudancaEstoque {
+        int Endereco = 0;  // address stock only
+        int Lote = 0;
+        int Motivo = 0;    // segregated stock only
+        int Quantidade = 0;
+    };
+    static void MudarEstoqueEspera(const QList<TMudancaEstoque>& pMudancas, const QDateTime& pAgora);
+    static void MudarEstoqueCrossDocking(const QList<TMudancaEstoque>& pMudancas);
+    static void MudarEstoqueProducao(const QList<TMudancaEstoque>& pMudancas, const QDateTime& pAgora);
+    static void MudarEstoqueSegregado(const QList<TMudancaEstoque>& pMudancas);
+    // What the lots hold afterwards (segregated: every reason together); a
+    // lot without a row holds 0.
+    static QHash<int, int> QtdEspera(const QList<int>& pLotes);
+    static QHash<int, int> QtdCrossDocking(const QList<int>& pLotes);
+    static QHash<int, int> QtdSegregado(const QList<int>& pLotes);
+    struct TLinhaMovimento {
+        int Usuario = 0, Lote = 0, EnderecoDestino = 0, Quantidade = 0, FinalOrigem = 0, FinalDestino = 0, Tipo = 0;
+        QString Origem, Destino;
+    };
+    // In the given order, all stamped with the same time.
+    static void GravarMovimentos(const QList<TLinhaMovimento>& pLinhas, const QDateTime& pAgora);
+
     // ListarLotes (every user), ListarSegregados and ListarDevolvidos of
     // every product of the receipt at once, with cdProduto first, by product.
     static TDataPacket ListarLotesEntrada(int pCdEntrada);

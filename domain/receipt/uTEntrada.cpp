@@ -9,6 +9,7 @@
 #include "core/uLogWMS.h"
 #include "core/uTHistorico.h"
 #include "core/uTransacao.h"
+#include "domain/inventory/uTEndereco.h"
 #include "domain/inventory/uTFornecedor.h"
 #include "domain/inventory/uTLote.h"
 #include "domain/inventory/uTProduto.h"
@@ -20,6 +21,8 @@
 #include "domain/receipt/uTMovimentacao.h"
 
 #include <QFile>
+#include <QHash>
+#include <QMap>
 #include <QTime>
 
 namespace {
@@ -769,9 +772,11 @@ TLadoEntrada LadoEntrada(int pEstoqueTipo, const QString& pPicking)
     }
 }
 
-// One new movement of the closing, joined to its transaction. The picking
-// address of stock state 6 always travels in the destination address.
-struct TMovimento {
+}  // namespace
+
+// One new movement of the closing. The picking address of stock state 6
+// always travels in the destination address.
+struct TMovimentoFechamento {
     int Tipo = 0;
     int Lote = 0;
     int Quantidade = 0;
@@ -784,7 +789,9 @@ struct TMovimento {
     int EnderecoDestino = 0;
 };
 
-void Movimentar(const TMovimento& pMovimento, int* pAreaEspera)
+namespace {
+// One movement through the movement class, joined to the closing's transaction.
+void Movimentar(const TMovimentoFechamento& pMovimento, int* pAreaEspera)
 {
     TMovimentacao m;
     m.SetAreaEsperaConhecida(pAreaEspera);
@@ -803,6 +810,7 @@ void Movimentar(const TMovimento& pMovimento, int* pAreaEspera)
     m.Salvar();
 }
 }  // namespace
+
 
 const QString TEntrada::PerguntaValidades = QStringLiteral(
     "Existem Lotes com Data de Vencimento abaixo da Validade Mínima!\rO sistema irá REMOVER esses Lotes para nova "
@@ -916,8 +924,7 @@ void TEntrada::SalvarProdutos(int pCodigoUsuario)
         return linhas;
     };
 
-    // Every movement of the closing shares one look-up of the waiting area.
-    int areaEspera = 0;
+    std::vector<TMovimentoFechamento> movimentos;
     for (int i = 0; i < produtos.RecordCount(); ++i) {
         const qint64 produto = produtos.Valor(i, QStringLiteral("cdProduto")).toLongLong();
 
@@ -953,17 +960,18 @@ void TEntrada::SalvarProdutos(int pCodigoUsuario)
         }
         if (automatica) {
             lotes = ListarLotes(produto, 0);
-            SalvarLote(pCodigoUsuario, {&lotes, todas(lotes)}, picking, &areaEspera);
+            SalvarLote(pCodigoUsuario, {&lotes, todas(lotes)}, picking, movimentos);
             segregados = ListarSegregados(produto, 0);
-            SalvarSegregado(pCodigoUsuario, {&segregados, todas(segregados)}, picking, &areaEspera);
+            SalvarSegregado(pCodigoUsuario, {&segregados, todas(segregados)}, picking, movimentos);
             devolvidos = ListarDevolvidos(produto, 0);
-            SalvarDevolucao(pCodigoUsuario, {&devolvidos, todas(devolvidos)}, picking, &areaEspera);
+            SalvarDevolucao(pCodigoUsuario, {&devolvidos, todas(devolvidos)}, picking, movimentos);
         } else {
-            SalvarLote(pCodigoUsuario, {&lotesEntrada, lotesDe.value(produto)}, picking, &areaEspera);
-            SalvarSegregado(pCodigoUsuario, {&segregadosEntrada, segregadosDe.value(produto)}, picking, &areaEspera);
-            SalvarDevolucao(pCodigoUsuario, {&devolvidosEntrada, devolvidosDe.value(produto)}, picking, &areaEspera);
+            SalvarLote(pCodigoUsuario, {&lotesEntrada, lotesDe.value(produto)}, picking, movimentos);
+            SalvarSegregado(pCodigoUsuario, {&segregadosEntrada, segregadosDe.value(produto)}, picking, movimentos);
+            SalvarDevolucao(pCodigoUsuario, {&devolvidosEntrada, devolvidosDe.value(produto)}, picking, movimentos);
         }
     }
+    GravarMovimentos(movimentos);
     // The final tally of every product at once, after all movements.
     TdmEntrada::SalvarLote(FCodigo);
     TdmEntrada::SalvarSegregado(FCodigo);
@@ -973,7 +981,7 @@ void TEntrada::SalvarProdutos(int pCodigoUsuario)
 // Each lot enters with all its units, the segregated and returned ones too;
 // these leave again in the next two steps.
 void TEntrada::SalvarLote(int pCodigoUsuario, const TLinhasProduto& pLotes, const TPicking& pPicking,
-                          int* pAreaEspera)
+                          std::vector<TMovimentoFechamento>& pMovimentos)
 {
     const TLadoEntrada lado = LadoEntrada(Tipo()->Estoque().Codigo(), pPicking.Endereco);
     const TDataPacket& lotes = *pLotes.Lista;
@@ -983,7 +991,7 @@ void TEntrada::SalvarLote(int pCodigoUsuario, const TLinhasProduto& pLotes, cons
                                lotes.Valor(i, QStringLiteral("qtDevolvida")).toInt();
         if (quantidade <= 0)
             continue;
-        TMovimento m;
+        TMovimentoFechamento m;
         m.Tipo = TMovimentacaoTipo::cdEntrada;
         m.Lote = lotes.Valor(i, QStringLiteral("cdLote")).toInt();
         m.Quantidade = quantidade;
@@ -993,12 +1001,12 @@ void TEntrada::SalvarLote(int pCodigoUsuario, const TLinhasProduto& pLotes, cons
         m.EstoqueDestino = lado.Estoque;
         m.Destino = lado.Entrada;
         m.EnderecoDestino = pPicking.Codigo;
-        Movimentar(m, pAreaEspera);
+        pMovimentos.push_back(std::move(m));
     }
 }
 
 void TEntrada::SalvarSegregado(int pCodigoUsuario, const TLinhasProduto& pSegregados, const TPicking& pPicking,
-                               int* pAreaEspera)
+                               std::vector<TMovimentoFechamento>& pMovimentos)
 {
     const TLadoEntrada lado = LadoEntrada(Tipo()->Estoque().Codigo(), pPicking.Endereco);
     const TDataPacket& segregados = *pSegregados.Lista;
@@ -1006,7 +1014,7 @@ void TEntrada::SalvarSegregado(int pCodigoUsuario, const TLinhasProduto& pSegreg
         const int quantidade = segregados.Valor(i, QStringLiteral("qtSegregada")).toInt();
         if (quantidade <= 0)
             continue;
-        TMovimento m;
+        TMovimentoFechamento m;
         m.Tipo = TMovimentacaoTipo::cdSaida;
         m.Lote = segregados.Valor(i, QStringLiteral("cdLote")).toInt();
         m.Quantidade = quantidade;
@@ -1017,12 +1025,12 @@ void TEntrada::SalvarSegregado(int pCodigoUsuario, const TLinhasProduto& pSegreg
         m.EstoqueDestino = TEstoqueTipo::cdSegregado;
         m.Destino = QStringLiteral("Segregado");
         m.EnderecoDestino = pPicking.Codigo;
-        Movimentar(m, pAreaEspera);
+        pMovimentos.push_back(std::move(m));
     }
 }
 
 void TEntrada::SalvarDevolucao(int pCodigoUsuario, const TLinhasProduto& pDevolvidos, const TPicking& pPicking,
-                               int* pAreaEspera)
+                               std::vector<TMovimentoFechamento>& pMovimentos)
 {
     const TLadoEntrada lado = LadoEntrada(Tipo()->Estoque().Codigo(), pPicking.Endereco);
     const TDataPacket& devolvidos = *pDevolvidos.Lista;
@@ -1030,7 +1038,7 @@ void TEntrada::SalvarDevolucao(int pCodigoUsuario, const TLinhasProduto& pDevolv
         const int quantidade = devolvidos.Valor(i, QStringLiteral("qtDevolvida")).toInt();
         if (quantidade <= 0)
             continue;
-        TMovimento m;
+        TMovimentoFechamento m;
         m.Tipo = TMovimentacaoTipo::cdSaida;
         m.Lote = devolvidos.Valor(i, QStringLiteral("cdLote")).toInt();
         m.Quantidade = quantidade;
@@ -1041,7 +1049,143 @@ void TEntrada::SalvarDevolucao(int pCodigoUsuario, const TLinhasProduto& pDevolv
         m.EstoqueDestino = TEstoqueTipo::cdNenhum;
         m.Destino = QStringLiteral("Devolução");
         m.EnderecoDestino = pPicking.Codigo;
-        Movimentar(m, pAreaEspera);
+        pMovimentos.push_back(std::move(m));
+    }
+}
+
+// The effect of one TMovimentacao::Salvar per movement, in their order,
+// written for every lot at once: each stock row gets the sum of its lot's
+// changes (added, or created, as another station may add to it meanwhile;
+// rows left at 0 removed), and each movement row the quantities its stocks
+// held right after it, worked back from what they hold at the end. The log
+// entries are those of the movements, in their order.
+void TEntrada::GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovimentos)
+{
+    if (pMovimentos.empty())
+        return;
+    const TPadrao movimentacao(QStringLiteral("TMovimentacao"));
+    const QString kSalvando = QStringLiteral("Salvando movimentação: Lote=%1, Tipo=%2, Origem=%3->Destino=%4, Qtd=%5.");
+    auto salvando = [&](const TMovimentoFechamento& m) {
+        movimentacao.RegistrarInfoFmt(kSalvando, {m.Lote, m.Tipo, m.EstoqueOrigem, m.EstoqueDestino, m.Quantidade});
+    };
+    // A refusal of the database is told as the movement that meets it: the
+    // movements are then posted one by one, as a single movement is.
+    TConexao& cnt = Principal();
+    const QString ponto = QStringLiteral("movimentos_fechamento");
+    cnt.CriarPontoSalvamento(ponto);
+    try {
+        // Every movement without an origin address needs the waiting area.
+        TEndereco::PegarEndereco(0, TEndereco::NomeAreaEspera());
+
+        // The stock each movement changes: an entry its destination, an exit
+        // its origin (and the segregated stock under the reason).
+        QMap<int, int> espera, cross;
+        QMap<QPair<int, int>, int> producao, segregado;
+        auto mudar = [&](int estoque, const TMovimentoFechamento& m, int q) {
+            switch (estoque) {
+            case TEstoqueTipo::cdEspera: espera[m.Lote] += q; break;
+            case TEstoqueTipo::cdCrossDocking: cross[m.Lote] += q; break;
+            case TEstoqueTipo::cdPicking: producao[{m.EnderecoDestino, m.Lote}] += q; break;
+            default: break;
+            }
+        };
+        for (const TMovimentoFechamento& m : pMovimentos) {
+            if (m.Tipo == TMovimentacaoTipo::cdEntrada) {
+                mudar(m.EstoqueDestino, m, m.Quantidade);
+            } else {
+                mudar(m.EstoqueOrigem, m, -m.Quantidade);
+                if (m.EstoqueDestino == TEstoqueTipo::cdSegregado)
+                    segregado[{m.Lote, m.Motivo}] += m.Quantidade;
+            }
+        }
+        const QDateTime agora = TRelogio::Agora();
+        QList<TdmEntrada::TMudancaEstoque> lista;
+        auto porLote = [&lista](const QMap<int, int>& mapa) {
+            lista.clear();
+            for (auto it = mapa.cbegin(); it != mapa.cend(); ++it)
+                lista.append({0, it.key(), 0, it.value()});
+            return lista;
+        };
+        if (!espera.isEmpty())
+            TdmEntrada::MudarEstoqueEspera(porLote(espera), agora);
+        if (!cross.isEmpty())
+            TdmEntrada::MudarEstoqueCrossDocking(porLote(cross));
+        if (!producao.isEmpty()) {
+            lista.clear();
+            for (auto it = producao.cbegin(); it != producao.cend(); ++it)
+                lista.append({it.key().first, it.key().second, 0, it.value()});
+            TdmEntrada::MudarEstoqueProducao(lista, agora);
+        }
+        QList<int> lotesSegregados;
+        if (!segregado.isEmpty()) {
+            lista.clear();
+            for (auto it = segregado.cbegin(); it != segregado.cend(); ++it) {
+                lista.append({0, it.key().first, it.key().second, it.value()});
+                if (lotesSegregados.isEmpty() || lotesSegregados.last() != it.key().first)
+                    lotesSegregados.append(it.key().first);
+            }
+            TdmEntrada::MudarEstoqueSegregado(lista);
+        }
+
+        // What each stock holds at the end, then after each movement, from
+        // the last one back. The address stock of the picking state is not
+        // one a movement row reports (0).
+        QHash<int, int> qtEspera = espera.isEmpty() ? QHash<int, int>() : TdmEntrada::QtdEspera(espera.keys());
+        QHash<int, int> qtCross = cross.isEmpty() ? QHash<int, int>() : TdmEntrada::QtdCrossDocking(cross.keys());
+        QHash<int, int> qtSegregado =
+            lotesSegregados.isEmpty() ? QHash<int, int>() : TdmEntrada::QtdSegregado(lotesSegregados);
+        auto saldo = [&](int estoque, int lote) -> int* {
+            switch (estoque) {
+            case TEstoqueTipo::cdEspera: return &qtEspera[lote];
+            case TEstoqueTipo::cdCrossDocking: return &qtCross[lote];
+            case TEstoqueTipo::cdSegregado: return &qtSegregado[lote];
+            default: return nullptr;
+            }
+        };
+        QList<TdmEntrada::TLinhaMovimento> linhas(qsizetype(pMovimentos.size()));
+        for (qsizetype i = qsizetype(pMovimentos.size()) - 1; i >= 0; --i) {
+            const TMovimentoFechamento& m = pMovimentos[size_t(i)];
+            TdmEntrada::TLinhaMovimento& l = linhas[i];
+            l.Usuario = m.Usuario;
+            l.Lote = m.Lote;
+            l.EnderecoDestino = m.EnderecoDestino;
+            l.Quantidade = m.Quantidade;
+            l.Tipo = m.Tipo;
+            l.Origem = m.Origem.left(TMovimentacao::TamanhoTexto);
+            l.Destino = m.Destino.left(TMovimentacao::TamanhoTexto);
+            const bool entrada = m.Tipo == TMovimentacaoTipo::cdEntrada;
+            // An entry comes from outside; an exit to no stock reports 0.
+            int* origem = entrada ? nullptr : saldo(m.EstoqueOrigem, m.Lote);
+            int* destino = saldo(m.EstoqueDestino, m.Lote);
+            l.FinalOrigem = origem ? *origem : 0;
+            l.FinalDestino = destino ? *destino : 0;
+            if (origem)
+                *origem += m.Quantidade;
+            if (destino)
+                *destino -= m.Quantidade;
+        }
+        TdmEntrada::GravarMovimentos(linhas, agora);
+    } catch (const std::exception&) {
+        cnt.VoltarAoPontoSalvamento(ponto);
+        int areaEspera = 0;
+        for (const TMovimentoFechamento& m : pMovimentos)
+            Movimentar(m, &areaEspera);
+        cnt.LiberarPontoSalvamento(ponto);
+        return;
+    }
+    cnt.LiberarPontoSalvamento(ponto);
+    const bool depurando = TLoggerSingleton::ObterInstancia().LogLevel() == llDebug;
+    for (const TMovimentoFechamento& m : pMovimentos) {
+        salvando(m);
+        if (depurando && m.Tipo == TMovimentacaoTipo::cdEntrada)
+            movimentacao.RegistrarDebugFmt(QStringLiteral("SalvarEntrada: Lote=%1, EstoqueOrigem=%2, EstoqueDestino=%3."),
+                                           {m.Lote, m.EstoqueOrigem, m.EstoqueDestino});
+        else if (depurando)
+            movimentacao.RegistrarDebugFmt(
+                QStringLiteral("SalvarSaida: Lote=%1, EstoqueOrigem=%2, EstoqueDestino=%3, Qtd=%4."),
+                {m.Lote, m.EstoqueOrigem, m.EstoqueDestino, m.Quantidade});
+        movimentacao.RegistrarInfoFmt(QStringLiteral("Movimentação salva com sucesso: Lote=%1, Tipo=%2, Qtd=%3."),
+                                      {m.Lote, m.Tipo, m.Quantidade});
     }
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TEntradaStatus;
 class TEntradaTipo;
@@ -19,6 +20,7 @@ class TImpressaoStatus;
 class TLote;
 class TProduto;
 class TSegregadoMotivo;
+struct TMovimentoFechamento;
 
 // How a count is recorded: added to the lot's count or in place of it.
 enum TTipoAcao { taSomar = 0, taSubstituir = 1 };
@@ -344,11 +346,14 @@ private:
         QList<int> Linhas;
     };
     void SalvarProdutos(int pCodigoUsuario);
-    void SalvarLote(int pCodigoUsuario, const TLinhasProduto& pLotes, const TPicking& pPicking, int* pAreaEspera);
+    // Posts the closing's movements in their order, every lot at once.
+    static void GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovimentos);
+    void SalvarLote(int pCodigoUsuario, const TLinhasProduto& pLotes, const TPicking& pPicking,
+                    std::vector<TMovimentoFechamento>& pMovimentos);
     void SalvarSegregado(int pCodigoUsuario, const TLinhasProduto& pSegregados, const TPicking& pPicking,
-                         int* pAreaEspera);
+                         std::vector<TMovimentoFechamento>& pMovimentos);
     void SalvarDevolucao(int pCodigoUsuario, const TLinhasProduto& pDevolvidos, const TPicking& pPicking,
-                         int* pAreaEspera);
+                         std::vector<TMovimentoFechamento>& pMovimentos);
     void SalvarEntrada(int pCodigoUsuario);
     void LimparLotesValidadeMinima();
 
