@@ -785,8 +785,8 @@ namespace {
 // The lots of the products the receipt's product list shows (the closing
 // moves and copies those, all at once).
 const QString kProdutoListado = QStringLiteral(
-    "EXISTS (SELECT 1 FROM tbEntradaProduto p WHERE p.cdEntrada = :pCdEntrada AND p.cdProduto = l.cdProduto "
-    "AND EXISTS (SELECT 1 FROM vwProduto v WHERE v.cdProduto = p.cdProduto))");
+    "l.cdProduto IN (SELECT p.cdProduto FROM tbEntradaProduto p INNER JOIN vwProduto v ON v.cdProduto = p.cdProduto "
+    "WHERE p.cdEntrada = :pCdEntrada)");
 const QString kLotesDoProduto = QStringLiteral("cdLote IN (SELECT l.cdLote FROM tbLote l WHERE ") + kProdutoListado +
                                 QStringLiteral(")");
 
@@ -988,13 +988,18 @@ void Somar(const QString& tabela, const QStringList& chave, bool comData, const 
         });
 }
 
-// Removes the rows of the changed keys that were left at 0; %1 the terms.
+// Removes the rows of the changed keys that were left at 0: a list of lots,
+// or a term per key joined by OR.
 void ExcluirZerados(const QString& tabela, const QString& termo, const QList<TdmEntrada::TMudancaEstoque>& m,
                     const std::function<void(const TdmEntrada::TMudancaEstoque&, QVariantList&)>& chaveDe)
 {
+    const bool porLote = termo == QLatin1String("cdLote = :v");
     EmBlocos<TdmEntrada::TMudancaEstoque>(
         m,
         [&](int n) {
+            if (porLote)
+                return QStringLiteral("DELETE FROM %1 WHERE qtLote = 0 AND cdLote IN (%2)")
+                    .arg(tabela, Repetir(QStringLiteral(":v"), n, QStringLiteral(", ")));
             return QStringLiteral("DELETE FROM %1 WHERE qtLote = 0 AND (%2)")
                 .arg(tabela, Repetir(u'(' + termo + u')', n, QStringLiteral(" OR ")));
         },
