@@ -117,11 +117,8 @@ int TLoggerSingleton::Arquivo()
     return FArquivoLog;
 }
 
-void TLoggerSingleton::RegistrarLog(const QString& psTexto, TLogLevel ALevel)
+QByteArray TLoggerSingleton::Linha(const QString& psTexto, TLogLevel ALevel) const
 {
-    if (ALevel < FLogLevel)
-        return;
-    QMutexLocker lock(&FLock);
     const QDateTime agora = TRelogio::Agora();
     const QDate d = agora.date();
     const QTime h = agora.time();
@@ -132,18 +129,41 @@ void TLoggerSingleton::RegistrarLog(const QString& psTexto, TLogLevel ALevel)
                                 .arg(QLatin1String(quando))
                                 .arg(static_cast<long>(::syscall(SYS_gettid)))
                                 .arg(NomeNivel(ALevel));
-    const QByteArray linha = Cp1252::Codificar(prefixo + psTexto) + "\r\n";
-    // One write per entry on a file opened for appending: each entry lands
-    // whole at the end, also with other programs writing to the same file.
+    return Cp1252::Codificar(prefixo + psTexto) + "\r\n";
+}
+
+// One write on a file opened for appending: the entries land whole at the
+// end, also with other programs writing to the same file.
+void TLoggerSingleton::Gravar(const QByteArray& pLinhas)
+{
     const int f = Arquivo();
     qsizetype escrito = -1;
     if (f >= 0) {
         do
-            escrito = ::write(f, linha.constData(), size_t(linha.size()));
+            escrito = ::write(f, pLinhas.constData(), size_t(pLinhas.size()));
         while (escrito < 0 && errno == EINTR);
     }
-    if (escrito != linha.size())
+    if (escrito != pLinhas.size())
         AvisarStderr(QStringLiteral("não foi possível gravar em %1").arg(FLogFilePath));
+}
+
+void TLoggerSingleton::RegistrarLog(const QString& psTexto, TLogLevel ALevel)
+{
+    if (ALevel < FLogLevel)
+        return;
+    QMutexLocker lock(&FLock);
+    Gravar(Linha(psTexto, ALevel));
+}
+
+void TLoggerSingleton::RegistrarLogs(const QList<std::pair<QString, TLogLevel>>& pEntradas)
+{
+    QMutexLocker lock(&FLock);
+    QByteArray linhas;
+    for (const auto& [texto, nivel] : pEntradas)
+        if (nivel >= FLogLevel)
+            linhas += Linha(texto, nivel);
+    if (!linhas.isEmpty())
+        Gravar(linhas);
 }
 
 void RegistrarLogDebug(const QString& psTexto)

@@ -1,5 +1,7 @@
 #pragma once
+#include <QList>
 #include <QMutex>
+#include <utility>
 #include <QString>
 
 enum TLogLevel { llDebug = 0, llInfo = 1, llWarn = 2, llError = 3 };
@@ -18,6 +20,9 @@ public:
     static TLoggerSingleton& ObterInstancia();
 
     void RegistrarLog(const QString& psTexto, TLogLevel ALevel);
+    // Several entries in their order, each with its own time, written in one
+    // go (a batch of movements logs hundreds at once).
+    void RegistrarLogs(const QList<std::pair<QString, TLogLevel>>& pEntradas);
     void SetLogLevel(TLogLevel ALevel);
     TLogLevel LogLevel() const { return FLogLevel; }
     QString LogFilePath() const;
@@ -36,6 +41,8 @@ private:
     // The open file, opened again when the path no longer names it; -1 when
     // it cannot be opened.
     int Arquivo();
+    QByteArray Linha(const QString& psTexto, TLogLevel ALevel) const;
+    void Gravar(const QByteArray& pLinhas);
 
     TLogLevel FLogLevel = llInfo;
     QString FLogFilePath;

@@ -1063,11 +1063,6 @@ void TEntrada::GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovime
 {
     if (pMovimentos.empty())
         return;
-    const TPadrao movimentacao(QStringLiteral("TMovimentacao"));
-    const QString kSalvando = QStringLiteral("Salvando movimentação: Lote=%1, Tipo=%2, Origem=%3->Destino=%4, Qtd=%5.");
-    auto salvando = [&](const TMovimentoFechamento& m) {
-        movimentacao.RegistrarInfoFmt(kSalvando, {m.Lote, m.Tipo, m.EstoqueOrigem, m.EstoqueDestino, m.Quantidade});
-    };
     // A refusal of the database is told as the movement that meets it: the
     // movements are then posted one by one, as a single movement is.
     TConexao& cnt = Principal();
@@ -1174,19 +1169,32 @@ void TEntrada::GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovime
         return;
     }
     cnt.LiberarPontoSalvamento(ponto);
+    // The entries each movement writes, in their order, in one go.
+    const QString prefixo = QStringLiteral("[TMovimentacao] ");
+    const QString kSalvando = QStringLiteral("Salvando movimentação: Lote=%1, Tipo=%2, Origem=%3->Destino=%4, Qtd=%5.");
     const bool depurando = TLoggerSingleton::ObterInstancia().LogLevel() == llDebug;
+    QList<std::pair<QString, TLogLevel>> entradas;
+    entradas.reserve(qsizetype(pMovimentos.size()) * 3);
     for (const TMovimentoFechamento& m : pMovimentos) {
-        salvando(m);
+        entradas.append({prefixo + FormatarMensagem(kSalvando, {m.Lote, m.Tipo, m.EstoqueOrigem, m.EstoqueDestino,
+                                                                  m.Quantidade}),
+                         llInfo});
         if (depurando && m.Tipo == TMovimentacaoTipo::cdEntrada)
-            movimentacao.RegistrarDebugFmt(QStringLiteral("SalvarEntrada: Lote=%1, EstoqueOrigem=%2, EstoqueDestino=%3."),
-                                           {m.Lote, m.EstoqueOrigem, m.EstoqueDestino});
+            entradas.append({prefixo + FormatarMensagem(QStringLiteral("SalvarEntrada: Lote=%1, EstoqueOrigem=%2, "
+                                                                       "EstoqueDestino=%3."),
+                                                        {m.Lote, m.EstoqueOrigem, m.EstoqueDestino}),
+                             llDebug});
         else if (depurando)
-            movimentacao.RegistrarDebugFmt(
-                QStringLiteral("SalvarSaida: Lote=%1, EstoqueOrigem=%2, EstoqueDestino=%3, Qtd=%4."),
-                {m.Lote, m.EstoqueOrigem, m.EstoqueDestino, m.Quantidade});
-        movimentacao.RegistrarInfoFmt(QStringLiteral("Movimentação salva com sucesso: Lote=%1, Tipo=%2, Qtd=%3."),
-                                      {m.Lote, m.Tipo, m.Quantidade});
+            entradas.append({prefixo + FormatarMensagem(QStringLiteral("SalvarSaida: Lote=%1, EstoqueOrigem=%2, "
+                                                                       "EstoqueDestino=%3, Qtd=%4."),
+                                                        {m.Lote, m.EstoqueOrigem, m.EstoqueDestino, m.Quantidade}),
+                             llDebug});
+        entradas.append({prefixo + FormatarMensagem(QStringLiteral("Movimentação salva com sucesso: Lote=%1, "
+                                                                   "Tipo=%2, Qtd=%3."),
+                                                    {m.Lote, m.Tipo, m.Quantidade}),
+                         llInfo});
     }
+    TLoggerSingleton::ObterInstancia().RegistrarLogs(entradas);
 }
 
 void TEntrada::SalvarEntrada(int pCodigoUsuario)
