@@ -1,5 +1,7 @@
 #include "core/platform/uRelogio.h"
 #include "core/uErro.h"
+#include <QFile>
+#include "core/uLoggerSingleton.h"
 #include "core/uTHistorico.h"
 #include "domain/inventory/uTSegregadoMotivo.h"
 #include "domain/receipt/uTEntrada.h"
@@ -279,6 +281,32 @@ TEST_P(EntradaFechamentoEstoqueTeste, CadaMovimentoTrazOsSaldosLogoAposEle)
                      .arg(p.Valor(i, 3).toInt());
         EXPECT_EQ(r, esperado);
     }
+}
+
+// The file log keeps the two entries of every movement, in the movements' order.
+TEST_P(EntradaFechamentoEstoqueTeste, LogTrazAsEntradasDeCadaMovimento)
+{
+    auto e = Carregar(5004);
+    e->ConferirLote(1003, 5, 2, 20, taSomar, 0);
+    e->ConferirDevolucao(1003, 5, 2, 3, 4, taSomar);
+    e->ConferirLote(1008, 13, 2, 16, taSomar, 0);
+    e->ConferirLote(1012, 18, 5, 24, taSomar, 0);
+    Fechar(*e);
+    QFile f(TLoggerSingleton::ObterInstancia().LogFilePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList movimentos;
+    for (const QString& l : QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n")))
+        if (const qsizetype i = l.indexOf(QLatin1String("[INFO] [TMovimentacao] ")); i >= 0)
+            movimentos << l.mid(i + 23);
+    EXPECT_EQ(movimentos,
+              QStringList({"Salvando movimentação: Lote=5, Tipo=1, Origem=0->Destino=2, Qtd=24.",
+                           "Movimentação salva com sucesso: Lote=5, Tipo=1, Qtd=24.",
+                           "Salvando movimentação: Lote=5, Tipo=3, Origem=2->Destino=0, Qtd=4.",
+                           "Movimentação salva com sucesso: Lote=5, Tipo=3, Qtd=4.",
+                           "Salvando movimentação: Lote=13, Tipo=1, Origem=0->Destino=2, Qtd=16.",
+                           "Movimentação salva com sucesso: Lote=13, Tipo=1, Qtd=16.",
+                           "Salvando movimentação: Lote=18, Tipo=1, Origem=0->Destino=2, Qtd=24.",
+                           "Movimentação salva com sucesso: Lote=18, Tipo=1, Qtd=24."}));
 }
 
 INSTANCIAR_NOS_MOTORES(EntradaFechamentoEstoqueTeste);
