@@ -892,6 +892,12 @@ TDataPacket TdmEntrada::ListarLotesEntrada(int pCdEntrada)
 {
     QString sql = qryListarLotes;
     sql.replace(QStringLiteral("SELECT l.cdLote, "), QStringLiteral("SELECT l.cdProduto, l.cdLote, "));
+    // The closing moves the tallied units; the invoiced quantity (matched by
+    // lot name, letter case ignored: costly per lot) is not needed there.
+    const qsizetype inicioNota = sql.indexOf(QStringLiteral("COALESCE((SELECT SUM(pl.qtNotaFiscal)"));
+    const qsizetype fimNota = sql.indexOf(QStringLiteral("AS qtNotaFiscal, "));
+    if (inicioNota >= 0 && fimNota > inicioNota)
+        sql.replace(inicioNota, fimNota - inicioNota, QStringLiteral("0 "));
     sql.replace(QStringLiteral("WHERE l.cdProduto = :pCdProduto "
                                "AND (:pCdUsuario = 0 OR t.cdUsuario = :pCdUsuario OR t.cdUsuario = 0) "),
                 QStringLiteral(""));

@@ -247,8 +247,9 @@ public:
     // In the given order, all stamped with the same time.
     static void GravarMovimentos(const QList<TLinhaMovimento>& pLinhas, const QDateTime& pAgora);
 
-    // ListarLotes (every user), ListarSegregados and ListarDevolvidos of
-    // every product of the receipt at once, with cdProduto first, by product.
+    // ListarLotes (every user; qtNotaFiscal left 0), ListarSegregados and
+    // ListarDevolvidos of every product of the receipt at once, with
+    // cdProduto first, by product.
     static TDataPacket ListarLotesEntrada(int pCdEntrada);
     static TDataPacket ListarSegregadosEntrada(int pCdEntrada);
     static TDataPacket ListarDevolvidosEntrada(int pCdEntrada);
