@@ -117,19 +117,25 @@ int TLoggerSingleton::Arquivo()
     return FArquivoLog;
 }
 
-QByteArray TLoggerSingleton::Linha(const QString& psTexto, TLogLevel ALevel) const
+namespace {
+// "[dd/mm/yyyy hh:nn:ss.zzz - thread] [LEVEL] " for the moment of writing.
+QString Prefixo(const QDateTime& agora, TLogLevel nivel)
 {
-    const QDateTime agora = TRelogio::Agora();
     const QDate d = agora.date();
     const QTime h = agora.time();
     char quando[32];
     std::snprintf(quando, sizeof quando, "%02d/%02d/%04d %02d:%02d:%02d.%03d", d.day(), d.month(), d.year(), h.hour(),
                   h.minute(), h.second(), h.msec());
-    const QString prefixo = QStringLiteral("[%1 - %2] [%3] ")
-                                .arg(QLatin1String(quando))
-                                .arg(static_cast<long>(::syscall(SYS_gettid)))
-                                .arg(NomeNivel(ALevel));
-    return Cp1252::Codificar(prefixo + psTexto) + "\r\n";
+    return QStringLiteral("[%1 - %2] [%3] ")
+        .arg(QLatin1String(quando))
+        .arg(static_cast<long>(::syscall(SYS_gettid)))
+        .arg(NomeNivel(nivel));
+}
+}  // namespace
+
+QByteArray TLoggerSingleton::Linha(const QString& psTexto, TLogLevel ALevel) const
+{
+    return Cp1252::Codificar(Prefixo(TRelogio::Agora(), ALevel) + psTexto) + "\r\n";
 }
 
 // One write on a file opened for appending: the entries land whole at the
@@ -158,10 +164,18 @@ void TLoggerSingleton::RegistrarLog(const QString& psTexto, TLogLevel ALevel)
 void TLoggerSingleton::RegistrarLogs(const QList<std::pair<QString, TLogLevel>>& pEntradas)
 {
     QMutexLocker lock(&FLock);
+    // Written at one moment, so they carry its time.
+    const QDateTime agora = TRelogio::Agora();
+    QString prefixos[llError + 1];
     QByteArray linhas;
-    for (const auto& [texto, nivel] : pEntradas)
-        if (nivel >= FLogLevel)
-            linhas += Linha(texto, nivel);
+    for (const auto& [texto, nivel] : pEntradas) {
+        if (nivel < FLogLevel)
+            continue;
+        if (prefixos[nivel].isEmpty())
+            prefixos[nivel] = Prefixo(agora, nivel);
+        linhas += Cp1252::Codificar(prefixos[nivel] + texto);
+        linhas += "\r\n";
+    }
     if (!linhas.isEmpty())
         Gravar(linhas);
 }

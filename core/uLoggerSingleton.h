@@ -20,8 +20,8 @@ public:
     static TLoggerSingleton& ObterInstancia();
 
     void RegistrarLog(const QString& psTexto, TLogLevel ALevel);
-    // Several entries in their order, each with its own time, written in one
-    // go (a batch of movements logs hundreds at once).
+    // Several entries in their order, written in one go and stamped with
+    // that moment (a batch of movements logs hundreds at once).
     void RegistrarLogs(const QList<std::pair<QString, TLogLevel>>& pEntradas);
     void SetLogLevel(TLogLevel ALevel);
     TLogLevel LogLevel() const { return FLogLevel; }
