@@ -22,6 +22,8 @@
 
 namespace {
 const QString kFalhaConexao = QStringLiteral("Não foi possível conectar o Banco de Dados");
+// Statements kept prepared per connection; past it the connection starts over.
+constexpr int kMaxPreparadas = 400;
 
 QString DireitaAparada(const QString& s)
 {
@@ -357,6 +359,7 @@ void TConexao::Falhar(const QSqlError& e, const QString& sql) const
 
 void TConexao::Fechar()
 {
+    EsquecerPreparadas();
     if (QSqlDatabase::contains(FNome)) {
         QSqlDatabase db = Banco();
         if (db.isOpen()) {
@@ -401,7 +404,16 @@ QVariant TConexao::ValorParaBanco(const QVariant& v)
 TConexao::TPreparado TConexao::PrepararNomeado(const QString& sql, const TParams& params) const
 {
     TPreparado p;
-    p.nomes = NomesDosMarcadores(sql, &p.sql);
+    auto marcados = FMarcadores.constFind(sql);
+    if (marcados == FMarcadores.constEnd()) {
+        if (FMarcadores.size() >= kMaxPreparadas)
+            FMarcadores.clear();
+        QString posicional;
+        QStringList nomes = NomesDosMarcadores(sql, &posicional);
+        marcados = FMarcadores.insert(sql, {posicional, nomes});
+    }
+    p.sql = marcados->first;
+    p.nomes = marcados->second;
     for (const QString& nome : std::as_const(p.nomes)) {
         auto it = params.constFind(nome);
         if (it == params.constEnd()) {
@@ -433,21 +445,42 @@ TConexao::TPreparado TConexao::PrepararPosicional(const QString& sql, const QVar
     return p;
 }
 
-QSqlQuery TConexao::Rodar(const TPreparado& p)
+QSqlQuery& TConexao::Preparada(const QString& sql)
+{
+    auto it = FPreparadas.find(sql);
+    if (it != FPreparadas.end())
+        return **it;
+    if (FPreparadas.size() >= kMaxPreparadas)
+        EsquecerPreparadas();
+    auto q = std::make_shared<QSqlQuery>(Banco());
+    q->setForwardOnly(true);
+    q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!q->prepare(sql))
+        Falhar(q->lastError(), sql);
+    return **FPreparadas.insert(sql, std::move(q));
+}
+
+void TConexao::EsquecerPreparadas()
+{
+    FPreparadas.clear();
+}
+
+QSqlQuery& TConexao::Rodar(const TPreparado& p)
 {
     if (!Conectado())
         throw EErro(kFalhaConexao);
     if (FRegistrarComandos)
         RegistrarLogDebug(DireitaAparada(p.sql));
-    QSqlQuery q(Banco());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!q.prepare(p.sql))
-        Falhar(q.lastError(), p.sql);
-    for (const QVariant& v : p.valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        Falhar(q.lastError(), p.sql);
+    QSqlQuery& q = Preparada(p.sql);
+    for (qsizetype i = 0; i < p.valores.size(); ++i)
+        q.bindValue(int(i), p.valores[i]);
+    if (!q.exec()) {
+        const QSqlError erro = q.lastError();
+        // Prepared anew next time: a failure may have been the prepared
+        // statement itself (its table changed, the session was reset).
+        FPreparadas.remove(p.sql);
+        Falhar(erro, p.sql);
+    }
     return q;
 }
 
@@ -509,21 +542,33 @@ TDataPacket TConexao::LerPacote(QSqlQuery& q, const TFieldDefs& campos) const
     return pacote;
 }
 
+namespace {
+// Ends the run however the reading ends, so the statement holds nothing (on
+// SQLite an unfinished read keeps the database's read lock) and can run again.
+struct TLiberar {
+    QSqlQuery& q;
+    ~TLiberar() { q.finish(); }
+};
+}  // namespace
+
 int TConexao::Executar(const QString& sql, const TParams& params)
 {
-    QSqlQuery q = Rodar(PrepararNomeado(sql, params));
+    QSqlQuery& q = Rodar(PrepararNomeado(sql, params));
+    TLiberar liberar{q};
     return q.numRowsAffected();
 }
 
 TDataPacket TConexao::Consultar(const QString& sql, const TParams& params, const TFieldDefs& campos)
 {
-    QSqlQuery q = Rodar(PrepararNomeado(sql, params));
+    QSqlQuery& q = Rodar(PrepararNomeado(sql, params));
+    TLiberar liberar{q};
     return LerPacote(q, campos);
 }
 
 QVariant TConexao::Escalar(const QString& sql, const TParams& params, const QVariant& padrao)
 {
-    QSqlQuery q = Rodar(PrepararNomeado(sql, params));
+    QSqlQuery& q = Rodar(PrepararNomeado(sql, params));
+    TLiberar liberar{q};
     if (q.next() && !q.value(0).isNull())
         return q.value(0);
     return padrao;
@@ -531,13 +576,15 @@ QVariant TConexao::Escalar(const QString& sql, const TParams& params, const QVar
 
 int TConexao::ExecutarPosicional(const QString& sql, const QVariantList& valores)
 {
-    QSqlQuery q = Rodar(PrepararPosicional(sql, valores));
+    QSqlQuery& q = Rodar(PrepararPosicional(sql, valores));
+    TLiberar liberar{q};
     return q.numRowsAffected();
 }
 
 TDataPacket TConexao::ConsultarPosicional(const QString& sql, const QVariantList& valores)
 {
-    QSqlQuery q = Rodar(PrepararPosicional(sql, valores));
+    QSqlQuery& q = Rodar(PrepararPosicional(sql, valores));
+    TLiberar liberar{q};
     return LerPacote(q, {});
 }
 
@@ -557,6 +604,8 @@ void TConexao::ExecutarScript(const QString& script)
     if (!Conectado())
         throw EErro(kFalhaConexao);
     const QString texto = FDialeto->SubstituirTokens(script);
+    // A script may change the tables the prepared statements were planned on.
+    EsquecerPreparadas();
     if (EhSQLite()) {
         sqlite3* h = HandleSQLite(Banco());
         if (!h)

@@ -4,6 +4,7 @@
 #include "core/uSqlDialect.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -83,7 +84,14 @@ private:
     };
     TPreparado PrepararNomeado(const QString& sql, const TParams& params) const;
     TPreparado PrepararPosicional(const QString& sql, const QVariantList& valores) const;
-    class QSqlQuery Rodar(const TPreparado& p);
+    // Runs the statement on its prepared query of this connection; the caller
+    // reads it and then finishes it (also on failure).
+    class QSqlQuery& Rodar(const TPreparado& p);
+    // Statements are prepared once per connection and text: the server (or
+    // the engine) parses and plans a statement once, and each run costs one
+    // round trip instead of a prepare, a run and a release.
+    class QSqlQuery& Preparada(const QString& sql);
+    void EsquecerPreparadas();
     TDataPacket LerPacote(class QSqlQuery& q, const TFieldDefs& campos) const;
     void ExecutarDireto(const QString& sql);
     // Raises the engine's refusal as EErroBanco; its text goes to the file log only.
@@ -97,6 +105,9 @@ private:
     bool FEmTransacao = false;
     bool FPermitirCriarArquivo = false;
     std::unique_ptr<TEsperaTrava> FEspera;
+    QHash<QString, std::shared_ptr<class QSqlQuery>> FPreparadas;
+    // The marker names of each statement text, parsed once.
+    mutable QHash<QString, std::pair<QString, QStringList>> FMarcadores;
 };
 
 // The marker names of a statement, in order of occurrence (string literals,

@@ -9,10 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QThread>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
+#include <unistd.h>
 
 namespace {
 std::unique_ptr<TLoggerSingleton> gInstancia;
@@ -49,6 +52,12 @@ QString NomeNivel(TLogLevel nivel)
 
 TLoggerSingleton::TLoggerSingleton() = default;
 
+TLoggerSingleton::~TLoggerSingleton()
+{
+    if (FArquivoLog >= 0)
+        ::close(FArquivoLog);
+}
+
 void TLoggerSingleton::Criar()
 {
     const QString pasta = TPastaPrograma::Caminho();
@@ -59,6 +68,7 @@ void TLoggerSingleton::Criar()
     dir.mkdir(QStringLiteral("Relatorio"));
     FLogFilePath = pasta + QStringLiteral("Log/Log") + TRelogio::Hoje().toString(QStringLiteral("yyyyMMdd")) +
                    QStringLiteral(".txt");
+    FCaminhoLocal = QFile::encodeName(FLogFilePath);
     QFile f(FLogFilePath);
     if (!f.exists() && !f.open(QIODevice::WriteOnly))
         AvisarStderr(QStringLiteral("não foi possível criar %1").arg(FLogFilePath));
@@ -90,19 +100,84 @@ QString TLoggerSingleton::LogFilePath() const
     return FLogFilePath;
 }
 
+int TLoggerSingleton::Arquivo()
+{
+    // Removed or replaced (a new day's cleanup, another program): the entries
+    // go to the file the path names now, as they would with a file opened
+    // for each entry.
+    if (FArquivoLog >= 0) {
+        struct stat aberto {}, atual {};
+        if (::fstat(FArquivoLog, &aberto) == 0 && ::stat(FCaminhoLocal.constData(), &atual) == 0 &&
+            aberto.st_dev == atual.st_dev && aberto.st_ino == atual.st_ino)
+            return FArquivoLog;
+        ::close(FArquivoLog);
+        FArquivoLog = -1;
+    }
+    FArquivoLog = ::open(FCaminhoLocal.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    return FArquivoLog;
+}
+
+namespace {
+// "[dd/mm/yyyy hh:nn:ss.zzz - thread] [LEVEL] " for the moment of writing.
+QString Prefixo(const QDateTime& agora, TLogLevel nivel)
+{
+    const QDate d = agora.date();
+    const QTime h = agora.time();
+    char quando[32];
+    std::snprintf(quando, sizeof quando, "%02d/%02d/%04d %02d:%02d:%02d.%03d", d.day(), d.month(), d.year(), h.hour(),
+                  h.minute(), h.second(), h.msec());
+    return QStringLiteral("[%1 - %2] [%3] ")
+        .arg(QLatin1String(quando))
+        .arg(static_cast<long>(::syscall(SYS_gettid)))
+        .arg(NomeNivel(nivel));
+}
+}  // namespace
+
+QByteArray TLoggerSingleton::Linha(const QString& psTexto, TLogLevel ALevel) const
+{
+    return Cp1252::Codificar(Prefixo(TRelogio::Agora(), ALevel) + psTexto) + "\r\n";
+}
+
+// One write on a file opened for appending: the entries land whole at the
+// end, also with other programs writing to the same file.
+void TLoggerSingleton::Gravar(const QByteArray& pLinhas)
+{
+    const int f = Arquivo();
+    qsizetype escrito = -1;
+    if (f >= 0) {
+        do
+            escrito = ::write(f, pLinhas.constData(), size_t(pLinhas.size()));
+        while (escrito < 0 && errno == EINTR);
+    }
+    if (escrito != pLinhas.size())
+        AvisarStderr(QStringLiteral("não foi possível gravar em %1").arg(FLogFilePath));
+}
+
 void TLoggerSingleton::RegistrarLog(const QString& psTexto, TLogLevel ALevel)
 {
     if (ALevel < FLogLevel)
         return;
     QMutexLocker lock(&FLock);
-    const QString prefixo = QStringLiteral("[%1 - %2] [%3] ")
-                                .arg(TRelogio::Agora().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss.zzz")))
-                                .arg(static_cast<long>(::syscall(SYS_gettid)))
-                                .arg(NomeNivel(ALevel));
-    const QByteArray linha = Cp1252::Codificar(prefixo + psTexto) + "\r\n";
-    QFile f(FLogFilePath);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(linha) != linha.size())
-        AvisarStderr(QStringLiteral("não foi possível gravar em %1").arg(FLogFilePath));
+    Gravar(Linha(psTexto, ALevel));
+}
+
+void TLoggerSingleton::RegistrarLogs(const QList<std::pair<QString, TLogLevel>>& pEntradas)
+{
+    QMutexLocker lock(&FLock);
+    // Written at one moment, so they carry its time.
+    const QDateTime agora = TRelogio::Agora();
+    QString prefixos[llError + 1];
+    QByteArray linhas;
+    for (const auto& [texto, nivel] : pEntradas) {
+        if (nivel < FLogLevel)
+            continue;
+        if (prefixos[nivel].isEmpty())
+            prefixos[nivel] = Prefixo(agora, nivel);
+        linhas += Cp1252::Codificar(prefixos[nivel] + texto);
+        linhas += "\r\n";
+    }
+    if (!linhas.isEmpty())
+        Gravar(linhas);
 }
 
 void RegistrarLogDebug(const QString& psTexto)

@@ -1,5 +1,7 @@
 #pragma once
+#include <QList>
 #include <QMutex>
+#include <utility>
 #include <QString>
 
 enum TLogLevel { llDebug = 0, llInfo = 1, llWarn = 2, llError = 3 };
@@ -7,14 +9,20 @@ enum TLogLevel { llDebug = 0, llInfo = 1, llWarn = 2, llError = 3 };
 QString NomeNivel(TLogLevel nivel);
 
 // The process-wide file log: "Log/Log<yyyymmdd>.txt" beside the program, named
-// after the day it was created. Each entry opens, appends and closes the file
-// under a lock, so the file is complete at all times. Logging never throws:
-// a line that cannot be written is reported on stderr and dropped.
+// after the day it was created. The file stays open for appending: each entry
+// is one write at the end of the file under a lock, so the file is complete
+// at all times and the entries of several programs writing to it never mix.
+// A file removed or replaced meanwhile is opened again at the next entry.
+// Logging never throws: a line that cannot be written is reported on stderr
+// and dropped.
 class TLoggerSingleton {
 public:
     static TLoggerSingleton& ObterInstancia();
 
     void RegistrarLog(const QString& psTexto, TLogLevel ALevel);
+    // Several entries in their order, written in one go and stamped with
+    // that moment (a batch of movements logs hundreds at once).
+    void RegistrarLogs(const QList<std::pair<QString, TLogLevel>>& pEntradas);
     void SetLogLevel(TLogLevel ALevel);
     TLogLevel LogLevel() const { return FLogLevel; }
     QString LogFilePath() const;
@@ -23,12 +31,23 @@ public:
     // new threshold read from the station file).
     static void ReiniciarParaTestes();
 
+    ~TLoggerSingleton();
+    TLoggerSingleton(const TLoggerSingleton&) = delete;
+    TLoggerSingleton& operator=(const TLoggerSingleton&) = delete;
+
 private:
     TLoggerSingleton();
     void Criar();
+    // The open file, opened again when the path no longer names it; -1 when
+    // it cannot be opened.
+    int Arquivo();
+    QByteArray Linha(const QString& psTexto, TLogLevel ALevel) const;
+    void Gravar(const QByteArray& pLinhas);
 
     TLogLevel FLogLevel = llInfo;
     QString FLogFilePath;
+    QByteArray FCaminhoLocal;
+    int FArquivoLog = -1;
     mutable QMutex FLock;
 };
 

@@ -1,5 +1,7 @@
 #include "domain/receipt/uDmEntrada.h"
 
+#include <functional>
+
 #include "core/uDmCadastroGeral.h"
 #include "core/uDmPrincipal.h"
 
@@ -350,11 +352,12 @@ const QString kConferirMotivoInserir = QStringLiteral(
     "INSERT INTO %1 (cdEntrada, cdLote, cdUsuario, %3, %4) "
     "VALUES (:pCdEntrada, :pCdLote, :pCdUsuario, :pCdMotivo, :pQuantidade)");
 
-// The sum of one quantity column over the product's rows of a working table.
+// The sum of one quantity column over the product's rows of a working table,
+// read from the product's own lots (a few rows) rather than the receipt's.
 QString SomaProduto(const QString& tabela, const QString& coluna)
 {
-    return QStringLiteral("(SELECT SUM(c.%2) FROM %1 c INNER JOIN tbLote l ON l.cdLote = c.cdLote "
-                          "WHERE c.cdEntrada = :pCdEntrada AND l.cdProduto = :pCdProduto)")
+    return QStringLiteral("(SELECT SUM(c.%2) FROM tbLote l INNER JOIN %1 c ON c.cdEntrada = :pCdEntrada "
+                          "AND c.cdLote = l.cdLote WHERE l.cdProduto = :pCdProduto)")
         .arg(tabela, coluna);
 }
 
@@ -416,6 +419,20 @@ const QString TdmEntrada::qryBloquearEntrada =
 const QString TdmEntrada::qryBloquearProduto =
     QStringLiteral("SELECT qtNotaFiscal FROM tbEntradaProduto WHERE cdEntrada = :pCdEntrada AND cdProduto = :pCdProduto");
 
+// The product as the receipt's product list shows it (the product must be in
+// vwProduto), only its own row locked; the lot's units of every user.
+const QString TdmEntrada::qryBloquearProdutoConferencia = QStringLiteral(
+    "SELECT p.qtNotaFiscal - (COALESCE(p.qtEntrada, 0) + COALESCE(p.qtSegregada, 0) + COALESCE(p.qtDevolvida, 0)) "
+    "AS qtDivergente, "
+    "(SELECT l.cdProduto FROM tbLote l WHERE l.cdLote = :pCdLote) AS cdProdutoLote, "
+    "COALESCE((SELECT SUM(c.qtEntrada) FROM tbEntradaConferenciaLote c "
+    "WHERE c.cdEntrada = :pCdEntrada AND c.cdLote = :pCdLote), 0) + "
+    "COALESCE((SELECT SUM(f.qtEntrada) FROM tbEntradaLote f "
+    "WHERE f.cdEntrada = :pCdEntrada AND f.cdLote = :pCdLote), 0) AS qtLote "
+    "FROM tbEntradaProduto p "
+    "WHERE p.cdEntrada = :pCdEntrada AND p.cdProduto = :pCdProduto "
+    "AND EXISTS (SELECT 1 FROM vwProduto v WHERE v.cdProduto = p.cdProduto)");
+
 const QString TdmEntrada::qryListarProdutos = QStringLiteral(
     "SELECT p.cdProduto, v.nmProduto, v.nmEndereco, v.Embalagem, p.qtNotaFiscal, "
     "COALESCE(p.qtEntrada, 0) AS qtEntrada, COALESCE(p.qtSegregada, 0) AS qtSegregada, "
@@ -472,17 +489,17 @@ const QString TdmEntrada::qryListarUsuariosDevolvidos = Devolucao().Sql(kListarU
 const QString TdmEntrada::qryConferirLoteSubstituir =
     QStringLiteral("DELETE FROM tbEntradaConferenciaLote WHERE cdEntrada = :pCdEntrada AND cdLote = :pCdLote");
 
-// An authoriser 0 keeps the one already recorded.
+// One statement adds to this user's row or creates it with all four times;
+// an authoriser 0 keeps the one already recorded.
 const QString TdmEntrada::qryConferirLoteSomar = QStringLiteral(
-    "UPDATE tbEntradaConferenciaLote SET qtEntrada = qtEntrada + :pQuantidade, "
-    "DtConfFin = :pData, HrFinal = :pHora, "
-    "CdUsuarioAuth = CASE WHEN :pCdUsuarioAuth = 0 THEN CdUsuarioAuth ELSE :pCdUsuarioAuth END "
-    "WHERE cdEntrada = :pCdEntrada AND cdLote = :pCdLote AND cdUsuario = :pCdUsuario");
-
-const QString TdmEntrada::qryConferirLoteInserir = QStringLiteral(
     "INSERT INTO tbEntradaConferenciaLote "
     "(cdEntrada, cdLote, cdUsuario, qtEntrada, DtConfIni, HrInicio, DtConfFin, HrFinal, CdUsuarioAuth) "
-    "VALUES (:pCdEntrada, :pCdLote, :pCdUsuario, :pQuantidade, :pData, :pHora, :pData, :pHora, :pCdUsuarioAuth)");
+    "VALUES (:pCdEntrada, :pCdLote, :pCdUsuario, :pQuantidade, :pData, :pHora, :pData, :pHora, :pCdUsuarioAuth) "
+    "ON CONFLICT (cdEntrada, cdLote, cdUsuario) DO UPDATE SET "
+    "qtEntrada = tbEntradaConferenciaLote.qtEntrada + excluded.qtEntrada, "
+    "DtConfFin = excluded.DtConfFin, HrFinal = excluded.HrFinal, "
+    "CdUsuarioAuth = CASE WHEN excluded.CdUsuarioAuth = 0 THEN tbEntradaConferenciaLote.CdUsuarioAuth "
+    "ELSE excluded.CdUsuarioAuth END");
 
 const QString TdmEntrada::qryConferirSegregadoSubstituir = Segregado().Sql(kConferirMotivoSubstituir);
 const QString TdmEntrada::qryConferirSegregadoAtualizar = Segregado().Sql(kConferirMotivoAtualizar);
@@ -491,17 +508,16 @@ const QString TdmEntrada::qryConferirDevolucaoSubstituir = Devolucao().Sql(kConf
 const QString TdmEntrada::qryConferirDevolucaoAtualizar = Devolucao().Sql(kConferirMotivoAtualizar);
 const QString TdmEntrada::qryConferirDevolucaoInserir = Devolucao().Sql(kConferirMotivoInserir);
 
-// A product without rows in a working table gets null there (read as 0).
+// A product without rows in a working table gets null there (read as 0). The
+// first tally stamps its start (the SET clauses all read the old row).
 const QString TdmEntrada::qryAtualizarQuantidades =
-    QStringLiteral("UPDATE tbEntradaProduto SET qtEntrada = %1, qtSegregada = %2, qtDevolvida = %3 "
+    QStringLiteral("UPDATE tbEntradaProduto SET qtEntrada = %1, qtSegregada = %2, qtDevolvida = %3, "
+                   "HrInicio = CASE WHEN DtConfIni IS NULL THEN :pHora ELSE HrInicio END, "
+                   "DtConfIni = COALESCE(DtConfIni, :pData) "
                    "WHERE cdEntrada = :pCdEntrada AND cdProduto = :pCdProduto")
         .arg(SomaProduto(QStringLiteral("tbEntradaConferenciaLote"), QStringLiteral("qtEntrada")),
              SomaProduto(QStringLiteral("tbEntradaConferenciaSegregado"), QStringLiteral("qtSegregada")),
              SomaProduto(QStringLiteral("tbEntradaConferenciaDevolucao"), QStringLiteral("qtDevolvida")));
-
-const QString TdmEntrada::qryAtualizarInicioConferencia = QStringLiteral(
-    "UPDATE tbEntradaProduto SET DtConfIni = :pData, HrInicio = :pHora "
-    "WHERE cdEntrada = :pCdEntrada AND cdProduto = :pCdProduto AND DtConfIni IS NULL");
 
 const QString TdmEntrada::qryExcluirLote = QStringLiteral(
     "DELETE FROM tbEntradaConferenciaLote WHERE cdEntrada = :pCdEntrada AND cdLote = :pCdLote "
@@ -594,6 +610,24 @@ bool TdmEntrada::BloquearProduto(int pCdEntrada, qint64 pCdProduto)
     return !p.IsEmpty();
 }
 
+TdmEntrada::TProdutoConferencia TdmEntrada::BloquearProdutoConferencia(int pCdEntrada, qint64 pCdProduto, int pCdLote)
+{
+    const TDataPacket p = Cnt().Consultar(qryBloquearProdutoConferencia + Cnt().Dialeto().ParaAtualizacao(),
+                                          {{QStringLiteral("pCdEntrada"), pCdEntrada},
+                                           {QStringLiteral("pCdProduto"), pCdProduto},
+                                           {QStringLiteral("pCdLote"), pCdLote}},
+                                          {Campo(QStringLiteral("qtDivergente"), TFieldType::ftLargeint),
+                                           Campo(QStringLiteral("cdProdutoLote"), TFieldType::ftLargeint),
+                                           Campo(QStringLiteral("qtLote"), TFieldType::ftLargeint)});
+    TProdutoConferencia r;
+    if (p.IsEmpty())
+        return r;
+    r.Divergencia = p.Valor(0, 0);
+    r.ProdutoDoLote = p.Valor(0, 1);
+    r.ContadoDoLote = p.Valor(0, 2).toLongLong();
+    return r;
+}
+
 TDataPacket TdmEntrada::ListarProdutos(int pCdEntrada)
 {
     return Cnt().Consultar(qryListarProdutos, {{QStringLiteral("pCdEntrada"), pCdEntrada}},
@@ -672,8 +706,7 @@ void TdmEntrada::ConferirLote(int pCdEntrada, int pCdLote, int pCdUsuario, int p
                     {QStringLiteral("pHora"), HoraSemMilissegundos(pAgora)}};
     if (pSubstituir)
         Cnt().Executar(qryConferirLoteSubstituir, p);
-    if (Cnt().Executar(qryConferirLoteSomar, p) == 0)
-        Cnt().Executar(qryConferirLoteInserir, p);
+    Cnt().Executar(qryConferirLoteSomar, p);
 }
 
 void TdmEntrada::ConferirSegregado(int pCdEntrada, int pCdLote, int pCdUsuario, int pCdMotivo, int pQuantidade,
@@ -697,7 +730,6 @@ void TdmEntrada::AtualizarQuantidades(int pCdEntrada, qint64 pCdProduto, const Q
                     {QStringLiteral("pData"), pAgora.date()},
                     {QStringLiteral("pHora"), HoraSemMilissegundos(pAgora)}};
     Cnt().Executar(qryAtualizarQuantidades, p);
-    Cnt().Executar(qryAtualizarInicioConferencia, p);
 }
 
 void TdmEntrada::ExcluirLote(int pCdEntrada, int pCdLote, int pCdUsuario)
@@ -750,9 +782,13 @@ void TdmEntrada::ConferirLoteAbaixoValidadeMinima(int pCdEntrada, int pCdLote, i
 // ---- Closing ----------------------------------------------------------------------
 
 namespace {
-// The lots of one product, for the per-product steps of the closing.
-const QString kLotesDoProduto =
-    QStringLiteral("cdLote IN (SELECT l.cdLote FROM tbLote l WHERE l.cdProduto = :pCdProduto)");
+// The lots of the products the receipt's product list shows (the closing
+// moves and copies those, all at once).
+const QString kProdutoListado = QStringLiteral(
+    "l.cdProduto IN (SELECT p.cdProduto FROM tbEntradaProduto p INNER JOIN vwProduto v ON v.cdProduto = p.cdProduto "
+    "WHERE p.cdEntrada = :pCdEntrada)");
+const QString kLotesDoProduto = QStringLiteral("cdLote IN (SELECT l.cdLote FROM tbLote l WHERE ") + kProdutoListado +
+                                QStringLiteral(")");
 
 // %1 working table, %2 final table, %3 reason code, %4 quantity (see TTallyMotivo).
 const QString kSalvarMotivoExcluir = QStringLiteral("DELETE FROM %2 WHERE cdEntrada = :pCdEntrada AND ") + kLotesDoProduto;
@@ -762,17 +798,11 @@ const QString kSalvarMotivoCopiar = QStringLiteral(
     "INSERT INTO %2 (cdEntrada, cdLote, cdUsuario, %3, %4) "
     "SELECT c.cdEntrada, c.cdLote, c.cdUsuario, c.%3, c.%4 FROM %1 c "
     "INNER JOIN tbLote l ON l.cdLote = c.cdLote "
-    "WHERE c.cdEntrada = :pCdEntrada AND l.cdProduto = :pCdProduto");
+    "WHERE c.cdEntrada = :pCdEntrada AND ") + kProdutoListado;
 
-TParams ParametrosProduto(int pCdEntrada, qint64 pCdProduto)
+void SalvarFinal(const QString& excluir, const QString& limpar, const QString& copiar, int pCdEntrada)
 {
-    return {{QStringLiteral("pCdEntrada"), pCdEntrada}, {QStringLiteral("pCdProduto"), pCdProduto}};
-}
-
-void SalvarFinal(const QString& excluir, const QString& limpar, const QString& copiar, int pCdEntrada,
-                 qint64 pCdProduto)
-{
-    const TParams p = ParametrosProduto(pCdEntrada, pCdProduto);
+    const TParams p{{QStringLiteral("pCdEntrada"), pCdEntrada}};
     Cnt().Executar(excluir, p);
     Cnt().Executar(limpar, p);
     Cnt().Executar(copiar, p);
@@ -791,7 +821,7 @@ const QString TdmEntrada::qrySalvarLoteCopiar = QStringLiteral(
     "SELECT c.cdEntrada, c.cdLote, c.cdUsuario, c.qtEntrada, c.DtConfIni, c.HrInicio, c.DtConfFin, c.HrFinal, "
     "c.CdUsuarioAuth FROM tbEntradaConferenciaLote c "
     "INNER JOIN tbLote l ON l.cdLote = c.cdLote "
-    "WHERE c.cdEntrada = :pCdEntrada AND l.cdProduto = :pCdProduto");
+    "WHERE c.cdEntrada = :pCdEntrada AND ") + kProdutoListado;
 const QString TdmEntrada::qrySalvarSegregadoExcluir = Segregado().Sql(kSalvarMotivoExcluir);
 const QString TdmEntrada::qrySalvarSegregadoLimpar = Segregado().Sql(kSalvarMotivoLimpar);
 const QString TdmEntrada::qrySalvarSegregadoCopiar = Segregado().Sql(kSalvarMotivoCopiar);
@@ -841,21 +871,235 @@ TDataPacket TdmEntrada::ProdutosSemPicking(int pCdEntrada)
     return TDmCadastroGeral::OpenSearch(linhas, {Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint)});
 }
 
-void TdmEntrada::SalvarLote(int pCdEntrada, qint64 pCdProduto)
+void TdmEntrada::SalvarLote(int pCdEntrada)
 {
-    SalvarFinal(qrySalvarLoteExcluir, qrySalvarLoteLimpar, qrySalvarLoteCopiar, pCdEntrada, pCdProduto);
+    SalvarFinal(qrySalvarLoteExcluir, qrySalvarLoteLimpar, qrySalvarLoteCopiar, pCdEntrada);
 }
 
-void TdmEntrada::SalvarSegregado(int pCdEntrada, qint64 pCdProduto)
+void TdmEntrada::SalvarSegregado(int pCdEntrada)
 {
-    SalvarFinal(qrySalvarSegregadoExcluir, qrySalvarSegregadoLimpar, qrySalvarSegregadoCopiar, pCdEntrada,
-                pCdProduto);
+    SalvarFinal(qrySalvarSegregadoExcluir, qrySalvarSegregadoLimpar, qrySalvarSegregadoCopiar, pCdEntrada);
 }
 
-void TdmEntrada::SalvarDevolucao(int pCdEntrada, qint64 pCdProduto)
+void TdmEntrada::SalvarDevolucao(int pCdEntrada)
 {
-    SalvarFinal(qrySalvarDevolucaoExcluir, qrySalvarDevolucaoLimpar, qrySalvarDevolucaoCopiar, pCdEntrada,
-                pCdProduto);
+    SalvarFinal(qrySalvarDevolucaoExcluir, qrySalvarDevolucaoLimpar, qrySalvarDevolucaoCopiar, pCdEntrada);
+}
+
+// The lists of every product of the receipt in one read each, all users,
+// with the product's code, by product and then as the per-product lists.
+TDataPacket TdmEntrada::ListarLotesEntrada(int pCdEntrada)
+{
+    QString sql = qryListarLotes;
+    sql.replace(QStringLiteral("SELECT l.cdLote, "), QStringLiteral("SELECT l.cdProduto, l.cdLote, "));
+    // The closing moves the tallied units; the invoiced quantity (matched by
+    // lot name, letter case ignored: costly per lot) is not needed there.
+    const qsizetype inicioNota = sql.indexOf(QStringLiteral("COALESCE((SELECT SUM(pl.qtNotaFiscal)"));
+    const qsizetype fimNota = sql.indexOf(QStringLiteral("AS qtNotaFiscal, "));
+    if (inicioNota >= 0 && fimNota > inicioNota)
+        sql.replace(inicioNota, fimNota - inicioNota, QStringLiteral("0 "));
+    sql.replace(QStringLiteral("WHERE l.cdProduto = :pCdProduto "
+                               "AND (:pCdUsuario = 0 OR t.cdUsuario = :pCdUsuario OR t.cdUsuario = 0) "),
+                QStringLiteral(""));
+    sql.replace(QStringLiteral("ORDER BY l.cdLote"), QStringLiteral("ORDER BY l.cdProduto, l.cdLote"));
+    TFieldDefs campos{Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint)};
+    campos << CamposLote() << Campo(QStringLiteral("qtNotaFiscal"), TFieldType::ftInteger)
+           << Campo(QStringLiteral("qtEntrada"), TFieldType::ftInteger)
+           << Campo(QStringLiteral("qtSegregada"), TFieldType::ftInteger)
+           << Campo(QStringLiteral("qtDevolvida"), TFieldType::ftInteger);
+    return Cnt().Consultar(sql, {{QStringLiteral("pCdEntrada"), pCdEntrada}}, campos);
+}
+
+namespace {
+TDataPacket ListarMotivosEntrada(const TTallyMotivo& t, int pCdEntrada)
+{
+    QString sql = t.Sql(kListarMotivos);
+    sql.replace(QStringLiteral("SELECT l.cdLote, "), QStringLiteral("SELECT l.cdProduto, l.cdLote, "));
+    sql.replace(QStringLiteral("WHERE l.cdProduto = :pCdProduto AND (:pCdUsuario = 0 OR t.cdUsuario = :pCdUsuario) "),
+                QStringLiteral(""));
+    sql.replace(QStringLiteral("GROUP BY l.cdLote, "), QStringLiteral("GROUP BY l.cdProduto, l.cdLote, "));
+    sql.replace(QStringLiteral("ORDER BY l.cdLote, "), QStringLiteral("ORDER BY l.cdProduto, l.cdLote, "));
+    TFieldDefs campos{Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint)};
+    campos << CamposMotivos(t);
+    return Cnt().Consultar(sql, {{QStringLiteral("pCdEntrada"), pCdEntrada}}, campos);
+}
+}  // namespace
+
+TDataPacket TdmEntrada::ListarSegregadosEntrada(int pCdEntrada)
+{
+    return ListarMotivosEntrada(Segregado(), pCdEntrada);
+}
+
+TDataPacket TdmEntrada::ListarDevolvidosEntrada(int pCdEntrada)
+{
+    return ListarMotivosEntrada(Devolucao(), pCdEntrada);
+}
+
+// ---- The closing's stock and movements, for every lot at once ------------------
+
+namespace {
+// Runs a statement of "VALUES" rows (or predicate terms) over every item, in
+// pieces of a few fixed sizes: each size is one statement text, prepared once.
+template <typename T>
+void EmBlocos(const QList<T>& pItens, const std::function<QString(int)>& pSql,
+              const std::function<void(const T&, QVariantList&)>& pValores)
+{
+    qsizetype i = 0;
+    while (i < pItens.size()) {
+        int n = 64;
+        while (n > pItens.size() - i)
+            n /= 2;
+        QVariantList valores;
+        for (int k = 0; k < n; ++k)
+            pValores(pItens[i + k], valores);
+        Cnt().ExecutarPosicional(pSql(n), valores);
+        i += n;
+    }
+}
+
+QString Repetir(const QString& item, int n, const QString& separador)
+{
+    QStringList partes;
+    for (int k = 0; k < n; ++k)
+        partes << item;
+    return partes.join(separador);
+}
+
+// Adds each change to its row or creates it; %1 the rows.
+void Somar(const QString& tabela, const QStringList& chave, bool comData, const QList<TdmEntrada::TMudancaEstoque>& m,
+           const QDateTime& agora, const std::function<void(const TdmEntrada::TMudancaEstoque&, QVariantList&)>& chaveDe)
+{
+    QStringList colunas = chave;
+    colunas << QStringLiteral("qtLote");
+    if (comData)
+        colunas << QStringLiteral("dtEntrada");
+    QStringList marcas;
+    for (int k = 0; k < colunas.size(); ++k)
+        marcas << (colunas[k] == QLatin1String("dtEntrada") ? Cnt().Dialeto().ParamDataHora(QStringLiteral(":v"))
+                                                            : QStringLiteral(":v"));
+    const QString linha = u'(' + marcas.join(QStringLiteral(", ")) + u')';
+    EmBlocos<TdmEntrada::TMudancaEstoque>(
+        m,
+        [&](int n) {
+            return QStringLiteral("INSERT INTO %1 (%2) VALUES %3 ON CONFLICT (%4) DO UPDATE SET "
+                                  "qtLote = %1.qtLote + excluded.qtLote")
+                .arg(tabela, colunas.join(QStringLiteral(", ")), Repetir(linha, n, QStringLiteral(", ")),
+                     chave.join(QStringLiteral(", ")));
+        },
+        [&](const TdmEntrada::TMudancaEstoque& x, QVariantList& v) {
+            chaveDe(x, v);
+            v << x.Quantidade;
+            if (comData)
+                v << agora;
+        });
+}
+
+// Removes the rows of the changed keys that were left at 0: a list of lots,
+// or a term per key joined by OR.
+void ExcluirZerados(const QString& tabela, const QString& termo, const QList<TdmEntrada::TMudancaEstoque>& m,
+                    const std::function<void(const TdmEntrada::TMudancaEstoque&, QVariantList&)>& chaveDe)
+{
+    const bool porLote = termo == QLatin1String("cdLote = :v");
+    EmBlocos<TdmEntrada::TMudancaEstoque>(
+        m,
+        [&](int n) {
+            if (porLote)
+                return QStringLiteral("DELETE FROM %1 WHERE qtLote = 0 AND cdLote IN (%2)")
+                    .arg(tabela, Repetir(QStringLiteral(":v"), n, QStringLiteral(", ")));
+            return QStringLiteral("DELETE FROM %1 WHERE qtLote = 0 AND (%2)")
+                .arg(tabela, Repetir(u'(' + termo + u')', n, QStringLiteral(" OR ")));
+        },
+        chaveDe);
+}
+
+QHash<int, int> QtdPorLote(const QString& sql, const QList<int>& lotes)
+{
+    QHash<int, int> r;
+    qsizetype i = 0;
+    while (i < lotes.size()) {
+        int n = 64;
+        while (n > lotes.size() - i)
+            n /= 2;
+        QVariantList v;
+        for (int k = 0; k < n; ++k)
+            v << lotes[i + k];
+        const TDataPacket p = Cnt().ConsultarPosicional(sql.arg(Repetir(QStringLiteral(":v"), n, QStringLiteral(", "))), v);
+        for (int l = 0; l < p.RecordCount(); ++l)
+            r.insert(p.Valor(l, 0).toInt(), p.Valor(l, 1).toInt());
+        i += n;
+    }
+    return r;
+}
+
+void SoLote(const TdmEntrada::TMudancaEstoque& x, QVariantList& v)
+{
+    v << x.Lote;
+}
+}  // namespace
+
+void TdmEntrada::MudarEstoqueEspera(const QList<TMudancaEstoque>& pMudancas, const QDateTime& pAgora)
+{
+    Somar(QStringLiteral("tbEstoqueEspera"), {QStringLiteral("cdLote")}, true, pMudancas, pAgora, SoLote);
+    ExcluirZerados(QStringLiteral("tbEstoqueEspera"), QStringLiteral("cdLote = :v"), pMudancas, SoLote);
+}
+
+void TdmEntrada::MudarEstoqueCrossDocking(const QList<TMudancaEstoque>& pMudancas)
+{
+    Somar(QStringLiteral("tbEstoqueCrossDocking"), {QStringLiteral("cdLote")}, false, pMudancas, {}, SoLote);
+    ExcluirZerados(QStringLiteral("tbEstoqueCrossDocking"), QStringLiteral("cdLote = :v"), pMudancas, SoLote);
+}
+
+void TdmEntrada::MudarEstoqueProducao(const QList<TMudancaEstoque>& pMudancas, const QDateTime& pAgora)
+{
+    auto chave = [](const TMudancaEstoque& x, QVariantList& v) { v << x.Endereco << x.Lote; };
+    Somar(QStringLiteral("tbEstoqueProducao"), {QStringLiteral("cdEndereco"), QStringLiteral("cdLote")}, true,
+          pMudancas, pAgora, chave);
+    ExcluirZerados(QStringLiteral("tbEstoqueProducao"), QStringLiteral("cdEndereco = :v AND cdLote = :v"), pMudancas,
+                   chave);
+}
+
+// The segregated stock's zero rows go for the whole lot, every reason.
+void TdmEntrada::MudarEstoqueSegregado(const QList<TMudancaEstoque>& pMudancas)
+{
+    Somar(QStringLiteral("tbEstoqueSegregado"), {QStringLiteral("cdLote"), QStringLiteral("cdSegregadoMotivo")}, false,
+          pMudancas, {}, [](const TMudancaEstoque& x, QVariantList& v) { v << x.Lote << x.Motivo; });
+    ExcluirZerados(QStringLiteral("tbEstoqueSegregado"), QStringLiteral("cdLote = :v"), pMudancas, SoLote);
+}
+
+QHash<int, int> TdmEntrada::QtdEspera(const QList<int>& pLotes)
+{
+    return QtdPorLote(QStringLiteral("SELECT cdLote, qtLote FROM tbEstoqueEspera WHERE cdLote IN (%1)"), pLotes);
+}
+
+QHash<int, int> TdmEntrada::QtdCrossDocking(const QList<int>& pLotes)
+{
+    return QtdPorLote(QStringLiteral("SELECT cdLote, qtLote FROM tbEstoqueCrossDocking WHERE cdLote IN (%1)"), pLotes);
+}
+
+QHash<int, int> TdmEntrada::QtdSegregado(const QList<int>& pLotes)
+{
+    return QtdPorLote(
+        QStringLiteral("SELECT cdLote, SUM(qtLote) FROM tbEstoqueSegregado WHERE cdLote IN (%1) GROUP BY cdLote"),
+        pLotes);
+}
+
+void TdmEntrada::GravarMovimentos(const QList<TLinhaMovimento>& pLinhas, const QDateTime& pAgora)
+{
+    const QString linha = QStringLiteral("(:v, :v, NULL, :v, %1, :v, :v, :v, :v, :v, :v, 0)")
+                              .arg(Cnt().Dialeto().ParamDataHora(QStringLiteral(":v")));
+    auto nuloSeZero = [](int c) { return c == 0 ? QVariant() : QVariant(c); };
+    EmBlocos<TLinhaMovimento>(
+        pLinhas,
+        [&](int n) {
+            return QStringLiteral("INSERT INTO tbMovimentacao (cdUsuario, cdLote, cdEnderecoOrigem, cdEnderecoDestino, "
+                                  "DataHora, Origem, Destino, qtMovimentada, qtFinalOrigem, qtFinalDestino, "
+                                  "cdMovimentacaoTipo, flgIntegracao) VALUES ") +
+                   Repetir(linha, n, QStringLiteral(", "));
+        },
+        [&](const TLinhaMovimento& m, QVariantList& v) {
+            v << m.Usuario << m.Lote << nuloSeZero(m.EnderecoDestino) << pAgora << m.Origem << m.Destino
+              << m.Quantidade << m.FinalOrigem << m.FinalDestino << m.Tipo;
+        });
 }
 
 // A reason code 0 is stored as none.

@@ -1,4 +1,6 @@
 #pragma once
+#include <QHash>
+#include <QList>
 #include "core/uConexao.h"
 #include "core/uDataPacket.h"
 #include "domain/receipt/uDmEntradaConsultas.h"
@@ -100,7 +102,6 @@ public:
     static const QString qryListarUsuariosDevolvidos;
     static const QString qryConferirLoteSubstituir;
     static const QString qryConferirLoteSomar;
-    static const QString qryConferirLoteInserir;
     static const QString qryConferirSegregadoSubstituir;
     static const QString qryConferirSegregadoAtualizar;
     static const QString qryConferirSegregadoInserir;
@@ -108,7 +109,6 @@ public:
     static const QString qryConferirDevolucaoAtualizar;
     static const QString qryConferirDevolucaoInserir;
     static const QString qryAtualizarQuantidades;
-    static const QString qryAtualizarInicioConferencia;
     static const QString qryExcluirLote;
     static const QString qryExcluirLoteFinal;
     static const QString qryExcluirSegregado;
@@ -130,6 +130,17 @@ public:
     static QVariant BloquearEntrada(int pCdEntrada);
     // Locks the receipt's product row; false when the receipt has no such product.
     static bool BloquearProduto(int pCdEntrada, qint64 pCdProduto);
+    // What a count checks, read with the product's row locked: the product's
+    // divergence (null when the receipt does not list the product), the
+    // lot's product (null when there is no such lot) and every user's counted
+    // units of the lot, working and final rows.
+    struct TProdutoConferencia {
+        QVariant Divergencia;
+        QVariant ProdutoDoLote;
+        qint64 ContadoDoLote = 0;
+    };
+    static const QString qryBloquearProdutoConferencia;
+    static TProdutoConferencia BloquearProdutoConferencia(int pCdEntrada, qint64 pCdProduto, int pCdLote);
     // The lot's product; null when there is no such lot.
     static QVariant ProdutoDoLote(int pCdLote);
     // The reason is in the segregation (return) reason table.
@@ -184,9 +195,9 @@ public:
                                                  const QDate& pDataVencimento, const QDate& pDataValidadeMinima);
 
     // ---- Closing ----------------------------------------------------------------
-    // The copy of one product's working tally into the final tally: its final
-    // rows are replaced, its working rows without units dropped first (only
-    // that product's: the other products are still to be closed).
+    // The copy of the working tally of the listed products into the final
+    // tally: their final rows are replaced, their working rows without units
+    // dropped first.
     static const QString qrySalvarLoteExcluir;
     static const QString qrySalvarLoteLimpar;
     static const QString qrySalvarLoteCopiar;
@@ -207,10 +218,41 @@ public:
     // The receipt's products without picking address (cdProduto), read on the
     // second connection: what the stations have committed.
     static TDataPacket ProdutosSemPicking(int pCdEntrada);
-    // Inside the closing's transaction, for one product.
-    static void SalvarLote(int pCdEntrada, qint64 pCdProduto);
-    static void SalvarSegregado(int pCdEntrada, qint64 pCdProduto);
-    static void SalvarDevolucao(int pCdEntrada, qint64 pCdProduto);
+    // Inside the closing's transaction, once, after every movement.
+    static void SalvarLote(int pCdEntrada);
+    static void SalvarSegregado(int pCdEntrada);
+    static void SalvarDevolucao(int pCdEntrada);
+    // The closing's stock and movements, written for every lot at once. A
+    // change adds to the stock row or creates it (another station may add to
+    // the same lot meanwhile); rows left at 0 are then removed.
+    struct TMudancaEstoque {
+        int Endereco = 0;  // address stock only
+        int Lote = 0;
+        int Motivo = 0;    // segregated stock only
+        int Quantidade = 0;
+    };
+    static void MudarEstoqueEspera(const QList<TMudancaEstoque>& pMudancas, const QDateTime& pAgora);
+    static void MudarEstoqueCrossDocking(const QList<TMudancaEstoque>& pMudancas);
+    static void MudarEstoqueProducao(const QList<TMudancaEstoque>& pMudancas, const QDateTime& pAgora);
+    static void MudarEstoqueSegregado(const QList<TMudancaEstoque>& pMudancas);
+    // What the lots hold afterwards (segregated: every reason together); a
+    // lot without a row holds 0.
+    static QHash<int, int> QtdEspera(const QList<int>& pLotes);
+    static QHash<int, int> QtdCrossDocking(const QList<int>& pLotes);
+    static QHash<int, int> QtdSegregado(const QList<int>& pLotes);
+    struct TLinhaMovimento {
+        int Usuario = 0, Lote = 0, EnderecoDestino = 0, Quantidade = 0, FinalOrigem = 0, FinalDestino = 0, Tipo = 0;
+        QString Origem, Destino;
+    };
+    // In the given order, all stamped with the same time.
+    static void GravarMovimentos(const QList<TLinhaMovimento>& pLinhas, const QDateTime& pAgora);
+
+    // ListarLotes (every user; qtNotaFiscal left 0), ListarSegregados and
+    // ListarDevolvidos of every product of the receipt at once, with
+    // cdProduto first, by product.
+    static TDataPacket ListarLotesEntrada(int pCdEntrada);
+    static TDataPacket ListarSegregadosEntrada(int pCdEntrada);
+    static TDataPacket ListarDevolvidosEntrada(int pCdEntrada);
     // Closes the open receipt row (status 2, print status 1, the type, the
     // reason or null, the closing time), writes the integration return and
     // runs the integration's procedure where the engine has one. False when

@@ -9,6 +9,7 @@
 #include "core/uLogWMS.h"
 #include "core/uTHistorico.h"
 #include "core/uTransacao.h"
+#include "domain/inventory/uTEndereco.h"
 #include "domain/inventory/uTFornecedor.h"
 #include "domain/inventory/uTLote.h"
 #include "domain/inventory/uTProduto.h"
@@ -20,6 +21,8 @@
 #include "domain/receipt/uTMovimentacao.h"
 
 #include <QFile>
+#include <QHash>
+#include <QMap>
 #include <QTime>
 
 namespace {
@@ -451,18 +454,18 @@ void TEntrada::ConferirLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoU
         if (pQuantidade < 0)
             throw EErro(kQtdMenorQueZero);
         TTransacao transacao(Principal(), TTransacao::UnirOuIniciar);
-        qint64 disponivel = DivergenciaBloqueada(pCodigoProduto, kProdutoRemovidoCrLf);
+        GarantirAberta();
+        // Only the product and the lot are read: their rows decide the check.
+        const TdmEntrada::TProdutoConferencia conferencia =
+            TdmEntrada::BloquearProdutoConferencia(FCodigo, pCodigoProduto, pCodigoLote);
+        if (conferencia.Divergencia.isNull())
+            throw EErro(kProdutoRemovidoCrLf);
         // A lot of another product would be counted here and summed there.
-        GarantirLoteDoProduto(pCodigoProduto, pCodigoLote, kLoteDeOutroProdutoCrLf);
-        qint64 necessario = pQuantidade;
-        const TDataPacket lotes = ListarLotes(pCodigoProduto, 0);
-        const int linha = LinhaDe(lotes, pCodigoLote);
-        if (linha >= 0) {
-            const qint64 contado = lotes.Valor(linha, QStringLiteral("qtEntrada")).toLongLong();
-            disponivel += contado;
-            if (pAcao == taSomar)
-                necessario += contado;
-        }
+        if (conferencia.ProdutoDoLote.isNull() || conferencia.ProdutoDoLote.toLongLong() != pCodigoProduto)
+            throw EErro(kLoteDeOutroProdutoCrLf);
+        const qint64 contado = conferencia.ContadoDoLote;
+        const qint64 disponivel = conferencia.Divergencia.toLongLong() + contado;
+        const qint64 necessario = pAcao == taSomar ? pQuantidade + contado : pQuantidade;
         if (disponivel < necessario)
             throw EErro(kAcimaDoProdutoCrLf);
         const QDateTime agora = TRelogio::Agora();
@@ -769,9 +772,11 @@ TLadoEntrada LadoEntrada(int pEstoqueTipo, const QString& pPicking)
     }
 }
 
-// One new movement of the closing, joined to its transaction. The picking
-// address of stock state 6 always travels in the destination address.
-struct TMovimento {
+}  // namespace
+
+// One new movement of the closing. The picking address of stock state 6
+// always travels in the destination address.
+struct TMovimentoFechamento {
     int Tipo = 0;
     int Lote = 0;
     int Quantidade = 0;
@@ -784,9 +789,12 @@ struct TMovimento {
     int EnderecoDestino = 0;
 };
 
-void Movimentar(const TMovimento& pMovimento)
+namespace {
+// One movement through the movement class, joined to the closing's transaction.
+void Movimentar(const TMovimentoFechamento& pMovimento, int* pAreaEspera)
 {
     TMovimentacao m;
+    m.SetAreaEsperaConhecida(pAreaEspera);
     m.SetCodigo(0);
     m.Tipo().SetCodigo(pMovimento.Tipo);
     m.SetCodigoUsuario(pMovimento.Usuario);
@@ -802,6 +810,7 @@ void Movimentar(const TMovimento& pMovimento)
     m.Salvar();
 }
 }  // namespace
+
 
 const QString TEntrada::PerguntaValidades = QStringLiteral(
     "Existem Lotes com Data de Vencimento abaixo da Validade Mínima!\rO sistema irá REMOVER esses Lotes para nova "
@@ -890,13 +899,40 @@ void TEntrada::SalvarProdutos(int pCodigoUsuario)
     const int estoque = tipo.Estoque().Codigo();
     const bool automatica = TipoConferencia(tipo) == kNaoConferida;
     const TDataPacket produtos = ListarProdutos();
+
+    // A counted receipt's tally does not change during the closing: its three
+    // lists are read once for every product. The automatic tally changes each
+    // product's rows first, so its lists are read per product after it.
+    TDataPacket lotesEntrada, segregadosEntrada, devolvidosEntrada;
+    QHash<qint64, QList<int>> lotesDe, segregadosDe, devolvidosDe;
+    auto indexar = [](const TDataPacket& p, QHash<qint64, QList<int>>& linhas) {
+        for (int i = 0; i < p.RecordCount(); ++i)
+            linhas[p.Valor(i, 0).toLongLong()].append(i);
+    };
+    if (!automatica) {
+        lotesEntrada = TdmEntrada::ListarLotesEntrada(FCodigo);
+        segregadosEntrada = TdmEntrada::ListarSegregadosEntrada(FCodigo);
+        devolvidosEntrada = TdmEntrada::ListarDevolvidosEntrada(FCodigo);
+        indexar(lotesEntrada, lotesDe);
+        indexar(segregadosEntrada, segregadosDe);
+        indexar(devolvidosEntrada, devolvidosDe);
+    }
+    auto todas = [](const TDataPacket& p) {
+        QList<int> linhas;
+        for (int i = 0; i < p.RecordCount(); ++i)
+            linhas.append(i);
+        return linhas;
+    };
+
+    std::vector<TMovimentoFechamento> movimentos;
     for (int i = 0; i < produtos.RecordCount(); ++i) {
         const qint64 produto = produtos.Valor(i, QStringLiteral("cdProduto")).toLongLong();
 
         // Not counted: every lot registered for the product counts as
         // invoiced, under the closing user alone.
+        TDataPacket lotes, segregados, devolvidos;
         if (automatica) {
-            const TDataPacket lotes = ListarLotes(produto, 0);
+            lotes = ListarLotes(produto, 0);
             for (int j = 0; j < lotes.RecordCount(); ++j) {
                 const int lote = lotes.Valor(j, QStringLiteral("cdLote")).toInt();
                 const int nota = lotes.Valor(j, QStringLiteral("qtNotaFiscal")).toInt();
@@ -922,25 +958,40 @@ void TEntrada::SalvarProdutos(int pCodigoUsuario)
                 throw EErro(kSemPicking);
             picking = {p->Endereco()->Codigo(), p->Endereco()->Endereco()};
         }
-        SalvarLote(pCodigoUsuario, produto, picking);
-        SalvarSegregado(pCodigoUsuario, produto, picking);
-        SalvarDevolucao(pCodigoUsuario, produto, picking);
+        if (automatica) {
+            lotes = ListarLotes(produto, 0);
+            SalvarLote(pCodigoUsuario, {&lotes, todas(lotes)}, picking, movimentos);
+            segregados = ListarSegregados(produto, 0);
+            SalvarSegregado(pCodigoUsuario, {&segregados, todas(segregados)}, picking, movimentos);
+            devolvidos = ListarDevolvidos(produto, 0);
+            SalvarDevolucao(pCodigoUsuario, {&devolvidos, todas(devolvidos)}, picking, movimentos);
+        } else {
+            SalvarLote(pCodigoUsuario, {&lotesEntrada, lotesDe.value(produto)}, picking, movimentos);
+            SalvarSegregado(pCodigoUsuario, {&segregadosEntrada, segregadosDe.value(produto)}, picking, movimentos);
+            SalvarDevolucao(pCodigoUsuario, {&devolvidosEntrada, devolvidosDe.value(produto)}, picking, movimentos);
+        }
     }
+    GravarMovimentos(movimentos);
+    // The final tally of every product at once, after all movements.
+    TdmEntrada::SalvarLote(FCodigo);
+    TdmEntrada::SalvarSegregado(FCodigo);
+    TdmEntrada::SalvarDevolucao(FCodigo);
 }
 
 // Each lot enters with all its units, the segregated and returned ones too;
 // these leave again in the next two steps.
-void TEntrada::SalvarLote(int pCodigoUsuario, qint64 pCodigoProduto, const TPicking& pPicking)
+void TEntrada::SalvarLote(int pCodigoUsuario, const TLinhasProduto& pLotes, const TPicking& pPicking,
+                          std::vector<TMovimentoFechamento>& pMovimentos)
 {
     const TLadoEntrada lado = LadoEntrada(Tipo()->Estoque().Codigo(), pPicking.Endereco);
-    const TDataPacket lotes = ListarLotes(pCodigoProduto, 0);
-    for (int i = 0; i < lotes.RecordCount(); ++i) {
+    const TDataPacket& lotes = *pLotes.Lista;
+    for (const int i : pLotes.Linhas) {
         const int quantidade = lotes.Valor(i, QStringLiteral("qtEntrada")).toInt() +
                                lotes.Valor(i, QStringLiteral("qtSegregada")).toInt() +
                                lotes.Valor(i, QStringLiteral("qtDevolvida")).toInt();
         if (quantidade <= 0)
             continue;
-        TMovimento m;
+        TMovimentoFechamento m;
         m.Tipo = TMovimentacaoTipo::cdEntrada;
         m.Lote = lotes.Valor(i, QStringLiteral("cdLote")).toInt();
         m.Quantidade = quantidade;
@@ -950,20 +1001,20 @@ void TEntrada::SalvarLote(int pCodigoUsuario, qint64 pCodigoProduto, const TPick
         m.EstoqueDestino = lado.Estoque;
         m.Destino = lado.Entrada;
         m.EnderecoDestino = pPicking.Codigo;
-        Movimentar(m);
+        pMovimentos.push_back(std::move(m));
     }
-    TdmEntrada::SalvarLote(FCodigo, pCodigoProduto);
 }
 
-void TEntrada::SalvarSegregado(int pCodigoUsuario, qint64 pCodigoProduto, const TPicking& pPicking)
+void TEntrada::SalvarSegregado(int pCodigoUsuario, const TLinhasProduto& pSegregados, const TPicking& pPicking,
+                               std::vector<TMovimentoFechamento>& pMovimentos)
 {
     const TLadoEntrada lado = LadoEntrada(Tipo()->Estoque().Codigo(), pPicking.Endereco);
-    const TDataPacket segregados = ListarSegregados(pCodigoProduto, 0);
-    for (int i = 0; i < segregados.RecordCount(); ++i) {
+    const TDataPacket& segregados = *pSegregados.Lista;
+    for (const int i : pSegregados.Linhas) {
         const int quantidade = segregados.Valor(i, QStringLiteral("qtSegregada")).toInt();
         if (quantidade <= 0)
             continue;
-        TMovimento m;
+        TMovimentoFechamento m;
         m.Tipo = TMovimentacaoTipo::cdSaida;
         m.Lote = segregados.Valor(i, QStringLiteral("cdLote")).toInt();
         m.Quantidade = quantidade;
@@ -974,20 +1025,20 @@ void TEntrada::SalvarSegregado(int pCodigoUsuario, qint64 pCodigoProduto, const 
         m.EstoqueDestino = TEstoqueTipo::cdSegregado;
         m.Destino = QStringLiteral("Segregado");
         m.EnderecoDestino = pPicking.Codigo;
-        Movimentar(m);
+        pMovimentos.push_back(std::move(m));
     }
-    TdmEntrada::SalvarSegregado(FCodigo, pCodigoProduto);
 }
 
-void TEntrada::SalvarDevolucao(int pCodigoUsuario, qint64 pCodigoProduto, const TPicking& pPicking)
+void TEntrada::SalvarDevolucao(int pCodigoUsuario, const TLinhasProduto& pDevolvidos, const TPicking& pPicking,
+                               std::vector<TMovimentoFechamento>& pMovimentos)
 {
     const TLadoEntrada lado = LadoEntrada(Tipo()->Estoque().Codigo(), pPicking.Endereco);
-    const TDataPacket devolvidos = ListarDevolvidos(pCodigoProduto, 0);
-    for (int i = 0; i < devolvidos.RecordCount(); ++i) {
+    const TDataPacket& devolvidos = *pDevolvidos.Lista;
+    for (const int i : pDevolvidos.Linhas) {
         const int quantidade = devolvidos.Valor(i, QStringLiteral("qtDevolvida")).toInt();
         if (quantidade <= 0)
             continue;
-        TMovimento m;
+        TMovimentoFechamento m;
         m.Tipo = TMovimentacaoTipo::cdSaida;
         m.Lote = devolvidos.Valor(i, QStringLiteral("cdLote")).toInt();
         m.Quantidade = quantidade;
@@ -998,9 +1049,152 @@ void TEntrada::SalvarDevolucao(int pCodigoUsuario, qint64 pCodigoProduto, const 
         m.EstoqueDestino = TEstoqueTipo::cdNenhum;
         m.Destino = QStringLiteral("Devolução");
         m.EnderecoDestino = pPicking.Codigo;
-        Movimentar(m);
+        pMovimentos.push_back(std::move(m));
     }
-    TdmEntrada::SalvarDevolucao(FCodigo, pCodigoProduto);
+}
+
+// The effect of one TMovimentacao::Salvar per movement, in their order,
+// written for every lot at once: each stock row gets the sum of its lot's
+// changes (added, or created, as another station may add to it meanwhile;
+// rows left at 0 removed), and each movement row the quantities its stocks
+// held right after it, worked back from what they hold at the end. The log
+// entries are those of the movements, in their order.
+void TEntrada::GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovimentos)
+{
+    if (pMovimentos.empty())
+        return;
+    // A refusal of the database is told as the movement that meets it: the
+    // movements are then posted one by one, as a single movement is.
+    TConexao& cnt = Principal();
+    const QString ponto = QStringLiteral("movimentos_fechamento");
+    cnt.CriarPontoSalvamento(ponto);
+    try {
+        // Every movement without an origin address needs the waiting area.
+        TEndereco::PegarEndereco(0, TEndereco::NomeAreaEspera());
+
+        // The stock each movement changes: an entry its destination, an exit
+        // its origin (and the segregated stock under the reason).
+        QMap<int, int> espera, cross;
+        QMap<QPair<int, int>, int> producao, segregado;
+        auto mudar = [&](int estoque, const TMovimentoFechamento& m, int q) {
+            switch (estoque) {
+            case TEstoqueTipo::cdEspera: espera[m.Lote] += q; break;
+            case TEstoqueTipo::cdCrossDocking: cross[m.Lote] += q; break;
+            case TEstoqueTipo::cdPicking: producao[{m.EnderecoDestino, m.Lote}] += q; break;
+            default: break;
+            }
+        };
+        for (const TMovimentoFechamento& m : pMovimentos) {
+            if (m.Tipo == TMovimentacaoTipo::cdEntrada) {
+                mudar(m.EstoqueDestino, m, m.Quantidade);
+            } else {
+                mudar(m.EstoqueOrigem, m, -m.Quantidade);
+                if (m.EstoqueDestino == TEstoqueTipo::cdSegregado)
+                    segregado[{m.Lote, m.Motivo}] += m.Quantidade;
+            }
+        }
+        const QDateTime agora = TRelogio::Agora();
+        QList<TdmEntrada::TMudancaEstoque> lista;
+        auto porLote = [&lista](const QMap<int, int>& mapa) {
+            lista.clear();
+            for (auto it = mapa.cbegin(); it != mapa.cend(); ++it)
+                lista.append({0, it.key(), 0, it.value()});
+            return lista;
+        };
+        if (!espera.isEmpty())
+            TdmEntrada::MudarEstoqueEspera(porLote(espera), agora);
+        if (!cross.isEmpty())
+            TdmEntrada::MudarEstoqueCrossDocking(porLote(cross));
+        if (!producao.isEmpty()) {
+            lista.clear();
+            for (auto it = producao.cbegin(); it != producao.cend(); ++it)
+                lista.append({it.key().first, it.key().second, 0, it.value()});
+            TdmEntrada::MudarEstoqueProducao(lista, agora);
+        }
+        QList<int> lotesSegregados;
+        if (!segregado.isEmpty()) {
+            lista.clear();
+            for (auto it = segregado.cbegin(); it != segregado.cend(); ++it) {
+                lista.append({0, it.key().first, it.key().second, it.value()});
+                if (lotesSegregados.isEmpty() || lotesSegregados.last() != it.key().first)
+                    lotesSegregados.append(it.key().first);
+            }
+            TdmEntrada::MudarEstoqueSegregado(lista);
+        }
+
+        // What each stock holds at the end, then after each movement, from
+        // the last one back. The address stock of the picking state is not
+        // one a movement row reports (0).
+        QHash<int, int> qtEspera = espera.isEmpty() ? QHash<int, int>() : TdmEntrada::QtdEspera(espera.keys());
+        QHash<int, int> qtCross = cross.isEmpty() ? QHash<int, int>() : TdmEntrada::QtdCrossDocking(cross.keys());
+        QHash<int, int> qtSegregado =
+            lotesSegregados.isEmpty() ? QHash<int, int>() : TdmEntrada::QtdSegregado(lotesSegregados);
+        auto saldo = [&](int estoque, int lote) -> int* {
+            switch (estoque) {
+            case TEstoqueTipo::cdEspera: return &qtEspera[lote];
+            case TEstoqueTipo::cdCrossDocking: return &qtCross[lote];
+            case TEstoqueTipo::cdSegregado: return &qtSegregado[lote];
+            default: return nullptr;
+            }
+        };
+        QList<TdmEntrada::TLinhaMovimento> linhas(qsizetype(pMovimentos.size()));
+        for (qsizetype i = qsizetype(pMovimentos.size()) - 1; i >= 0; --i) {
+            const TMovimentoFechamento& m = pMovimentos[size_t(i)];
+            TdmEntrada::TLinhaMovimento& l = linhas[i];
+            l.Usuario = m.Usuario;
+            l.Lote = m.Lote;
+            l.EnderecoDestino = m.EnderecoDestino;
+            l.Quantidade = m.Quantidade;
+            l.Tipo = m.Tipo;
+            l.Origem = m.Origem.left(TMovimentacao::TamanhoTexto);
+            l.Destino = m.Destino.left(TMovimentacao::TamanhoTexto);
+            const bool entrada = m.Tipo == TMovimentacaoTipo::cdEntrada;
+            // An entry comes from outside; an exit to no stock reports 0.
+            int* origem = entrada ? nullptr : saldo(m.EstoqueOrigem, m.Lote);
+            int* destino = saldo(m.EstoqueDestino, m.Lote);
+            l.FinalOrigem = origem ? *origem : 0;
+            l.FinalDestino = destino ? *destino : 0;
+            if (origem)
+                *origem += m.Quantidade;
+            if (destino)
+                *destino -= m.Quantidade;
+        }
+        TdmEntrada::GravarMovimentos(linhas, agora);
+    } catch (const std::exception&) {
+        cnt.VoltarAoPontoSalvamento(ponto);
+        int areaEspera = 0;
+        for (const TMovimentoFechamento& m : pMovimentos)
+            Movimentar(m, &areaEspera);
+        cnt.LiberarPontoSalvamento(ponto);
+        return;
+    }
+    cnt.LiberarPontoSalvamento(ponto);
+    // The entries each movement writes, in their order, in one go.
+    const QString prefixo = QStringLiteral("[TMovimentacao] ");
+    const QString kSalvando = QStringLiteral("Salvando movimentação: Lote=%1, Tipo=%2, Origem=%3->Destino=%4, Qtd=%5.");
+    const bool depurando = TLoggerSingleton::ObterInstancia().LogLevel() == llDebug;
+    QList<std::pair<QString, TLogLevel>> entradas;
+    entradas.reserve(qsizetype(pMovimentos.size()) * 3);
+    for (const TMovimentoFechamento& m : pMovimentos) {
+        entradas.append({prefixo + FormatarMensagem(kSalvando, {m.Lote, m.Tipo, m.EstoqueOrigem, m.EstoqueDestino,
+                                                                  m.Quantidade}),
+                         llInfo});
+        if (depurando && m.Tipo == TMovimentacaoTipo::cdEntrada)
+            entradas.append({prefixo + FormatarMensagem(QStringLiteral("SalvarEntrada: Lote=%1, EstoqueOrigem=%2, "
+                                                                       "EstoqueDestino=%3."),
+                                                        {m.Lote, m.EstoqueOrigem, m.EstoqueDestino}),
+                             llDebug});
+        else if (depurando)
+            entradas.append({prefixo + FormatarMensagem(QStringLiteral("SalvarSaida: Lote=%1, EstoqueOrigem=%2, "
+                                                                       "EstoqueDestino=%3, Qtd=%4."),
+                                                        {m.Lote, m.EstoqueOrigem, m.EstoqueDestino, m.Quantidade}),
+                             llDebug});
+        entradas.append({prefixo + FormatarMensagem(QStringLiteral("Movimentação salva com sucesso: Lote=%1, "
+                                                                   "Tipo=%2, Qtd=%3."),
+                                                    {m.Lote, m.Tipo, m.Quantidade}),
+                         llInfo});
+    }
+    TLoggerSingleton::ObterInstancia().RegistrarLogs(entradas);
 }
 
 void TEntrada::SalvarEntrada(int pCodigoUsuario)

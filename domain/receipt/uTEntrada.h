@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class TEntradaStatus;
 class TEntradaTipo;
@@ -19,6 +20,7 @@ class TImpressaoStatus;
 class TLote;
 class TProduto;
 class TSegregadoMotivo;
+struct TMovimentoFechamento;
 
 // How a count is recorded: added to the lot's count or in place of it.
 enum TTipoAcao { taSomar = 0, taSubstituir = 1 };
@@ -338,10 +340,20 @@ private:
     };
     void ValidarDados();
     bool TemDivergencia() const;
+    // Rows of one product in a tally list.
+    struct TLinhasProduto {
+        const TDataPacket* Lista = nullptr;
+        QList<int> Linhas;
+    };
     void SalvarProdutos(int pCodigoUsuario);
-    void SalvarLote(int pCodigoUsuario, qint64 pCodigoProduto, const TPicking& pPicking);
-    void SalvarSegregado(int pCodigoUsuario, qint64 pCodigoProduto, const TPicking& pPicking);
-    void SalvarDevolucao(int pCodigoUsuario, qint64 pCodigoProduto, const TPicking& pPicking);
+    // Posts the closing's movements in their order, every lot at once.
+    static void GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovimentos);
+    void SalvarLote(int pCodigoUsuario, const TLinhasProduto& pLotes, const TPicking& pPicking,
+                    std::vector<TMovimentoFechamento>& pMovimentos);
+    void SalvarSegregado(int pCodigoUsuario, const TLinhasProduto& pSegregados, const TPicking& pPicking,
+                         std::vector<TMovimentoFechamento>& pMovimentos);
+    void SalvarDevolucao(int pCodigoUsuario, const TLinhasProduto& pDevolvidos, const TPicking& pPicking,
+                         std::vector<TMovimentoFechamento>& pMovimentos);
     void SalvarEntrada(int pCodigoUsuario);
     void LimparLotesValidadeMinima();
 

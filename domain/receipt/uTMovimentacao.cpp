@@ -142,8 +142,13 @@ void TMovimentacao::GravarMovimentacao()
     // exist; the row keeps no origin address all the same (an entry comes
     // from outside the warehouse).
     int codigoAreaEspera = 0;
-    if (FCodigoEnderecoOrigem == 0)
+    if (FCodigoEnderecoOrigem == 0 && FAreaEsperaConhecida && *FAreaEsperaConhecida > 0)
+        codigoAreaEspera = *FAreaEsperaConhecida;
+    else if (FCodigoEnderecoOrigem == 0) {
         codigoAreaEspera = TEndereco::PegarEndereco(0, TEndereco::NomeAreaEspera())->Codigo();
+        if (FAreaEsperaConhecida)
+            *FAreaEsperaConhecida = codigoAreaEspera;
+    }
     else if (FEstoqueOrigem->Codigo() == TEstoqueTipo::cdReserva)
         codigoAreaEspera = TdmMovimentacao::CodigoEndereco(TEndereco::NomeAreaEspera());
 

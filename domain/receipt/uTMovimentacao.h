@@ -85,6 +85,10 @@ public:
     // to the caller, and the error raised is
     // "[TMovimentacao] Erro ao salvar movimentação (Lote=n, Tipo=n): <cause>".
     void Salvar();
+    // Several movements in a row (a receipt's closing) look the waiting area
+    // up once: the first movement that needs it stores its code here, the
+    // next ones take it from there. Not owned; null looks it up every time.
+    void SetAreaEsperaConhecida(int* pCodigo) { FAreaEsperaConhecida = pCodigo; }
 
     // ---- History and dashboards (offered) ----
     // Dates are typed "dd/mm/yyyy" (or ISO); product 0 and user 0 mean all.
@@ -118,6 +122,7 @@ private:
     int QtdFinal(int pEstoque, int pCodigoEndereco, bool pOrigem, int pCodigoAreaEspera) const;
 
     qint64 FCodigo = 0;
+    int* FAreaEsperaConhecida = nullptr;
     int FCodigoMotivo = 0;
     int FCodigoUsuario = 0;
     int FCodigoLote = 0;

@@ -22,6 +22,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimeZone>
+#include <ctime>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -296,11 +297,27 @@ TConfiguracaoEmail EmailPara(int porta)
 
 class EmailTeste : public ::testing::Test {
 protected:
+    // A station three hours west of Greenwich: its clock and its zone, as
+    // the program shows "now" in the station's own zone.
     void SetUp() override
     {
+        FTz = qgetenv("TZ");
+        FTinhaTz = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "<-03>3");
+        tzset();
         TRelogio::DefinirFonte([] { return QDateTime(QDate(2026, 12, 11), QTime(14, 5, 9), QTimeZone(-3 * 3600)); });
     }
-    void TearDown() override { TRelogio::Reiniciar(); }
+    void TearDown() override
+    {
+        TRelogio::Reiniciar();
+        if (FTinhaTz)
+            qputenv("TZ", FTz);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    QByteArray FTz;
+    bool FTinhaTz = false;
     PastaTeste FPasta;  // the program folder: report folder and settings file
     RoteiroMensagens FMensagens;
 };
@@ -347,10 +364,7 @@ TEST_F(EmailTeste, JanelaEnviaEmSegundoPlanoUmaMensagemBemFormada)
         EXPECT_LE(it.next().capturedLength(), 75);
     EXPECT_EQ(QDateTime::fromString(QString::fromLatin1(m.Cabecalhos.value("date")), Qt::RFC2822Date),
               TRelogio::Agora());
-    // In the station's own zone, with English names whatever its language.
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^(Thu|Fri), 1[01] Dec 2026 \\d\\d:\\d\\d:09 [+-]\\d{4}$"))
-                    .match(QString::fromLatin1(m.Cabecalhos.value("date")))
-                    .hasMatch())
+    EXPECT_TRUE(m.Cabecalhos.value("date").startsWith("Fri, 11 Dec 2026 14:05:09 -0300"))
         << m.Cabecalhos.value("date").constData();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^<[^<>@\\s]+@exemplo\\.com>$"))
                     .match(QString::fromLatin1(m.Cabecalhos.value("message-id")))

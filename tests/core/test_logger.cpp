@@ -81,6 +81,32 @@ TEST(Logger, ArquivoQueNaoPodeSerGravadoNaoLevantaErro)
     EXPECT_NO_THROW(RegistrarLogErro(QStringLiteral("segunda")));
 }
 
+// The file stays open between entries; one removed or replaced by another
+// program meanwhile still gets the next entries under its name.
+TEST(Logger, ArquivoRemovidoOuSubstituidoRecebeAsProximasEntradas)
+{
+    PastaTeste pasta;
+    RegistrarLogErro(QStringLiteral("primeira"));
+    const QString caminho = TLoggerSingleton::ObterInstancia().LogFilePath();
+    ASSERT_TRUE(QFile::remove(caminho));
+    RegistrarLogErro(QStringLiteral("segunda"));
+    QStringList linhas = LinhasDoLog();
+    ASSERT_EQ(linhas.size(), 1);
+    EXPECT_TRUE(linhas[0].endsWith(QStringLiteral("[ERROR] segunda")));
+
+    ASSERT_TRUE(QFile::rename(caminho, caminho + QStringLiteral(".old")));
+    {
+        QFile novo(caminho);
+        ASSERT_TRUE(novo.open(QIODevice::WriteOnly));
+        novo.write("de outro programa\r\n");
+    }
+    RegistrarLogErro(QStringLiteral("terceira"));
+    linhas = LinhasDoLog();
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(linhas[0], QStringLiteral("de outro programa"));
+    EXPECT_TRUE(linhas[1].endsWith(QStringLiteral("[ERROR] terceira")));
+}
+
 TEST(Padrao, PrefixoUmaVezEClasseExternaNaFrente)
 {
     PastaTeste pasta;

@@ -1,5 +1,7 @@
 #include "core/platform/uRelogio.h"
 #include "core/uErro.h"
+#include <QFile>
+#include "core/uLoggerSingleton.h"
 #include "core/uTHistorico.h"
 #include "domain/inventory/uTSegregadoMotivo.h"
 #include "domain/receipt/uTEntrada.h"
@@ -10,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 // Demo receipts (all open): 5002 partly counted; 5004 cross-docking (type 2);
@@ -225,6 +228,85 @@ TEST_P(EntradaFechamentoEstoqueTeste, MovimentaPorEstadoDoTipo)
         EXPECT_EQ(Movimentos(), c.movimentos);
         ConferirEstoques(c.estoques);
     }
+}
+
+// Each movement row tells what its stocks held right after it, as if the
+// movements had been posted one after the other: the lot's entry sees its
+// segregated and returned units still in the state, each exit what is left;
+// a return goes to no stock (0), the picking state's address stock is not
+// reported (0).
+TEST_P(EntradaFechamentoEstoqueTeste, CadaMovimentoTrazOsSaldosLogoAposEle)
+{
+    const std::vector<std::tuple<const char*, int, TPreparo, QStringList>> casos = {
+        {"CrossDocking", 5004,
+         [](TEntrada& e, TConexao&) {
+             e.ConferirLote(1003, 5, 2, 20, taSomar, 0);
+             e.ConferirDevolucao(1003, 5, 2, 3, 4, taSomar);
+             e.ConferirLote(1008, 13, 2, 16, taSomar, 0);
+             e.ConferirLote(1012, 18, 5, 24, taSomar, 0);
+         },
+         {"5:1:0:48", "5:3:44:0", "13:1:0:32", "18:1:0:24"}},
+        {"Segregacao", 5005,
+         [](TEntrada& e, TConexao&) {
+             e.ConferirLote(1006, 10, 3, 30, taSomar, 0);
+             e.ConferirDevolucao(1006, 10, 3, 1, 6, taSomar);
+             e.SetMotivoSegregado(std::make_unique<TSegregadoMotivo>(2, QStringLiteral("Embalagem Violada")));
+         },
+         {"2:1:0:42", "2:3:38:4", "10:1:0:72", "10:3:66:0"}},
+        {"PickingDevolucaoLoja", 5006,
+         [](TEntrada& e, TConexao&) {
+             e.ConferirLote(1002, 3, 2, 12, taSomar, 0);
+             e.ConferirLote(1009, 14, 2, 4, taSomar, 0);
+             e.ConferirSegregado(1009, 14, 2, 1, 2, taSomar);
+             e.ConferirLote(1011, 17, 2, 9, taSomar, 0);
+             e.ConferirDevolucao(1011, 17, 2, 2, 1, taSomar);
+         },
+         {"3:1:0:0", "14:1:0:0", "14:3:0:4", "17:1:0:0", "17:3:0:0"}},
+    };
+    for (const auto& [nome, entrada, preparo, esperado] : casos) {
+        SCOPED_TRACE(nome);
+        auto e = Carregar(entrada);
+        preparo(*e, Cnt());
+        Fechar(*e);
+        const TDataPacket p = Cnt().Consultar(
+            "SELECT cdLote, cdMovimentacaoTipo, qtFinalOrigem, qtFinalDestino FROM tbMovimentacao "
+            "WHERE cdMovimentacao > :id ORDER BY cdMovimentacao",
+            {{"id", FUltimoMovimento}});
+        QStringList r;
+        for (int i = 0; i < p.RecordCount(); ++i)
+            r << QStringLiteral("%1:%2:%3:%4")
+                     .arg(p.Valor(i, 0).toInt())
+                     .arg(p.Valor(i, 1).toInt())
+                     .arg(p.Valor(i, 2).toInt())
+                     .arg(p.Valor(i, 3).toInt());
+        EXPECT_EQ(r, esperado);
+    }
+}
+
+// The file log keeps the two entries of every movement, in the movements' order.
+TEST_P(EntradaFechamentoEstoqueTeste, LogTrazAsEntradasDeCadaMovimento)
+{
+    auto e = Carregar(5004);
+    e->ConferirLote(1003, 5, 2, 20, taSomar, 0);
+    e->ConferirDevolucao(1003, 5, 2, 3, 4, taSomar);
+    e->ConferirLote(1008, 13, 2, 16, taSomar, 0);
+    e->ConferirLote(1012, 18, 5, 24, taSomar, 0);
+    Fechar(*e);
+    QFile f(TLoggerSingleton::ObterInstancia().LogFilePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QStringList movimentos;
+    for (const QString& l : QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n")))
+        if (const qsizetype i = l.indexOf(QLatin1String("[INFO] [TMovimentacao] ")); i >= 0)
+            movimentos << l.mid(i + 23);
+    EXPECT_EQ(movimentos,
+              QStringList({"Salvando movimentação: Lote=5, Tipo=1, Origem=0->Destino=2, Qtd=24.",
+                           "Movimentação salva com sucesso: Lote=5, Tipo=1, Qtd=24.",
+                           "Salvando movimentação: Lote=5, Tipo=3, Origem=2->Destino=0, Qtd=4.",
+                           "Movimentação salva com sucesso: Lote=5, Tipo=3, Qtd=4.",
+                           "Salvando movimentação: Lote=13, Tipo=1, Origem=0->Destino=2, Qtd=16.",
+                           "Movimentação salva com sucesso: Lote=13, Tipo=1, Qtd=16.",
+                           "Salvando movimentação: Lote=18, Tipo=1, Origem=0->Destino=2, Qtd=24.",
+                           "Movimentação salva com sucesso: Lote=18, Tipo=1, Qtd=24."}));
 }
 
 INSTANCIAR_NOS_MOTORES(EntradaFechamentoEstoqueTeste);
