@@ -977,6 +977,58 @@ void TfrmEntradaCadastrar::AtualizarProdutos()
         PosicionarProduto(atual);
 }
 
+namespace {
+// The rows of one product in a list read by product code; -1 when absent.
+QPair<int, int> LinhasDoProduto(const TDataPacket& pLista, qint64 pCodigo)
+{
+    const int coluna = pLista.IndiceCampo(QStringLiteral("cdProduto"));
+    int primeira = -1;
+    int ultima = -1;
+    for (int i = 0; coluna >= 0 && i < pLista.RecordCount(); ++i)
+        if (pLista.Valor(i, coluna).toLongLong() == pCodigo) {
+            if (primeira < 0)
+                primeira = i;
+            ultima = i;
+        }
+    return {primeira, ultima};
+}
+} // namespace
+
+void TfrmEntradaCadastrar::AtualizarProduto(qint64 pCodigo)
+{
+    if (!vgEntrada)
+        return;
+    TDataPacket produtos = cdsProdutos->Active() ? cdsProdutos->Pacote() : TDataPacket();
+    const int linha = LinhasDoProduto(produtos, pCodigo).first;
+    const TDataPacket novo = linha < 0 ? TDataPacket() : vgEntrada->ListarProduto(pCodigo);
+    if (novo.RecordCount() != 1 || !CdsProdutoLote->Active()) {
+        // Nothing to patch: the product left the receipt or the lists were never read.
+        AtualizarProdutos();
+        return;
+    }
+    produtos.Linha(linha) = novo.Linha(0);
+    // Loaded again so that the grid's order, filter and colours see the new figures.
+    cdsProdutos->CarregarPacote(produtos);
+
+    TDataPacket lotes = CdsProdutoLote->Pacote();
+    const auto [primeira, ultima] = LinhasDoProduto(lotes, pCodigo);
+    int destino = primeira;
+    if (primeira >= 0) {
+        for (int i = ultima; i >= primeira; --i)
+            lotes.RemoverLinha(i);
+    } else {
+        // Kept by product code, as the whole list is read.
+        const int coluna = lotes.IndiceCampo(QStringLiteral("cdProduto"));
+        destino = 0;
+        while (destino < lotes.RecordCount() && lotes.Valor(destino, coluna).toLongLong() < pCodigo)
+            ++destino;
+    }
+    const TDataPacket lotesDoProduto = vgEntrada->ListarProdutoLote(pCodigo);
+    for (int i = 0; i < lotesDoProduto.RecordCount(); ++i)
+        lotes.Linhas().insert(destino + i, lotesDoProduto.Linha(i));
+    CdsProdutoLote->CarregarPacote(lotes);
+}
+
 void TfrmEntradaCadastrar::PosicionarProduto(qint64 pCodigo)
 {
     if (!cdsProdutos->Active() || !cdsProdutos->Locate({QStringLiteral("cdProduto")}, {pCodigo}))
@@ -1366,7 +1418,7 @@ void TfrmEntradaCadastrar::btnInserirClick()
     edtCodigoProduto->clear();
     LimparProduto();
     edtCodigoProduto->setFocus();
-    AtualizarProdutos();
+    AtualizarProduto(produto);
     PosicionarProduto(produto);
 }
 

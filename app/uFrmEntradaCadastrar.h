@@ -85,6 +85,7 @@ public:
     TProduto* Produto() const { return vgProduto.get(); }
     TLote* Lote() const { return vgLote.get(); }
     TClientDataSet& Produtos() const { return *cdsProdutos; }
+    const TClientDataSet& ProdutosLotes() const { return *CdsProdutoLote; }
     const TDataPacket& GraficoPorUsuario() const { return CdsGraphPorUsuario; }
     int AnoVencProdCtrlEntrada() const { return vAnoVencProdCtrlEntrada; }
     // False (and the label shown) when the receipt holds controlled products.
@@ -115,6 +116,8 @@ private:
     void AplicarTipoEntrada();
     void CopiarTipo();
     void AtualizarProdutos();
+    // Only the product a count changed: its grid row and its invoiced lots.
+    void AtualizarProduto(qint64 pCodigo);
     void PosicionarProduto(qint64 pCodigo);
     bool ProdutoNaEntrada(qint64 pCodigo) const;
     void HabilitarProduto();

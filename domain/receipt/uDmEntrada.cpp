@@ -433,7 +433,9 @@ const QString TdmEntrada::qryBloquearProdutoConferencia = QStringLiteral(
     "WHERE p.cdEntrada = :pCdEntrada AND p.cdProduto = :pCdProduto "
     "AND EXISTS (SELECT 1 FROM vwProduto v WHERE v.cdProduto = p.cdProduto)");
 
-const QString TdmEntrada::qryListarProdutos = QStringLiteral(
+namespace {
+// The products grid's row; the whole list and one product's row share it.
+const QString kSelecionarProdutos = QStringLiteral(
     "SELECT p.cdProduto, v.nmProduto, v.nmEndereco, v.Embalagem, p.qtNotaFiscal, "
     "COALESCE(p.qtEntrada, 0) AS qtEntrada, COALESCE(p.qtSegregada, 0) AS qtSegregada, "
     "COALESCE(p.qtDevolvida, 0) AS qtDevolvida, "
@@ -441,8 +443,38 @@ const QString TdmEntrada::qryListarProdutos = QStringLiteral(
     "AS qtDivergente "
     "FROM tbEntradaProduto p "
     "INNER JOIN vwProduto v ON v.cdProduto = p.cdProduto "
-    "WHERE p.cdEntrada = :pCdEntrada "
-    "ORDER BY p.cdProduto");
+    "WHERE p.cdEntrada = :pCdEntrada ");
+
+const QString kSelecionarProdutoLote = QStringLiteral(
+    "SELECT cdEntrada, cdProduto, nmLote, qtNotaFiscal, dtFabricacao, dtVencimento "
+    "FROM tbEntradaProdutoLote WHERE cdEntrada = :pCdEntrada ");
+
+TFieldDefs CamposProdutos()
+{
+    return {Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+            Campo(QStringLiteral("nmProduto"), TFieldType::ftString),
+            Campo(QStringLiteral("nmEndereco"), TFieldType::ftString),
+            Campo(QStringLiteral("Embalagem"), TFieldType::ftInteger),
+            Campo(QStringLiteral("qtNotaFiscal"), TFieldType::ftInteger),
+            Campo(QStringLiteral("qtEntrada"), TFieldType::ftInteger),
+            Campo(QStringLiteral("qtSegregada"), TFieldType::ftInteger),
+            Campo(QStringLiteral("qtDevolvida"), TFieldType::ftInteger),
+            Campo(QStringLiteral("qtDivergente"), TFieldType::ftInteger)};
+}
+
+TFieldDefs CamposProdutoLote()
+{
+    return {Campo(QStringLiteral("cdEntrada"), TFieldType::ftInteger),
+            Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+            Campo(QStringLiteral("nmLote"), TFieldType::ftString),
+            Campo(QStringLiteral("qtNotaFiscal"), TFieldType::ftInteger),
+            Campo(QStringLiteral("dtFabricacao"), TFieldType::ftDateTime),
+            Campo(QStringLiteral("dtVencimento"), TFieldType::ftDateTime)};
+}
+} // namespace
+
+const QString TdmEntrada::qryListarProdutos = kSelecionarProdutos + QStringLiteral("ORDER BY p.cdProduto");
+const QString TdmEntrada::qryListarProduto = kSelecionarProdutos + QStringLiteral("AND p.cdProduto = :pCdProduto");
 
 // The invoice ties its lots to the tally by lot number (letter case ignored,
 // as the server compares texts); a lot that is not on the invoice has 0.
@@ -469,9 +501,9 @@ const QString TdmEntrada::qryListarLotes = QStringLiteral(
 const QString TdmEntrada::qryListarSegregados = Segregado().Sql(kListarMotivos);
 const QString TdmEntrada::qryListarDevolvidos = Devolucao().Sql(kListarMotivos);
 
-const QString TdmEntrada::QryListarProdutoLote = QStringLiteral(
-    "SELECT cdEntrada, cdProduto, nmLote, qtNotaFiscal, dtFabricacao, dtVencimento "
-    "FROM tbEntradaProdutoLote WHERE cdEntrada = :pCdEntrada ORDER BY cdProduto, nmLote");
+const QString TdmEntrada::QryListarProdutoLote = kSelecionarProdutoLote + QStringLiteral("ORDER BY cdProduto, nmLote");
+const QString TdmEntrada::qryListarProdutoLoteDoProduto =
+    kSelecionarProdutoLote + QStringLiteral("AND cdProduto = :pCdProduto ORDER BY nmLote");
 
 const QString TdmEntrada::qryListarUsuariosEntrada = QStringLiteral(
     "SELECT u.nmUsuario, l.nmLote, SUM(t.qtEntrada) AS qtLote "
@@ -630,16 +662,14 @@ TdmEntrada::TProdutoConferencia TdmEntrada::BloquearProdutoConferencia(int pCdEn
 
 TDataPacket TdmEntrada::ListarProdutos(int pCdEntrada)
 {
-    return Cnt().Consultar(qryListarProdutos, {{QStringLiteral("pCdEntrada"), pCdEntrada}},
-                           {Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
-                            Campo(QStringLiteral("nmProduto"), TFieldType::ftString),
-                            Campo(QStringLiteral("nmEndereco"), TFieldType::ftString),
-                            Campo(QStringLiteral("Embalagem"), TFieldType::ftInteger),
-                            Campo(QStringLiteral("qtNotaFiscal"), TFieldType::ftInteger),
-                            Campo(QStringLiteral("qtEntrada"), TFieldType::ftInteger),
-                            Campo(QStringLiteral("qtSegregada"), TFieldType::ftInteger),
-                            Campo(QStringLiteral("qtDevolvida"), TFieldType::ftInteger),
-                            Campo(QStringLiteral("qtDivergente"), TFieldType::ftInteger)});
+    return Cnt().Consultar(qryListarProdutos, {{QStringLiteral("pCdEntrada"), pCdEntrada}}, CamposProdutos());
+}
+
+TDataPacket TdmEntrada::ListarProduto(int pCdEntrada, qint64 pCdProduto)
+{
+    return Cnt().Consultar(qryListarProduto,
+                           {{QStringLiteral("pCdEntrada"), pCdEntrada}, {QStringLiteral("pCdProduto"), pCdProduto}},
+                           CamposProdutos());
 }
 
 TDataPacket TdmEntrada::ListarLotes(int pCdEntrada, qint64 pCdProduto, int pCdUsuario)
@@ -668,13 +698,14 @@ TDataPacket TdmEntrada::ListarDevolvidos(int pCdEntrada, qint64 pCdProduto, int 
 
 TDataPacket TdmEntrada::ListarProdutoLote(int pCdEntrada)
 {
-    return Cnt().Consultar(QryListarProdutoLote, {{QStringLiteral("pCdEntrada"), pCdEntrada}},
-                           {Campo(QStringLiteral("cdEntrada"), TFieldType::ftInteger),
-                            Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
-                            Campo(QStringLiteral("nmLote"), TFieldType::ftString),
-                            Campo(QStringLiteral("qtNotaFiscal"), TFieldType::ftInteger),
-                            Campo(QStringLiteral("dtFabricacao"), TFieldType::ftDateTime),
-                            Campo(QStringLiteral("dtVencimento"), TFieldType::ftDateTime)});
+    return Cnt().Consultar(QryListarProdutoLote, {{QStringLiteral("pCdEntrada"), pCdEntrada}}, CamposProdutoLote());
+}
+
+TDataPacket TdmEntrada::ListarProdutoLote(int pCdEntrada, qint64 pCdProduto)
+{
+    return Cnt().Consultar(qryListarProdutoLoteDoProduto,
+                           {{QStringLiteral("pCdEntrada"), pCdEntrada}, {QStringLiteral("pCdProduto"), pCdProduto}},
+                           CamposProdutoLote());
 }
 
 TDataPacket TdmEntrada::ListarUsuarios(int pCdEntrada, int pTipoLista, qint64 pCdProduto)

@@ -93,10 +93,12 @@ public:
     static const QString qryBloquearEntrada;
     static const QString qryBloquearProduto;
     static const QString qryListarProdutos;
+    static const QString qryListarProduto;
     static const QString qryListarLotes;
     static const QString qryListarSegregados;
     static const QString qryListarDevolvidos;
     static const QString QryListarProdutoLote;
+    static const QString qryListarProdutoLoteDoProduto;
     static const QString qryListarUsuariosEntrada;
     static const QString qryListarUsuariosSegregados;
     static const QString qryListarUsuariosDevolvidos;
@@ -153,6 +155,9 @@ public:
     // cdProduto, nmProduto, nmEndereco, Embalagem, qtNotaFiscal, qtEntrada,
     // qtSegregada, qtDevolvida (nulls as 0), qtDivergente; by product code.
     static TDataPacket ListarProdutos(int pCdEntrada);
+    // The same columns for one product of the receipt (no row when it is not
+    // in the receipt).
+    static TDataPacket ListarProduto(int pCdEntrada, qint64 pCdProduto);
     // One row per lot of the product with a row in the working or final
     // tally, over the rows of that user and of user 0 (user 0: every row):
     // cdLote, nmLote, dtFabricacao, dtVencimento, qtNotaFiscal, qtEntrada,
@@ -167,6 +172,8 @@ public:
     // The invoiced lots: cdEntrada, cdProduto, nmLote, qtNotaFiscal,
     // dtFabricacao, dtVencimento.
     static TDataPacket ListarProdutoLote(int pCdEntrada);
+    // The same columns for one product's invoiced lots, by lot number.
+    static TDataPacket ListarProdutoLote(int pCdEntrada, qint64 pCdProduto);
     // Per user and lot of the product (known users only): nmUsuario, nmLote,
     // qtLote, and nmSegregadoMotivo / nmDevolucaoMotivo for the two reason
     // lists. pTipoLista: 0 counted, 1 segregated, 2 returned.

@@ -609,6 +609,11 @@ TDataPacket TEntrada::ListarProdutos() const
     return TdmEntrada::ListarProdutos(FCodigo);
 }
 
+TDataPacket TEntrada::ListarProduto(qint64 pCodigoProduto) const
+{
+    return TdmEntrada::ListarProduto(FCodigo, pCodigoProduto);
+}
+
 TDataPacket TEntrada::ListarLotes(qint64 pCodigoProduto, int pCodigoUsuario) const
 {
     return TdmEntrada::ListarLotes(FCodigo, pCodigoProduto, pCodigoUsuario);
@@ -627,6 +632,11 @@ TDataPacket TEntrada::ListarDevolvidos(qint64 pCodigoProduto, int pCodigoUsuario
 TDataPacket TEntrada::ListarProdutoLote() const
 {
     return TdmEntrada::ListarProdutoLote(FCodigo);
+}
+
+TDataPacket TEntrada::ListarProdutoLote(qint64 pCodigoProduto) const
+{
+    return TdmEntrada::ListarProdutoLote(FCodigo, pCodigoProduto);
 }
 
 TDataPacket TEntrada::ListarUsuarios(TTipoLista pTipoLista, qint64 pCodigoProduto) const

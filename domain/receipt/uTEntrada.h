@@ -230,6 +230,9 @@ public:
     // none), Embalagem, qtNotaFiscal, qtEntrada, qtSegregada, qtDevolvida,
     // qtDivergente (invoiced minus the three); by product code.
     TDataPacket ListarProdutos() const;
+    // The same row for one product; empty when the product is not in the
+    // receipt.
+    TDataPacket ListarProduto(qint64 pCodigoProduto) const;
     // The product's lots with a tally row (working or final) of that user or
     // of user 0; user 0 asks for every user: cdLote, nmLote, dtFabricacao,
     // dtVencimento, qtNotaFiscal (0 when the lot is not on the invoice),
@@ -244,6 +247,8 @@ public:
     // The invoiced lots: cdEntrada, cdProduto, nmLote, qtNotaFiscal,
     // dtFabricacao, dtVencimento.
     TDataPacket ListarProdutoLote() const;
+    // One product's invoiced lots, the same columns, by lot number.
+    TDataPacket ListarProdutoLote(qint64 pCodigoProduto) const;
     // Per known user and lot of the product: nmUsuario, nmLote, qtLote, and
     // for tlSegregados / tlDevolvidos per reason with nmSegregadoMotivo /
     // nmDevolucaoMotivo.

@@ -27,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <tuple>
 
@@ -210,6 +211,68 @@ TEST_P(EntradaCadastrarTeste, ScanTypeLotBoxesAndUnitsRecordsTheCount)
     // The same lot again replaces the count; empty fields count 0.
     Contar(QStringLiteral("1001"), "edtLote", QStringLiteral("SN2609A"), QString(), QString());
     EXPECT_EQ(Contado(5001, 1).toInt(), 0);
+}
+
+// What the grid shows for a product: every column of its row.
+static QVector<QVariant> LinhaDaGrade(TClientDataSet& grade, qint64 produto)
+{
+    if (!grade.Locate({QStringLiteral("cdProduto")}, {produto}))
+        return {};
+    QVector<QVariant> linha;
+    for (const auto& campo : grade.Fields())
+        linha << grade.FieldByName(campo.Name);
+    return linha;
+}
+
+TEST_P(EntradaCadastrarTeste, AnInsertShowsTheCountedProductAndAScanShowsOtherStations)
+{
+    Abrir();
+    Carregar(QStringLiteral("5001"));
+    const QVector<QVariant> antes1002 = LinhaDaGrade(F->Produtos(), 1002);
+    const QVector<QVariant> antes1006 = LinhaDaGrade(F->Produtos(), 1006);
+    ASSERT_FALSE(antes1002.isEmpty());
+
+    Digitar("edtCodigoProduto", QStringLiteral("1001"));
+    ASSERT_NE(F->Produto(), nullptr) << UltimaMensagem().toStdString();
+    // Meanwhile another station counts a different product of the same receipt.
+    auto outraEstacao = TEntrada::PegarEntrada(QStringLiteral("5001"));
+    outraEstacao->ConferirLote(1002, 4, 5, 10, taSubstituir, 0);
+    Digitar("edtLote", QStringLiteral("SN2609A"));
+    Campo("edtQtdCaixa")->setText(QStringLiteral("2"));
+    Campo("edtQtdUnidade")->setText(QStringLiteral("5"));
+    Inserir();
+    ASSERT_EQ(Contado(5001, 1).toInt(), 29) << UltimaMensagem().toStdString();
+
+    // The counted product's row carries its new figures and stays the current one.
+    TClientDataSet& grade = F->Produtos();
+    EXPECT_EQ(grade.RecordCount(), 3);
+    ASSERT_TRUE(grade.Locate({QStringLiteral("cdProduto")}, {1001}));
+    EXPECT_EQ(grade.AsInteger(QStringLiteral("qtEntrada")), 29);
+    EXPECT_EQ(grade.AsInteger(QStringLiteral("qtDivergente")), 96 - 29);
+    EXPECT_EQ(grade.AsInteger(QStringLiteral("qtNotaFiscal")), 96);
+    const int linha1001 = grade.RecNo() - 1;
+    const QModelIndexList selecionadas =
+        Campo<QTableView>("dbgProdutos")->selectionModel()->selectedRows();
+    ASSERT_EQ(selecionadas.size(), 1);
+    EXPECT_EQ(selecionadas.first().row(), linha1001);
+    EXPECT_TRUE(Campo("edtCodigoProduto")->hasFocus());
+    // The other rows are as they were read when the product was scanned.
+    EXPECT_EQ(LinhaDaGrade(grade, 1002), antes1002);
+    EXPECT_EQ(LinhaDaGrade(grade, 1006), antes1006);
+    // The invoiced lots are those of a fresh read, in the same order.
+    const TDataPacket lotes = F->Entrada()->ListarProdutoLote();
+    const TDataPacket mostrados = F->ProdutosLotes().Pacote();
+    ASSERT_EQ(mostrados.RecordCount(), lotes.RecordCount());
+    for (int i = 0; i < lotes.RecordCount(); ++i)
+        EXPECT_EQ(mostrados.Linha(i), lotes.Linha(i)) << i;
+
+    // The next scan reloads the list: the other station's count shows up.
+    Digitar("edtCodigoProduto", QStringLiteral("1006"));
+    ASSERT_NE(F->Produto(), nullptr) << UltimaMensagem().toStdString();
+    ASSERT_TRUE(grade.Locate({QStringLiteral("cdProduto")}, {1002}));
+    EXPECT_EQ(grade.AsInteger(QStringLiteral("qtEntrada")), 10);
+    ASSERT_TRUE(grade.Locate({QStringLiteral("cdProduto")}, {1001}));
+    EXPECT_EQ(grade.AsInteger(QStringLiteral("qtEntrada")), 29);
 }
 
 TEST_P(EntradaCadastrarTeste, RefusesWhatTheReceiptCannotTake)
