@@ -214,13 +214,13 @@ TEST_P(EntradaCadastrarTeste, ScanTypeLotBoxesAndUnitsRecordsTheCount)
 }
 
 // What the grid shows for a product: every column of its row.
-static QVector<QVariant> LinhaDaGrade(TClientDataSet& grade, qint64 produto)
+static std::vector<std::string> LinhaDaGrade(TClientDataSet& grade, qint64 produto)
 {
     if (!grade.Locate({QStringLiteral("cdProduto")}, {produto}))
         return {};
-    QVector<QVariant> linha;
+    std::vector<std::string> linha;
     for (const auto& campo : grade.Fields())
-        linha << grade.FieldByName(campo.Name);
+        linha.push_back(grade.AsString(campo.Name).toStdString());
     return linha;
 }
 
@@ -228,9 +228,9 @@ TEST_P(EntradaCadastrarTeste, AnInsertShowsTheCountedProductAndAScanShowsOtherSt
 {
     Abrir();
     Carregar(QStringLiteral("5001"));
-    const QVector<QVariant> antes1002 = LinhaDaGrade(F->Produtos(), 1002);
-    const QVector<QVariant> antes1006 = LinhaDaGrade(F->Produtos(), 1006);
-    ASSERT_FALSE(antes1002.isEmpty());
+    const auto antes1002 = LinhaDaGrade(F->Produtos(), 1002);
+    const auto antes1006 = LinhaDaGrade(F->Produtos(), 1006);
+    ASSERT_FALSE(antes1002.empty());
 
     Digitar("edtCodigoProduto", QStringLiteral("1001"));
     ASSERT_NE(F->Produto(), nullptr) << UltimaMensagem().toStdString();
