@@ -958,8 +958,10 @@ QJsonValue NuloSeZero(int c)
 
 // Adds each change to its row or creates it, in one statement. The key
 // columns come first in each row, then the quantity.
-void Somar(const QString& tabela, const QStringList& chave, bool comData, const QList<TdmEntrada::TMudancaEstoque>& m,
-           const QDateTime& agora, const std::function<void(const TdmEntrada::TMudancaEstoque&, QJsonArray&)>& chaveDe)
+// Keyed by lot alone, it gives what each lot's row holds afterwards.
+QHash<int, int> Somar(const QString& tabela, const QStringList& chave, bool comData,
+                      const QList<TdmEntrada::TMudancaEstoque>& m, const QDateTime& agora,
+                      const std::function<void(const TdmEntrada::TMudancaEstoque&, QJsonArray&)>& chaveDe)
 {
     QStringList colunas = chave, valores, tipos;
     colunas << QStringLiteral("qtLote");
@@ -986,7 +988,17 @@ void Somar(const QString& tabela, const QStringList& chave, bool comData, const 
     TParams p{{QStringLiteral("pLinhas"), Json(linhas)}};
     if (comData)
         p.insert(QStringLiteral("pAgora"), agora);
-    Cnt().Executar(sql, p);
+    QHash<int, int> r;
+    if (chave.size() != 1) {
+        Cnt().Executar(sql, p);
+        return r;
+    }
+    const TDataPacket q = Cnt().Consultar(sql + QStringLiteral(" RETURNING cdLote, qtLote"), p,
+                                          {Campo(QStringLiteral("cdLote"), TFieldType::ftInteger),
+                                           Campo(QStringLiteral("qtLote"), TFieldType::ftInteger)});
+    for (int l = 0; l < q.RecordCount(); ++l)
+        r.insert(q.Valor(l, 0).toInt(), q.Valor(l, 1).toInt());
+    return r;
 }
 
 // Removes the rows of the changed lots (and addresses) that were left at 0.
@@ -1024,16 +1036,20 @@ void SoLote(const TdmEntrada::TMudancaEstoque& x, QJsonArray& v)
 }
 }  // namespace
 
-void TdmEntrada::MudarEstoqueEspera(const QList<TMudancaEstoque>& pMudancas, const QDateTime& pAgora)
+QHash<int, int> TdmEntrada::MudarEstoqueEspera(const QList<TMudancaEstoque>& pMudancas, const QDateTime& pAgora)
 {
-    Somar(QStringLiteral("tbEstoqueEspera"), {QStringLiteral("cdLote")}, true, pMudancas, pAgora, SoLote);
+    const QHash<int, int> r =
+        Somar(QStringLiteral("tbEstoqueEspera"), {QStringLiteral("cdLote")}, true, pMudancas, pAgora, SoLote);
     ExcluirZerados(QStringLiteral("tbEstoqueEspera"), false, pMudancas);
+    return r;
 }
 
-void TdmEntrada::MudarEstoqueCrossDocking(const QList<TMudancaEstoque>& pMudancas)
+QHash<int, int> TdmEntrada::MudarEstoqueCrossDocking(const QList<TMudancaEstoque>& pMudancas)
 {
-    Somar(QStringLiteral("tbEstoqueCrossDocking"), {QStringLiteral("cdLote")}, false, pMudancas, {}, SoLote);
+    const QHash<int, int> r =
+        Somar(QStringLiteral("tbEstoqueCrossDocking"), {QStringLiteral("cdLote")}, false, pMudancas, {}, SoLote);
     ExcluirZerados(QStringLiteral("tbEstoqueCrossDocking"), false, pMudancas);
+    return r;
 }
 
 void TdmEntrada::MudarEstoqueProducao(const QList<TMudancaEstoque>& pMudancas, const QDateTime& pAgora)
@@ -1056,19 +1072,6 @@ void TdmEntrada::MudarEstoqueSegregado(const QList<TMudancaEstoque>& pMudancas)
               v.append(x.Motivo);
           });
     ExcluirZerados(QStringLiteral("tbEstoqueSegregado"), false, pMudancas);
-}
-
-QHash<int, int> TdmEntrada::QtdEspera(const QList<int>& pLotes)
-{
-    return QtdPorLote(QStringLiteral("SELECT cdLote, qtLote FROM tbEstoqueEspera WHERE cdLote IN (SELECT m.c0 FROM %1 m)"),
-                      pLotes);
-}
-
-QHash<int, int> TdmEntrada::QtdCrossDocking(const QList<int>& pLotes)
-{
-    return QtdPorLote(
-        QStringLiteral("SELECT cdLote, qtLote FROM tbEstoqueCrossDocking WHERE cdLote IN (SELECT m.c0 FROM %1 m)"),
-        pLotes);
 }
 
 QHash<int, int> TdmEntrada::QtdSegregado(const QList<int>& pLotes)
