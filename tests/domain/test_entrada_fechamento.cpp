@@ -283,6 +283,24 @@ TEST_P(EntradaFechamentoEstoqueTeste, CadaMovimentoTrazOsSaldosLogoAposEle)
     }
 }
 
+// The movements' texts reach their rows as they are, whatever characters the
+// picking address's name holds.
+TEST_P(EntradaFechamentoEstoqueTeste, TextoDoEnderecoChegaIntactoAoMovimento)
+{
+    const QString nome = QStringLiteral("0\"1'\\2, [3]");
+    Cnt().Executar("UPDATE tbEndereco SET nmEndereco = :n WHERE cdEndereco = 7", {{"n", nome}});
+    auto e = Carregar(5006);
+    e->ConferirLote(1002, 3, 2, 12, taSomar, 0);
+    e->ConferirLote(1009, 14, 2, 6, taSomar, 0);
+    e->ConferirLote(1011, 17, 2, 9, taSomar, 0);
+    e->ConferirDevolucao(1011, 17, 2, 2, 1, taSomar);
+    Fechar(*e);
+    const QStringList movimentos = Movimentos();
+    ASSERT_EQ(movimentos.size(), 4);
+    EXPECT_EQ(movimentos[2], QStringLiteral("17:1:10:Entrada n.: 5006>Picking(Dev Loja) ") + nome + QStringLiteral(":7"));
+    EXPECT_EQ(movimentos[3], QStringLiteral("17:3:1:Picking (Dev Loja) ") + nome + QStringLiteral(">Devolução:7"));
+}
+
 // The file log keeps the two entries of every movement, in the movements' order.
 TEST_P(EntradaFechamentoEstoqueTeste, LogTrazAsEntradasDeCadaMovimento)
 {
