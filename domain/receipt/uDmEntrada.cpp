@@ -1007,11 +1007,11 @@ void ExcluirZerados(const QString& tabela, bool comEndereco, const QList<TdmEntr
     QJsonArray linhas;
     for (const TdmEntrada::TMudancaEstoque& x : m)
         linhas.append(QJsonArray{x.Lote, x.Endereco});
-    QString sql = QStringLiteral("DELETE FROM %1 WHERE qtLote = 0 AND cdLote IN (SELECT m.c0 FROM %2 m)")
-                      .arg(tabela, Linhas({QStringLiteral("INTEGER"), QStringLiteral("INTEGER")}));
-    if (comEndereco)
-        sql += QStringLiteral(" AND EXISTS (SELECT 1 FROM %1 m WHERE m.c0 = %2.cdLote AND m.c1 = %2.cdEndereco)")
-                   .arg(Linhas({QStringLiteral("INTEGER"), QStringLiteral("INTEGER")}), tabela);
+    const QString sql =
+        QStringLiteral("DELETE FROM %1 WHERE qtLote = 0 AND %2 IN (SELECT %3 FROM %4 m)")
+            .arg(tabela, comEndereco ? QStringLiteral("(cdLote, cdEndereco)") : QStringLiteral("cdLote"),
+                 comEndereco ? QStringLiteral("m.c0, m.c1") : QStringLiteral("m.c0"),
+                 Linhas({QStringLiteral("INTEGER"), QStringLiteral("INTEGER")}));
     Cnt().Executar(sql, {{QStringLiteral("pLinhas"), Json(linhas)}});
 }
 

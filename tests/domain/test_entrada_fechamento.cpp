@@ -301,6 +301,20 @@ TEST_P(EntradaFechamentoEstoqueTeste, TextoDoEnderecoChegaIntactoAoMovimento)
     EXPECT_EQ(movimentos[3], QStringLiteral("17:3:1:Picking (Dev Loja) ") + nome + QStringLiteral(">Devolução:7"));
 }
 
+// A lot returned whole leaves no address stock row behind, and the other
+// lots' rows stay.
+TEST_P(EntradaFechamentoEstoqueTeste, LoteDevolvidoInteiroNaoDeixaEstoqueNoEndereco)
+{
+    auto e = Carregar(5006);
+    e->ConferirDevolucao(1002, 3, 2, 2, 12, taSomar);
+    e->ConferirLote(1009, 14, 2, 6, taSomar, 0);
+    e->ConferirLote(1011, 17, 2, 10, taSomar, 0);
+    Fechar(*e);
+    ConferirEstoques({{"SELECT qtLote FROM tbEstoqueProducao WHERE cdLote = 3 AND cdEndereco = 3", std::nullopt},
+                      {"SELECT qtLote FROM tbEstoqueProducao WHERE cdLote = 14 AND cdEndereco = 6", 14},
+                      {"SELECT qtLote FROM tbEstoqueProducao WHERE cdLote = 17 AND cdEndereco = 7", 15}});
+}
+
 // The file log keeps the two entries of every movement, in the movements' order.
 TEST_P(EntradaFechamentoEstoqueTeste, LogTrazAsEntradasDeCadaMovimento)
 {
