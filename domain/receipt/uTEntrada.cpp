@@ -979,8 +979,12 @@ void TEntrada::SalvarProdutos(int pCodigoUsuario, const TDataPacket& produtos)
     GravarMovimentos(movimentos);
     // The final tally of every product at once, after all movements.
     TdmEntrada::SalvarLote(FCodigo);
-    TdmEntrada::SalvarSegregado(FCodigo);
-    TdmEntrada::SalvarDevolucao(FCodigo);
+    // A counted receipt without segregated (or returned) rows, working or
+    // final, has nothing of them to copy or replace.
+    if (automatica || !segregadosEntrada.IsEmpty())
+        TdmEntrada::SalvarSegregado(FCodigo);
+    if (automatica || !devolvidosEntrada.IsEmpty())
+        TdmEntrada::SalvarDevolucao(FCodigo);
 }
 
 // Each lot enters with all its units, the segregated and returned ones too;
