@@ -47,6 +47,13 @@ public:
     }
     QString ParamData(const QString& m) const override { return m; }
     QString ParamDataHora(const QString& m) const override { return m; }
+    QString LinhasJson(const QString& m, const QStringList& tipos) const override
+    {
+        QString sql = QStringLiteral("(SELECT CAST(j.key AS INTEGER) AS n");
+        for (qsizetype i = 0; i < tipos.size(); ++i)
+            sql += QStringLiteral(", j.value ->> %1 AS c%1").arg(i);
+        return sql + QStringLiteral(" FROM json_each(%1) j)").arg(m);
+    }
     QString ParamHora(const QString& m) const override { return m; }
     QString DataDe(const QString& expr) const override { return QStringLiteral("date(") + expr + u')'; }
     QString DiaDaSemana(const QString& expr) const override
@@ -116,6 +123,13 @@ public:
     QString ParamDataHora(const QString& m) const override
     {
         return QStringLiteral("CAST(%1 AS TIMESTAMP(3))").arg(m);
+    }
+    QString LinhasJson(const QString& m, const QStringList& tipos) const override
+    {
+        QString sql = QStringLiteral("(SELECT j.n");
+        for (qsizetype i = 0; i < tipos.size(); ++i)
+            sql += QStringLiteral(", CAST(j.x ->> %1 AS %2) AS c%1").arg(i).arg(tipos[i]);
+        return sql + QStringLiteral(" FROM json_array_elements(CAST(%1 AS json)) WITH ORDINALITY AS j(x, n))").arg(m);
     }
     QString ParamHora(const QString& m) const override { return QStringLiteral("CAST(%1 AS TIME(3))").arg(m); }
     QString DataDe(const QString& expr) const override { return QStringLiteral("CAST(") + expr + QStringLiteral(" AS DATE)"); }

@@ -54,6 +54,12 @@ public:
     // where the engine has no procedures and there is nothing to run.
     virtual QString SqlProcessarRetornoEntrada() const = 0;
 
+    // A table of many rows bound to one marker as a JSON array of arrays
+    // (numbers, texts or null), instead of a marker per value: columns c0,
+    // c1, ... of the given types ("INTEGER" or "TEXT"), and n, each row's
+    // place in the array, to keep their order.
+    virtual QString LinhasJson(const QString& marcador, const QStringList& tipos) const = 0;
+
     // One statement that adds :p<Quantidade> to the quantity column of the
     // row of a key, or inserts the row when the key has none: two stations
     // adding to the same new key both land, one inserting and the other

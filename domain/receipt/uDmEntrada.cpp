@@ -1,5 +1,7 @@
 #include "domain/receipt/uDmEntrada.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <functional>
 
 #include "core/uDmCadastroGeral.h"
@@ -969,168 +971,163 @@ TDataPacket TdmEntrada::ListarDevolvidosEntrada(int pCdEntrada)
 // ---- The closing's stock and movements, for every lot at once ------------------
 
 namespace {
-// Runs a statement of "VALUES" rows (or predicate terms) over every item, in
-// pieces of a few fixed sizes: each size is one statement text, prepared once.
-template <typename T>
-void EmBlocos(const QList<T>& pItens, const std::function<QString(int)>& pSql,
-              const std::function<void(const T&, QVariantList&)>& pValores)
+// The rows bound as one text (see LinhasJson): one marker for every value.
+QString Json(const QJsonArray& linhas)
 {
-    qsizetype i = 0;
-    while (i < pItens.size()) {
-        int n = 64;
-        while (n > pItens.size() - i)
-            n /= 2;
-        QVariantList valores;
-        for (int k = 0; k < n; ++k)
-            pValores(pItens[i + k], valores);
-        Cnt().ExecutarPosicional(pSql(n), valores);
-        i += n;
-    }
+    return QString::fromUtf8(QJsonDocument(linhas).toJson(QJsonDocument::Compact));
 }
 
-QString Repetir(const QString& item, int n, const QString& separador)
+QString Linhas(const QStringList& tipos)
 {
-    QStringList partes;
-    for (int k = 0; k < n; ++k)
-        partes << item;
-    return partes.join(separador);
+    return Cnt().Dialeto().LinhasJson(QStringLiteral(":pLinhas"), tipos);
 }
 
-// Adds each change to its row or creates it; %1 the rows.
-void Somar(const QString& tabela, const QStringList& chave, bool comData, const QList<TdmEntrada::TMudancaEstoque>& m,
-           const QDateTime& agora, const std::function<void(const TdmEntrada::TMudancaEstoque&, QVariantList&)>& chaveDe)
+QJsonValue NuloSeZero(int c)
 {
-    QStringList colunas = chave;
+    return c == 0 ? QJsonValue() : QJsonValue(c);
+}
+
+// Adds each change to its row or creates it, in one statement. The key
+// columns come first in each row, then the quantity.
+// Keyed by lot alone, it gives what each lot's row holds afterwards.
+QHash<int, int> Somar(const QString& tabela, const QStringList& chave, bool comData,
+                      const QList<TdmEntrada::TMudancaEstoque>& m, const QDateTime& agora,
+                      const std::function<void(const TdmEntrada::TMudancaEstoque&, QJsonArray&)>& chaveDe)
+{
+    QStringList colunas = chave, valores, tipos;
     colunas << QStringLiteral("qtLote");
-    if (comData)
+    for (qsizetype k = 0; k < colunas.size(); ++k) {
+        valores << QStringLiteral("m.c") + QString::number(k);
+        tipos << QStringLiteral("INTEGER");
+    }
+    if (comData) {
         colunas << QStringLiteral("dtEntrada");
-    QStringList marcas;
-    for (int k = 0; k < colunas.size(); ++k)
-        marcas << (colunas[k] == QLatin1String("dtEntrada") ? Cnt().Dialeto().ParamDataHora(QStringLiteral(":v"))
-                                                            : QStringLiteral(":v"));
-    const QString linha = u'(' + marcas.join(QStringLiteral(", ")) + u')';
-    EmBlocos<TdmEntrada::TMudancaEstoque>(
-        m,
-        [&](int n) {
-            return QStringLiteral("INSERT INTO %1 (%2) VALUES %3 ON CONFLICT (%4) DO UPDATE SET "
-                                  "qtLote = %1.qtLote + excluded.qtLote")
-                .arg(tabela, colunas.join(QStringLiteral(", ")), Repetir(linha, n, QStringLiteral(", ")),
-                     chave.join(QStringLiteral(", ")));
-        },
-        [&](const TdmEntrada::TMudancaEstoque& x, QVariantList& v) {
-            chaveDe(x, v);
-            v << x.Quantidade;
-            if (comData)
-                v << agora;
-        });
+        valores << Cnt().Dialeto().ParamDataHora(QStringLiteral(":pAgora"));
+    }
+    QJsonArray linhas;
+    for (const TdmEntrada::TMudancaEstoque& x : m) {
+        QJsonArray l;
+        chaveDe(x, l);
+        l.append(x.Quantidade);
+        linhas.append(l);
+    }
+    // The WHERE tells SQLite that ON CONFLICT is not a join's condition.
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 m WHERE 1 = 1 ORDER BY m.n "
+                                       "ON CONFLICT (%5) DO UPDATE SET qtLote = %1.qtLote + excluded.qtLote")
+                            .arg(tabela, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")),
+                                 Linhas(tipos), chave.join(QStringLiteral(", ")));
+    TParams p{{QStringLiteral("pLinhas"), Json(linhas)}};
+    if (comData)
+        p.insert(QStringLiteral("pAgora"), agora);
+    QHash<int, int> r;
+    if (chave.size() != 1) {
+        Cnt().Executar(sql, p);
+        return r;
+    }
+    const TDataPacket q = Cnt().Consultar(sql + QStringLiteral(" RETURNING cdLote, qtLote"), p,
+                                          {Campo(QStringLiteral("cdLote"), TFieldType::ftInteger),
+                                           Campo(QStringLiteral("qtLote"), TFieldType::ftInteger)});
+    for (int l = 0; l < q.RecordCount(); ++l)
+        r.insert(q.Valor(l, 0).toInt(), q.Valor(l, 1).toInt());
+    return r;
 }
 
-// Removes the rows of the changed keys that were left at 0: a list of lots,
-// or a term per key joined by OR.
-void ExcluirZerados(const QString& tabela, const QString& termo, const QList<TdmEntrada::TMudancaEstoque>& m,
-                    const std::function<void(const TdmEntrada::TMudancaEstoque&, QVariantList&)>& chaveDe)
+// Removes the rows of the changed lots (and addresses) that were left at 0.
+void ExcluirZerados(const QString& tabela, bool comEndereco, const QList<TdmEntrada::TMudancaEstoque>& m)
 {
-    const bool porLote = termo == QLatin1String("cdLote = :v");
-    EmBlocos<TdmEntrada::TMudancaEstoque>(
-        m,
-        [&](int n) {
-            if (porLote)
-                return QStringLiteral("DELETE FROM %1 WHERE qtLote = 0 AND cdLote IN (%2)")
-                    .arg(tabela, Repetir(QStringLiteral(":v"), n, QStringLiteral(", ")));
-            return QStringLiteral("DELETE FROM %1 WHERE qtLote = 0 AND (%2)")
-                .arg(tabela, Repetir(u'(' + termo + u')', n, QStringLiteral(" OR ")));
-        },
-        chaveDe);
+    QJsonArray linhas;
+    for (const TdmEntrada::TMudancaEstoque& x : m)
+        linhas.append(QJsonArray{x.Lote, x.Endereco});
+    const QString sql =
+        QStringLiteral("DELETE FROM %1 WHERE qtLote = 0 AND %2 IN (SELECT %3 FROM %4 m)")
+            .arg(tabela, comEndereco ? QStringLiteral("(cdLote, cdEndereco)") : QStringLiteral("cdLote"),
+                 comEndereco ? QStringLiteral("m.c0, m.c1") : QStringLiteral("m.c0"),
+                 Linhas({QStringLiteral("INTEGER"), QStringLiteral("INTEGER")}));
+    Cnt().Executar(sql, {{QStringLiteral("pLinhas"), Json(linhas)}});
 }
 
 QHash<int, int> QtdPorLote(const QString& sql, const QList<int>& lotes)
 {
+    QJsonArray linhas;
+    for (const int l : lotes)
+        linhas.append(QJsonArray{l});
     QHash<int, int> r;
-    qsizetype i = 0;
-    while (i < lotes.size()) {
-        int n = 64;
-        while (n > lotes.size() - i)
-            n /= 2;
-        QVariantList v;
-        for (int k = 0; k < n; ++k)
-            v << lotes[i + k];
-        const TDataPacket p = Cnt().ConsultarPosicional(sql.arg(Repetir(QStringLiteral(":v"), n, QStringLiteral(", "))), v);
-        for (int l = 0; l < p.RecordCount(); ++l)
-            r.insert(p.Valor(l, 0).toInt(), p.Valor(l, 1).toInt());
-        i += n;
-    }
+    const TDataPacket p = Cnt().Consultar(sql.arg(Linhas({QStringLiteral("INTEGER")})),
+                                          {{QStringLiteral("pLinhas"), Json(linhas)}},
+                                          {Campo(QStringLiteral("cdLote"), TFieldType::ftInteger),
+                                           Campo(QStringLiteral("qtLote"), TFieldType::ftInteger)});
+    for (int l = 0; l < p.RecordCount(); ++l)
+        r.insert(p.Valor(l, 0).toInt(), p.Valor(l, 1).toInt());
     return r;
 }
 
-void SoLote(const TdmEntrada::TMudancaEstoque& x, QVariantList& v)
+void SoLote(const TdmEntrada::TMudancaEstoque& x, QJsonArray& v)
 {
-    v << x.Lote;
+    v.append(x.Lote);
 }
 }  // namespace
 
-void TdmEntrada::MudarEstoqueEspera(const QList<TMudancaEstoque>& pMudancas, const QDateTime& pAgora)
+QHash<int, int> TdmEntrada::MudarEstoqueEspera(const QList<TMudancaEstoque>& pMudancas, const QDateTime& pAgora)
 {
-    Somar(QStringLiteral("tbEstoqueEspera"), {QStringLiteral("cdLote")}, true, pMudancas, pAgora, SoLote);
-    ExcluirZerados(QStringLiteral("tbEstoqueEspera"), QStringLiteral("cdLote = :v"), pMudancas, SoLote);
+    const QHash<int, int> r =
+        Somar(QStringLiteral("tbEstoqueEspera"), {QStringLiteral("cdLote")}, true, pMudancas, pAgora, SoLote);
+    ExcluirZerados(QStringLiteral("tbEstoqueEspera"), false, pMudancas);
+    return r;
 }
 
-void TdmEntrada::MudarEstoqueCrossDocking(const QList<TMudancaEstoque>& pMudancas)
+QHash<int, int> TdmEntrada::MudarEstoqueCrossDocking(const QList<TMudancaEstoque>& pMudancas)
 {
-    Somar(QStringLiteral("tbEstoqueCrossDocking"), {QStringLiteral("cdLote")}, false, pMudancas, {}, SoLote);
-    ExcluirZerados(QStringLiteral("tbEstoqueCrossDocking"), QStringLiteral("cdLote = :v"), pMudancas, SoLote);
+    const QHash<int, int> r =
+        Somar(QStringLiteral("tbEstoqueCrossDocking"), {QStringLiteral("cdLote")}, false, pMudancas, {}, SoLote);
+    ExcluirZerados(QStringLiteral("tbEstoqueCrossDocking"), false, pMudancas);
+    return r;
 }
 
 void TdmEntrada::MudarEstoqueProducao(const QList<TMudancaEstoque>& pMudancas, const QDateTime& pAgora)
 {
-    auto chave = [](const TMudancaEstoque& x, QVariantList& v) { v << x.Endereco << x.Lote; };
+    auto chave = [](const TMudancaEstoque& x, QJsonArray& v) {
+        v.append(x.Endereco);
+        v.append(x.Lote);
+    };
     Somar(QStringLiteral("tbEstoqueProducao"), {QStringLiteral("cdEndereco"), QStringLiteral("cdLote")}, true,
           pMudancas, pAgora, chave);
-    ExcluirZerados(QStringLiteral("tbEstoqueProducao"), QStringLiteral("cdEndereco = :v AND cdLote = :v"), pMudancas,
-                   chave);
+    ExcluirZerados(QStringLiteral("tbEstoqueProducao"), true, pMudancas);
 }
 
 // The segregated stock's zero rows go for the whole lot, every reason.
 void TdmEntrada::MudarEstoqueSegregado(const QList<TMudancaEstoque>& pMudancas)
 {
     Somar(QStringLiteral("tbEstoqueSegregado"), {QStringLiteral("cdLote"), QStringLiteral("cdSegregadoMotivo")}, false,
-          pMudancas, {}, [](const TMudancaEstoque& x, QVariantList& v) { v << x.Lote << x.Motivo; });
-    ExcluirZerados(QStringLiteral("tbEstoqueSegregado"), QStringLiteral("cdLote = :v"), pMudancas, SoLote);
-}
-
-QHash<int, int> TdmEntrada::QtdEspera(const QList<int>& pLotes)
-{
-    return QtdPorLote(QStringLiteral("SELECT cdLote, qtLote FROM tbEstoqueEspera WHERE cdLote IN (%1)"), pLotes);
-}
-
-QHash<int, int> TdmEntrada::QtdCrossDocking(const QList<int>& pLotes)
-{
-    return QtdPorLote(QStringLiteral("SELECT cdLote, qtLote FROM tbEstoqueCrossDocking WHERE cdLote IN (%1)"), pLotes);
+          pMudancas, {}, [](const TMudancaEstoque& x, QJsonArray& v) {
+              v.append(x.Lote);
+              v.append(x.Motivo);
+          });
+    ExcluirZerados(QStringLiteral("tbEstoqueSegregado"), false, pMudancas);
 }
 
 QHash<int, int> TdmEntrada::QtdSegregado(const QList<int>& pLotes)
 {
-    return QtdPorLote(
-        QStringLiteral("SELECT cdLote, SUM(qtLote) FROM tbEstoqueSegregado WHERE cdLote IN (%1) GROUP BY cdLote"),
-        pLotes);
+    return QtdPorLote(QStringLiteral("SELECT cdLote, SUM(qtLote) FROM tbEstoqueSegregado "
+                                     "WHERE cdLote IN (SELECT m.c0 FROM %1 m) GROUP BY cdLote"),
+                      pLotes);
 }
 
+// Every movement in one statement, in their order.
 void TdmEntrada::GravarMovimentos(const QList<TLinhaMovimento>& pLinhas, const QDateTime& pAgora)
 {
-    const QString linha = QStringLiteral("(:v, :v, NULL, :v, %1, :v, :v, :v, :v, :v, :v, 0)")
-                              .arg(Cnt().Dialeto().ParamDataHora(QStringLiteral(":v")));
-    auto nuloSeZero = [](int c) { return c == 0 ? QVariant() : QVariant(c); };
-    EmBlocos<TLinhaMovimento>(
-        pLinhas,
-        [&](int n) {
-            return QStringLiteral("INSERT INTO tbMovimentacao (cdUsuario, cdLote, cdEnderecoOrigem, cdEnderecoDestino, "
-                                  "DataHora, Origem, Destino, qtMovimentada, qtFinalOrigem, qtFinalDestino, "
-                                  "cdMovimentacaoTipo, flgIntegracao) VALUES ") +
-                   Repetir(linha, n, QStringLiteral(", "));
-        },
-        [&](const TLinhaMovimento& m, QVariantList& v) {
-            v << m.Usuario << m.Lote << nuloSeZero(m.EnderecoDestino) << pAgora << m.Origem << m.Destino
-              << m.Quantidade << m.FinalOrigem << m.FinalDestino << m.Tipo;
-        });
+    const QString inteiro = QStringLiteral("INTEGER"), texto = QStringLiteral("TEXT");
+    static const QString sql =
+        QStringLiteral("INSERT INTO tbMovimentacao (cdUsuario, cdLote, cdEnderecoOrigem, cdEnderecoDestino, "
+                       "DataHora, Origem, Destino, qtMovimentada, qtFinalOrigem, qtFinalDestino, "
+                       "cdMovimentacaoTipo, flgIntegracao) "
+                       "SELECT m.c0, m.c1, NULL, m.c2, %1, m.c3, m.c4, m.c5, m.c6, m.c7, m.c8, 0 FROM %2 m ORDER BY m.n");
+    QJsonArray linhas;
+    for (const TLinhaMovimento& m : pLinhas)
+        linhas.append(QJsonArray{m.Usuario, m.Lote, NuloSeZero(m.EnderecoDestino), m.Origem, m.Destino, m.Quantidade,
+                                 m.FinalOrigem, m.FinalDestino, m.Tipo});
+    Cnt().Executar(sql.arg(Cnt().Dialeto().ParamDataHora(QStringLiteral(":pAgora")),
+                           Linhas({inteiro, inteiro, inteiro, texto, texto, inteiro, inteiro, inteiro, inteiro})),
+                   {{QStringLiteral("pLinhas"), Json(linhas)}, {QStringLiteral("pAgora"), pAgora}});
 }
 
 // A reason code 0 is stored as none.

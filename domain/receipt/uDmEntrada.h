@@ -238,14 +238,13 @@ public:
         int Motivo = 0;    // segregated stock only
         int Quantidade = 0;
     };
-    static void MudarEstoqueEspera(const QList<TMudancaEstoque>& pMudancas, const QDateTime& pAgora);
-    static void MudarEstoqueCrossDocking(const QList<TMudancaEstoque>& pMudancas);
+    // These two give what each lot holds afterwards (0 for a row removed).
+    static QHash<int, int> MudarEstoqueEspera(const QList<TMudancaEstoque>& pMudancas, const QDateTime& pAgora);
+    static QHash<int, int> MudarEstoqueCrossDocking(const QList<TMudancaEstoque>& pMudancas);
     static void MudarEstoqueProducao(const QList<TMudancaEstoque>& pMudancas, const QDateTime& pAgora);
     static void MudarEstoqueSegregado(const QList<TMudancaEstoque>& pMudancas);
     // What the lots hold afterwards (segregated: every reason together); a
     // lot without a row holds 0.
-    static QHash<int, int> QtdEspera(const QList<int>& pLotes);
-    static QHash<int, int> QtdCrossDocking(const QList<int>& pLotes);
     static QHash<int, int> QtdSegregado(const QList<int>& pLotes);
     struct TLinhaMovimento {
         int Usuario = 0, Lote = 0, EnderecoDestino = 0, Quantidade = 0, FinalOrigem = 0, FinalDestino = 0, Tipo = 0;

@@ -839,12 +839,14 @@ void TEntrada::Salvar(THistorico& pHistorico)
         // the same receipt waits here and then finds it closed, and no count
         // can change the tally while it is moved.
         GarantirAberta();
-        if (TipoConferencia(*Tipo()) != kNaoConferida && TemDivergencia())
+        // Read once under the lock: the check and the closing see the same list.
+        const TDataPacket produtos = ListarProdutos();
+        if (TipoConferencia(*Tipo()) != kNaoConferida && TemDivergencia(produtos))
             throw EErro(kDivergencia);
         // Their units would enter stock and, without a reason to leave under, stay there.
         if (TdmEntrada::TemMotivoInexistente(FCodigo))
             throw EErro(kMotivoInexistente);
-        SalvarProdutos(usuario);
+        SalvarProdutos(usuario, produtos);
         SalvarEntrada(usuario);
         LimparLotesValidadeMinima();
         LimparConferencia();
@@ -862,7 +864,11 @@ void TEntrada::Salvar(THistorico& pHistorico)
 
 bool TEntrada::TemDivergencia() const
 {
-    const TDataPacket produtos = ListarProdutos();
+    return TemDivergencia(ListarProdutos());
+}
+
+bool TEntrada::TemDivergencia(const TDataPacket& produtos)
+{
     for (int i = 0; i < produtos.RecordCount(); ++i)
         if (produtos.Valor(i, QStringLiteral("qtDivergente")).toLongLong() != 0)
             return true;
@@ -903,12 +909,11 @@ void TEntrada::ValidarDados()
     }
 }
 
-void TEntrada::SalvarProdutos(int pCodigoUsuario)
+void TEntrada::SalvarProdutos(int pCodigoUsuario, const TDataPacket& produtos)
 {
     const TEntradaTipo& tipo = *Tipo();
     const int estoque = tipo.Estoque().Codigo();
     const bool automatica = TipoConferencia(tipo) == kNaoConferida;
-    const TDataPacket produtos = ListarProdutos();
 
     // A counted receipt's tally does not change during the closing: its three
     // lists are read once for every product. The automatic tally changes each
@@ -984,8 +989,12 @@ void TEntrada::SalvarProdutos(int pCodigoUsuario)
     GravarMovimentos(movimentos);
     // The final tally of every product at once, after all movements.
     TdmEntrada::SalvarLote(FCodigo);
-    TdmEntrada::SalvarSegregado(FCodigo);
-    TdmEntrada::SalvarDevolucao(FCodigo);
+    // A counted receipt without segregated (or returned) rows, working or
+    // final, has nothing of them to copy or replace.
+    if (automatica || !segregadosEntrada.IsEmpty())
+        TdmEntrada::SalvarSegregado(FCodigo);
+    if (automatica || !devolvidosEntrada.IsEmpty())
+        TdmEntrada::SalvarDevolucao(FCodigo);
 }
 
 // Each lot enters with all its units, the segregated and returned ones too;
@@ -1111,10 +1120,11 @@ void TEntrada::GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovime
                 lista.append({0, it.key(), 0, it.value()});
             return lista;
         };
+        QHash<int, int> qtEspera, qtCross;
         if (!espera.isEmpty())
-            TdmEntrada::MudarEstoqueEspera(porLote(espera), agora);
+            qtEspera = TdmEntrada::MudarEstoqueEspera(porLote(espera), agora);
         if (!cross.isEmpty())
-            TdmEntrada::MudarEstoqueCrossDocking(porLote(cross));
+            qtCross = TdmEntrada::MudarEstoqueCrossDocking(porLote(cross));
         if (!producao.isEmpty()) {
             lista.clear();
             for (auto it = producao.cbegin(); it != producao.cend(); ++it)
@@ -1135,8 +1145,6 @@ void TEntrada::GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovime
         // What each stock holds at the end, then after each movement, from
         // the last one back. The address stock of the picking state is not
         // one a movement row reports (0).
-        QHash<int, int> qtEspera = espera.isEmpty() ? QHash<int, int>() : TdmEntrada::QtdEspera(espera.keys());
-        QHash<int, int> qtCross = cross.isEmpty() ? QHash<int, int>() : TdmEntrada::QtdCrossDocking(cross.keys());
         QHash<int, int> qtSegregado =
             lotesSegregados.isEmpty() ? QHash<int, int>() : TdmEntrada::QtdSegregado(lotesSegregados);
         auto saldo = [&](int estoque, int lote) -> int* {

@@ -345,12 +345,13 @@ private:
     };
     void ValidarDados();
     bool TemDivergencia() const;
+    static bool TemDivergencia(const TDataPacket& pProdutos);
     // Rows of one product in a tally list.
     struct TLinhasProduto {
         const TDataPacket* Lista = nullptr;
         QList<int> Linhas;
     };
-    void SalvarProdutos(int pCodigoUsuario);
+    void SalvarProdutos(int pCodigoUsuario, const TDataPacket& pProdutos);
     // Posts the closing's movements in their order, every lot at once.
     static void GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovimentos);
     void SalvarLote(int pCodigoUsuario, const TLinhasProduto& pLotes, const TPicking& pPicking,

@@ -283,6 +283,38 @@ TEST_P(EntradaFechamentoEstoqueTeste, CadaMovimentoTrazOsSaldosLogoAposEle)
     }
 }
 
+// The movements' texts reach their rows as they are, whatever characters the
+// picking address's name holds.
+TEST_P(EntradaFechamentoEstoqueTeste, TextoDoEnderecoChegaIntactoAoMovimento)
+{
+    const QString nome = QStringLiteral("0\"1'\\2, [3]");
+    Cnt().Executar("UPDATE tbEndereco SET nmEndereco = :n WHERE cdEndereco = 7", {{"n", nome}});
+    auto e = Carregar(5006);
+    e->ConferirLote(1002, 3, 2, 12, taSomar, 0);
+    e->ConferirLote(1009, 14, 2, 6, taSomar, 0);
+    e->ConferirLote(1011, 17, 2, 9, taSomar, 0);
+    e->ConferirDevolucao(1011, 17, 2, 2, 1, taSomar);
+    Fechar(*e);
+    const QStringList movimentos = Movimentos();
+    ASSERT_EQ(movimentos.size(), 4);
+    EXPECT_EQ(movimentos[2], QStringLiteral("17:1:10:Entrada n.: 5006>Picking(Dev Loja) ") + nome + QStringLiteral(":7"));
+    EXPECT_EQ(movimentos[3], QStringLiteral("17:3:1:Picking (Dev Loja) ") + nome + QStringLiteral(">Devolução:7"));
+}
+
+// A lot returned whole leaves no address stock row behind, and the other
+// lots' rows stay.
+TEST_P(EntradaFechamentoEstoqueTeste, LoteDevolvidoInteiroNaoDeixaEstoqueNoEndereco)
+{
+    auto e = Carregar(5006);
+    e->ConferirDevolucao(1002, 3, 2, 2, 12, taSomar);
+    e->ConferirLote(1009, 14, 2, 6, taSomar, 0);
+    e->ConferirLote(1011, 17, 2, 10, taSomar, 0);
+    Fechar(*e);
+    ConferirEstoques({{"SELECT qtLote FROM tbEstoqueProducao WHERE cdLote = 3 AND cdEndereco = 3", std::nullopt},
+                      {"SELECT qtLote FROM tbEstoqueProducao WHERE cdLote = 14 AND cdEndereco = 6", 14},
+                      {"SELECT qtLote FROM tbEstoqueProducao WHERE cdLote = 17 AND cdEndereco = 7", 15}});
+}
+
 // The file log keeps the two entries of every movement, in the movements' order.
 TEST_P(EntradaFechamentoEstoqueTeste, LogTrazAsEntradasDeCadaMovimento)
 {
