@@ -98,7 +98,7 @@ TEST_P(EsquemaTeste, DemonstracaoCoerente)
 TEST_P(EsquemaTeste, BancoDaVersaoAnteriorGanhaOsIndicesUmaVez)
 {
     const QStringList indices{QStringLiteral("ixEntradaLoteInicio"), QStringLiteral("ixEntradaLoteConfIni"),
-                              QStringLiteral("ixEntradaConferenciaLoteInicio")};
+                              QStringLiteral("ixEntradaConferenciaLoteInicio"), QStringLiteral("ixLoteProdutoNomeMaiusculo")};
     auto existe = [&](const QString& indice) {
         return Contar(EhSQLite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = :n")
                                  : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = LOWER(:n)"),
@@ -109,8 +109,16 @@ TEST_P(EsquemaTeste, BancoDaVersaoAnteriorGanhaOsIndicesUmaVez)
         EXPECT_TRUE(existe(i)) << qPrintable(i) << " no esquema novo";
     EXPECT_FALSE(TCriadorBanco::Atualizar(Cnt()));
 
+    const QString divergentes = QStringLiteral("SELECT cdEntrada, cdProduto, nmLote, qtNotaFiscal, qtRecebida "
+                                               "FROM vwEntradaLotesDivergentes ORDER BY cdEntrada, cdProduto, nmLote");
+    const TDataPacket antes = Cnt().Consultar(divergentes);
+    ASSERT_FALSE(antes.IsEmpty());
+
     for (const QString& i : indices)
         Cnt().ExecutarScript(QStringLiteral("DROP INDEX ") + i);
+    // The earlier definition of the view is replaced by the current one.
+    Cnt().ExecutarScript(QStringLiteral("DROP VIEW vwEntradaLotesDivergentes"));
+    Cnt().ExecutarScript(QStringLiteral("CREATE VIEW vwEntradaLotesDivergentes AS SELECT 1 AS cdEntrada"));
     Cnt().Executar(QStringLiteral("DELETE FROM tbVersaoBanco WHERE nrVersao > 1"));
     ASSERT_EQ(TCriadorBanco::Versao(Cnt()), 1);
 
@@ -118,6 +126,7 @@ TEST_P(EsquemaTeste, BancoDaVersaoAnteriorGanhaOsIndicesUmaVez)
     EXPECT_EQ(TCriadorBanco::Versao(Cnt()), TCriadorBanco::VersaoAtual());
     for (const QString& i : indices)
         EXPECT_TRUE(existe(i)) << qPrintable(i) << " criado pela atualização";
+    EXPECT_EQ(Cnt().Consultar(divergentes).Linhas(), antes.Linhas()) << "a visão é recriada pela atualização";
     EXPECT_FALSE(TCriadorBanco::Atualizar(Cnt()));
     // The demo data answers as before.
     EXPECT_GE(Contar(QStringLiteral("SELECT COUNT(*) FROM tbEntradaLote WHERE DtConfIni >= :d"),
