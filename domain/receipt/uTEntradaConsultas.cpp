@@ -14,9 +14,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <vector>
 
 namespace {
 using TDm = TdmEntradaConsultas;
@@ -164,37 +166,45 @@ struct TDiaEficiencia {
 // before it and not closed before it. Days without lines are left out.
 QList<TDiaEficiencia> EficienciaPorDia(const TPeriodo& periodo)
 {
-    struct TLinha {
-        int Entrada;
+    // Every line of a receipt shares the receipt's entry and closing days:
+    // the lines are summed per receipt first, then each day walks the receipts.
+    struct TNota {
         QDate Entrou, Fechou;
-        qint64 Qt, Embalagem;
+        qint64 Volumes = 0, Unidades = 0;
     };
     const TDataPacket p = TDm::RelatorioEficiencia(periodo);
-    QList<TLinha> linhas;
-    for (const auto& l : p.Linhas())
-        linhas << TLinha{l[0].toInt(), DiaDe(l[1]), DiaDe(l[2]), l[3].toLongLong(), l[4].toLongLong()};
+    std::vector<TNota> notas;
+    QHash<int, qsizetype> indice;
+    for (const auto& l : p.Linhas()) {
+        const int entrada = l[0].toInt();
+        auto it = indice.constFind(entrada);
+        if (it == indice.cend()) {
+            it = indice.insert(entrada, static_cast<qsizetype>(notas.size()));
+            notas.push_back(TNota{DiaDe(l[1]), DiaDe(l[2])});
+        }
+        TNota& n = notas[static_cast<size_t>(*it)];
+        const qint64 qt = l[3].toLongLong();
+        n.Volumes += Caixas(qt, l[4].toLongLong());
+        n.Unidades += qt;
+    }
 
     QList<TDiaEficiencia> dias;
     for (QDate d = periodo.Inicio; d <= periodo.Fim; d = d.addDays(1)) {
         TDiaEficiencia r{d};
-        QSet<int> notas, notasConf;
-        for (const TLinha& l : linhas) {
-            if (l.Entrou > d || (l.Fechou.isValid() && l.Fechou < d))
+        for (const TNota& n : notas) {
+            if (n.Entrou > d || (n.Fechou.isValid() && n.Fechou < d))
                 continue;
-            const bool fechouHoje = l.Fechou == d;
-            notas.insert(l.Entrada);
-            r.Volumes += Caixas(l.Qt, l.Embalagem);
-            r.Unidades += l.Qt;
-            if (fechouHoje) {
-                notasConf.insert(l.Entrada);
-                r.VolumesConf += Caixas(l.Qt, l.Embalagem);
-                r.UnidadesConf += l.Qt;
+            ++r.Notas;
+            r.Volumes += n.Volumes;
+            r.Unidades += n.Unidades;
+            if (n.Fechou == d) {
+                ++r.NotasConf;
+                r.VolumesConf += n.Volumes;
+                r.UnidadesConf += n.Unidades;
             }
         }
-        if (notas.isEmpty())
+        if (r.Notas == 0)
             continue;
-        r.Notas = notas.size();
-        r.NotasConf = notasConf.size();
         dias << r;
     }
     return dias;
