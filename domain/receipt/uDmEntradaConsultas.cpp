@@ -698,19 +698,27 @@ const QString TdmEntradaConsultas::qryRelatorioValidadeMinima = QStringLiteral(
 namespace {
 QString SqlDesempenho(const QString& filtroPeriodo)
 {
-    // Summed per user and product first: the product's sector is then looked up once per pair.
-    return QStringLiteral("SELECT g.cdUsuario AS CdUsuario, u.nmUsuario AS NmUsuario, p.cdEnderecoSetor AS CdEnderecoSetor, "
-                          "p.nmEnderecoSetor AS NmEnderecoSetor, SUM(g.qtEntrada) AS QtEntrada "
-                          "FROM (SELECT el.cdUsuario, l.cdProduto, SUM(el.qtEntrada) AS qtEntrada "
+    // Summed per user and picking address first, read from the tally rows of
+    // the period (CROSS JOIN keeps them first on SQLite, which would otherwise
+    // walk every closed receipt); the address's sector is then looked up once
+    // per pair. A product without a picking address falls in sector 0 "".
+    return QStringLiteral("SELECT g.cdUsuario AS CdUsuario, u.nmUsuario AS NmUsuario, "
+                          "COALESCE(ende.cdEnderecoSetor, 0) AS CdEnderecoSetor, "
+                          "COALESCE(setr.nmEnderecoSetor, '') AS NmEnderecoSetor, SUM(g.qtEntrada) AS QtEntrada "
+                          "FROM (SELECT el.cdUsuario, prd.cdEndereco, SUM(el.qtEntrada) AS qtEntrada "
                           "      FROM tbEntradaLote el "
-                          "      JOIN tbEntrada e ON e.cdEntrada = el.cdEntrada "
-                          "      JOIN tbLote l ON l.cdLote = el.cdLote "
-                          "      WHERE e.cdEntradaStatus = 2 AND %1 "
-                          "      GROUP BY el.cdUsuario, l.cdProduto) g "
-                          "JOIN vwProduto p ON p.cdProduto = g.cdProduto "
+                          "      CROSS JOIN tbEntrada e "
+                          "      CROSS JOIN tbLote l "
+                          "      CROSS JOIN tbProduto prd "
+                          "      WHERE e.cdEntrada = el.cdEntrada AND l.cdLote = el.cdLote "
+                          "      AND prd.cdProduto = l.cdProduto AND e.cdEntradaStatus = 2 AND %1 "
+                          "      GROUP BY el.cdUsuario, prd.cdEndereco) g "
+                          "LEFT JOIN tbEndereco ende ON ende.cdEndereco = g.cdEndereco "
+                          "LEFT JOIN tbEnderecoSetor setr ON setr.cdEnderecoSetor = ende.cdEnderecoSetor "
                           "LEFT JOIN tbUsuario u ON u.cdUsuario = g.cdUsuario "
-                          "GROUP BY g.cdUsuario, u.nmUsuario, p.cdEnderecoSetor, p.nmEnderecoSetor "
-                          "ORDER BY u.nmUsuario, g.cdUsuario, p.cdEnderecoSetor")
+                          "GROUP BY g.cdUsuario, u.nmUsuario, COALESCE(ende.cdEnderecoSetor, 0), "
+                          "COALESCE(setr.nmEnderecoSetor, '') "
+                          "ORDER BY u.nmUsuario, g.cdUsuario, COALESCE(ende.cdEnderecoSetor, 0)")
         .arg(filtroPeriodo);
 }
 }  // namespace
