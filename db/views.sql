@@ -91,10 +91,11 @@ FROM (
     -- Lot names match ignoring letter case, as every other lot match does: a
     -- lot invoiced "cd2605" and counted "CD2605" is one lot. It shows under
     -- the invoice's spelling (the counted one when it was not invoiced).
-    -- Every table is read by receipt straight from its own index, so that a
-    -- report of one receipt or period reads only that receipt's rows: the
-    -- keys are gathered with UNION ALL (a filter on the receipt reaches each
-    -- part), each part leaving out the keys an earlier part already gave.
+{{SQLITE}}
+    -- SQLite carries a filter on the receipt into the parts of a UNION ALL
+    -- but not through a grouping: the keys are gathered with UNION ALL, each
+    -- part leaving out the keys an earlier part already gave, and every sum
+    -- is read by receipt straight from its table's index.
     SELECT chv.cdEntrada,
            chv.cdProduto,
            COALESCE((SELECT MIN(epl.nmLote)
@@ -211,6 +212,40 @@ FROM (
                AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaDevolucao x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
                                 WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
            ) chv
+{{/SQLITE}}
+{{POSTGRESQL}}
+    -- The invoiced and the tallied rows are summed together per receipt,
+    -- product and lot; the server carries a filter on the receipt into each part.
+    SELECT k.cdEntrada,
+           k.cdProduto,
+           COALESCE(MIN(k.nmLoteNota),
+                    (SELECT MIN(ll.nmLote)
+                       FROM tbLote ll
+                      WHERE ll.cdProduto = k.cdProduto
+                        AND UPPER(ll.nmLote) = k.chLote)) AS nmLote,
+           COALESCE(SUM(k.qtNota), 0) AS qtNotaFiscal,
+           COALESCE(SUM(k.qtTally), 0) AS qtRecebida
+      FROM (SELECT epl.cdEntrada, epl.cdProduto, UPPER(epl.nmLote) AS chLote, epl.nmLote AS nmLoteNota,
+                   epl.qtNotaFiscal AS qtNota, CAST(NULL AS INTEGER) AS qtTally
+              FROM tbEntradaProdutoLote epl
+            UNION ALL
+            SELECT q.cdEntrada, lq.cdProduto, UPPER(lq.nmLote), NULL, NULL, q.qt
+              FROM (SELECT c.cdEntrada, c.cdLote, c.qtEntrada AS qt FROM tbEntradaLote c
+                    UNION ALL
+                    SELECT c.cdEntrada, c.cdLote, c.qtEntrada FROM tbEntradaConferenciaLote c
+                    UNION ALL
+                    SELECT c.cdEntrada, c.cdLote, c.qtSegregada FROM tbEntradaSegregado c
+                    UNION ALL
+                    SELECT c.cdEntrada, c.cdLote, c.qtSegregada FROM tbEntradaConferenciaSegregado c
+                    UNION ALL
+                    SELECT c.cdEntrada, c.cdLote, c.qtDevolvida FROM tbEntradaDevolucao c
+                    UNION ALL
+                    SELECT c.cdEntrada, c.cdLote, c.qtDevolvida FROM tbEntradaConferenciaDevolucao c
+                   ) q
+              JOIN tbLote lq ON lq.cdLote = q.cdLote
+           ) k
+     GROUP BY k.cdEntrada, k.cdProduto, k.chLote
+{{/POSTGRESQL}}
 ) lts
 JOIN tbEntrada ent ON ent.cdEntrada = lts.cdEntrada
 JOIN tbEntradaTipo tpo ON tpo.cdEntradaTipo = ent.cdEntradaTipo

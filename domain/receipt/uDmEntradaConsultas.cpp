@@ -156,14 +156,16 @@ QString SqlMesSetor(const QString& tabela, const QString& quantidade)
     return QStringLiteral("SELECT CASE WHEN p.cdEnderecoSetor = 0 OR p.nmEnderecoSetor = '' "
                           "THEN 'Não endereçado' ELSE p.nmEnderecoSetor END AS nmEnderecoSetor, "
                           "SUM(r.%2) AS %2 "
-                          "FROM %1 r "
-                          "JOIN tbEntrada e ON e.cdEntrada = r.cdEntrada "
-                          "JOIN tbLote l ON l.cdLote = r.cdLote "
-                          "JOIN vwProduto p ON p.cdProduto = l.cdProduto "
-                          "WHERE ")
+                          "FROM (SELECT t.cdLote, SUM(t.%2) AS %2 "
+                          "      FROM %1 t "
+                          "      JOIN tbEntrada e ON e.cdEntrada = t.cdEntrada "
+                          "      WHERE ")
                .arg(tabela, quantidade) +
            FiltroPainel() +
-           QStringLiteral(" GROUP BY p.cdEnderecoSetor, p.nmEnderecoSetor ORDER BY 1");
+           QStringLiteral("      GROUP BY t.cdLote) r "
+                          "JOIN tbLote l ON l.cdLote = r.cdLote "
+                          "JOIN vwProduto p ON p.cdProduto = l.cdProduto "
+                          "GROUP BY p.cdEnderecoSetor, p.nmEnderecoSetor ORDER BY 1");
 }
 
 QString Texto(const QString& s)
@@ -488,11 +490,13 @@ const QString TdmEntradaConsultas::qryDhsDevolucaoMesSetor =
 
 const QString TdmEntradaConsultas::qryDhsEntrPorSetor = QStringLiteral(
     "SELECT p.nmEnderecoSetor AS NmEnderecoSetor, SUM(el.qtEntrada) AS QtEntra "
-    "FROM tbEntradaLote el "
-    "JOIN tbEntrada e ON e.cdEntrada = el.cdEntrada "
+    "FROM (SELECT t.cdLote, SUM(t.qtEntrada) AS qtEntrada "
+    "      FROM tbEntradaLote t "
+    "      JOIN tbEntrada e ON e.cdEntrada = t.cdEntrada "
+    "      WHERE e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim "
+    "      GROUP BY t.cdLote) el "
     "JOIN tbLote l ON l.cdLote = el.cdLote "
     "JOIN vwProduto p ON p.cdProduto = l.cdProduto "
-    "WHERE e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim "
     "GROUP BY p.cdEnderecoSetor, p.nmEnderecoSetor");
 
 TDataPacket TdmEntradaConsultas::DshEntrada01(int pCdEntrada, const TPeriodo& pFechamento)

@@ -52,6 +52,29 @@ TEST_P(EsquemaTeste, VisoesRespondemComAsColunasLidasPeloPrograma)
         << "a área de espera existe e toda movimentação a encontra";
 }
 
+// A schema text written differently per engine keeps only the connection's
+// own engine's part, across lines.
+TEST_P(EsquemaTeste, BlocosDeUmMotorSoChegamAEsseMotor)
+{
+    const QString proprio = EhSQLite() ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
+    const QString outro = EhSQLite() ? QStringLiteral("POSTGRESQL") : QStringLiteral("SQLITE");
+    struct TCaso {
+        QString texto, esperado;
+    };
+    const std::vector<TCaso> casos = {
+        {QStringLiteral("SELECT {{%1}}1{{/%1}}{{%2}}2{{/%2}}").arg(proprio, outro), QStringLiteral("SELECT 1")},
+        {QStringLiteral("SELECT {{%2}}\n2;\n{{/%2}}{{%1}}\n1\n{{/%1}} AS x").arg(proprio, outro),
+         QStringLiteral("SELECT \n1\n AS x")},
+        {QStringLiteral("{{%1}}a{{/%1}}b{{%1}}c{{/%1}}").arg(outro), QStringLiteral("b")},
+        {QStringLiteral("sem blocos"), QStringLiteral("sem blocos")},
+    };
+    for (const TCaso& c : casos)
+        EXPECT_EQ(Cnt().Dialeto().SubstituirTokens(c.texto), c.esperado) << qPrintable(c.texto);
+    Cnt().ExecutarScript(QStringLiteral("CREATE VIEW vwBlocoTeste AS SELECT {{%1}}1{{/%1}}{{%2}}2{{/%2}} AS n")
+                             .arg(proprio, outro));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT n FROM vwBlocoTeste")), 1);
+}
+
 TEST_P(EsquemaTeste, GatilhoCarimbaAChegadaSoComOParametroLigado)
 {
     const QString chegada = QStringLiteral("SELECT COUNT(*) FROM tbEntrada WHERE cdEntrada = :pCd AND DtChegadaCarga IS NOT NULL "
