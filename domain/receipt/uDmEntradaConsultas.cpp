@@ -497,7 +497,8 @@ const QString TdmEntradaConsultas::qryDhsEntrPorSetor = QStringLiteral(
     "      GROUP BY t.cdLote) el "
     "JOIN tbLote l ON l.cdLote = el.cdLote "
     "JOIN vwProduto p ON p.cdProduto = l.cdProduto "
-    "GROUP BY p.cdEnderecoSetor, p.nmEnderecoSetor");
+    "GROUP BY p.cdEnderecoSetor, p.nmEnderecoSetor "
+    "ORDER BY p.cdEnderecoSetor, p.nmEnderecoSetor");
 
 TDataPacket TdmEntradaConsultas::DshEntrada01(int pCdEntrada, const TPeriodo& pFechamento)
 {
