@@ -541,15 +541,19 @@ TDataPacket TdmEntradaConsultas::DhsEntrPorSetor(const QDate& pIni, const QDate&
 
 // ---- Analytical reports -----------------------------------------------------------
 
-const QString TdmEntradaConsultas::qryRelatorioEficiencia = QStringLiteral(
-    "SELECT e.cdEntrada, e.dtEntrada, CASE WHEN e.cdEntradaStatus = 2 THEN e.dtConferencia END AS dtConferencia, "
-    "ep.qtNotaFiscal, p.Embalagem "
-    "FROM tbEntrada e "
-    "JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada "
-    "JOIN tbProduto p ON p.cdProduto = ep.cdProduto "
-    "WHERE (e.cdEntradaStatus = 1 AND e.dtEntrada < :pDtFim) "
-    "OR (e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim) "
-    "ORDER BY e.cdEntrada");
+// Per receipt: its units and boxes (each line's boxes rounded up on its own).
+const QString TdmEntradaConsultas::qryRelatorioEficiencia =
+    QStringLiteral("SELECT e.cdEntrada, e.dtEntrada, CASE WHEN e.cdEntradaStatus = 2 THEN e.dtConferencia END AS dtConferencia, "
+                   "SUM(ep.qtNotaFiscal) AS qtUnidades, SUM(") +
+    Caixas(QStringLiteral("ep.qtNotaFiscal"), QStringLiteral("p.Embalagem")) +
+    QStringLiteral(") AS qtCaixas "
+                   "FROM tbEntrada e "
+                   "JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada "
+                   "JOIN tbProduto p ON p.cdProduto = ep.cdProduto "
+                   "WHERE (e.cdEntradaStatus = 1 AND e.dtEntrada < :pDtFim) "
+                   "OR (e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim) "
+                   "GROUP BY e.cdEntrada, e.dtEntrada, e.cdEntradaStatus, e.dtConferencia "
+                   "ORDER BY e.cdEntrada");
 
 const QString TdmEntradaConsultas::qryRelatorioEficienciaPeriodo = QStringLiteral(
     "SELECT e.cdEntrada, e.dtEntrada, CASE WHEN e.cdEntradaStatus = 2 THEN e.dtConferencia END AS dtConferencia, "
@@ -749,8 +753,8 @@ TParams Limites(const TPeriodo& p)
 TDataPacket TdmEntradaConsultas::RelatorioEficiencia(const TPeriodo& pPeriodo)
 {
     return Consultar(qryRelatorioEficiencia, Limites(pPeriodo),
-                     {Int("cdEntrada"), Momento("dtEntrada"), Momento("dtConferencia"), Int("qtNotaFiscal"),
-                      Int("Embalagem")});
+                     {Int("cdEntrada"), Momento("dtEntrada"), Momento("dtConferencia"), Big("qtUnidades"),
+                      Big("qtCaixas")});
 }
 
 TDataPacket TdmEntradaConsultas::RelatorioEficienciaPeriodo(const TPeriodo& pPeriodo)

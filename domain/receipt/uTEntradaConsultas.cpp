@@ -14,7 +14,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <algorithm>
@@ -134,14 +133,6 @@ QDate DiaDe(const QVariant& momento)
     return momento.isNull() ? QDate() : momento.toDateTime().date();
 }
 
-// Boxes of a quantity: whole boxes plus one for a remainder; none without packaging.
-qint64 Caixas(qint64 qt, qint64 embalagem)
-{
-    if (embalagem <= 0)
-        return 0;
-    return qt / embalagem + (qt % embalagem > 0 ? 1 : 0);
-}
-
 // Share of the counted units with two decimals, halves rounded up; 0
 // without units.
 QString Percentual(qint64 parte, qint64 todo)
@@ -162,31 +153,19 @@ struct TDiaEficiencia {
     qint64 Notas = 0, NotasConf = 0, Volumes = 0, VolumesConf = 0, Unidades = 0, UnidadesConf = 0;
 };
 
-// Each day of the period with the lines still open that day: entered on or
-// before it and not closed before it. Days without lines are left out.
+// Each day of the period with the receipts still open that day: entered on or
+// before it and not closed before it. Days without receipts are left out.
 QList<TDiaEficiencia> EficienciaPorDia(const TPeriodo& periodo)
 {
-    // Every line of a receipt shares the receipt's entry and closing days:
-    // the lines are summed per receipt first, then each day walks the receipts.
     struct TNota {
         QDate Entrou, Fechou;
         qint64 Volumes = 0, Unidades = 0;
     };
     const TDataPacket p = TDm::RelatorioEficiencia(periodo);
     std::vector<TNota> notas;
-    QHash<int, qsizetype> indice;
-    for (const auto& l : p.Linhas()) {
-        const int entrada = l[0].toInt();
-        auto it = indice.constFind(entrada);
-        if (it == indice.cend()) {
-            it = indice.insert(entrada, static_cast<qsizetype>(notas.size()));
-            notas.push_back(TNota{DiaDe(l[1]), DiaDe(l[2])});
-        }
-        TNota& n = notas[static_cast<size_t>(*it)];
-        const qint64 qt = l[3].toLongLong();
-        n.Volumes += Caixas(qt, l[4].toLongLong());
-        n.Unidades += qt;
-    }
+    notas.reserve(static_cast<size_t>(p.RecordCount()));
+    for (const auto& l : p.Linhas())
+        notas.push_back(TNota{DiaDe(l[1]), DiaDe(l[2]), l[4].toLongLong(), l[3].toLongLong()});
 
     QList<TDiaEficiencia> dias;
     for (QDate d = periodo.Inicio; d <= periodo.Fim; d = d.addDays(1)) {
