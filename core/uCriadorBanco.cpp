@@ -125,7 +125,22 @@ struct TPassoVersao {
     int Versao;
     const char* Descricao;
     std::vector<const char*> Comandos;
+    // Views re-created as views.sql defines them now.
+    std::vector<const char*> Visoes = {};
 };
+
+// The statement of views.sql that creates the view: from its CREATE VIEW to
+// the semicolon that ends a line.
+QString DefinicaoDaVisao(const QString& nome)
+{
+    static const QString script = TCriadorBanco::LerRecurso(QStringLiteral("views.sql"));
+    const QRegularExpression re(QStringLiteral("CREATE\\s+VIEW\\s+%1\\s+AS\\b.*?;[ \\t]*(?:\\r?\\n|$)").arg(nome),
+                                QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = re.match(script);
+    if (!m.hasMatch())
+        throw EErro(QStringLiteral("Visão %1 não encontrada no esquema.").arg(nome));
+    return m.captured(0);
+}
 
 const std::vector<TPassoVersao>& Passos()
 {
@@ -136,6 +151,10 @@ const std::vector<TPassoVersao>& Passos()
           "CREATE INDEX IF NOT EXISTS ixEntradaLoteConfIni ON tbEntradaLote (DtConfIni)",
           "CREATE INDEX IF NOT EXISTS ixEntradaConferenciaLoteInicio "
           "ON tbEntradaConferenciaLote (cdEntrada, DtConfIni, HrInicio)"}},
+        {3,
+         "Lotes divergentes lidos por entrada",
+         {"CREATE INDEX IF NOT EXISTS ixLoteProdutoNomeMaiusculo ON tbLote (cdProduto, UPPER(nmLote))"},
+         {"vwEntradaLotesDivergentes"}},
     };
     return passos;
 }
@@ -167,6 +186,11 @@ bool TCriadorBanco::Atualizar(TConexao& conexao)
             // Definitions are not prepared statements on the server: run as a script.
             for (const char* comando : passo.Comandos)
                 conexao.ExecutarScript(QString::fromUtf8(comando));
+            for (const char* visao : passo.Visoes) {
+                const QString nome = QString::fromUtf8(visao);
+                conexao.ExecutarScript(QStringLiteral("DROP VIEW IF EXISTS ") + nome);
+                conexao.ExecutarScript(DefinicaoDaVisao(nome));
+            }
             conexao.Executar(QStringLiteral("INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao) "
                                             "VALUES (:pVersao, CURRENT_TIMESTAMP, :pDescricao)"),
                              {{QStringLiteral("pVersao"), passo.Versao},

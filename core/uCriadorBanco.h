@@ -20,9 +20,9 @@ public:
     // The schema version recorded in the database; 0 when none is.
     static int Versao(TConexao& conexao);
     // Brings a database created by an earlier version to the current schema
-    // (indexes the reports need, then fresh planner statistics). Runs only what
-    // is missing; a database already current is left untouched. Returns true
-    // when something was applied.
+    // (indexes and view definitions the reports need, then fresh planner
+    // statistics). Runs only what is missing; a database already current is
+    // left untouched. Returns true when something was applied.
     static bool Atualizar(TConexao& conexao);
     // The schema version this program creates and upgrades to.
     static int VersaoAtual();

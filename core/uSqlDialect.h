@@ -43,7 +43,8 @@ public:
     virtual QString DescricaoServidor(const TConfiguracaoConexao& c) const = 0;
     // Replaces the schema files' tokens: types ({{IDENTITY}}, {{DATE}} ...),
     // {{HEX:...}} literals and {{HOJE_MAIS_MESES(expr)}} (today plus expr
-    // months, as a date; null when expr is null).
+    // months, as a date; null when expr is null), and keeps only this engine's
+    // {{SQLITE}}...{{/SQLITE}} / {{POSTGRESQL}}...{{/POSTGRESQL}} blocks.
     virtual QString SubstituirTokens(QString script) const = 0;
     // Statements run once on every new connection: the session's settings.
     virtual QStringList SqlPreparoSessao() const = 0;

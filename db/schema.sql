@@ -30,6 +30,8 @@ VALUES (1, CURRENT_TIMESTAMP, 'Estrutura inicial do recebimento');
 -- A database of an earlier version gets what the later ones add at start-up (TCriadorBanco::Atualizar).
 INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
 VALUES (2, CURRENT_TIMESTAMP, 'Índices dos relatórios do recebimento');
+INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
+VALUES (3, CURRENT_TIMESTAMP, 'Lotes divergentes lidos por entrada');
 
 -- ---------------------------------------------------------------------------------------------
 -- Users, profiles, functions and modules
@@ -304,6 +306,9 @@ CREATE TABLE tbLote (
     dtVencimento  {{DATE}},
     CONSTRAINT uqLoteProdutoNome UNIQUE (cdProduto, nmLote)
 );
+
+-- Lots are matched by product and number ignoring letter case.
+CREATE INDEX ixLoteProdutoNomeMaiusculo ON tbLote (cdProduto, UPPER(nmLote));
 
 -- ---------------------------------------------------------------------------------------------
 -- Receipts (created by the ERP integration) and their tally

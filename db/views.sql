@@ -71,7 +71,7 @@ LEFT JOIN tbEnderecoTipo tpe ON tpe.CdEnderecoTipo = ende.cdEnderecoTipo;
 -- tally is not a final count yet.
 CREATE VIEW vwEntradaLotesDivergentes AS
 SELECT
-    ent.cdEntrada,
+    lts.cdEntrada,
     ent.dtEntrada,
     ent.nrNotaFiscal,
     ent.dtNotaFiscal,
@@ -80,7 +80,7 @@ SELECT
     tpo.nmEntradaTipo,
     ent.cdFornecedor,
     COALESCE(frn.nmFornecedor, '') AS nmFornecedor,
-    prd.cdProduto,
+    lts.cdProduto,
     prd.nmProduto,
     prd.cdEndereco,
     prd.nmEndereco,
@@ -91,6 +91,11 @@ FROM (
     -- Lot names match ignoring letter case, as every other lot match does: a
     -- lot invoiced "cd2605" and counted "CD2605" is one lot. It shows under
     -- the invoice's spelling (the counted one when it was not invoiced).
+{{SQLITE}}
+    -- SQLite carries a filter on the receipt into the parts of a UNION ALL
+    -- but not through a grouping: the keys are gathered with UNION ALL, each
+    -- part leaving out the keys an earlier part already gave, and every sum
+    -- is read by receipt straight from its table's index.
     SELECT chv.cdEntrada,
            chv.cdProduto,
            COALESCE((SELECT MIN(epl.nmLote)
@@ -107,35 +112,140 @@ FROM (
                       WHERE epl.cdEntrada = chv.cdEntrada
                         AND epl.cdProduto = chv.cdProduto
                         AND UPPER(epl.nmLote) = chv.chLote), 0) AS qtNotaFiscal,
-           COALESCE((SELECT SUM(q.qt)
-                       FROM (SELECT c.cdEntrada, c.cdLote, c.qtEntrada AS qt FROM tbEntradaLote c
-                             UNION ALL
-                             SELECT c.cdEntrada, c.cdLote, c.qtEntrada FROM tbEntradaConferenciaLote c
-                             UNION ALL
-                             SELECT c.cdEntrada, c.cdLote, c.qtSegregada FROM tbEntradaSegregado c
-                             UNION ALL
-                             SELECT c.cdEntrada, c.cdLote, c.qtSegregada FROM tbEntradaConferenciaSegregado c
-                             UNION ALL
-                             SELECT c.cdEntrada, c.cdLote, c.qtDevolvida FROM tbEntradaDevolucao c
-                             UNION ALL
-                             SELECT c.cdEntrada, c.cdLote, c.qtDevolvida FROM tbEntradaConferenciaDevolucao c
-                            ) q
-                       JOIN tbLote lq ON lq.cdLote = q.cdLote
-                      WHERE q.cdEntrada = chv.cdEntrada
-                        AND lq.cdProduto = chv.cdProduto
-                        AND UPPER(lq.nmLote) = chv.chLote), 0) AS qtRecebida
-      FROM (SELECT epl.cdEntrada, epl.cdProduto, UPPER(epl.nmLote) AS chLote
+           -- Everything tallied for the lot: counted, segregated and returned.
+           COALESCE((SELECT SUM(c.qtEntrada)
+                         FROM tbLote l
+                         JOIN tbEntradaLote c ON c.cdEntrada = chv.cdEntrada AND c.cdLote = l.cdLote
+                        WHERE l.cdProduto = chv.cdProduto
+                          AND UPPER(l.nmLote) = chv.chLote), 0)
+           + COALESCE((SELECT SUM(c.qtEntrada)
+                         FROM tbLote l
+                         JOIN tbEntradaConferenciaLote c ON c.cdEntrada = chv.cdEntrada AND c.cdLote = l.cdLote
+                        WHERE l.cdProduto = chv.cdProduto
+                          AND UPPER(l.nmLote) = chv.chLote), 0)
+           + COALESCE((SELECT SUM(c.qtSegregada)
+                         FROM tbLote l
+                         JOIN tbEntradaSegregado c ON c.cdEntrada = chv.cdEntrada AND c.cdLote = l.cdLote
+                        WHERE l.cdProduto = chv.cdProduto
+                          AND UPPER(l.nmLote) = chv.chLote), 0)
+           + COALESCE((SELECT SUM(c.qtSegregada)
+                         FROM tbLote l
+                         JOIN tbEntradaConferenciaSegregado c ON c.cdEntrada = chv.cdEntrada AND c.cdLote = l.cdLote
+                        WHERE l.cdProduto = chv.cdProduto
+                          AND UPPER(l.nmLote) = chv.chLote), 0)
+           + COALESCE((SELECT SUM(c.qtDevolvida)
+                         FROM tbLote l
+                         JOIN tbEntradaDevolucao c ON c.cdEntrada = chv.cdEntrada AND c.cdLote = l.cdLote
+                        WHERE l.cdProduto = chv.cdProduto
+                          AND UPPER(l.nmLote) = chv.chLote), 0)
+           + COALESCE((SELECT SUM(c.qtDevolvida)
+                         FROM tbLote l
+                         JOIN tbEntradaConferenciaDevolucao c ON c.cdEntrada = chv.cdEntrada AND c.cdLote = l.cdLote
+                        WHERE l.cdProduto = chv.cdProduto
+                          AND UPPER(l.nmLote) = chv.chLote), 0) AS qtRecebida
+      FROM (SELECT DISTINCT epl.cdEntrada, epl.cdProduto, UPPER(epl.nmLote) AS chLote
               FROM tbEntradaProdutoLote epl
-            UNION
-            SELECT t.cdEntrada, lt.cdProduto, UPPER(lt.nmLote)
-              FROM (SELECT cdEntrada, cdLote FROM tbEntradaLote
-                    UNION SELECT cdEntrada, cdLote FROM tbEntradaConferenciaLote
-                    UNION SELECT cdEntrada, cdLote FROM tbEntradaSegregado
-                    UNION SELECT cdEntrada, cdLote FROM tbEntradaConferenciaSegregado
-                    UNION SELECT cdEntrada, cdLote FROM tbEntradaDevolucao
-                    UNION SELECT cdEntrada, cdLote FROM tbEntradaConferenciaDevolucao) t
-              JOIN tbLote lt ON lt.cdLote = t.cdLote
+            UNION ALL
+            SELECT DISTINCT c.cdEntrada, l.cdProduto, UPPER(l.nmLote)
+              FROM tbEntradaLote c JOIN tbLote l ON l.cdLote = c.cdLote
+             WHERE NOT EXISTS (SELECT 1 FROM tbEntradaProdutoLote x
+                                WHERE x.cdEntrada = c.cdEntrada AND x.cdProduto = l.cdProduto
+                                  AND UPPER(x.nmLote) = UPPER(l.nmLote))
+            UNION ALL
+            SELECT DISTINCT c.cdEntrada, l.cdProduto, UPPER(l.nmLote)
+              FROM tbEntradaConferenciaLote c JOIN tbLote l ON l.cdLote = c.cdLote
+             WHERE NOT EXISTS (SELECT 1 FROM tbEntradaProdutoLote x
+                                WHERE x.cdEntrada = c.cdEntrada AND x.cdProduto = l.cdProduto
+                                  AND UPPER(x.nmLote) = UPPER(l.nmLote))
+               AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaLote x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
+                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+            UNION ALL
+            SELECT DISTINCT c.cdEntrada, l.cdProduto, UPPER(l.nmLote)
+              FROM tbEntradaSegregado c JOIN tbLote l ON l.cdLote = c.cdLote
+             WHERE NOT EXISTS (SELECT 1 FROM tbEntradaProdutoLote x
+                                WHERE x.cdEntrada = c.cdEntrada AND x.cdProduto = l.cdProduto
+                                  AND UPPER(x.nmLote) = UPPER(l.nmLote))
+               AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaLote x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
+                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+               AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaConferenciaLote x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
+                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+            UNION ALL
+            SELECT DISTINCT c.cdEntrada, l.cdProduto, UPPER(l.nmLote)
+              FROM tbEntradaConferenciaSegregado c JOIN tbLote l ON l.cdLote = c.cdLote
+             WHERE NOT EXISTS (SELECT 1 FROM tbEntradaProdutoLote x
+                                WHERE x.cdEntrada = c.cdEntrada AND x.cdProduto = l.cdProduto
+                                  AND UPPER(x.nmLote) = UPPER(l.nmLote))
+               AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaLote x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
+                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+               AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaConferenciaLote x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
+                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+               AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaSegregado x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
+                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+            UNION ALL
+            SELECT DISTINCT c.cdEntrada, l.cdProduto, UPPER(l.nmLote)
+              FROM tbEntradaDevolucao c JOIN tbLote l ON l.cdLote = c.cdLote
+             WHERE NOT EXISTS (SELECT 1 FROM tbEntradaProdutoLote x
+                                WHERE x.cdEntrada = c.cdEntrada AND x.cdProduto = l.cdProduto
+                                  AND UPPER(x.nmLote) = UPPER(l.nmLote))
+               AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaLote x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
+                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+               AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaConferenciaLote x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
+                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+               AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaSegregado x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
+                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+               AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaConferenciaSegregado x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
+                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+            UNION ALL
+            SELECT DISTINCT c.cdEntrada, l.cdProduto, UPPER(l.nmLote)
+              FROM tbEntradaConferenciaDevolucao c JOIN tbLote l ON l.cdLote = c.cdLote
+             WHERE NOT EXISTS (SELECT 1 FROM tbEntradaProdutoLote x
+                                WHERE x.cdEntrada = c.cdEntrada AND x.cdProduto = l.cdProduto
+                                  AND UPPER(x.nmLote) = UPPER(l.nmLote))
+               AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaLote x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
+                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+               AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaConferenciaLote x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
+                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+               AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaSegregado x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
+                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+               AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaConferenciaSegregado x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
+                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+               AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaDevolucao x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
+                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
            ) chv
+{{/SQLITE}}
+{{POSTGRESQL}}
+    -- The invoiced and the tallied rows are summed together per receipt,
+    -- product and lot; the server carries a filter on the receipt into each part.
+    SELECT k.cdEntrada,
+           k.cdProduto,
+           COALESCE(MIN(k.nmLoteNota),
+                    (SELECT MIN(ll.nmLote)
+                       FROM tbLote ll
+                      WHERE ll.cdProduto = k.cdProduto
+                        AND UPPER(ll.nmLote) = k.chLote)) AS nmLote,
+           COALESCE(SUM(k.qtNota), 0) AS qtNotaFiscal,
+           COALESCE(SUM(k.qtTally), 0) AS qtRecebida
+      FROM (SELECT epl.cdEntrada, epl.cdProduto, UPPER(epl.nmLote) AS chLote, epl.nmLote AS nmLoteNota,
+                   epl.qtNotaFiscal AS qtNota, CAST(NULL AS INTEGER) AS qtTally
+              FROM tbEntradaProdutoLote epl
+            UNION ALL
+            SELECT q.cdEntrada, lq.cdProduto, UPPER(lq.nmLote), NULL, NULL, q.qt
+              FROM (SELECT c.cdEntrada, c.cdLote, c.qtEntrada AS qt FROM tbEntradaLote c
+                    UNION ALL
+                    SELECT c.cdEntrada, c.cdLote, c.qtEntrada FROM tbEntradaConferenciaLote c
+                    UNION ALL
+                    SELECT c.cdEntrada, c.cdLote, c.qtSegregada FROM tbEntradaSegregado c
+                    UNION ALL
+                    SELECT c.cdEntrada, c.cdLote, c.qtSegregada FROM tbEntradaConferenciaSegregado c
+                    UNION ALL
+                    SELECT c.cdEntrada, c.cdLote, c.qtDevolvida FROM tbEntradaDevolucao c
+                    UNION ALL
+                    SELECT c.cdEntrada, c.cdLote, c.qtDevolvida FROM tbEntradaConferenciaDevolucao c
+                   ) q
+              JOIN tbLote lq ON lq.cdLote = q.cdLote
+           ) k
+     GROUP BY k.cdEntrada, k.cdProduto, k.chLote
+{{/POSTGRESQL}}
 ) lts
 JOIN tbEntrada ent ON ent.cdEntrada = lts.cdEntrada
 JOIN tbEntradaTipo tpo ON tpo.cdEntradaTipo = ent.cdEntradaTipo

@@ -156,14 +156,16 @@ QString SqlMesSetor(const QString& tabela, const QString& quantidade)
     return QStringLiteral("SELECT CASE WHEN p.cdEnderecoSetor = 0 OR p.nmEnderecoSetor = '' "
                           "THEN 'Não endereçado' ELSE p.nmEnderecoSetor END AS nmEnderecoSetor, "
                           "SUM(r.%2) AS %2 "
-                          "FROM %1 r "
-                          "JOIN tbEntrada e ON e.cdEntrada = r.cdEntrada "
-                          "JOIN tbLote l ON l.cdLote = r.cdLote "
-                          "JOIN vwProduto p ON p.cdProduto = l.cdProduto "
-                          "WHERE ")
+                          "FROM (SELECT t.cdLote, SUM(t.%2) AS %2 "
+                          "      FROM %1 t "
+                          "      JOIN tbEntrada e ON e.cdEntrada = t.cdEntrada "
+                          "      WHERE ")
                .arg(tabela, quantidade) +
            FiltroPainel() +
-           QStringLiteral(" GROUP BY p.cdEnderecoSetor, p.nmEnderecoSetor ORDER BY 1");
+           QStringLiteral("      GROUP BY t.cdLote) r "
+                          "JOIN tbLote l ON l.cdLote = r.cdLote "
+                          "JOIN vwProduto p ON p.cdProduto = l.cdProduto "
+                          "GROUP BY p.cdEnderecoSetor, p.nmEnderecoSetor ORDER BY 1");
 }
 
 QString Texto(const QString& s)
@@ -488,12 +490,15 @@ const QString TdmEntradaConsultas::qryDhsDevolucaoMesSetor =
 
 const QString TdmEntradaConsultas::qryDhsEntrPorSetor = QStringLiteral(
     "SELECT p.nmEnderecoSetor AS NmEnderecoSetor, SUM(el.qtEntrada) AS QtEntra "
-    "FROM tbEntradaLote el "
-    "JOIN tbEntrada e ON e.cdEntrada = el.cdEntrada "
+    "FROM (SELECT t.cdLote, SUM(t.qtEntrada) AS qtEntrada "
+    "      FROM tbEntradaLote t "
+    "      JOIN tbEntrada e ON e.cdEntrada = t.cdEntrada "
+    "      WHERE e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim "
+    "      GROUP BY t.cdLote) el "
     "JOIN tbLote l ON l.cdLote = el.cdLote "
     "JOIN vwProduto p ON p.cdProduto = l.cdProduto "
-    "WHERE e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim "
-    "GROUP BY p.cdEnderecoSetor, p.nmEnderecoSetor");
+    "GROUP BY p.cdEnderecoSetor, p.nmEnderecoSetor "
+    "ORDER BY p.cdEnderecoSetor, p.nmEnderecoSetor");
 
 TDataPacket TdmEntradaConsultas::DshEntrada01(int pCdEntrada, const TPeriodo& pFechamento)
 {
@@ -536,15 +541,19 @@ TDataPacket TdmEntradaConsultas::DhsEntrPorSetor(const QDate& pIni, const QDate&
 
 // ---- Analytical reports -----------------------------------------------------------
 
-const QString TdmEntradaConsultas::qryRelatorioEficiencia = QStringLiteral(
-    "SELECT e.cdEntrada, e.dtEntrada, CASE WHEN e.cdEntradaStatus = 2 THEN e.dtConferencia END AS dtConferencia, "
-    "ep.qtNotaFiscal, p.Embalagem "
-    "FROM tbEntrada e "
-    "JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada "
-    "JOIN tbProduto p ON p.cdProduto = ep.cdProduto "
-    "WHERE (e.cdEntradaStatus = 1 AND e.dtEntrada < :pDtFim) "
-    "OR (e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim) "
-    "ORDER BY e.cdEntrada");
+// Per receipt: its units and boxes (each line's boxes rounded up on its own).
+const QString TdmEntradaConsultas::qryRelatorioEficiencia =
+    QStringLiteral("SELECT e.cdEntrada, e.dtEntrada, CASE WHEN e.cdEntradaStatus = 2 THEN e.dtConferencia END AS dtConferencia, "
+                   "SUM(ep.qtNotaFiscal) AS qtUnidades, SUM(") +
+    Caixas(QStringLiteral("ep.qtNotaFiscal"), QStringLiteral("p.Embalagem")) +
+    QStringLiteral(") AS qtCaixas "
+                   "FROM tbEntrada e "
+                   "JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada "
+                   "JOIN tbProduto p ON p.cdProduto = ep.cdProduto "
+                   "WHERE (e.cdEntradaStatus = 1 AND e.dtEntrada < :pDtFim) "
+                   "OR (e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim) "
+                   "GROUP BY e.cdEntrada, e.dtEntrada, e.cdEntradaStatus, e.dtConferencia "
+                   "ORDER BY e.cdEntrada");
 
 const QString TdmEntradaConsultas::qryRelatorioEficienciaPeriodo = QStringLiteral(
     "SELECT e.cdEntrada, e.dtEntrada, CASE WHEN e.cdEntradaStatus = 2 THEN e.dtConferencia END AS dtConferencia, "
@@ -698,19 +707,27 @@ const QString TdmEntradaConsultas::qryRelatorioValidadeMinima = QStringLiteral(
 namespace {
 QString SqlDesempenho(const QString& filtroPeriodo)
 {
-    // Summed per user and product first: the product's sector is then looked up once per pair.
-    return QStringLiteral("SELECT g.cdUsuario AS CdUsuario, u.nmUsuario AS NmUsuario, p.cdEnderecoSetor AS CdEnderecoSetor, "
-                          "p.nmEnderecoSetor AS NmEnderecoSetor, SUM(g.qtEntrada) AS QtEntrada "
-                          "FROM (SELECT el.cdUsuario, l.cdProduto, SUM(el.qtEntrada) AS qtEntrada "
+    // Summed per user and picking address first, read from the tally rows of
+    // the period (CROSS JOIN keeps them first on SQLite, which would otherwise
+    // walk every closed receipt); the address's sector is then looked up once
+    // per pair. A product without a picking address falls in sector 0 "".
+    return QStringLiteral("SELECT g.cdUsuario AS CdUsuario, u.nmUsuario AS NmUsuario, "
+                          "COALESCE(ende.cdEnderecoSetor, 0) AS CdEnderecoSetor, "
+                          "COALESCE(setr.nmEnderecoSetor, '') AS NmEnderecoSetor, SUM(g.qtEntrada) AS QtEntrada "
+                          "FROM (SELECT el.cdUsuario, prd.cdEndereco, SUM(el.qtEntrada) AS qtEntrada "
                           "      FROM tbEntradaLote el "
-                          "      JOIN tbEntrada e ON e.cdEntrada = el.cdEntrada "
-                          "      JOIN tbLote l ON l.cdLote = el.cdLote "
-                          "      WHERE e.cdEntradaStatus = 2 AND %1 "
-                          "      GROUP BY el.cdUsuario, l.cdProduto) g "
-                          "JOIN vwProduto p ON p.cdProduto = g.cdProduto "
+                          "      CROSS JOIN tbEntrada e "
+                          "      CROSS JOIN tbLote l "
+                          "      CROSS JOIN tbProduto prd "
+                          "      WHERE e.cdEntrada = el.cdEntrada AND l.cdLote = el.cdLote "
+                          "      AND prd.cdProduto = l.cdProduto AND e.cdEntradaStatus = 2 AND %1 "
+                          "      GROUP BY el.cdUsuario, prd.cdEndereco) g "
+                          "LEFT JOIN tbEndereco ende ON ende.cdEndereco = g.cdEndereco "
+                          "LEFT JOIN tbEnderecoSetor setr ON setr.cdEnderecoSetor = ende.cdEnderecoSetor "
                           "LEFT JOIN tbUsuario u ON u.cdUsuario = g.cdUsuario "
-                          "GROUP BY g.cdUsuario, u.nmUsuario, p.cdEnderecoSetor, p.nmEnderecoSetor "
-                          "ORDER BY u.nmUsuario, g.cdUsuario, p.cdEnderecoSetor")
+                          "GROUP BY g.cdUsuario, u.nmUsuario, COALESCE(ende.cdEnderecoSetor, 0), "
+                          "COALESCE(setr.nmEnderecoSetor, '') "
+                          "ORDER BY u.nmUsuario, g.cdUsuario, COALESCE(ende.cdEnderecoSetor, 0)")
         .arg(filtroPeriodo);
 }
 }  // namespace
@@ -736,8 +753,8 @@ TParams Limites(const TPeriodo& p)
 TDataPacket TdmEntradaConsultas::RelatorioEficiencia(const TPeriodo& pPeriodo)
 {
     return Consultar(qryRelatorioEficiencia, Limites(pPeriodo),
-                     {Int("cdEntrada"), Momento("dtEntrada"), Momento("dtConferencia"), Int("qtNotaFiscal"),
-                      Int("Embalagem")});
+                     {Int("cdEntrada"), Momento("dtEntrada"), Momento("dtConferencia"), Big("qtUnidades"),
+                      Big("qtCaixas")});
 }
 
 TDataPacket TdmEntradaConsultas::RelatorioEficienciaPeriodo(const TPeriodo& pPeriodo)

@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <vector>
 
 namespace {
 using TDm = TdmEntradaConsultas;
@@ -132,14 +133,6 @@ QDate DiaDe(const QVariant& momento)
     return momento.isNull() ? QDate() : momento.toDateTime().date();
 }
 
-// Boxes of a quantity: whole boxes plus one for a remainder; none without packaging.
-qint64 Caixas(qint64 qt, qint64 embalagem)
-{
-    if (embalagem <= 0)
-        return 0;
-    return qt / embalagem + (qt % embalagem > 0 ? 1 : 0);
-}
-
 // Share of the counted units with two decimals, halves rounded up; 0
 // without units.
 QString Percentual(qint64 parte, qint64 todo)
@@ -160,41 +153,37 @@ struct TDiaEficiencia {
     qint64 Notas = 0, NotasConf = 0, Volumes = 0, VolumesConf = 0, Unidades = 0, UnidadesConf = 0;
 };
 
-// Each day of the period with the lines still open that day: entered on or
-// before it and not closed before it. Days without lines are left out.
+// Each day of the period with the receipts still open that day: entered on or
+// before it and not closed before it. Days without receipts are left out.
 QList<TDiaEficiencia> EficienciaPorDia(const TPeriodo& periodo)
 {
-    struct TLinha {
-        int Entrada;
+    struct TNota {
         QDate Entrou, Fechou;
-        qint64 Qt, Embalagem;
+        qint64 Volumes = 0, Unidades = 0;
     };
     const TDataPacket p = TDm::RelatorioEficiencia(periodo);
-    QList<TLinha> linhas;
+    std::vector<TNota> notas;
+    notas.reserve(static_cast<size_t>(p.RecordCount()));
     for (const auto& l : p.Linhas())
-        linhas << TLinha{l[0].toInt(), DiaDe(l[1]), DiaDe(l[2]), l[3].toLongLong(), l[4].toLongLong()};
+        notas.push_back(TNota{DiaDe(l[1]), DiaDe(l[2]), l[4].toLongLong(), l[3].toLongLong()});
 
     QList<TDiaEficiencia> dias;
     for (QDate d = periodo.Inicio; d <= periodo.Fim; d = d.addDays(1)) {
         TDiaEficiencia r{d};
-        QSet<int> notas, notasConf;
-        for (const TLinha& l : linhas) {
-            if (l.Entrou > d || (l.Fechou.isValid() && l.Fechou < d))
+        for (const TNota& n : notas) {
+            if (n.Entrou > d || (n.Fechou.isValid() && n.Fechou < d))
                 continue;
-            const bool fechouHoje = l.Fechou == d;
-            notas.insert(l.Entrada);
-            r.Volumes += Caixas(l.Qt, l.Embalagem);
-            r.Unidades += l.Qt;
-            if (fechouHoje) {
-                notasConf.insert(l.Entrada);
-                r.VolumesConf += Caixas(l.Qt, l.Embalagem);
-                r.UnidadesConf += l.Qt;
+            ++r.Notas;
+            r.Volumes += n.Volumes;
+            r.Unidades += n.Unidades;
+            if (n.Fechou == d) {
+                ++r.NotasConf;
+                r.VolumesConf += n.Volumes;
+                r.UnidadesConf += n.Unidades;
             }
         }
-        if (notas.isEmpty())
+        if (r.Notas == 0)
             continue;
-        r.Notas = notas.size();
-        r.NotasConf = notasConf.size();
         dias << r;
     }
     return dias;

@@ -52,6 +52,29 @@ TEST_P(EsquemaTeste, VisoesRespondemComAsColunasLidasPeloPrograma)
         << "a área de espera existe e toda movimentação a encontra";
 }
 
+// A schema text written differently per engine keeps only the connection's
+// own engine's part, across lines.
+TEST_P(EsquemaTeste, BlocosDeUmMotorSoChegamAEsseMotor)
+{
+    const QString proprio = EhSQLite() ? QStringLiteral("SQLITE") : QStringLiteral("POSTGRESQL");
+    const QString outro = EhSQLite() ? QStringLiteral("POSTGRESQL") : QStringLiteral("SQLITE");
+    struct TCaso {
+        QString texto, esperado;
+    };
+    const std::vector<TCaso> casos = {
+        {QStringLiteral("SELECT {{%1}}1{{/%1}}{{%2}}2{{/%2}}").arg(proprio, outro), QStringLiteral("SELECT 1")},
+        {QStringLiteral("SELECT {{%2}}\n2;\n{{/%2}}{{%1}}\n1\n{{/%1}} AS x").arg(proprio, outro),
+         QStringLiteral("SELECT \n1\n AS x")},
+        {QStringLiteral("{{%1}}a{{/%1}}b{{%1}}c{{/%1}}").arg(outro), QStringLiteral("b")},
+        {QStringLiteral("sem blocos"), QStringLiteral("sem blocos")},
+    };
+    for (const TCaso& c : casos)
+        EXPECT_EQ(Cnt().Dialeto().SubstituirTokens(c.texto), c.esperado) << qPrintable(c.texto);
+    Cnt().ExecutarScript(QStringLiteral("CREATE VIEW vwBlocoTeste AS SELECT {{%1}}1{{/%1}}{{%2}}2{{/%2}} AS n")
+                             .arg(proprio, outro));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT n FROM vwBlocoTeste")), 1);
+}
+
 TEST_P(EsquemaTeste, GatilhoCarimbaAChegadaSoComOParametroLigado)
 {
     const QString chegada = QStringLiteral("SELECT COUNT(*) FROM tbEntrada WHERE cdEntrada = :pCd AND DtChegadaCarga IS NOT NULL "
@@ -98,7 +121,7 @@ TEST_P(EsquemaTeste, DemonstracaoCoerente)
 TEST_P(EsquemaTeste, BancoDaVersaoAnteriorGanhaOsIndicesUmaVez)
 {
     const QStringList indices{QStringLiteral("ixEntradaLoteInicio"), QStringLiteral("ixEntradaLoteConfIni"),
-                              QStringLiteral("ixEntradaConferenciaLoteInicio")};
+                              QStringLiteral("ixEntradaConferenciaLoteInicio"), QStringLiteral("ixLoteProdutoNomeMaiusculo")};
     auto existe = [&](const QString& indice) {
         return Contar(EhSQLite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = :n")
                                  : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = LOWER(:n)"),
@@ -109,8 +132,16 @@ TEST_P(EsquemaTeste, BancoDaVersaoAnteriorGanhaOsIndicesUmaVez)
         EXPECT_TRUE(existe(i)) << qPrintable(i) << " no esquema novo";
     EXPECT_FALSE(TCriadorBanco::Atualizar(Cnt()));
 
+    const QString divergentes = QStringLiteral("SELECT cdEntrada, cdProduto, nmLote, qtNotaFiscal, qtRecebida "
+                                               "FROM vwEntradaLotesDivergentes ORDER BY cdEntrada, cdProduto, nmLote");
+    const TDataPacket antes = Cnt().Consultar(divergentes);
+    ASSERT_FALSE(antes.IsEmpty());
+
     for (const QString& i : indices)
         Cnt().ExecutarScript(QStringLiteral("DROP INDEX ") + i);
+    // The earlier definition of the view is replaced by the current one.
+    Cnt().ExecutarScript(QStringLiteral("DROP VIEW vwEntradaLotesDivergentes"));
+    Cnt().ExecutarScript(QStringLiteral("CREATE VIEW vwEntradaLotesDivergentes AS SELECT 1 AS cdEntrada"));
     Cnt().Executar(QStringLiteral("DELETE FROM tbVersaoBanco WHERE nrVersao > 1"));
     ASSERT_EQ(TCriadorBanco::Versao(Cnt()), 1);
 
@@ -118,6 +149,7 @@ TEST_P(EsquemaTeste, BancoDaVersaoAnteriorGanhaOsIndicesUmaVez)
     EXPECT_EQ(TCriadorBanco::Versao(Cnt()), TCriadorBanco::VersaoAtual());
     for (const QString& i : indices)
         EXPECT_TRUE(existe(i)) << qPrintable(i) << " criado pela atualização";
+    EXPECT_EQ(Cnt().Consultar(divergentes).Linhas(), antes.Linhas()) << "a visão é recriada pela atualização";
     EXPECT_FALSE(TCriadorBanco::Atualizar(Cnt()));
     // The demo data answers as before.
     EXPECT_GE(Contar(QStringLiteral("SELECT COUNT(*) FROM tbEntradaLote WHERE DtConfIni >= :d"),

@@ -312,7 +312,7 @@ TEST_P(EntradaConsultasTeste, PaineisOferecidosPorMesESetor)
     EXPECT_TRUE(TEntrada::DhsSegregadoMesSetor(2026, 12).IsEmpty());
     p = TEntrada::DhsEntrPorSetor(11, 2026);
     EXPECT_EQ(Nomes(p), QStringList({"NmEnderecoSetor", "QtEntra"}));
-    EXPECT_EQ(p.RecordCount(), 2);
+    EXPECT_EQ(Coluna(p, "NmEnderecoSetor"), QStringList({"", "PICKING GERAL"})) << "na ordem dos setores";
 }
 
 // ---- Analytical reports ------------------------------------------------------------
