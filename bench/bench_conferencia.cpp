@@ -87,23 +87,10 @@ int NovaEntradaContada(TConexao& c)
     return e;
 }
 
-std::map<TMotor, std::unique_ptr<TAmbienteBench>>& Ambientes()
-{
-    static std::map<TMotor, std::unique_ptr<TAmbienteBench>> a;
-    return a;
-}
-
 TAmbienteBench& Ambiente(TMotor m)
 {
-    auto& a = Ambientes();
-    auto it = a.find(m);
-    if (it == a.end()) {
-        a.clear();
-        const TConfiguracaoConexao cfg = BancoNovo(m, QStringLiteral("wms_bench_conferencia"));
-        it = a.emplace(m, std::make_unique<TAmbienteBench>(cfg)).first;
-        Popular(it->second->Cnt());
-    }
-    return *it->second;
+    return BancoBench::AmbienteDoMotor(
+        m, [m] { return BancoNovo(m, QStringLiteral("wms_bench_conferencia")); }, Popular);
 }
 
 // ---- Count ---------------------------------------------------------------------------
@@ -260,10 +247,10 @@ int main(int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", qPrintable(MensagemDe(e)));
-        Ambientes().clear();
+        BancoBench::FecharAmbiente();
         return 1;
     }
-    Ambientes().clear();
+    BancoBench::FecharAmbiente();
     benchmark::Shutdown();
     return 0;
 }

@@ -127,22 +127,10 @@ std::vector<TConsulta> Consultas()
     };
 }
 
-std::map<TMotor, std::unique_ptr<TAmbienteBench>>& Ambientes()
-{
-    static std::map<TMotor, std::unique_ptr<TAmbienteBench>> a;
-    return a;
-}
-
-// The program open on the engine being timed (one at a time: the data module is a singleton).
+// The program open on the engine being timed.
 TAmbienteBench& Ambiente(TMotor m)
 {
-    auto& a = Ambientes();
-    auto it = a.find(m);
-    if (it == a.end()) {
-        a.clear();
-        it = a.emplace(m, std::make_unique<TAmbienteBench>(BancoDoAno(m))).first;
-    }
-    return *it->second;
+    return BancoBench::AmbienteDoMotor(m, [m] { return BancoDoAno(m); });
 }
 
 void Escrever(const QString& arquivo, TMotor m)
@@ -197,10 +185,10 @@ int main(int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", qPrintable(MensagemDe(e)));
-        Ambientes().clear();
+        BancoBench::FecharAmbiente();
         return 1;
     }
-    Ambientes().clear();
+    BancoBench::FecharAmbiente();
     benchmark::Shutdown();
     return 0;
 }

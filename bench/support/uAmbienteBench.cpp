@@ -1,5 +1,7 @@
 #include "bench/support/uAmbienteBench.h"
 
+#include <map>
+
 #include "core/platform/uPastaPrograma.h"
 #include "core/uErro.h"
 #include "core/uLoggerSingleton.h"
@@ -25,6 +27,32 @@ TAmbienteBench::~TAmbienteBench()
 }
 
 namespace BancoBench {
+namespace {
+std::map<TMotor, std::unique_ptr<TAmbienteBench>>& Ambientes()
+{
+    static std::map<TMotor, std::unique_ptr<TAmbienteBench>> a;
+    return a;
+}
+}  // namespace
+
+TAmbienteBench& AmbienteDoMotor(TMotor m, const std::function<TConfiguracaoConexao()>& banco,
+                                const std::function<void(TConexao&)>& preparar)
+{
+    auto& a = Ambientes();
+    auto it = a.find(m);
+    if (it == a.end()) {
+        a.clear();
+        it = a.emplace(m, std::make_unique<TAmbienteBench>(banco())).first;
+        if (preparar)
+            preparar(it->second->Cnt());
+    }
+    return *it->second;
+}
+
+void FecharAmbiente()
+{
+    Ambientes().clear();
+}
 namespace {
 QSqlQuery Preparar(TConexao& cnt, const QString& sql, const QVariantList& valores)
 {

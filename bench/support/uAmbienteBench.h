@@ -23,6 +23,13 @@ private:
 };
 
 namespace BancoBench {
+// The program open on one engine at a time (the main data module is a single
+// global): the environment of m, opened on banco()'s database and readied by
+// preparar when m is not the engine open now.
+TAmbienteBench& AmbienteDoMotor(TMotor m, const std::function<TConfiguracaoConexao()>& banco,
+                                const std::function<void(TConexao&)>& preparar = {});
+// Closes the open environment.
+void FecharAmbiente();
 // The floor of a read: the statement prepared and run on the same connection
 // through the driver, every value of every row fetched, nothing converted.
 // Returns the rows read.

@@ -100,11 +100,6 @@ const QString TdmLote::qryCorrecaoTravarEspera =
 const QString TdmLote::qryCorrecaoExcluirEspera =
     QStringLiteral("DELETE FROM tbEstoqueEspera WHERE cdLote = :pCdLote AND qtLote = :pQtLote");
 
-// One statement, so two corrections bringing stock into the same new lot never collide.
-const QString TdmLote::qryCorrecaoSomarEsperaLote = QStringLiteral(
-    "INSERT INTO tbEstoqueEspera (cdLote, qtLote, dtEntrada) VALUES (:pCdLote, :pQtLote, :pDtEntrada) "
-    "ON CONFLICT (cdLote) DO UPDATE SET qtLote = tbEstoqueEspera.qtLote + excluded.qtLote");
-
 const QString TdmLote::qryCorrecaoTravarEsperaAntiga = QStringLiteral(
     "SELECT QUANTIDADE FROM Estoque "
     " WHERE LOCALIZACAO = :pLocalizacao AND COD_PROD = :pCdProduto AND UPPER(LOTE) = UPPER(:pNmLote)");
@@ -313,7 +308,9 @@ int TdmLote::ExcluirEspera(TConexao& c, int pCdLote, qint64 pQtLote)
 
 void TdmLote::SomarEsperaLote(TConexao& c, int pCdLote, int pQtLote, const QDateTime& pDtEntrada)
 {
-    c.Executar(qryCorrecaoSomarEsperaLote,
+    // One statement, so two corrections bringing stock into the same new lot never collide.
+    c.Executar(c.Dialeto().SqlSomarOuInserir(QStringLiteral("tbEstoqueEspera"), {QStringLiteral("cdLote")},
+                                             QStringLiteral("qtLote"), {QStringLiteral("dtEntrada")}),
                {{QStringLiteral("pCdLote"), pCdLote},
                 {QStringLiteral("pQtLote"), pQtLote},
                 {QStringLiteral("pDtEntrada"), pDtEntrada.isValid() ? QVariant(pDtEntrada) : QVariant()}});

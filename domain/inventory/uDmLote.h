@@ -32,7 +32,6 @@ public:
     static const QString qryCorrecaoTipoEspera;
     static const QString qryCorrecaoTravarEspera;
     static const QString qryCorrecaoExcluirEspera;
-    static const QString qryCorrecaoSomarEsperaLote;
     static const QString qryCorrecaoTravarEsperaAntiga;
     static const QString qryCorrecaoExcluirEsperaAntiga;
     static const QString qryCorrecaoAjuste;
