@@ -55,7 +55,10 @@ QString TMensagens::ArquivoParaGravar(const QString& titulo, const QString& suge
     QString arquivo = ArquivoParaSalvar(titulo, sugestao, filtro);
     if (arquivo.isEmpty())
         return QString();
-    if (!extensao.isEmpty() && !QFileInfo(arquivo).fileName().contains(u'.'))
+    // A name like "conferencia.12.12" holds dots yet no extension: only the
+    // file's own extension at the end counts.
+    if (!extensao.isEmpty()
+        && !QFileInfo(arquivo).fileName().endsWith(u'.' + extensao, Qt::CaseInsensitive))
         arquivo += u'.' + extensao;
     if (QFileInfo::exists(arquivo)
         && !Pergunta(QStringLiteral("O arquivo \"%1\" já existe.\rDeseja substituí-lo?")
