@@ -155,7 +155,7 @@ QByteArray ConteudoCsv(const TRelatorio& r)
     QStringList linhas;
     QStringList titulos;
     for (const TColunaRelatorio& c : r.Colunas)
-        titulos << CampoCsv(c.Titulo);
+        titulos << CampoCsv(c.RotuloArquivo());
     linhas << titulos.join(u';');
     for (int l = 0; l < r.Dados.RecordCount(); ++l) {
         QStringList campos;

@@ -4,9 +4,12 @@
 #include "reports/uFrmQprEstoque.h"
 #include "reports/uFrmRelatorioPlanilhaCega.h"
 #include "reports/uRelatorio.h"
+#include "core/uCp1252.h"
+#include "uLeitorArquivos.h"
 #include "uLeitorPdf.h"
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -88,11 +91,18 @@ TEST(PaginasImpressas, NenhumaLinhaNemCabecalhoDeGrupoPartidoEntrePaginas)
                 << "Item" << i;
         }
         if (agrupado)
-            // A group's header row stands on the page of its first row.
+            // A group's header row stands on the page of its first row, and
+            // again on every page that goes on with the group.
             for (int g = 0; g < 60; ++g) {
                 const QList<int> cabecalho = PaginasDe(paginas, QStringLiteral("Grupo%1").arg(g));
-                ASSERT_EQ(cabecalho.size(), 1) << "Grupo" << g;
-                EXPECT_EQ(PaginasDe(paginas, QStringLiteral("Item%1").arg(g * 4)), cabecalho) << "Grupo" << g;
+                ASSERT_GE(cabecalho.size(), 1) << "Grupo" << g;
+                EXPECT_EQ(PaginasDe(paginas, QStringLiteral("Item%1").arg(g * 4)), cabecalho.mid(0, 1)) << "Grupo" << g;
+                QList<int> comItens;
+                for (int i = g * 4; i < g * 4 + 4; ++i)
+                    for (int p : PaginasDe(paginas, QStringLiteral("Item%1").arg(i)))
+                        if (!comItens.contains(p))
+                            comItens << p;
+                EXPECT_EQ(cabecalho, comItens) << "Grupo" << g;
             }
     }
 }
@@ -229,4 +239,34 @@ TEST(PaginasImpressas, LinhasParaEscreverCabemNasSuasColunas)
     ASSERT_EQ(fim.size(), 1);
     EXPECT_LE(fim[0].Caixa.right(), paginas[0].Tamanho.width() - kMargemPt + 0.5);
     EXPECT_EQ(linhas, 4 + 4 * 2 + 4 * 3);
+}
+
+// The stock printout shows the name under the code's caption; its data files
+// head every column, the name included, the same way.
+TEST(PaginasImpressas, ArquivosDoEstoqueComOsMesmosTitulos)
+{
+    TQprEstoqueTeste f;
+    TRelatorio r;
+    f.DefinirRelatorio(r);
+    r.Dados = TDataPacket({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+                           Campo(QStringLiteral("nmProduto"), TFieldType::ftString),
+                           Campo(QStringLiteral("nmLote"), TFieldType::ftString),
+                           Campo(QStringLiteral("qtLote"), TFieldType::ftInteger),
+                           Campo(QStringLiteral("qtReservada"), TFieldType::ftInteger),
+                           Campo(QStringLiteral("dtFabricacao"), TFieldType::ftDate),
+                           Campo(QStringLiteral("dtVencimento"), TFieldType::ftDate),
+                           Campo(QStringLiteral("dtEntrada"), TFieldType::ftDateTime)});
+    r.Dados.AdicionarLinha({7891000000001LL, QStringLiteral("SABÃO"), QStringLiteral("L1"), 10, 2, QDate(2026, 1, 1),
+                            QDate(2027, 1, 1), QDateTime(QDate(2026, 5, 2), QTime(14, 35))});
+    const QList<QStringList> csv = LerCsv(Cp1252::Decodificar(ConteudoCsv(r)));
+    ASSERT_EQ(csv.size(), 2);
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("estoque.xls"));
+    ExportarRelatorio(r, TFormatoExportacao::Planilha, arquivo);
+    const QList<QStringList> planilha = LerPlanilha(arquivo);
+    ASSERT_EQ(planilha.size(), 2);
+    EXPECT_EQ(planilha[0], csv[0]);
+    EXPECT_EQ(csv[0].value(1), QStringLiteral("Descrição"));
+    for (const QString& titulo : csv[0])
+        EXPECT_FALSE(titulo.isEmpty());
 }
