@@ -344,12 +344,20 @@ bool LinhaParaEscrever(const QString& texto)
     return !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c == u'_'; });
 }
 
-// A text that may break inside (not a number, a date or a line to write on).
+// A text that may break inside: not a number, a date, a line to write on,
+// nor a code (one word of at most a lot number's 25 characters: a barcode, a
+// lot, an invoice number).
 bool TextoLivre(const QVariant& v)
 {
     const int t = v.metaType().id();
-    if (t == QMetaType::QString && LinhaParaEscrever(v.toString()))
-        return false;
+    if (t == QMetaType::QString) {
+        const QString texto = v.toString();
+        if (LinhaParaEscrever(texto))
+            return false;
+        if (!texto.isEmpty() && texto.size() <= 25
+            && std::none_of(texto.begin(), texto.end(), [](QChar c) { return c.isSpace(); }))
+            return false;
+    }
     return t == QMetaType::QString || t == QMetaType::QByteArray || !v.isValid() || v.isNull();
 }
 
@@ -650,17 +658,41 @@ QVector<double> LargurasDasColunas(const TRelatorio& r, const TLeiautePaginas& l
         }
         return larguras;
     }
-    // The room beyond the least each column may take goes to the columns by
-    // how much more they would want.
-    for (const QVector<double>* base : {&minimo, &minimoPecas, &minimoLivre}) {
-        const double somaBase = soma(*base);
-        if (somaBase > disponivel)
-            continue;
-        const double falta = somaMax - somaBase;
+    // Words whole: the room beyond them goes to the columns by how much more
+    // they would want.
+    if (const double somaMin = soma(minimo); somaMin <= disponivel) {
+        const double falta = somaMax - somaMin;
         for (int i = 0; i < n; ++i)
-            larguras[i] = (*base)[i] + (disponivel - somaBase) * ((maximo[i] - (*base)[i]) / falta);
+            larguras[i] = minimo[i] + (disponivel - somaMin) * ((maximo[i] - minimo[i]) / falta);
         return larguras;
     }
+    // Else one limit for the widest texts: a column wider than it is cut down
+    // to it (never below its least), so that only the texts too wide for the
+    // paper break, the narrower columns keeping their whole words.
+    auto limitar = [&](const QVector<double>& alto, const QVector<double>& baixo) {
+        if (soma(baixo) > disponivel)
+            return false;
+        double menor = 0, maior = *std::max_element(alto.begin(), alto.end());
+        auto largura = [&](int i, double limite) { return std::clamp(limite, baixo[i], std::max(baixo[i], alto[i])); };
+        for (int k = 0; k < 60; ++k) {
+            const double meio = (menor + maior) / 2;
+            double total = 0;
+            for (int i = 0; i < n; ++i)
+                total += largura(i, meio);
+            (total > disponivel ? maior : menor) = meio;
+        }
+        for (int i = 0; i < n; ++i)
+            larguras[i] = largura(i, menor);
+        // What rounding leaves over goes to the last column cut down.
+        for (int i = n - 1; i >= 0; --i)
+            if (larguras[i] < alto[i]) {
+                larguras[i] += disponivel - soma(larguras);
+                break;
+            }
+        return true;
+    };
+    if (limitar(minimo, minimoPecas) || limitar(minimoPecas, minimoLivre))
+        return larguras;
     apertado = true;
     const double somaMin = soma(minimoLivre);
     for (int i = 0; i < n; ++i)

@@ -270,3 +270,183 @@ TEST(PaginasImpressas, ArquivosDoEstoqueComOsMesmosTitulos)
     for (const QString& titulo : csv[0])
         EXPECT_FALSE(titulo.isEmpty());
 }
+
+namespace {
+// A name as the ERP sends it: no blanks, within the field's 100 characters.
+const QString kNomeErp =
+    QStringLiteral("ACIDO-ACETILSALICILICO+CAFEINA+PARACETAMOL-500MG/65MG/250MG-COMPRIMIDO-REVESTIDO-CX/20");
+
+TDataPacket EstoqueComNomeErp(int linhas)
+{
+    TDataPacket dados({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+                       Campo(QStringLiteral("nmProduto"), TFieldType::ftString),
+                       Campo(QStringLiteral("nmLote"), TFieldType::ftString),
+                       Campo(QStringLiteral("qtLote"), TFieldType::ftInteger),
+                       Campo(QStringLiteral("qtReservada"), TFieldType::ftInteger),
+                       Campo(QStringLiteral("dtFabricacao"), TFieldType::ftDate),
+                       Campo(QStringLiteral("dtVencimento"), TFieldType::ftDate),
+                       Campo(QStringLiteral("dtEntrada"), TFieldType::ftDateTime)});
+    for (int i = 0; i < linhas; ++i)
+        dados.AdicionarLinha({7891234510000LL + i, kNomeErp, QStringLiteral("LT2026-%1").arg(i, 4, 10, QLatin1Char('0')),
+                              1234567, 89012, QDate(2026, 1, 1), QDate(2027, 5, 2),
+                              QDateTime(QDate(2026, 5, 2), QTime(14, 35))});
+    return dados;
+}
+}  // namespace
+
+// One blank-less name breaks inside its own cell only; codes, lots, numbers,
+// dates and captions stay whole on every row of every page.
+TEST(PaginasImpressas, NomeSemBrancosQuebraSoNaSuaCelula)
+{
+    TRelogio::DefinirFonte([] { return QDateTime(QDate(2026, 12, 12), QTime(10, 0)); });
+    TQprEstoqueTeste f;
+    TRelatorio r;
+    f.DefinirRelatorio(r);
+    r.Dados = EstoqueComNomeErp(60);
+    const QList<TPaginaPdf> paginas = LerPdf(ConteudoPdf(r));
+    TRelogio::Reiniciar();
+    ASSERT_GE(paginas.size(), 2);
+    int codigos = 0;
+    for (int p = 0; p < paginas.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const TPaginaPdf& pg = paginas[p];
+        for (const char* titulo : {"Produto", "Lote", "Estoq", "Reserva", "Fabric.", "Vencto", "Entrada"})
+            ASSERT_EQ(pg.Achar(QString::fromUtf8(titulo)).size(), 1) << titulo;
+        const double fimCodigo = pg.Achar(QStringLiteral("Lote"))[0].Caixa.left();
+        const double corpo = pg.Achar(QStringLiteral("Lote"))[0].Caixa.bottom();
+        const double rodape = pg.Tamanho.height() - kMargemPt - 9 / 25.4 * 72;
+        QList<TPalavraPdf> nome;
+        QList<double> linhasDeCodigo;
+        double direitaCodigo = 0;
+        for (const TPalavraPdf& w : pg.Palavras)
+            if (w.Texto.startsWith(QStringLiteral("789123451"))) {
+                EXPECT_EQ(w.Texto.size(), 13) << w.Texto.toStdString();
+                linhasDeCodigo << w.Caixa.top();
+                direitaCodigo = std::max(direitaCodigo, w.Caixa.right());
+            }
+        for (const TPalavraPdf& w : pg.Palavras)
+            if (w.Caixa.top() > corpo && w.Caixa.bottom() < rodape && w.Caixa.left() > direitaCodigo
+                && w.Caixa.right() <= fimCodigo)
+                nome << w;
+        codigos += int(linhasDeCodigo.size());
+        // Each row's lot, quantities and dates whole, on the row of its code.
+        for (const double topo : std::as_const(linhasDeCodigo)) {
+            int naLinha = 0;
+            for (const TPalavraPdf& w : pg.Palavras)
+                if (std::abs(w.Caixa.top() - topo) < 1
+                    && (w.Texto.startsWith(QStringLiteral("LT2026-")) || w.Texto == QStringLiteral("1234567")
+                        || w.Texto == QStringLiteral("89012") || w.Texto == QStringLiteral("01/01/2026")
+                        || w.Texto == QStringLiteral("02/05/2027") || w.Texto == QStringLiteral("02/05/2026")))
+                    ++naLinha;
+            EXPECT_EQ(naLinha, 6);
+        }
+        // The names read back whole, left of the lot column.
+        std::stable_sort(nome.begin(), nome.end(), [](const TPalavraPdf& a, const TPalavraPdf& b) {
+            return std::make_pair(std::round(a.Caixa.top()), a.Caixa.left())
+                   < std::make_pair(std::round(b.Caixa.top()), b.Caixa.left());
+        });
+        QString lido;
+        for (const TPalavraPdf& w : std::as_const(nome))
+            lido += w.Texto;
+        EXPECT_EQ(lido.toStdString(), kNomeErp.repeated(linhasDeCodigo.size()).toStdString());
+    }
+    EXPECT_EQ(codigos, 60);
+}
+
+namespace {
+// A blind tally sheet with one product of `lotes` invoice lots between two
+// products of one lot each.
+TRelatorio PlanilhaComProdutoDeMuitosLotes(int muitos)
+{
+    TCabecalhoPlanilhaCega c;
+    c.CdEntrada = 5001;
+    c.NrNotaFiscal = QStringLiteral("000123456");
+    c.NmFornecedor = QStringLiteral("Distribuidora");
+    TDataPacket produtos({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+                          Campo(QStringLiteral("nmProduto"), TFieldType::ftString),
+                          Campo(QStringLiteral("nmFabricante"), TFieldType::ftString),
+                          Campo(QStringLiteral("Embalagem"), TFieldType::ftInteger),
+                          Campo(QStringLiteral("Volume"), TFieldType::ftInteger),
+                          Campo(QStringLiteral("nmEAN"), TFieldType::ftString),
+                          Campo(QStringLiteral("nmEndereco"), TFieldType::ftString)});
+    TDataPacket lotes({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint)});
+    const QList<std::pair<qint64, QString>> itens{{1001, QStringLiteral("AAA PRIMEIRO PRODUTO")},
+                                                  {1002, QStringLiteral("BBB PRODUTO DE MUITOS LOTES")},
+                                                  {1003, QStringLiteral("CCC ULTIMO PRODUTO")}};
+    for (const auto& [codigo, nome] : itens) {
+        produtos.AdicionarLinha({codigo, nome, QStringLiteral("LABORATORIO"), 12, 1, QStringLiteral("7891000001234"),
+                                 QStringLiteral("A010101")});
+        for (int k = 0; k < (codigo == 1002 ? muitos : 1); ++k)
+            lotes.AdicionarLinha({codigo});
+    }
+    return TfrmRelatorioPlanilhaCega::PlanilhaCega(
+        c, produtos, lotes,
+        TDataPacket({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+                     Campo(QStringLiteral("nmEAN"), TFieldType::ftString)}),
+        QStringLiteral("#.##.##.##"));
+}
+}  // namespace
+
+// A page that goes on with a product's write-in lines starts with the
+// product's header again, marked as continued.
+TEST(PaginasImpressas, PaginaQueContinuaUmProdutoRepeteOCabecalho)
+{
+    const QList<TPaginaPdf> paginas = LerPdf(ConteudoPdf(PlanilhaComProdutoDeMuitosLotes(90)));
+    ASSERT_GE(paginas.size(), 3);
+    int linhas = 0, continuadas = 0;
+    for (int p = 0; p < paginas.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const TPaginaPdf& pg = paginas[p];
+        double primeiraLinha = 1e9;
+        TPalavraPdf primeiroCodigo{QString(), QRectF(0, 1e9, 1, 1)};
+        for (const TPalavraPdf& w : pg.Palavras) {
+            if (w.Texto.startsWith(u'_')) {
+                primeiraLinha = std::min(primeiraLinha, w.Caixa.top());
+                ++linhas;
+            }
+            if (QStringList{"1001", "1002", "1003"}.contains(w.Texto) && w.Caixa.top() < primeiroCodigo.Caixa.top())
+                primeiroCodigo = w;
+        }
+        // No write-in line without its product's code above it on the page.
+        EXPECT_LT(primeiroCodigo.Caixa.top(), primeiraLinha);
+        // The header of a product begun on the page before says it continues.
+        const bool continua = p > 0 && !paginas[p - 1].Achar(primeiroCodigo.Texto).isEmpty();
+        EXPECT_EQ(pg.Achar(QStringLiteral("(continuação)")).size(), continua ? 1 : 0);
+        continuadas += continua;
+    }
+    EXPECT_EQ(linhas, 3 * (90 + 2));
+    EXPECT_EQ(continuadas, paginas.size() - 1);
+}
+
+// A row taller than a page goes on over the next pages: none of its text is
+// lost at the footer.
+TEST(PaginasImpressas, LinhaMaisAltaQueAPaginaContinuaNaSeguinte)
+{
+    TRelatorio r = RelatorioDeAlturasVariadas(3, false);
+    QStringList palavras;
+    for (int i = 0; i < 150; ++i)
+        palavras << QStringLiteral("obs%1").arg(i);
+    // One remark a line, as typed into a note.
+    r.Dados.Linha(1)[r.Dados.IndiceCampo(QStringLiteral("descricao"))] = palavras.join(u'\n');
+    const QList<TPaginaPdf> paginas = LerPdf(ConteudoPdf(r));
+    ASSERT_GE(paginas.size(), 2);
+    QList<int> ondeEsta;
+    for (const QString& palavra : std::as_const(palavras)) {
+        const QList<int> achada = PaginasDe(paginas, palavra);
+        ASSERT_EQ(achada.size(), 1) << palavra.toStdString();
+        ondeEsta << achada[0];
+    }
+    EXPECT_GT(ondeEsta.last(), ondeEsta.first());
+    EXPECT_TRUE(std::is_sorted(ondeEsta.begin(), ondeEsta.end()));
+    for (const TPaginaPdf& p : paginas) {
+        const double rodape = p.Tamanho.height() - kMargemPt - 9 / 25.4 * 72;
+        for (const TPalavraPdf& w : p.Palavras) {
+            if (w.Texto.startsWith(QStringLiteral("obs"))) {
+                EXPECT_LT(w.Caixa.bottom(), rodape) << w.Texto.toStdString();
+            }
+        }
+    }
+    // The rows around it keep their place.
+    EXPECT_EQ(PaginasDe(paginas, QStringLiteral("Item0")), QList<int>{0});
+    EXPECT_EQ(PaginasDe(paginas, QStringLiteral("Item2")), QList<int>{ondeEsta.last()});
+}
