@@ -917,10 +917,12 @@ void DesenharLinhaParaEscrever(QPainter& p, const QRectF& area, const TCelula& c
         x = area.right() - largura;
     else if (c.Alinhamento == TAlinhamento::Centro)
         x = area.center().x() - largura / 2;
-    const double y = area.top() + fm.ascent() + fm.underlinePos();
+    // Right over the underscores' own stroke.
+    const QRectF traco = fm.tightBoundingRect(QStringLiteral("_"));
+    const double y = area.top() + fm.ascent() + traco.center().y();
     p.save();
     QPen pen(c.Cor.isValid() ? c.Cor : QColor(Qt::black));
-    pen.setWidthF(std::max(fm.lineWidth(), l.Folga / 3));
+    pen.setWidthF(std::max({traco.height(), fm.lineWidth(), l.Folga / 3}));
     pen.setCapStyle(Qt::FlatCap);
     p.setPen(pen);
     p.drawLine(QPointF(x, y), QPointF(x + largura, y));

@@ -8,7 +8,11 @@
 #include "uLeitorArquivos.h"
 #include "uLeitorPdf.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QMap>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QRegularExpression>
 
@@ -449,4 +453,61 @@ TEST(PaginasImpressas, LinhaMaisAltaQueAPaginaContinuaNaSeguinte)
     // The rows around it keep their place.
     EXPECT_EQ(PaginasDe(paginas, QStringLiteral("Item0")), QList<int>{0});
     EXPECT_EQ(PaginasDe(paginas, QStringLiteral("Item2")), QList<int>{ondeEsta.last()});
+}
+
+namespace {
+// Solid dark horizontal runs (a stroke drawn as a line, not a glyph's faint
+// antialiased foot) of `minimo` to `maximo` pixels on the picture, one per
+// row of pixels and start (a line two pixels thick counts once).
+QList<QRect> TracosHorizontais(const QImage& img, int minimo, int maximo)
+{
+    QList<QRect> tracos;
+    for (int y = 0; y < img.height(); ++y) {
+        int inicio = -1;
+        for (int x = 0; x <= img.width(); ++x) {
+            const bool escuro = x < img.width() && qGray(img.pixel(x, y)) < 30;
+            if (escuro && inicio < 0)
+                inicio = x;
+            if (!escuro && inicio >= 0) {
+                const int comprimento = x - inicio;
+                const bool mesmo = std::any_of(tracos.begin(), tracos.end(), [&](const QRect& t) {
+                    return std::abs(t.left() - inicio) <= 2 && y - t.bottom() <= 1;
+                });
+                if (comprimento >= minimo && comprimento <= maximo && !mesmo)
+                    tracos << QRect(inicio, y, comprimento, 1);
+                inicio = -1;
+            }
+        }
+    }
+    return tracos;
+}
+}  // namespace
+
+// The on-screen preview at 100 % shows every write-in line of the sheet, as
+// the paper does.
+TEST(PaginasImpressas, PreviaMostraTodasAsLinhasParaEscrever)
+{
+    const TRelatorio r = PlanilhaComProdutoDeMuitosLotes(5);
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setFullPage(true);
+    impressora.setPageLayout(QPageLayout(QPageSize(r.Papel), r.Orientacao, QMarginsF()));
+    QPrintPreviewWidget previa(&impressora);
+    QObject::connect(&previa, &QPrintPreviewWidget::paintRequested, [&r](QPrinter* p) { ImprimirRelatorio(r, p); });
+    previa.setZoomMode(QPrintPreviewWidget::CustomZoom);
+    previa.setZoomFactor(1.0);
+    previa.resize(1400, 1100);
+    previa.show();
+    previa.updatePreview();
+    QCoreApplication::processEvents();
+    const QImage tela = previa.grab().toImage();
+    // Twenty underscores at 9 points: about 90 points, 120 screen pixels.
+    const QList<QRect> tracos = TracosHorizontais(tela, 60, 200);
+    QMap<int, int> porLinha;
+    for (const QRect& t : tracos)
+        ++porLinha[t.top() / 4];
+    int linhasCompletas = 0;
+    for (const int n : std::as_const(porLinha))
+        linhasCompletas += n >= 3;
+    // One write-in row per invoice lot: 1 + 5 + 1, each with lot, expiry and quantity.
+    EXPECT_EQ(linhasCompletas, 7) << porLinha.size();
 }
