@@ -186,7 +186,7 @@ void TFrmRelBase::ExportarEmail()
                              ? NomeArquivoSeguro(windowTitle()) + QStringLiteral(".Pdf")
                              : NomeArquivoSeguro(windowTitle()) + ExtensaoExportacao(formato);
     email.Corpo = kCorpoEmailRelatorio;
-    EnviarRelatorioPorEmail(FRelatorio, formato, PastaRelatorios() + nome, email,
+    EnviarRelatorioPorEmail(FRelatorio, formato, nome, email,
                             [this](const TConfiguracaoEmail& e) { EnviarEmailAguardando(e, this); });
 }
 
