@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 QMessageBox::Icon IconeQt(TMensagens::TIcone i)
@@ -55,11 +57,18 @@ QString TMensagens::ArquivoParaGravar(const QString& titulo, const QString& suge
     QString arquivo = ArquivoParaSalvar(titulo, sugestao, filtro);
     if (arquivo.isEmpty())
         return QString();
-    // A name like "conferencia.12.12" holds dots yet no extension: only the
-    // file's own extension at the end counts.
-    if (!extensao.isEmpty()
-        && !QFileInfo(arquivo).fileName().endsWith(u'.' + extensao, Qt::CaseInsensitive))
-        arquivo += u'.' + extensao;
+    // A name like "conferencia.12.12" holds dots yet no extension: only an
+    // extension of the format (the filter's "*.htm" too) at the end counts.
+    if (!extensao.isEmpty()) {
+        QStringList aceitas{extensao};
+        static const QRegularExpression padrao(QStringLiteral("\\*\\.(\\w+)"));
+        for (auto it = padrao.globalMatch(filtro); it.hasNext();)
+            aceitas << it.next().captured(1);
+        const QString nome = QFileInfo(arquivo).fileName();
+        if (std::none_of(aceitas.begin(), aceitas.end(),
+                         [&nome](const QString& e) { return nome.endsWith(u'.' + e, Qt::CaseInsensitive); }))
+            arquivo += u'.' + extensao;
+    }
     if (QFileInfo::exists(arquivo)
         && !Pergunta(QStringLiteral("O arquivo \"%1\" já existe.\rDeseja substituí-lo?")
                          .arg(QDir::toNativeSeparators(arquivo))))

@@ -19,8 +19,9 @@ public:
     virtual QString ArquivoParaSalvar(const QString& titulo, const QString& sugestao, const QString& filtro) = 0;
 
     // The file to write: the name chosen in the save dialog, with ".extensao"
-    // added unless the file name already ends in it (in any case; other dots in
-    // the name or in a folder's name do not count), and, when that file exists,
+    // added unless the file name already ends in it or in another extension
+    // of the filter (in any case; other dots in the name or in a folder's name
+    // do not count), and, when that file exists,
     // only if the user agrees to replace it. Empty when the user cancels or
     // declines.
     QString ArquivoParaGravar(const QString& titulo, const QString& sugestao, const QString& filtro,

@@ -142,6 +142,13 @@ TEST(FuncoesGrade, ExtensaoSoNaoEAcrescentadaQuandoONomeJaTermina)
             EXPECT_FALSE(QFile::exists(dir.filePath(QString::fromUtf8(c.digitado))));
         }
     }
+    // Another extension of the format's filter counts as well.
+    msg->Arquivos << dir.filePath(QStringLiteral("pagina.htm")) << dir.filePath(QStringLiteral("pagina.12.12"));
+    for (const char* esperado : {"pagina.htm", "pagina.12.12.html"})
+        EXPECT_EQ(TMensagens::Instancia().ArquivoParaGravar(QStringLiteral("Exportar"), QString(),
+                                                            QStringLiteral("Página HTML (*.html *.htm)"),
+                                                            QStringLiteral("html")),
+                  dir.filePath(QString::fromUtf8(esperado)));
 }
 
 TEST(FuncoesGrade, DataInvalidaLevaOFocoAoCampo)
