@@ -276,6 +276,24 @@ bool Esperar(F condicao)
     return condicao();
 }
 
+// Clicks "Cancelar" on the e-mail's wait window once `naEtapa` holds, at
+// most once; `clique` starts at the click.
+void CancelarQuando(QTimer& vigia, std::function<bool()> naEtapa, QElapsedTimer& clique)
+{
+    QObject::connect(&vigia, &QTimer::timeout, [&clique, naEtapa = std::move(naEtapa)] {
+        if (clique.isValid())
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == U("FrmEnviandoEmail") && w->isVisible())
+                if (auto* b = w->findChild<QPushButton*>(U("BtnCancelar")); b && naEtapa()) {
+                    clique.start();
+                    b->click();
+                    return;
+                }
+    });
+    vigia.start(20);
+}
+
 TRelatorio RelatorioDeUmaLinha()
 {
     TRelatorio r;
@@ -474,19 +492,9 @@ TEST_F(EmailTeste, CancelarInterrompeOEnvio)
     TServidorSmtp smtp(mudo);
     TConfiguracaoEmail email = EmailPara(smtp.Porta());
     email.TempoLimiteSegundos = 60;
-    bool cancelou = false;
+    QElapsedTimer cancelou;
     QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        if (!smtp.Conectado || cancelou)
-            return;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == U("FrmEnviandoEmail") && w->isVisible())
-                if (auto* b = w->findChild<QPushButton*>(U("BtnCancelar"))) {
-                    b->click();
-                    cancelou = true;
-                }
-    });
-    vigia.start(20);
+    CancelarQuando(vigia, [&] { return smtp.Conectado; }, cancelou);
     const QString anexo = PastaRelatorios() + U("r.csv");
     QString erro;
     try {
@@ -495,7 +503,7 @@ TEST_F(EmailTeste, CancelarInterrompeOEnvio)
     } catch (const EErro& e) {
         erro = e.Mensagem();
     }
-    EXPECT_TRUE(cancelou);
+    EXPECT_TRUE(cancelou.isValid());
     EXPECT_EQ(erro, U("Não foi possível enviar o e-mail.\rEnvio do e-mail cancelado."));
     EXPECT_FALSE(QFile::exists(anexo));
 }
@@ -550,20 +558,16 @@ TEST_F(EmailTeste, CancelarVoltaEmDoisSegundosEmQualquerEtapa)
         email.TempoLimiteSegundos = 60;
         QElapsedTimer desdeOClique;
         QTimer vigia;
-        QObject::connect(&vigia, &QTimer::timeout, [&] {
-            const bool naEtapa = c.mudo ? smtp.Conectado : smtp.MensagemRecebida;
-            if (!naEtapa || desdeOClique.isValid())
-                return;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == U("FrmEnviandoEmail") && w->isVisible())
-                    if (auto* b = w->findChild<QPushButton*>(U("BtnCancelar"))) {
-                        // A moment in the stall, as an operator would wait.
-                        QThread::msleep(300);
-                        desdeOClique.start();
-                        b->click();
-                    }
-        });
-        vigia.start(20);
+        CancelarQuando(
+            vigia,
+            [&] {
+                if (!(c.mudo ? smtp.Conectado : smtp.MensagemRecebida))
+                    return false;
+                // A moment in the stall, as an operator would wait.
+                QThread::msleep(300);
+                return true;
+            },
+            desdeOClique);
         QString erro;
         try {
             EnviarRelatorioPorEmail(RelatorioDeUmaLinha(), TFormatoExportacao::CSV, U("r.csv"), email,

@@ -65,6 +65,31 @@ QList<int> PaginasDe(const QList<TPaginaPdf>& paginas, const QString& texto)
     return achadas;
 }
 
+// The products of a blind tally sheet, without rows.
+TDataPacket ProdutosDaPlanilha()
+{
+    return TDataPacket({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+                        Campo(QStringLiteral("nmProduto"), TFieldType::ftString),
+                        Campo(QStringLiteral("nmFabricante"), TFieldType::ftString),
+                        Campo(QStringLiteral("Embalagem"), TFieldType::ftInteger),
+                        Campo(QStringLiteral("Volume"), TFieldType::ftInteger),
+                        Campo(QStringLiteral("nmEAN"), TFieldType::ftString),
+                        Campo(QStringLiteral("nmEndereco"), TFieldType::ftString)});
+}
+
+// The stock printout's rows, none yet.
+TDataPacket EstoqueVazio()
+{
+    return TDataPacket({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+                        Campo(QStringLiteral("nmProduto"), TFieldType::ftString),
+                        Campo(QStringLiteral("nmLote"), TFieldType::ftString),
+                        Campo(QStringLiteral("qtLote"), TFieldType::ftInteger),
+                        Campo(QStringLiteral("qtReservada"), TFieldType::ftInteger),
+                        Campo(QStringLiteral("dtFabricacao"), TFieldType::ftDate),
+                        Campo(QStringLiteral("dtVencimento"), TFieldType::ftDate),
+                        Campo(QStringLiteral("dtEntrada"), TFieldType::ftDateTime)});
+}
+
 constexpr double kMargemPt = 10 / 25.4 * 72;
 }  // namespace
 
@@ -150,14 +175,7 @@ TEST(PaginasImpressas, ColunasDoEstoqueNoTamanhoDoConteudo)
     TQprEstoqueTeste f;
     TRelatorio r;
     f.DefinirRelatorio(r);
-    TDataPacket dados({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
-                       Campo(QStringLiteral("nmProduto"), TFieldType::ftString),
-                       Campo(QStringLiteral("nmLote"), TFieldType::ftString),
-                       Campo(QStringLiteral("qtLote"), TFieldType::ftInteger),
-                       Campo(QStringLiteral("qtReservada"), TFieldType::ftInteger),
-                       Campo(QStringLiteral("dtFabricacao"), TFieldType::ftDate),
-                       Campo(QStringLiteral("dtVencimento"), TFieldType::ftDate),
-                       Campo(QStringLiteral("dtEntrada"), TFieldType::ftDateTime)});
+    TDataPacket dados = EstoqueVazio();
     for (int i = 0; i < 30; ++i)
         dados.AdicionarLinha({7891000000000LL + i,
                               QStringLiteral("MEDICAMENTO GENERICO DE NOME BEM COMPRIDO %1 COMPRIMIDOS REVESTIDOS").arg(i),
@@ -194,13 +212,7 @@ TEST(PaginasImpressas, LinhasParaEscreverCabemNasSuasColunas)
     c.CdEntrada = 5001;
     c.NrNotaFiscal = QStringLiteral("000123456");
     c.NmFornecedor = QStringLiteral("Distribuidora de Produtos Farmacêuticos do Brasil Ltda - Comercial");
-    TDataPacket produtos({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
-                          Campo(QStringLiteral("nmProduto"), TFieldType::ftString),
-                          Campo(QStringLiteral("nmFabricante"), TFieldType::ftString),
-                          Campo(QStringLiteral("Embalagem"), TFieldType::ftInteger),
-                          Campo(QStringLiteral("Volume"), TFieldType::ftInteger),
-                          Campo(QStringLiteral("nmEAN"), TFieldType::ftString),
-                          Campo(QStringLiteral("nmEndereco"), TFieldType::ftString)});
+    TDataPacket produtos = ProdutosDaPlanilha();
     TDataPacket lotes({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint)});
     for (int i = 0; i < 12; ++i) {
         produtos.AdicionarLinha({1000 + i, QStringLiteral("PRODUTO DE NOME LONGO NUMERO %1 FRASCO 100 ML").arg(i),
@@ -252,14 +264,7 @@ TEST(PaginasImpressas, ArquivosDoEstoqueComOsMesmosTitulos)
     TQprEstoqueTeste f;
     TRelatorio r;
     f.DefinirRelatorio(r);
-    r.Dados = TDataPacket({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
-                           Campo(QStringLiteral("nmProduto"), TFieldType::ftString),
-                           Campo(QStringLiteral("nmLote"), TFieldType::ftString),
-                           Campo(QStringLiteral("qtLote"), TFieldType::ftInteger),
-                           Campo(QStringLiteral("qtReservada"), TFieldType::ftInteger),
-                           Campo(QStringLiteral("dtFabricacao"), TFieldType::ftDate),
-                           Campo(QStringLiteral("dtVencimento"), TFieldType::ftDate),
-                           Campo(QStringLiteral("dtEntrada"), TFieldType::ftDateTime)});
+    r.Dados = EstoqueVazio();
     r.Dados.AdicionarLinha({7891000000001LL, QStringLiteral("SABÃO"), QStringLiteral("L1"), 10, 2, QDate(2026, 1, 1),
                             QDate(2027, 1, 1), QDateTime(QDate(2026, 5, 2), QTime(14, 35))});
     const QList<QStringList> csv = LerCsv(Cp1252::Decodificar(ConteudoCsv(r)));
@@ -282,14 +287,7 @@ const QString kNomeErp =
 
 TDataPacket EstoqueComNomeErp(int linhas)
 {
-    TDataPacket dados({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
-                       Campo(QStringLiteral("nmProduto"), TFieldType::ftString),
-                       Campo(QStringLiteral("nmLote"), TFieldType::ftString),
-                       Campo(QStringLiteral("qtLote"), TFieldType::ftInteger),
-                       Campo(QStringLiteral("qtReservada"), TFieldType::ftInteger),
-                       Campo(QStringLiteral("dtFabricacao"), TFieldType::ftDate),
-                       Campo(QStringLiteral("dtVencimento"), TFieldType::ftDate),
-                       Campo(QStringLiteral("dtEntrada"), TFieldType::ftDateTime)});
+    TDataPacket dados = EstoqueVazio();
     for (int i = 0; i < linhas; ++i)
         dados.AdicionarLinha({7891234510000LL + i, kNomeErp, QStringLiteral("LT2026-%1").arg(i, 4, 10, QLatin1Char('0')),
                               1234567, 89012, QDate(2026, 1, 1), QDate(2027, 5, 2),
@@ -366,13 +364,7 @@ TRelatorio PlanilhaComProdutoDeMuitosLotes(int muitos)
     c.CdEntrada = 5001;
     c.NrNotaFiscal = QStringLiteral("000123456");
     c.NmFornecedor = QStringLiteral("Distribuidora");
-    TDataPacket produtos({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
-                          Campo(QStringLiteral("nmProduto"), TFieldType::ftString),
-                          Campo(QStringLiteral("nmFabricante"), TFieldType::ftString),
-                          Campo(QStringLiteral("Embalagem"), TFieldType::ftInteger),
-                          Campo(QStringLiteral("Volume"), TFieldType::ftInteger),
-                          Campo(QStringLiteral("nmEAN"), TFieldType::ftString),
-                          Campo(QStringLiteral("nmEndereco"), TFieldType::ftString)});
+    TDataPacket produtos = ProdutosDaPlanilha();
     TDataPacket lotes({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint)});
     const QList<std::pair<qint64, QString>> itens{{1001, QStringLiteral("AAA PRIMEIRO PRODUTO")},
                                                   {1002, QStringLiteral("BBB PRODUTO DE MUITOS LOTES")},
