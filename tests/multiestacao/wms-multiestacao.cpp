@@ -50,6 +50,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
@@ -637,6 +638,11 @@ public:
                     m = qMax(m, t.value(2).toLongLong());
                     continue;
                 }
+                if (l.startsWith(QLatin1String("FECHOU "))) {
+                    FAvisados[l.mid(7).toInt()]++;
+                    FContagem[QStringLiteral("FECHOU")]++;
+                    continue;
+                }
                 FContagem[l]++;
                 // Anything but the expected refusals is a fault.
                 if (l.startsWith(QLatin1String("ERRO")) && !FFalhas.contains(QStringLiteral("mensagem inesperada numa estação: ") + l))
@@ -673,8 +679,11 @@ public:
             Escrever(QStringLiteral("  %1 ms  %2").arg(it.value(), 6).arg(it.key()));
         for (const QString& f : FFalhas)
             Escrever(QStringLiteral("FALHA: ") + f);
-        if (FFalhasOmitidas > 0)
-            Escrever(QStringLiteral("FALHA: mais %1 falha(s) omitida(s)").arg(FFalhasOmitidas));
+        if (FFalhasOmitidas > 0) {
+            Escrever(QStringLiteral("FALHA: mais %1 falha(s) omitida(s); todas, por tipo:").arg(FFalhasOmitidas));
+            for (auto it = FFalhasPorTipo.cbegin(); it != FFalhasPorTipo.cend(); ++it)
+                Escrever(QStringLiteral("  %1 x %2").arg(it.value(), 6).arg(it.key()));
+        }
         Escrever(Ok() ? QStringLiteral("OK") : QStringLiteral("FALHOU"));
     }
     bool Ok() const { return FFalhas.isEmpty(); }
@@ -713,7 +722,7 @@ private:
                 FCnt.Escalar(QStringLiteral("SELECT COUNT(*) FROM tbHistorico WHERE cdRegistro = :e AND cdFuncao = 4"),
                              {{"e", e}})
                     .toInt();
-            const int avisados = FContagem.value(QStringLiteral("FECHOU %1").arg(e));
+            const int avisados = FAvisados.value(e);
             if (status != 2 || historicos != 1 || avisados != 1)
                 Falha(QStringLiteral("entrada %1: status %2, %3 registro(s) de histórico, %4 estação(ões) avisada(s) do "
                                      "fechamento (esperado: 2, 1, 1)")
@@ -991,6 +1000,9 @@ private:
 
     void Falha(const QString& f)
     {
+        // Kinds of failure: the text with its numbers left out.
+        static const QRegularExpression numeros(QStringLiteral("\\d+"));
+        FFalhasPorTipo[QString(f).replace(numeros, QStringLiteral("#"))]++;
         if (FFalhas.size() < kMaximoFalhas)
             FFalhas << f;
         else
@@ -1006,10 +1018,12 @@ private:
     TEstoque FAntes;
     QMap<int, int> FEstoqueDe;  // receipt -> the stock state of its type
     QMap<QString, int> FContagem;
+    QMap<int, int> FAvisados;  // receipt -> stations told they closed it
     QMap<QString, qint64> FMaisLonga;
     qint64 FUnidades[3] = {0, 0, 0};
     QStringList FFalhas;
     int FFalhasOmitidas = 0;
+    QMap<QString, int> FFalhasPorTipo;
 };
 
 int Coordenar(const TArgs& a)
