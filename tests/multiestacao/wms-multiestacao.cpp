@@ -310,22 +310,18 @@ void Contar(const QList<int>& entradas, int usuario, int loteNovoBase, qint64 pr
                 Medir(QStringLiteral("ConferirLote"),
                       [&] { a.Entrada->ConferirLote(produto, lote, usuario, quantidade, taSomar, 0); });
                 Escrever(QStringLiteral("CONTOU"));
-            } else if (operacao < 9) {
-                const QPair<int, int> chave(lote, 1 + sorte.bounded(kMotivosSegregacao));
-                const int total = a.Segregado.value(chave) + quantidade;
-                Medir(QStringLiteral("ConferirSegregado"), [&] {
-                    a.Entrada->ConferirSegregado(produto, lote, usuario, chave.second, total, taSomar);
-                });
-                a.Segregado[chave] = total;
-                Escrever(QStringLiteral("SEGREGOU"));
             } else {
-                const QPair<int, int> chave(lote, 1 + sorte.bounded(kMotivosDevolucao));
-                const int total = a.Devolvido.value(chave) + quantidade;
-                Medir(QStringLiteral("ConferirDevolucao"), [&] {
-                    a.Entrada->ConferirDevolucao(produto, lote, usuario, chave.second, total, taSomar);
+                // My segregated (returned) units of the lot under a reason, raised.
+                const bool segregar = operacao < 9;
+                const auto conferir = segregar ? &TEntrada::ConferirSegregado : &TEntrada::ConferirDevolucao;
+                QMap<QPair<int, int>, int>& meus = segregar ? a.Segregado : a.Devolvido;
+                const QPair<int, int> chave(lote, 1 + sorte.bounded(segregar ? kMotivosSegregacao : kMotivosDevolucao));
+                const int total = meus.value(chave) + quantidade;
+                Medir(segregar ? QStringLiteral("ConferirSegregado") : QStringLiteral("ConferirDevolucao"), [&] {
+                    (a.Entrada.get()->*conferir)(produto, lote, usuario, chave.second, total, taSomar);
                 });
-                a.Devolvido[chave] = total;
-                Escrever(QStringLiteral("DEVOLVEU"));
+                meus[chave] = total;
+                Escrever(segregar ? QStringLiteral("SEGREGOU") : QStringLiteral("DEVOLVEU"));
             }
         } catch (const EErro& e) {
             Escrever(Classificar(e.Mensagem()));
@@ -760,41 +756,32 @@ private:
         TFinais f;
         TParams params;
         const QString ids = ListaEntradas(entradas, params);
-        const TDataPacket lotes = FCnt.Consultar(
-            QStringLiteral("SELECT cdEntrada, cdLote, SUM(qtEntrada) FROM tbEntradaLote WHERE cdEntrada IN (%1) "
-                           "GROUP BY cdEntrada, cdLote")
-                .arg(ids),
-            params);
-        for (int i = 0; i < lotes.RecordCount(); ++i) {
-            const QPair<int, int> k(lotes.Valor(i, 0).toInt(), lotes.Valor(i, 1).toInt());
-            f.Contado[k] += lotes.Valor(i, 2).toLongLong();
-            f.Total[k] += lotes.Valor(i, 2).toLongLong();
-            FUnidades[0] += lotes.Valor(i, 2).toLongLong();
-        }
-        const TDataPacket segregados = FCnt.Consultar(
-            QStringLiteral("SELECT cdEntrada, cdLote, cdSegregadoMotivo, SUM(qtSegregada) FROM tbEntradaSegregado "
-                           "WHERE cdEntrada IN (%1) GROUP BY cdEntrada, cdLote, cdSegregadoMotivo")
-                .arg(ids),
-            params);
-        for (int i = 0; i < segregados.RecordCount(); ++i) {
-            const int lote = segregados.Valor(i, 1).toInt();
-            const qint64 q = segregados.Valor(i, 3).toLongLong();
-            f.Total[{segregados.Valor(i, 0).toInt(), lote}] += q;
-            f.Segregado[lote] += q;
-            f.SegregadoMotivo[{lote, segregados.Valor(i, 2).toInt()}] += q;
-            FUnidades[1] += q;
-        }
-        const TDataPacket devolvidos = FCnt.Consultar(
-            QStringLiteral("SELECT cdEntrada, cdLote, SUM(qtDevolvida) FROM tbEntradaDevolucao WHERE cdEntrada IN (%1) "
-                           "GROUP BY cdEntrada, cdLote")
-                .arg(ids),
-            params);
-        for (int i = 0; i < devolvidos.RecordCount(); ++i) {
-            const int lote = devolvidos.Valor(i, 1).toInt();
-            const qint64 q = devolvidos.Valor(i, 2).toLongLong();
-            f.Total[{devolvidos.Valor(i, 0).toInt(), lote}] += q;
-            f.Devolvido[lote] += q;
-            FUnidades[2] += q;
+        // Counted, segregated and returned units per receipt and lot (and reason).
+        const QStringList tabelas = {QStringLiteral("tbEntradaLote"), QStringLiteral("tbEntradaSegregado"),
+                                     QStringLiteral("tbEntradaDevolucao")};
+        const QStringList quantidades = {QStringLiteral("qtEntrada"), QStringLiteral("qtSegregada"),
+                                         QStringLiteral("qtDevolvida")};
+        const QStringList motivos = {QString(), QStringLiteral(", cdSegregadoMotivo"), QStringLiteral(", cdDevolucaoMotivo")};
+        for (int parte = 0; parte < tabelas.size(); ++parte) {
+            const TDataPacket p = FCnt.Consultar(
+                QStringLiteral("SELECT SUM(%1), cdEntrada, cdLote%2 FROM %3 WHERE cdEntrada IN (%4) GROUP BY cdEntrada, cdLote%2")
+                    .arg(quantidades[parte], motivos[parte], tabelas[parte], ids),
+                params);
+            for (int i = 0; i < p.RecordCount(); ++i) {
+                const qint64 q = p.Valor(i, 0).toLongLong();
+                const QPair<int, int> entradaLote(p.Valor(i, 1).toInt(), p.Valor(i, 2).toInt());
+                const int lote = entradaLote.second;
+                f.Total[entradaLote] += q;
+                FUnidades[parte] += q;
+                if (parte == 0) {
+                    f.Contado[entradaLote] += q;
+                } else if (parte == 1) {
+                    f.Segregado[lote] += q;
+                    f.SegregadoMotivo[{lote, p.Valor(i, 3).toInt()}] += q;
+                } else {
+                    f.Devolvido[lote] += q;
+                }
+            }
         }
         return f;
     }
