@@ -388,16 +388,19 @@ void Fechar(const QList<int>& entradas, bool esperarTodas, int usuario, int esta
 }
 
 // A supervisor watching the dock: the check-in monitor over and over, and the
-// detail of each receipt once the monitor shows it closed. A monitor row never
+// detail of each receipt once the monitor shows it closed, and the individual
+// productivity report whenever another receipt closed. A monitor row never
 // shows more units than the invoice; a closed receipt's detail holds exactly
-// the units its monitor row counted, and those are its invoice.
+// the units its monitor row counted, and those are its invoice; so do its
+// rows of the productivity report, user by user and product by product.
 void Monitorar(const QList<int>& entradas, qint64 prazo)
 {
     const QSet<int> daRodada(entradas.cbegin(), entradas.cend());
-    QSet<int> fechadas;
+    QMap<int, int> fechadas;  // receipt -> its invoiced units
     while (fechadas.size() < daRodada.size() && QDateTime::currentMSecsSinceEpoch() < prazo) {
         try {
             const QDate hoje = QDate::currentDate();
+            const int fechadasAntes = int(fechadas.size());
             const TDataPacket p = Medir(QStringLiteral("AcompanhamentoCheckIn"), [&] {
                 return TEntrada::AcompanhamentoCheckIn(hoje.addDays(-1), hoje.addDays(1));
             });
@@ -416,7 +419,7 @@ void Monitorar(const QList<int>& entradas, qint64 prazo)
                                  .arg(nota));
                 if (p.Valor(i, QStringLiteral("DtConferencia")).isNull() || fechadas.contains(e))
                     continue;
-                fechadas.insert(e);
+                fechadas.insert(e, nota);
                 const TDataPacket d =
                     Medir(QStringLiteral("EntradaDetalheLote"), [&] { return TEntrada::EntradaDetalheLote(e); });
                 int detalhe = 0;
@@ -431,6 +434,24 @@ void Monitorar(const QList<int>& entradas, qint64 prazo)
                                  .arg(detalhe)
                                  .arg(contado)
                                  .arg(nota));
+            }
+            if (fechadas.size() > fechadasAntes) {
+                const QString formato = QStringLiteral("dd/MM/yyyy");
+                const TDataPacket r = Medir(QStringLiteral("RelatorioProdutividadeIndividual"), [&] {
+                    return TEntrada::RelatorioProdutividadeIndividual(hoje.addDays(-1).toString(formato),
+                                                                      hoje.addDays(1).toString(formato));
+                });
+                QMap<int, int> porEntrada;
+                for (int i = 0; i < r.RecordCount(); ++i)
+                    porEntrada[r.Valor(i, QStringLiteral("cdEntrada")).toInt()] +=
+                        r.Valor(i, QStringLiteral("qtUnidades")).toInt();
+                for (auto it = fechadas.cbegin(); it != fechadas.cend(); ++it)
+                    if (porEntrada.value(it.key()) != it.value())
+                        Escrever(QStringLiteral("INCOERENTE produtividade: entrada %1 fechada com %2 unidades no "
+                                                "relatório, nota de %3")
+                                     .arg(it.key())
+                                     .arg(porEntrada.value(it.key()))
+                                     .arg(it.value()));
             }
             Escrever(QStringLiteral("MONITOROU"));
         } catch (const EErro& e) {
