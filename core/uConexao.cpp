@@ -382,10 +382,20 @@ QVariant TConexao::ValorParaBanco(const QVariant& v)
     // it (quoting the statement's other values) where SQLite cuts the text.
     if (v.metaType().id() == QMetaType::QString && v.toString().contains(QChar(u'\0')))
         throw EErro(QStringLiteral("O texto informado contém um caractere inválido."));
+    // The only date past the year 9999 the program makes is the end of a
+    // period that closes on 31/12/9999 (the day after it, bound as "before").
+    // Written with five digits it would sort before every stored date on
+    // SQLite, where dates are text; "infinity" sorts after all of them there
+    // and is PostgreSQL's own date after every date.
+    static const QDate kUltimoDia(9999, 12, 31);
     switch (v.metaType().id()) {
     case QMetaType::QDate:
+        if (v.toDate() > kUltimoDia)
+            return QStringLiteral("infinity");
         return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case QMetaType::QDateTime:
+        if (v.toDateTime().date() > kUltimoDia)
+            return QStringLiteral("infinity");
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     case QMetaType::QTime: {
         const QTime t = v.toTime();

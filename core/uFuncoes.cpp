@@ -183,6 +183,26 @@ QString NomeComputador()
 
 // ---- Text filters ------------------------------------------------------------
 
+qsizetype ContarCaracteres(const QString& texto)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i, ++n) {
+        if (texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
+            ++i;
+    }
+    return n;
+}
+
+QString CortarCaracteres(const QString& texto, qsizetype n)
+{
+    qsizetype i = 0;
+    for (qsizetype contados = 0; i < texto.size() && contados < n; ++i, ++contados) {
+        if (texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
+            ++i;
+    }
+    return texto.left(i);
+}
+
 QString SomenteNumeros(const QString& texto)
 {
     QString r;

@@ -1,0 +1,172 @@
+#include "core/uErro.h"
+#include "domain/inventory/uTEndereco.h"
+#include "domain/inventory/uTFornecedor.h"
+#include "domain/receipt/uTEntrada.h"
+#include "tests/support/uBancoTeste.h"
+
+#include <functional>
+
+// What a station types or reads back means the same on both engines: a text
+// longer than the column it is compared with matches nothing (it is not cut
+// into a shorter text that does), lengths count characters as the database
+// does, and a period may end on the last day a date field takes.
+class TextosEDatasTeste : public BancoTeste {
+protected:
+    int Linhas(const TDataPacket& p) { return p.RecordCount(); }
+    void NomeDoFornecedor(int codigo, const QString& nome)
+    {
+        Cnt().Executar(QStringLiteral("UPDATE tbFornecedor SET nmFornecedor = :pNome WHERE cdFornecedor = :pCd"),
+                       {{QStringLiteral("pNome"), nome}, {QStringLiteral("pCd"), codigo}});
+    }
+    void InserirEntrada(int codigo, const QString& nf)
+    {
+        Cnt().Executar(QStringLiteral("INSERT INTO tbEntrada (cdEntrada, dtEntrada, nrNotaFiscal, dtNotaFiscal, "
+                                      "cdEntradaTipo, cdFornecedor, cdEntradaStatus, cdImpressaoStatus) "
+                                      "VALUES (:c, :d, :nf, :dnf, 1, 2, 1, 1)"),
+                       {{"c", codigo},
+                        {"d", QDateTime(QDate(2026, 12, 10), QTime(9, 0))},
+                        {"nf", nf},
+                        {"dnf", QDate(2026, 12, 9)}});
+        Cnt().Executar(QStringLiteral("INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal) "
+                                      "VALUES (:c, 1001, 10)"),
+                       {{"c", codigo}});
+    }
+};
+
+namespace {
+const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
+
+QString Vezes(const QString& s, int n)
+{
+    return s.repeated(n);
+}
+
+TDataPacket PesquisarNota(const QString& nf)
+{
+    return TEntrada::Pesquisar(QString(), QString(), QString(), nf, QString(), QString(), QString(), QString(),
+                               QString(), QString(), QString());
+}
+}  // namespace
+
+TEST_P(TextosEDatasTeste, TextoMaiorQueAColunaNaoEncontraNada)
+{
+    const QString nota20 = QStringLiteral("12345678901234567890");
+    InserirEntrada(6101, nota20);
+    // Names that fill their column to the last character, one of them with
+    // characters outside the 16-bit range.
+    NomeDoFornecedor(1, Vezes(QStringLiteral("A"), 255));
+    NomeDoFornecedor(2, Vezes(kEmoji, 255));
+
+    struct Caso {
+        const char* nome;
+        std::function<TDataPacket()> pesquisar;
+        int esperado;
+    };
+    const Caso casos[] = {
+        {"nota fiscal inteira", [&] { return PesquisarNota(nota20); }, 1},
+        {"nota fiscal com um caractere a mais", [&] { return PesquisarNota(nota20 + u'1'); }, 0},
+        {"nome do fornecedor inteiro", [] { return TFornecedor::Pesquisar(QString(), Vezes("A", 255)); }, 1},
+        {"nome do fornecedor com um a mais", [] { return TFornecedor::Pesquisar(QString(), Vezes("A", 256)); }, 0},
+        {"nome de emojis inteiro", [] { return TFornecedor::Pesquisar(QString(), Vezes(kEmoji, 255)); }, 1},
+        {"nome de emojis com um a mais", [] { return TFornecedor::Pesquisar(QString(), Vezes(kEmoji, 256)); }, 0},
+        {"código longo demais", [] { return TFornecedor::Pesquisar(QStringLiteral("0000000000000000000001"), {}); },
+         0},
+        // "%" runs stand for one "%", however long: this is "codes ending in 1".
+        {"código com muitos curingas",
+         [] { return TFornecedor::Pesquisar(Vezes("%", 300) + u'1', QString()); }, -1},
+        {"endereço longo demais",
+         [] { return TEndereco::Pesquisar(QStringLiteral("01010101") + Vezes("0", 300)); }, 0},
+    };
+    int terminadosEm1 = 0;
+    const TDataPacket todos = TFornecedor::Pesquisar(QString(), QString());
+    for (int i = 0; i < todos.RecordCount(); ++i)
+        terminadosEm1 += todos.Valor(i, QStringLiteral("cdFornecedor")).toString().endsWith(u'1') ? 1 : 0;
+    ASSERT_GT(terminadosEm1, 0);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        try {
+            EXPECT_EQ(Linhas(c.pesquisar()), c.esperado < 0 ? terminadosEm1 : c.esperado);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << MensagemDe(e).toStdString();
+        }
+    }
+}
+
+// A typed address (or address pattern) holding the LIKE escape character is
+// searched like any other text, on both engines.
+TEST_P(TextosEDatasTeste, EnderecoComBarraInvertidaNaoFalha)
+{
+    struct Caso {
+        const char* nome;
+        std::function<TDataPacket(const QString&)> pesquisar;
+    };
+    const Caso casos[] = {
+        {"por nome", [](const QString& t) { return TEndereco::Pesquisar(t); }},
+        {"por nome ou setor", [](const QString& t) { return TEndereco::Pesquisar(0, 0, t, t); }},
+        {"no setor", [](const QString& t) { return TEndereco::PesquisarSetor(0, 1, t); }},
+    };
+    const QString textos[] = {QStringLiteral("\\"), QStringLiteral("0101\\"), QStringLiteral("\\%"),
+                              QStringLiteral("a.01\\_")};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& t : textos) {
+            SCOPED_TRACE(t.toStdString());
+            try {
+                EXPECT_EQ(Linhas(c.pesquisar(t)), 0);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << MensagemDe(e).toStdString();
+            }
+        }
+    }
+    // A typed address is that address: its "_" is no wildcard.
+    EXPECT_EQ(Linhas(TEndereco::Pesquisar(QStringLiteral("a.01.01.0_"))), 0);
+    EXPECT_EQ(Linhas(TEndereco::Pesquisar(QStringLiteral("a.01.01.01"))), 1);
+    try {
+        TEndereco::PegarEnderecoNome(QStringLiteral("0101\\"));
+        ADD_FAILURE() << "achou um endereço";
+    } catch (const EErro& e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Endereço(0101\\) não encontrado!"));
+    }
+}
+
+// A period that ends on 31/12/9999 holds every row from its start on.
+TEST_P(TextosEDatasTeste, PeriodoAte9999TrazAsMesmasLinhas)
+{
+    const QDate ini(2000, 1, 1);
+    const QDate fim2099(2099, 12, 31);
+    const QDate fim9999(9999, 12, 31);
+    const auto texto = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+    struct Caso {
+        const char* nome;
+        std::function<TDataPacket(const QDate&)> consultar;
+    };
+    const Caso casos[] = {
+        {"pesquisa de entradas",
+         [&](const QDate& fim) {
+             return TEntrada::Pesquisar(QString(), texto(ini), texto(fim), QString(), QString(), QString(), QString(),
+                                        QString(), QString(), QString(), QString());
+         }},
+        {"acompanhamento do check-in", [&](const QDate& fim) { return TEntrada::AcompanhamentoCheckIn(ini, fim); }},
+        {"detalhe das entradas", [&](const QDate& fim) { return TEntrada::EntradaDetalhe(0, ini, fim, QString()); }},
+        {"espelho", [&](const QDate& fim) { return TEntrada::EntradaEspelho(0, 0, ini, fim, QString()); }},
+        {"produtividade geral",
+         [&](const QDate& fim) { return TEntrada::RelatorioProdutividadeGeral(texto(ini), texto(fim)); }},
+        {"produtividade individual",
+         [&](const QDate& fim) { return TEntrada::RelatorioProdutividadeIndividual(texto(ini), texto(fim)); }},
+        {"entrada por produto",
+         [&](const QDate& fim) { return TEntrada::RelatorioEntradaPorProduto(0, QString(), texto(ini), texto(fim)); }},
+        {"desempenho do check-in", [&](const QDate& fim) { return TEntrada::DesempenhoCheckIn(ini, fim); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        try {
+            const int ate2099 = Linhas(c.consultar(fim2099));
+            EXPECT_GT(ate2099, 0);
+            EXPECT_EQ(Linhas(c.consultar(fim9999)), ate2099);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << MensagemDe(e).toStdString();
+        }
+    }
+}
+
+INSTANCIAR_NOS_MOTORES(TextosEDatasTeste);
