@@ -169,4 +169,69 @@ TEST_P(TextosEDatasTeste, PeriodoAte9999TrazAsMesmasLinhas)
     }
 }
 
+// Upper and lower case as the server maps them: one character to one
+// character, whatever the engine.
+TEST_P(TextosEDatasTeste, MaiusculasEMinusculasIguaisNosDoisMotores)
+{
+    struct Caso {
+        const char *texto, *maiusculas, *minusculas;
+    };
+    const Caso casos[] = {
+        {"straße", "STRAßE", "straße"},
+        {"ẞ", "ẞ", "ß"},
+        {"ﬁﬂ ﬀ ﬃx", "ﬁﬂ ﬀ ﬃX", "ﬁﬂ ﬀ ﬃx"},
+        {"ıi İI", "II İI", "ıi ii"},
+        {"ǅǆǄ ǈ ǲ", "ǄǄǄ Ǉ Ǳ", "ǆǆǆ ǉ ǳ"},
+        {"ŉ ΐ ǰ", "ŉ ΐ ǰ", "ŉ ΐ ǰ"},
+        {"ς σ Σ", "Σ Σ Σ", "ς σ σ"},
+        {"áçãõ ÁÇ ÿ", "ÁÇÃÕ ÁÇ Ÿ", "áçãõ áç ÿ"},
+        {"µ ſ ͅ", "Μ S Ι", "µ ſ ͅ"},
+        {"ᾀᾏᾳᾼῃῌῳῼ", "ᾈᾏᾼᾼῌῌῼῼ", "ᾀᾇᾳᾳῃῃῳῳ"},
+        {"𐐨𐐀😀a", "𐐀𐐀😀A", "𐐨𐐨😀a"},
+        {"a\uFEFFb", "A\uFEFFB", "a\uFEFFb"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const TDataPacket p = Cnt().Consultar(QStringLiteral("SELECT UPPER(:pTexto) AS M, LOWER(:pTexto) AS m2"),
+                                              {{QStringLiteral("pTexto"), QString::fromUtf8(c.texto)}});
+        EXPECT_EQ(p.Valor(0, 0).toString(), QString::fromUtf8(c.maiusculas));
+        EXPECT_EQ(p.Valor(0, 1).toString(), QString::fromUtf8(c.minusculas));
+    }
+    // So a search that ignores case finds the same names on both.
+    NomeDoFornecedor(1, QStringLiteral("Straße Comércio"));
+    EXPECT_EQ(Linhas(TFornecedor::Pesquisar(QString(), QStringLiteral("STRAßE"))), 1);
+    EXPECT_EQ(Linhas(TFornecedor::Pesquisar(QString(), QStringLiteral("STRASSE"))), 0);
+}
+
+// A text SQLite would not give back as typed (one beginning with U+FEFF, which
+// it takes for a byte-order mark, or holding the non-characters U+FFFE or
+// U+FFFF) is refused by both engines; U+FEFF inside a text is kept as typed.
+TEST_P(TextosEDatasTeste, TextoQueOSQLiteAlterariaEhRecusadoNosDoisMotores)
+{
+    const auto nome = [this] {
+        return Cnt().Escalar(QStringLiteral("SELECT nmFornecedor FROM tbFornecedor WHERE cdFornecedor = 2")).toString();
+    };
+    const QString original = nome();
+    const QString recusados[] = {
+        QChar(0xFEFF) + QStringLiteral("Fornecedor"),
+        QChar(0xFFFE) + QStringLiteral("Fornecedor"),
+        QStringLiteral("Forne") + QChar(0xFFFE) + QStringLiteral("cedor"),
+        QStringLiteral("Fornecedor") + QChar(0xFFFF),
+    };
+    for (const QString& texto : recusados) {
+        SCOPED_TRACE(texto.toStdString());
+        try {
+            NomeDoFornecedor(2, texto);
+            ADD_FAILURE() << "aceitou o texto";
+        } catch (const EErro& e) {
+            EXPECT_TRUE(e.Mensagem().endsWith(QStringLiteral("O texto informado contém um caractere inválido.")))
+                << e.Mensagem().toStdString();
+        }
+        EXPECT_EQ(nome(), original);
+    }
+    const QString meio = QStringLiteral("Forne") + QChar(0xFEFF) + QStringLiteral("cedor");
+    NomeDoFornecedor(2, meio);
+    EXPECT_EQ(nome(), meio);
+}
+
 INSTANCIAR_NOS_MOTORES(TextosEDatasTeste);
