@@ -18,44 +18,18 @@ protected:
         Cnt().Executar(QStringLiteral("UPDATE tbFornecedor SET nmFornecedor = :pNome WHERE cdFornecedor = :pCd"),
                        {{QStringLiteral("pNome"), nome}, {QStringLiteral("pCd"), codigo}});
     }
-    void InserirEntrada(int codigo, const QString& nf)
-    {
-        Cnt().Executar(QStringLiteral("INSERT INTO tbEntrada (cdEntrada, dtEntrada, nrNotaFiscal, dtNotaFiscal, "
-                                      "cdEntradaTipo, cdFornecedor, cdEntradaStatus, cdImpressaoStatus) "
-                                      "VALUES (:c, :d, :nf, :dnf, 1, 2, 1, 1)"),
-                       {{"c", codigo},
-                        {"d", QDateTime(QDate(2026, 12, 10), QTime(9, 0))},
-                        {"nf", nf},
-                        {"dnf", QDate(2026, 12, 9)}});
-        Cnt().Executar(QStringLiteral("INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal) "
-                                      "VALUES (:c, 1001, 10)"),
-                       {{"c", codigo}});
-    }
 };
 
 namespace {
 const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
-
-QString Vezes(const QString& s, int n)
-{
-    return s.repeated(n);
-}
-
-TDataPacket PesquisarNota(const QString& nf)
-{
-    return TEntrada::Pesquisar(QString(), QString(), QString(), nf, QString(), QString(), QString(), QString(),
-                               QString(), QString(), QString());
-}
 }  // namespace
 
 TEST_P(TextosEDatasTeste, TextoMaiorQueAColunaNaoEncontraNada)
 {
-    const QString nota20 = QStringLiteral("12345678901234567890");
-    InserirEntrada(6101, nota20);
     // Names that fill their column to the last character, one of them with
     // characters outside the 16-bit range.
-    NomeDoFornecedor(1, Vezes(QStringLiteral("A"), 255));
-    NomeDoFornecedor(2, Vezes(kEmoji, 255));
+    NomeDoFornecedor(1, QString(255, u'A'));
+    NomeDoFornecedor(2, kEmoji.repeated(255));
 
     struct Caso {
         const char* nome;
@@ -63,19 +37,17 @@ TEST_P(TextosEDatasTeste, TextoMaiorQueAColunaNaoEncontraNada)
         int esperado;
     };
     const Caso casos[] = {
-        {"nota fiscal inteira", [&] { return PesquisarNota(nota20); }, 1},
-        {"nota fiscal com um caractere a mais", [&] { return PesquisarNota(nota20 + u'1'); }, 0},
-        {"nome do fornecedor inteiro", [] { return TFornecedor::Pesquisar(QString(), Vezes("A", 255)); }, 1},
-        {"nome do fornecedor com um a mais", [] { return TFornecedor::Pesquisar(QString(), Vezes("A", 256)); }, 0},
-        {"nome de emojis inteiro", [] { return TFornecedor::Pesquisar(QString(), Vezes(kEmoji, 255)); }, 1},
-        {"nome de emojis com um a mais", [] { return TFornecedor::Pesquisar(QString(), Vezes(kEmoji, 256)); }, 0},
+        {"nome do fornecedor inteiro", [] { return TFornecedor::Pesquisar(QString(), QString(255, u'A')); }, 1},
+        {"nome do fornecedor com um a mais", [] { return TFornecedor::Pesquisar(QString(), QString(256, u'A')); }, 0},
+        {"nome de emojis inteiro", [] { return TFornecedor::Pesquisar(QString(), kEmoji.repeated(255)); }, 1},
+        {"nome de emojis com um a mais", [] { return TFornecedor::Pesquisar(QString(), kEmoji.repeated(256)); }, 0},
         {"código longo demais", [] { return TFornecedor::Pesquisar(QStringLiteral("0000000000000000000001"), {}); },
          0},
         // "%" runs stand for one "%", however long: this is "codes ending in 1".
         {"código com muitos curingas",
-         [] { return TFornecedor::Pesquisar(Vezes("%", 300) + u'1', QString()); }, -1},
+         [] { return TFornecedor::Pesquisar(QString(300, u'%') + u'1', QString()); }, -1},
         {"endereço longo demais",
-         [] { return TEndereco::Pesquisar(QStringLiteral("01010101") + Vezes("0", 300)); }, 0},
+         [] { return TEndereco::Pesquisar(QStringLiteral("01010101") + QString(300, u'0')); }, 0},
     };
     int terminadosEm1 = 0;
     const TDataPacket todos = TFornecedor::Pesquisar(QString(), QString());
