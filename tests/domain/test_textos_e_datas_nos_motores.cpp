@@ -175,6 +175,42 @@ TEST_P(TextosEDatasTeste, MaiusculasEMinusculasIguaisNosDoisMotores)
     EXPECT_EQ(Linhas(TFornecedor::Pesquisar(QString(), QStringLiteral("STRASSE"))), 0);
 }
 
+// The same, for every character: SQLite's upper and lower case against the
+// server's, one character each (a NUL and the non-characters the program
+// refuses aside).
+TEST_P(TextosEDatasTeste, CadaCaractereTemAMesmaCaixaNosDoisMotores)
+{
+    if (!EhSQLite() || !PostgresDisponivel())
+        GTEST_SKIP() << "compara o SQLite com o servidor de teste";
+    TConexao servidor(QStringLiteral("caixa_servidor"), ConfiguracaoPgTeste(QStringLiteral("postgres")), false);
+    servidor.Abrir();
+    QList<uint> todos;
+    for (uint c = 1; c <= 0x10FFFF; ++c) {
+        if ((c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF)
+            continue;
+        todos << c;
+    }
+    const QString texto = QString::fromUcs4(reinterpret_cast<const char32_t*>(todos.constData()), todos.size());
+    const QString sql = QStringLiteral("SELECT UPPER(:pTexto), LOWER(:pTexto)");
+    const TParams params{{QStringLiteral("pTexto"), texto}};
+    const TDataPacket local = Cnt().Consultar(sql, params);
+    const TDataPacket remoto = servidor.Consultar(sql, params);
+    for (int coluna = 0; coluna < 2; ++coluna) {
+        const QList<uint> a = local.Valor(0, coluna).toString().toUcs4();
+        const QList<uint> b = remoto.Valor(0, coluna).toString().toUcs4();
+        ASSERT_EQ(a.size(), todos.size());
+        ASSERT_EQ(b.size(), todos.size());
+        int diferentes = 0;
+        for (qsizetype i = 0; i < todos.size() && diferentes < 10; ++i) {
+            if (a[i] != b[i]) {
+                ++diferentes;
+                ADD_FAILURE() << (coluna == 0 ? "UPPER" : "LOWER") << std::hex << " U+" << todos[i] << ": SQLite U+"
+                              << a[i] << ", servidor U+" << b[i];
+            }
+        }
+    }
+}
+
 // A text SQLite would not give back as typed (one beginning with U+FEFF, which
 // it takes for a byte-order mark, or holding the non-characters U+FFFE or
 // U+FFFF) is refused by both engines; U+FEFF inside a text is kept as typed.
