@@ -6,6 +6,7 @@
 #include "core/uErro.h"
 #include "core/uExportarExcel.h"
 #include "core/uFuncoes.h"
+#include "reports/uExportacaoRelatorio.h"
 
 #include <QDate>
 #include <QDir>
@@ -15,7 +16,7 @@
 void ExportarExcel(TClientDataSet& DataSet)
 {
     const QString arquivo = TMensagens::Instancia().ArquivoParaGravar(
-        QStringLiteral("Exportar Consulta"), QDir::currentPath(), QStringLiteral("Planilha Excel (*.xls)"),
+        QStringLiteral("Exportar Consulta"), PastaRelatorios(), QStringLiteral("Planilha Excel (*.xls)"),
         QStringLiteral("xls"));
     if (arquivo.isEmpty())
         return;
