@@ -12,6 +12,9 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QTemporaryDir>
+#include <cmath>
 #include <QImage>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -193,6 +196,56 @@ TEST(Aparencia, DisabledFieldsAndCaptionsLookDisabled)
         return tinta;
     };
     EXPECT_LT(texto(true).lightness() + 40, texto(false).lightness());
+}
+
+namespace {
+// WCAG contrast ratio of two colours (1 to 21).
+double Contraste(const QColor& a, const QColor& b)
+{
+    auto luminancia = [](const QColor& c) {
+        auto canal = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+    };
+    const double la = luminancia(a), lb = luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+}  // namespace
+
+TEST(Aparencia, DisabledTextsStayReadableOnTheirBackgrounds)
+{
+    TInicializacao::AplicarEstilo(*qApp);
+    const QPalette p = QApplication::palette();
+    const auto D = QPalette::Disabled;
+    struct Caso {
+        QPalette::ColorRole Texto, Fundo;
+    };
+    for (const Caso& c : {Caso{QPalette::Text, QPalette::Base}, Caso{QPalette::WindowText, QPalette::Window},
+                          Caso{QPalette::ButtonText, QPalette::Button}, Caso{QPalette::ButtonText, QPalette::Window},
+                          Caso{QPalette::Text, QPalette::Window}}) {
+        SCOPED_TRACE(std::to_string(int(c.Texto)) + "/" + std::to_string(int(c.Fundo)));
+        EXPECT_GE(Contraste(p.color(D, c.Texto), p.color(D, c.Fundo)), 4.5);
+        EXPECT_GE(Contraste(p.color(QPalette::Active, c.Texto), p.color(QPalette::Active, c.Fundo)), 4.5);
+    }
+}
+
+TEST(Aparencia, FileDialogShowsPortugueseTypesAndDates)
+{
+    TInicializacao::ConfigurarAplicacao(*qApp);
+    EXPECT_EQ(QLocale().name(), QStringLiteral("pt_BR"));
+    QTemporaryDir pasta;
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("sub")));
+    // The model the dialog lists the folder with.
+    QFileSystemModel modelo;
+    const QModelIndex raiz = modelo.setRootPath(pasta.path());
+    QModelIndex sub;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        sub = modelo.index(pasta.path() + QStringLiteral("/sub"));
+        return sub.isValid() && !modelo.data(sub.siblingAtColumn(2)).toString().isEmpty();
+    }));
+    Q_UNUSED(raiz);
+    EXPECT_EQ(modelo.data(sub.siblingAtColumn(2)).toString(), QStringLiteral("Pasta"));
+    const QString data = modelo.data(sub.siblingAtColumn(3)).toString();
+    EXPECT_TRUE(data.startsWith(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))) << data.toStdString();
 }
 
 TEST(Aparencia, BoxCaptionsAreExactlyTheirTexts)
