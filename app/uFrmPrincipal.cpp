@@ -199,6 +199,9 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
 
     FMdi = new QMdiArea(this);
     FMdi->setBackground(kCorFundo);
+    // Closing a window gives the keyboard back to the one used before it,
+    // not to the oldest one (which is often the check-in).
+    FMdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(FMdi);
 
     DialogoLogin = [this](int pCodigoModulo) { return TfrmLogin::Executar(pCodigoModulo, this); };
@@ -657,7 +660,11 @@ QMdiSubWindow* TfrmPrincipal::MostrarNoMdi(QWidget* janela)
             });
         if (auto* f = qobject_cast<TfrmPadrao*>(janela))
             connect(f, &TfrmPadrao::AtalhosAlterados, this, [this] { HabilitarAtalhos(); });
-        sub->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
+        // One icon for every frame: a new standard icon per window would
+        // each stay in the image cache.
+        if (FIconeJanela.isNull())
+            FIconeJanela = style()->standardIcon(QStyle::SP_FileIcon);
+        sub->setWindowIcon(FIconeJanela);
         // The frame takes the window's own size (the size its form was laid out with).
         const QSize tamanho = janela->testAttribute(Qt::WA_Resized) ? janela->size() : janela->sizeHint();
         janela->show();

@@ -1,4 +1,5 @@
 #pragma once
+#include <QIcon>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -147,6 +148,7 @@ private:
     std::unique_ptr<TUsuario> vgUsuario;
     std::unique_ptr<TImpressora> vgImpressora;
     QMdiArea* FMdi = nullptr;
+    QIcon FIconeJanela;
     QLabel* FPainel[4] = {};
     QTimer* Timer1 = nullptr;
     QList<QAction*> FBotoesAcao;

@@ -145,6 +145,35 @@ TEST_P(JanelasTeste, WaitWindowGivesTheToolbarBackToTheWindowThatSearched)
     EXPECT_TRUE(segunda->Chamadas.isEmpty());
 }
 
+TEST_P(JanelasTeste, ClosingAWindowGoesBackToTheOneUsedBefore)
+{
+    TfrmPrincipal& p = Entrar();
+    QList<TFormCampo*> janelas;
+    for (const char* t : {"Conferência", "Segunda", "Terceira", "Quarta"}) {
+        janelas << TfrmPadrao::Criar<TFormCampo>(QString::fromUtf8(t));
+        p.MostrarNoMdi(janelas.back());
+    }
+    auto sub = [](QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); };
+    // The operator uses the third, then the second, then the fourth window.
+    for (int i : {2, 1, 3}) {
+        p.AreaMdi()->setActiveSubWindow(sub(janelas[i]));
+        QCoreApplication::processEvents();
+    }
+    // Esc-close the fourth: the second comes back, then the third, then the first.
+    for (int esperado : {1, 2, 0}) {
+        QWidget* ativa = p.FormAtivo();
+        ASSERT_NE(ativa, nullptr);
+        sub(ativa)->close();
+        LiberarFechadas();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(p.FormAtivo(), janelas[esperado]) << esperado;
+    }
+    // Every frame shares one icon, built once.
+    auto* a = TfrmPadrao::Criar<TFormCampo>(QStringLiteral("A"));
+    auto* b = TfrmPadrao::Criar<TFormCampo>(QStringLiteral("B"));
+    EXPECT_EQ(p.MostrarNoMdi(a)->windowIcon().cacheKey(), p.MostrarNoMdi(b)->windowIcon().cacheKey());
+}
+
 TEST_P(JanelasTeste, StatusBarShowsServerSlashDatabase)
 {
     TfrmPrincipal& p = Entrar();
