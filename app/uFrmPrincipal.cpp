@@ -542,6 +542,13 @@ void TfrmPrincipal::AlterarUsuario()
             throw EErro(recusa + QStringLiteral("Feche a janela \"") + s->windowTitle() +
                         QStringLiteral("\" antes de trocar de usuário."));
         }
+    // The report windows outside the frame print under the user who opened
+    // them: they close too.
+    if (QWidget* aberta = FecharJanelasSoltas()) {
+        aberta->activateWindow();
+        throw EErro(recusa + QStringLiteral("Feche a janela \"") + aberta->windowTitle() +
+                    QStringLiteral("\" antes de trocar de usuário."));
+    }
     EfetuarLogin();
 }
 
@@ -551,8 +558,36 @@ void TfrmPrincipal::EncerrarSemPergunta()
     close();
 }
 
+QWidget* TfrmPrincipal::FecharJanelasSoltas()
+{
+    QList<QPointer<QWidget>> soltas;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TFrmRelBase*>(w) && w->isVisible())
+            soltas << w;
+    for (const QPointer<QWidget>& w : std::as_const(soltas))
+        if (w)
+            w->close();
+    for (const QPointer<QWidget>& w : std::as_const(soltas))
+        if (w && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+bool TfrmPrincipal::OperacaoEmAndamento() const
+{
+    // A print, an export or an e-mail shows the wait window and disables
+    // every window until it ends.
+    return TfrmPadrao::AguardeAtual() != nullptr || !isEnabled();
+}
+
 void TfrmPrincipal::closeEvent(QCloseEvent* evento)
 {
+    // The window manager may still ask the frame to close while an operation
+    // runs with its user and printer: it waits for the operation's end.
+    if (OperacaoEmAndamento()) {
+        evento->ignore();
+        return;
+    }
     if (!FSairSemPergunta) {
         if (!TMensagens::Instancia().Perguntar(QStringLiteral("Deseja SAIR do Duvo WMS?"), QStringLiteral("Sair"),
                                                TMensagens::TIcone::Pergunta)) {
@@ -562,6 +597,9 @@ void TfrmPrincipal::closeEvent(QCloseEvent* evento)
         TLoggerSingleton::ObterInstancia().RegistrarLog(
             (vgUsuario ? vgUsuario->Nome() : QString()) + QStringLiteral(" encerrou a aplicação.\r\r"), llInfo);
     }
+    // No window outlives the frame: a report window left open would keep the
+    // program running, and print with nobody logged in.
+    FecharJanelasSoltas();
     Timer1->stop();
     TContextoAplicacao& ctx = TContextoAplicacao::Instancia();
     ctx.Usuario = nullptr;

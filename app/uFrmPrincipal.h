@@ -135,6 +135,10 @@ private:
     void CarregarImpressora();
     void PreencherPaineis();
     void EncerrarSemPergunta();
+    // Closes the report windows shown outside the frame; returns one that
+    // stayed open, or null.
+    QWidget* FecharJanelasSoltas();
+    bool OperacaoEmAndamento() const;
     void AbrirAjuda();
     void AbrirContato();
 

@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSysInfo>
@@ -172,6 +173,49 @@ TEST_P(JanelasTeste, ClosingAWindowGoesBackToTheOneUsedBefore)
     auto* a = TfrmPadrao::Criar<TFormCampo>(QStringLiteral("A"));
     auto* b = TfrmPadrao::Criar<TFormCampo>(QStringLiteral("B"));
     EXPECT_EQ(p.MostrarNoMdi(a)->windowIcon().cacheKey(), p.MostrarNoMdi(b)->windowIcon().cacheKey());
+}
+
+// A report window outside the frame prints under the user logged in: it
+// closes when the user changes and when the program ends, which it would
+// otherwise outlive.
+TEST_P(JanelasTeste, ReportWindowsCloseWithTheUserAndTheProgram)
+{
+    TfrmPrincipal& p = Entrar();
+    QPointer<QWidget> relatorio = p.AbrirMenu(QStringLiteral("mnuRelMovAutomatica"));
+    ASSERT_TRUE(relatorio);
+    ASSERT_TRUE(relatorio->isVisible());
+    p.AlterarUsuario();
+    LiberarFechadas();
+    EXPECT_FALSE(relatorio);
+    ASSERT_NE(p.Usuario(), nullptr);
+
+    relatorio = p.AbrirMenu(QStringLiteral("mnuRelMovAutomatica"));
+    ASSERT_TRUE(relatorio);
+    FMensagens->Respostas << true;  // "Deseja SAIR do Duvo WMS?"
+    EXPECT_TRUE(p.close());
+    LiberarFechadas();
+    EXPECT_FALSE(relatorio);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
+}
+
+// While a print or an e-mail runs behind the wait window, a close from the
+// window manager is refused without a question; once it ends, the frame closes.
+TEST_P(JanelasTeste, FrameStaysOpenWhileAnOperationRuns)
+{
+    TfrmPrincipal& p = Entrar();
+    auto* f = TfrmPadrao::Criar<TFormCampo>(QStringLiteral("Impressão"));
+    p.MostrarNoMdi(f);
+    FMensagens->Caixas.clear();
+    f->MostrarAguarde();
+    EXPECT_FALSE(p.close());
+    EXPECT_TRUE(p.isVisible());
+    EXPECT_TRUE(FMensagens->Caixas.isEmpty());
+    ASSERT_NE(p.Usuario(), nullptr);
+    f->FecharAguarde();
+    FMensagens->Respostas << true;
+    EXPECT_TRUE(p.close());
+    EXPECT_EQ(FMensagens->Textos(), QStringList{QStringLiteral("Deseja SAIR do Duvo WMS?")});
 }
 
 TEST_P(JanelasTeste, StatusBarShowsServerSlashDatabase)
