@@ -753,6 +753,14 @@ void TfrmEntradaCadastrar::PegarEntrada(const QString& pCodigo)
         dbgProdutos->setFocus();
 }
 
+void TfrmEntradaCadastrar::AbrirEntrada(const QString& pCodigo)
+{
+    PegarEntrada(pCodigo);
+    // The window was activated before the receipt was there to be checked.
+    const bool notaSNGPC = vgEntrada && !VerificarNotaSNGPC();
+    MostrarBotaoSNGPC(notaSNGPC && vgHabilitado && vgEntrada->Status() && vgEntrada->Status()->Codigo() == 1);
+}
+
 void TfrmEntradaCadastrar::edtCodigoExit()
 {
     if (FCarregando || !edtCodigo->isEnabled())

@@ -12,6 +12,7 @@
 #include "tests/support/uBancoTeste.h"
 #include "uMensagensRoteiro.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,6 +179,31 @@ TEST_P(RelatorioEntradasTeste, DuploCliqueNumaLinhaAbreAEntradaDessaLinha)
     ASSERT_NE(cadastro, nullptr);
     ASSERT_NE(cadastro->Entrada(), nullptr);
     EXPECT_EQ(cadastro->Entrada()->Codigo(), 5010);
+}
+
+// A receipt with controlled products opened from the list shows at once the
+// SNGPC label and the toolbar's SNGPC save button, as after typing its code.
+TEST_P(RelatorioEntradasTeste, DuploCliqueNumaNotaSNGPCMostraAIndicacaoEOBotao)
+{
+    Cnt().Executar(QStringLiteral("UPDATE tbParametro SET vlParametro = '0' WHERE nmParametro = 'EntForcarRegChegadaCarga'"));
+    TfrmPrincipal principal;
+    principal.DialogoLogin = [](int) { return TUsuario::PegarUsuario(3); };
+    principal.DialogoAlterarSenha = [] { return true; };
+    principal.show();
+    QCoreApplication::processEvents();
+    auto* lista = qobject_cast<TfrmRelatorioEntradas*>(principal.AbrirMenu(QStringLiteral("mnuRelEntradas")));
+    ASSERT_NE(lista, nullptr);
+    lista->edtDataEntrada->clear();
+    lista->edtCodigoEntrada->setText(QStringLiteral("5011"));
+    lista->Pesquisar();
+    ASSERT_EQ(CodigosDaGrade(lista->dbgEntradas), QStringList{"5011"});
+    lista->AbrirEntrada();
+    auto* cadastro = qobject_cast<TfrmEntradaCadastrar*>(principal.JanelaDoMenu(QStringLiteral("mnuEntradaCadastrar")));
+    ASSERT_NE(cadastro, nullptr);
+    ASSERT_NE(cadastro->Entrada(), nullptr) << FMensagens->Textos().join(u'|').toStdString();
+    EXPECT_EQ(cadastro->findChild<QLabel*>(QStringLiteral("LblProdSNGPC"))->text(),
+              QStringLiteral("Nota com Produtos SNGPC "));
+    EXPECT_TRUE(principal.BtnAuthSNGPC->isVisible());
 }
 
 TEST_P(RelatorioEntradasTeste, SemAFuncaoDoCadastroNadaFicaAberto)
