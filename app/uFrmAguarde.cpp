@@ -92,7 +92,8 @@ void TfrmAguarde::closeEvent(QCloseEvent* evento)
         Interromper();
         return;
     }
-    QDialog::closeEvent(evento);
+    // Not QDialog's own close, which would go through reject().
+    evento->accept();
 }
 
 void TfrmAguarde::reject()

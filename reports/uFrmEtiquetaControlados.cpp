@@ -1,8 +1,7 @@
 #include "reports/uFrmEtiquetaControlados.h"
 
-#include "app/uFrmAguarde.h"
-
 #include "app/uDespacho.h"
+#include "app/uFrmAguarde.h"
 #include "app/uFuncoesGrade.h"
 #include "app/uMensagens.h"
 #include "core/platform/uPastaPrograma.h"

@@ -11,6 +11,7 @@
 #include "tests/support/uBancoTeste.h"
 #include "uMensagensRoteiro.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -360,6 +361,8 @@ TEST_P(EtiquetaArmazenagemFormTeste, EntradaMostraProgressoEParaEntreEtiquetas)
     EXPECT_EQ(StatusImpressao(5014), 1);
     EXPECT_EQ(TfrmPadrao::AguardeAtual(), nullptr);
     EXPECT_TRUE(FEntrada->isEnabled());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<TfrmAguarde*>(w) && w->isVisible()) << "the wait window went away";
 }
 
 // A thousand copies typed by mistake can be stopped: no history for a print

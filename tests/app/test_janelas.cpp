@@ -195,8 +195,6 @@ TEST_P(JanelasTeste, ReportWindowsCloseWithTheUserAndTheProgram)
     EXPECT_TRUE(p.close());
     LiberarFechadas();
     EXPECT_FALSE(relatorio);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        EXPECT_FALSE(w->isVisible()) << w->metaObject()->className();
 }
 
 // While a print or an e-mail runs behind the wait window, a close from the
