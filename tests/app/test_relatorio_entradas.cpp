@@ -51,6 +51,17 @@ protected:
         BancoTeste::TearDown();
     }
 
+    // The main window with that user logged in.
+    static std::unique_ptr<TfrmPrincipal> Entrar(int usuario)
+    {
+        auto principal = std::make_unique<TfrmPrincipal>();
+        principal->DialogoLogin = [usuario](int) { return TUsuario::PegarUsuario(usuario); };
+        principal->DialogoAlterarSenha = [] { return true; };
+        principal->show();
+        QCoreApplication::processEvents();
+        return principal;
+    }
+
     RoteiroMensagens FMensagens;
     std::unique_ptr<TfrmRelatorioEntradas> FJanela;
 };
@@ -143,11 +154,8 @@ TEST_P(RelatorioEntradasTeste, FornecedorInvalidoEEntradaSemCadastroDeEntrada)
 TEST_P(RelatorioEntradasTeste, DuploCliqueAbreOCadastroDaEntradaDaLinha)
 {
     Cnt().Executar(QStringLiteral("UPDATE tbParametro SET vlParametro = '0' WHERE nmParametro = 'EntForcarRegChegadaCarga'"));
-    TfrmPrincipal principal;
-    principal.DialogoLogin = [](int) { return TUsuario::PegarUsuario(2); };
-    principal.DialogoAlterarSenha = [] { return true; };
-    principal.show();
-    QCoreApplication::processEvents();
+    const std::unique_ptr<TfrmPrincipal> frame = Entrar(2);
+    TfrmPrincipal& principal = *frame;
     auto* lista = qobject_cast<TfrmRelatorioEntradas*>(principal.AbrirMenu(QStringLiteral("mnuRelEntradas")));
     ASSERT_NE(lista, nullptr);
     lista->edtCodigoFornecedor->setText(QStringLiteral("5"));
@@ -164,11 +172,8 @@ TEST_P(RelatorioEntradasTeste, DuploCliqueAbreOCadastroDaEntradaDaLinha)
 TEST_P(RelatorioEntradasTeste, DuploCliqueNumaLinhaAbreAEntradaDessaLinha)
 {
     Cnt().Executar(QStringLiteral("UPDATE tbParametro SET vlParametro = '0' WHERE nmParametro = 'EntForcarRegChegadaCarga'"));
-    TfrmPrincipal principal;
-    principal.DialogoLogin = [](int) { return TUsuario::PegarUsuario(2); };
-    principal.DialogoAlterarSenha = [] { return true; };
-    principal.show();
-    QCoreApplication::processEvents();
+    const std::unique_ptr<TfrmPrincipal> frame = Entrar(2);
+    TfrmPrincipal& principal = *frame;
     auto* lista = qobject_cast<TfrmRelatorioEntradas*>(principal.AbrirMenu(QStringLiteral("mnuRelEntradas")));
     ASSERT_NE(lista, nullptr);
     lista->Pesquisar();
@@ -186,11 +191,8 @@ TEST_P(RelatorioEntradasTeste, DuploCliqueNumaLinhaAbreAEntradaDessaLinha)
 TEST_P(RelatorioEntradasTeste, DuploCliqueNumaNotaSNGPCMostraAIndicacaoEOBotao)
 {
     Cnt().Executar(QStringLiteral("UPDATE tbParametro SET vlParametro = '0' WHERE nmParametro = 'EntForcarRegChegadaCarga'"));
-    TfrmPrincipal principal;
-    principal.DialogoLogin = [](int) { return TUsuario::PegarUsuario(3); };
-    principal.DialogoAlterarSenha = [] { return true; };
-    principal.show();
-    QCoreApplication::processEvents();
+    const std::unique_ptr<TfrmPrincipal> frame = Entrar(3);
+    TfrmPrincipal& principal = *frame;
     auto* lista = qobject_cast<TfrmRelatorioEntradas*>(principal.AbrirMenu(QStringLiteral("mnuRelEntradas")));
     ASSERT_NE(lista, nullptr);
     lista->edtDataEntrada->clear();
@@ -209,11 +211,8 @@ TEST_P(RelatorioEntradasTeste, DuploCliqueNumaNotaSNGPCMostraAIndicacaoEOBotao)
 TEST_P(RelatorioEntradasTeste, SemAFuncaoDoCadastroNadaFicaAberto)
 {
     Cnt().Executar(QStringLiteral("DELETE FROM tbUsuarioPerfilFuncao WHERE cdPerfil = 2 AND cdFuncao = 4"));
-    TfrmPrincipal principal;
-    principal.DialogoLogin = [](int) { return TUsuario::PegarUsuario(2); };
-    principal.DialogoAlterarSenha = [] { return true; };
-    principal.show();
-    QCoreApplication::processEvents();
+    const std::unique_ptr<TfrmPrincipal> frame = Entrar(2);
+    TfrmPrincipal& principal = *frame;
     auto* lista = qobject_cast<TfrmRelatorioEntradas*>(principal.AbrirMenu(QStringLiteral("mnuRelEntradas")));
     ASSERT_NE(lista, nullptr);
     lista->edtCodigoFornecedor->setText(QStringLiteral("5"));
