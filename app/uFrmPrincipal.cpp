@@ -170,6 +170,14 @@ std::vector<TDefinicaoMenu> TabelaMenu()
     };
 }
 
+// The width a title bar needs to show a caption whole: the text, the icon
+// and three buttons, with some room between them.
+int LarguraLegenda(const QWidget& janela, const QString& legenda)
+{
+    return janela.fontMetrics().horizontalAdvance(legenda) +
+           4 * janela.style()->pixelMetric(QStyle::PM_TitleBarButtonSize) + 16;
+}
+
 QIcon Icone(const QStyle* estilo, const char* tema, QStyle::StandardPixmap padrao)
 {
     return QIcon::fromTheme(QString::fromLatin1(tema), estilo->standardIcon(padrao));
@@ -707,6 +715,8 @@ QMdiSubWindow* TfrmPrincipal::MostrarNoMdi(QWidget* janela)
         const QSize tamanho = janela->testAttribute(Qt::WA_Resized) ? janela->size() : janela->sizeHint();
         janela->show();
         QSize moldura = tamanho + sub->size() - janela->size();
+        // Wide enough for the whole caption beside the icon and the buttons.
+        moldura.setWidth(qMax(moldura.width(), LarguraLegenda(*sub, janela->windowTitle())));
         // Never larger than the frame's area, and wholly inside it: the area
         // placed the frame for its first size, so a grown frame is pulled
         // back until its right and bottom edges (and the close button) show.
@@ -730,6 +740,9 @@ QMdiSubWindow* TfrmPrincipal::MostrarNoMdi(QWidget* janela)
 void TfrmPrincipal::MostrarSolta(QWidget* janela)
 {
     janela->setAttribute(Qt::WA_DeleteOnClose);
+    // The window manager's title bar shows the whole caption.
+    if (const int largura = LarguraLegenda(*janela, janela->windowTitle()); janela->width() < largura)
+        janela->resize(largura, janela->height());
     if (janela->isMinimized())
         janela->showNormal();
     janela->show();

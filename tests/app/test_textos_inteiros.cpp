@@ -8,6 +8,7 @@
 #include "app/uFrmEntradaCadastrarSegregado.h"
 #include "app/uFrmEntradaRegChegada.h"
 #include "app/uFrmPadrao.h"
+#include "app/uFrmPrincipal.h"
 #include "app/uFrmProdutoCadastrarEAN.h"
 #include "app/uFrmProdutoCadastrarLote.h"
 #include "core/platform/uRelogio.h"
@@ -21,11 +22,13 @@
 #include "uMensagensRoteiro.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -198,6 +201,41 @@ TEST_P(TextosInteirosTeste, CheckInAndArrivalRegistration)
     std::unique_ptr<TFrmEntradaRegChegada> chegada(TfrmPadrao::Criar<TFrmEntradaRegChegada>());
     chegada->Pesquisar();
     Conferir(chegada.get());
+}
+
+// Every window of the menu, opened in the frame: its caption fits its title
+// bar beside the icon and the buttons (the frame's own for a child window,
+// the window manager's for a report window of its own).
+TEST_P(TextosInteirosTeste, EveryWindowCaptionFitsItsTitleBar)
+{
+    TfrmPrincipal principal;
+    principal.DialogoLogin = [](int) { return TUsuario::PegarUsuario(3); };
+    principal.show();
+    QCoreApplication::processEvents();
+    principal.resize(1366, 768);
+    for (QAction* a : principal.findChildren<QAction*>()) {
+        const QString nome = a->objectName();
+        if (!nome.startsWith(QStringLiteral("mnu")) || !a->isEnabled())
+            continue;
+        if (QStringList{"mnuAlterarSenha", "mnuAlterarUsuario", "mnuSair", "mnuNotasVersao", "mnuSobre"}.contains(nome))
+            continue;
+        SCOPED_TRACE(nome.toStdString());
+        QWidget* janela = nullptr;
+        try {
+            janela = principal.AbrirMenu(nome);
+        } catch (const std::exception&) {
+            continue;  // a window this user may not open
+        }
+        if (!janela)
+            continue;
+        QCoreApplication::processEvents();
+        QWidget* moldura = qobject_cast<QMdiSubWindow*>(janela->parentWidget());
+        if (!moldura)
+            moldura = janela;
+        const int botoes = 4 * moldura->style()->pixelMetric(QStyle::PM_TitleBarButtonSize);
+        EXPECT_LE(Largura(moldura, janela->windowTitle()) + botoes, moldura->width())
+            << janela->windowTitle().toStdString();
+    }
 }
 
 INSTANCIAR_NOS_MOTORES(TextosInteirosTeste);
