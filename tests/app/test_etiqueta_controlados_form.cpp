@@ -202,15 +202,16 @@ TEST_P(EtiquetaControladosFormTeste, FalhaNaImpressoraNaoMarcaOQueNaoSaiu)
 // all went out are marked; the program is given back.
 TEST_P(EtiquetaControladosFormTeste, PararEntreFaixasMarcaSomenteOQueSaiu)
 {
-    for (bool escape : {false, true}) {
-        SCOPED_TRACE(escape ? "Esc" : "Parar");
+    enum TModo { Parar, Esc };
+    for (TModo modo : {Parar, Esc}) {
+        SCOPED_TRACE(int(modo));
         Abrir();
         PesquisarEntrada(5003);
         FFaixas.clear();
-        FAposEnvio = [escape] {
+        FAposEnvio = [modo] {
             TfrmAguarde* a = TfrmPadrao::AguardeAtual();
             ASSERT_NE(a, nullptr);
-            if (escape)
+            if (modo == Esc)
                 QTest::keyClick(a, Qt::Key_Escape);
             else
                 a->findChild<QPushButton*>(QStringLiteral("btnParar"))->click();

@@ -30,6 +30,7 @@
 #include <QToolButton>
 #include <QTranslator>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 // A module window with a field, recording the toolbar steps it received.
@@ -206,8 +207,9 @@ TEST_P(JanelasTeste, FrameStaysOpenWhileAnOperationRuns)
     p.MostrarNoMdi(f);
     FMensagens->Caixas.clear();
     f->MostrarAguarde();
-    EXPECT_FALSE(p.close());
+    p.windowHandle()->close();  // as the window manager's close button
     EXPECT_TRUE(p.isVisible());
+    EXPECT_FALSE(p.close());
     EXPECT_TRUE(FMensagens->Caixas.isEmpty());
     ASSERT_NE(p.Usuario(), nullptr);
     f->FecharAguarde();
