@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <memory>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 template <typename T>
@@ -379,6 +380,24 @@ TEST_P(EtiquetaArmazenagemFormTeste, IndividualMilCopiasParadasPeloOperador)
     EXPECT_EQ(FEnviadas.size(), 2);
     EXPECT_TRUE(Historico(1001).isEmpty());
     EXPECT_EQ(TfrmPadrao::AguardeAtual(), nullptr);
+}
+
+// The printer's real pause between copies runs the event loop: the program
+// keeps answering (and painting) while the labels go out.
+TEST_P(EtiquetaArmazenagemFormTeste, IndividualPausaEntreCopiasAtendeOPrograma)
+{
+    AbrirIndividual();
+    Produto(QStringLiteral("1001"));
+    CampoIndividual("edtQtdEtiquetas")->setText(QStringLiteral("2"));
+    FImpressora->DefinirEspera(nullptr);
+    int atendimentos = 0;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&atendimentos] { ++atendimentos; });
+    vigia.start(50);
+    FIndividual->Imprimir();
+    vigia.stop();
+    EXPECT_GE(atendimentos, 10) << "two pauses of half a second";
+    EXPECT_EQ(Historico(1001), QStringList{QStringLiteral("Impressão de 2 cópias individuais")});
 }
 
 // Remainders and a product without picking address: its labels are skipped,
