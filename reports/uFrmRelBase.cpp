@@ -163,7 +163,7 @@ QString TFrmRelBase::ArquivoSugerido(TFormatoExportacao formato) const
     if (formato == TFormatoExportacao::PDF)
         return PastaRelatorios() + NomeArquivoSeguro(windowTitle()) + QStringLiteral(".Pdf");
     const QString padrao = ArquivoPadrao(formato);
-    return padrao.isEmpty() ? NomeArquivoSeguro(windowTitle()) + ExtensaoExportacao(formato) : padrao;
+    return PastaRelatorios() + (padrao.isEmpty() ? NomeArquivoSeguro(windowTitle()) + ExtensaoExportacao(formato) : padrao);
 }
 
 void TFrmRelBase::Exportar(TFormatoExportacao formato)
