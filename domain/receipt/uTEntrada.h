@@ -367,6 +367,13 @@ private:
     bool AtualizarStatus();
     // Inside the tally's transaction: the receipt must still be open.
     void GarantirAberta() const;
+    // Inside the transaction of a count or a closing: the user must be
+    // registered and active; his row stays held until the end, so he is not
+    // deleted nor made inactive meanwhile.
+    static void GarantirUsuario(int pCodigoUsuario);
+    // Inside the closing's transaction: the product's picking address, held
+    // as the product save holds it until the closing ends.
+    static TPicking PickingBloqueado(qint64 pCodigoProduto);
     // Inside the tally's transaction: the receipt must still be open and hold
     // the product (else refused with pProdutoInvalido); locks the product's
     // row and returns its divergence, what may still be tallied.
