@@ -889,19 +889,20 @@ void TEntrada::Salvar(THistorico& pHistorico)
 // read, and reading the product again, either waits for such a save and then
 // follows the product to its new address, or keeps any save from moving it
 // until the closing's stock is there.
-TEntrada::TPicking TEntrada::PickingBloqueado(qint64 pCodigoProduto)
+TEntrada::TPicking TEntrada::PickingBloqueado(qint64 pCodigoProduto, std::pair<int, QString> pLido)
 {
+    std::pair<int, QString> lido = std::move(pLido);
     for (;;) {
-        const std::pair<int, QString> lido = TdmEntrada::EnderecoPicking(pCodigoProduto);
         if (lido.first <= 0)
             throw EErro(kSemPicking);
         const bool existe = TdmEntrada::BloquearEndereco(lido.first);
-        const std::pair<int, QString> atual = TdmEntrada::EnderecoPicking(pCodigoProduto);
-        if (atual.first != lido.first)
-            continue;
-        if (!existe)
-            throw EErro(kSemPicking);
-        return {atual.first, atual.second};
+        std::pair<int, QString> atual = TdmEntrada::EnderecoPicking(pCodigoProduto);
+        if (atual.first == lido.first) {
+            if (!existe)
+                throw EErro(kSemPicking);
+            return {atual.first, atual.second};
+        }
+        lido = std::move(atual);
     }
 }
 
@@ -982,6 +983,22 @@ void TEntrada::SalvarProdutos(int pCodigoUsuario, const TDataPacket& produtos)
         return linhas;
     };
 
+    // The picking addresses may have been taken from the products since the
+    // validation. They are held in address order, as the product save takes
+    // them, so that a save and the closing never each hold what the other awaits.
+    QHash<qint64, TPicking> pickings;
+    if (estoque == TEstoqueTipo::cdPicking) {
+        std::vector<std::pair<std::pair<int, QString>, qint64>> lidos;
+        for (int i = 0; i < produtos.RecordCount(); ++i) {
+            const qint64 produto = produtos.Valor(i, QStringLiteral("cdProduto")).toLongLong();
+            lidos.push_back({TdmEntrada::EnderecoPicking(produto), produto});
+        }
+        std::sort(lidos.begin(), lidos.end(),
+                  [](const auto& a, const auto& b) { return a.first.first < b.first.first; });
+        for (const auto& [lido, produto] : lidos)
+            pickings.insert(produto, PickingBloqueado(produto, lido));
+    }
+
     std::vector<TMovimentoFechamento> movimentos;
     for (int i = 0; i < produtos.RecordCount(); ++i) {
         const qint64 produto = produtos.Valor(i, QStringLiteral("cdProduto")).toLongLong();
@@ -1008,10 +1025,7 @@ void TEntrada::SalvarProdutos(int pCodigoUsuario, const TDataPacket& produtos)
             }
         }
 
-        // The address may have been taken from the product since the validation.
-        TPicking picking;
-        if (estoque == TEstoqueTipo::cdPicking)
-            picking = PickingBloqueado(produto);
+        const TPicking picking = pickings.value(produto);
         if (automatica) {
             lotes = ListarLotes(produto, 0);
             SalvarLote(pCodigoUsuario, {&lotes, todas(lotes)}, picking, movimentos);

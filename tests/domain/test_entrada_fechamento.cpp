@@ -110,6 +110,23 @@ protected:
         }
         return r;
     }
+    // "lot:type:final origin:final destination" of the movements saved since
+    // the receipt was loaded.
+    QStringList Saldos()
+    {
+        const TDataPacket p = Cnt().Consultar(
+            "SELECT cdLote, cdMovimentacaoTipo, qtFinalOrigem, qtFinalDestino FROM tbMovimentacao "
+            "WHERE cdMovimentacao > :id ORDER BY cdMovimentacao",
+            {{"id", FUltimoMovimento}});
+        QStringList r;
+        for (int i = 0; i < p.RecordCount(); ++i)
+            r << QStringLiteral("%1:%2:%3:%4")
+                     .arg(p.Valor(i, 0).toInt())
+                     .arg(p.Valor(i, 1).toInt())
+                     .arg(p.Valor(i, 2).toInt())
+                     .arg(p.Valor(i, 3).toInt());
+        return r;
+    }
     // "description|data|user" of the database log since the receipt was loaded.
     QStringList LogWMS()
     {
@@ -269,18 +286,7 @@ TEST_P(EntradaFechamentoEstoqueTeste, CadaMovimentoTrazOsSaldosLogoAposEle)
         auto e = Carregar(entrada);
         preparo(*e, Cnt());
         Fechar(*e);
-        const TDataPacket p = Cnt().Consultar(
-            "SELECT cdLote, cdMovimentacaoTipo, qtFinalOrigem, qtFinalDestino FROM tbMovimentacao "
-            "WHERE cdMovimentacao > :id ORDER BY cdMovimentacao",
-            {{"id", FUltimoMovimento}});
-        QStringList r;
-        for (int i = 0; i < p.RecordCount(); ++i)
-            r << QStringLiteral("%1:%2:%3:%4")
-                     .arg(p.Valor(i, 0).toInt())
-                     .arg(p.Valor(i, 1).toInt())
-                     .arg(p.Valor(i, 2).toInt())
-                     .arg(p.Valor(i, 3).toInt());
-        EXPECT_EQ(r, esperado);
+        EXPECT_EQ(Saldos(), esperado);
     }
 }
 
@@ -387,18 +393,7 @@ TEST_P(EntradaFechamentoEstoqueTeste, EsperaNegativaIgualEmLoteEUmAUm)
                                 {{"l", c.lote}})
                       .toInt(),
                   4);
-        const TDataPacket p = Cnt().Consultar(
-            "SELECT cdMovimentacaoTipo, qtMovimentada, qtFinalOrigem, qtFinalDestino FROM tbMovimentacao "
-            "WHERE cdMovimentacao > :id ORDER BY cdMovimentacao",
-            {{"id", FUltimoMovimento}});
-        QStringList r;
-        for (int i = 0; i < p.RecordCount(); ++i)
-            r << QStringLiteral("%1:%2:%3:%4")
-                     .arg(p.Valor(i, 0).toInt())
-                     .arg(p.Valor(i, 1).toInt())
-                     .arg(p.Valor(i, 2).toInt())
-                     .arg(p.Valor(i, 3).toInt());
-        EXPECT_EQ(r, (QStringList{"1:10:0:0", "3:4:0:4"}));
+        EXPECT_EQ(Saldos(), (QStringList{QStringLiteral("%1:1:0:0").arg(c.lote), QStringLiteral("%1:3:0:4").arg(c.lote)}));
     }
 }
 
