@@ -1184,34 +1184,31 @@ void TEntrada::GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovime
         }
         // The waiting area removes a row that reaches 0 and ignores a
         // withdrawal from a lot without a row, movement by movement: where
-        // units leave it, what the lot held before decides what is left.
+        // units leave it, what the lot held before decides what is left. The
+        // rows are then held (every lot of the closing, in lot order, as the
+        // writes below take them) and each lot's changes worked out from what
+        // its row holds. A lot without a row may get one from another station
+        // meanwhile: its result is added as before, and the balances worked
+        // back from what it holds at the end.
         QHash<qsizetype, int> esperaApos;
-        QList<int> lotesComSaida;
-        for (auto it = passosEspera.cbegin(); it != passosEspera.cend(); ++it)
-            for (const auto& passo : it.value())
-                if (passo.second < 0) {
-                    lotesComSaida.append(it.key());
-                    break;
-                }
-        if (!lotesComSaida.isEmpty()) {
-            const QHash<int, int> inicio = TdmEntrada::TravarEstoqueEspera(lotesComSaida);
-            for (const int lote : std::as_const(lotesComSaida)) {
+        bool saiDaEspera = false;
+        for (const auto& passos : std::as_const(passosEspera))
+            for (const auto& passo : passos)
+                saiDaEspera = saiDaEspera || passo.second < 0;
+        if (saiDaEspera) {
+            const QHash<int, int> inicio = TdmEntrada::TravarEstoqueEspera(passosEspera.keys());
+            for (auto it = passosEspera.cbegin(); it != passosEspera.cend(); ++it) {
+                const int lote = it.key();
                 const bool tinhaLinha = inicio.contains(lote);
                 std::optional<int> atual;
                 if (tinhaLinha)
                     atual = inicio.value(lote);
-                for (const auto& [i, q] : passosEspera.value(lote)) {
+                for (const auto& [i, q] : it.value()) {
                     atual = TEstoqueEspera::Mudar(atual, q);
-                    // A row held since the start gives each movement's balance.
                     if (tinhaLinha)
                         esperaApos.insert(i, atual.value_or(0));
                 }
-                if (tinhaLinha)
-                    espera[lote] = atual.value_or(0) - inicio.value(lote);
-                else if (atual)
-                    espera[lote] = *atual;
-                else
-                    espera.remove(lote);
+                espera[lote] = atual.value_or(0) - inicio.value(lote);
             }
         }
         const QDateTime agora = TRelogio::Agora();
