@@ -67,7 +67,9 @@ int TdmDevolucaoMotivo::Excluir(int pCodigo)
 {
     TConexao& cnt = Cnt();
     const TParams p{{QStringLiteral("pCodigo"), pCodigo}};
-    cnt.Consultar(QStringLiteral("SELECT cdDevolucaoMotivo FROM tbDevolucaoMotivo WHERE cdDevolucaoMotivo = :pCodigo") + cnt.Dialeto().ParaAtualizacao(), p);
+    cnt.Consultar(QStringLiteral("SELECT cdDevolucaoMotivo FROM tbDevolucaoMotivo WHERE cdDevolucaoMotivo = :pCodigo") +
+                      cnt.Dialeto().ParaAtualizacao(),
+                  p);
     return cnt.Executar(qryExcluir, p);
 }
 

@@ -93,7 +93,9 @@ int TdmSegregadoMotivo::Excluir(int pCodigo)
 {
     TConexao& cnt = Cnt();
     const TParams p{{QStringLiteral("pCodigo"), pCodigo}};
-    cnt.Consultar(QStringLiteral("SELECT cdSegregadoMotivo FROM tbSegregadoMotivo WHERE cdSegregadoMotivo = :pCodigo") + cnt.Dialeto().ParaAtualizacao(), p);
+    cnt.Consultar(QStringLiteral("SELECT cdSegregadoMotivo FROM tbSegregadoMotivo WHERE cdSegregadoMotivo = :pCodigo") +
+                      cnt.Dialeto().ParaAtualizacao(),
+                  p);
     return cnt.Executar(qryExcluir, p);
 }
 

@@ -270,7 +270,7 @@ void TLote::SalvarCorrecao(const TCorrecaoLote& vCorrecao, TConexao& pConexao)
         registro.RegistrarErro(MensagemDe(e));
         // Another station held what the correction needed (or both waited for
         // each other): nothing was written and trying again may succeed.
-        if (const auto* banco = dynamic_cast<const EErroBanco*>(&e); banco && banco->Tipo() == EErroBanco::TTipo::Ocupado)
+        if (BancoOcupado(e))
             registro.GerarNaoEncontrado(EErroBanco::MensagemOcupado());
         registro.GerarNaoEncontrado(kFalhaCorrecao);
     }

@@ -1283,7 +1283,7 @@ void TEntrada::GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovime
     } catch (const std::exception& e) {
         // A lock that did not come in time, or a deadlock the database broke,
         // would only be waited for again one by one: the closing ends here.
-        if (const auto* banco = dynamic_cast<const EErroBanco*>(&e); banco && banco->Tipo() == EErroBanco::TTipo::Ocupado)
+        if (BancoOcupado(e))
             throw;
         cnt.VoltarAoPontoSalvamento(ponto);
         if (!lotesSegregados.isEmpty())

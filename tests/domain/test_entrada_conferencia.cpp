@@ -402,7 +402,8 @@ TEST_P(EntradaConferenciaTeste, ContagemSeguraEntradaEProdutoAteOFim)
     const QString entrada =
         QStringLiteral("SELECT cdEntradaStatus FROM tbEntrada WHERE cdEntrada = 5001 FOR UPDATE NOWAIT");
     // The counting user can be neither deleted nor made inactive meanwhile.
-    const QString usuario = QStringLiteral("SELECT cdUsuario FROM tbUsuario WHERE cdUsuario = 2 FOR NO KEY UPDATE NOWAIT");
+    const QString usuario =
+        QStringLiteral("SELECT cdUsuario FROM tbUsuario WHERE cdUsuario = 2 FOR NO KEY UPDATE NOWAIT");
     auto outra = OutraConexao();
     TTransacao transacao(Cnt(), TTransacao::ExigirNova);
     FEntrada->ConferirLote(kProduto, kLoteA, 2, 1, taSomar, 0);

@@ -395,7 +395,8 @@ TEST_P(EntradaFechamentoEstoqueTeste, EsperaNegativaIgualEmLoteEUmAUm)
                                 {{"l", c.lote}})
                       .toInt(),
                   4);
-        EXPECT_EQ(Saldos(), (QStringList{QStringLiteral("%1:1:0:0").arg(c.lote), QStringLiteral("%1:3:0:4").arg(c.lote)}));
+        EXPECT_EQ(Saldos(),
+                  (QStringList{QStringLiteral("%1:1:0:0").arg(c.lote), QStringLiteral("%1:3:0:4").arg(c.lote)}));
     }
 }
 
@@ -692,7 +693,8 @@ TEST_P(EntradaFechamentoFalhaTeste, UsuarioExcluidoOuInativadoPorOutraEstacao)
     Cnt().Executar("INSERT INTO tbUsuario (cdUsuario, cdPerfil, nmUsuario, cdUsuarioStatus) VALUES (6, 2, 'Saiu', 1)");
     FUsuario = 6;
     EXPECT_EQ(FalharAoFechar([this] { OutraConexao()->Executar("DELETE FROM tbUsuario WHERE cdUsuario = 6"); }),
-              QStringLiteral("[TEntrada] Usuário inválido!\rO usuário informado não está cadastrado ou foi excluído."));
+              QStringLiteral("[TEntrada] Usuário inválido!\rO usuário informado não está cadastrado ou foi "
+                             "excluído."));
 }
 
 TEST_P(EntradaFechamentoFalhaTeste, UsuarioInativadoPorOutraEstacao)
