@@ -7,6 +7,12 @@ QString MensagemDe(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
+bool BancoOcupado(const std::exception& e)
+{
+    const auto* banco = dynamic_cast<const EErroBanco*>(&e);
+    return banco && banco->Tipo() == EErroBanco::TTipo::Ocupado;
+}
+
 namespace {
 QString MensagemDoTipo(EErroBanco::TTipo tipo, const QString& detalhe)
 {

@@ -53,3 +53,7 @@ public:
 
 // Text of any exception, for the places that must show or log whatever arrived.
 QString MensagemDe(const std::exception& e);
+
+// Whether the error is the database's "busy": another station held the data
+// past the wait limit, or a deadlock was broken. Waiting again would not help.
+bool BancoOcupado(const std::exception& e);

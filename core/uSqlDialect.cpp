@@ -81,6 +81,8 @@ public:
             .arg(QString(largura, u'0'), expr, QString::number(largura));
     }
     QString ParaAtualizacao() const override { return QString(); }
+    QString ParaCompartilhar() const override { return QString(); }
+    QString ParaAtualizacaoSemChave() const override { return QString(); }
     QString SqlBloquearTabela(const QString&) const override { return QString(); }
     QString SqlIniciarTransacao() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QString SqlContarTabela() const override
@@ -158,6 +160,8 @@ public:
         return QStringLiteral("LPAD(CAST((%1) AS VARCHAR), %2, '0')").arg(expr).arg(largura);
     }
     QString ParaAtualizacao() const override { return QStringLiteral(" FOR UPDATE"); }
+    QString ParaCompartilhar() const override { return QStringLiteral(" FOR SHARE"); }
+    QString ParaAtualizacaoSemChave() const override { return QStringLiteral(" FOR NO KEY UPDATE"); }
     QString SqlBloquearTabela(const QString& tabela) const override
     {
         return QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tabela);

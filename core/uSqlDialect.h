@@ -29,6 +29,13 @@ public:
     virtual QString ZerosEsquerda(const QString& expr, int largura) const = 0;
     // Appended to a SELECT that locks the rows it reads until the transaction ends.
     virtual QString ParaAtualizacao() const = 0;
+    // Appended to a SELECT whose rows must stay as read (not changed nor
+    // deleted by others) until the transaction ends; others may read and
+    // share them alike.
+    virtual QString ParaCompartilhar() const = 0;
+    // Appended to a SELECT that takes its rows for this transaction alone,
+    // while other rows may still refer to them by key.
+    virtual QString ParaAtualizacaoSemChave() const = 0;
     // Statement that locks a table against concurrent "highest plus one"
     // codes; empty when the open write transaction already does.
     virtual QString SqlBloquearTabela(const QString& tabela) const = 0;

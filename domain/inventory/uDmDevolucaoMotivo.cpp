@@ -1,6 +1,7 @@
 #include "domain/inventory/uDmDevolucaoMotivo.h"
 
 #include "core/uDmPrincipal.h"
+#include "core/uSqlDialect.h"
 
 namespace {
 TConexao& Cnt()
@@ -59,9 +60,17 @@ int TdmDevolucaoMotivo::Salvar(int pCodigo, const QString& pNome)
     return cnt.Executar(qryAtualizar, params) > 0 ? pCodigo : 0;
 }
 
+// The reason's row is taken before the guards read the tallies: a count
+// under it at another station holds the row until its commit, and the guards
+// then see that count.
 int TdmDevolucaoMotivo::Excluir(int pCodigo)
 {
-    return Cnt().Executar(qryExcluir, {{QStringLiteral("pCodigo"), pCodigo}});
+    TConexao& cnt = Cnt();
+    const TParams p{{QStringLiteral("pCodigo"), pCodigo}};
+    cnt.Consultar(QStringLiteral("SELECT cdDevolucaoMotivo FROM tbDevolucaoMotivo WHERE cdDevolucaoMotivo = :pCodigo") +
+                      cnt.Dialeto().ParaAtualizacao(),
+                  p);
+    return cnt.Executar(qryExcluir, p);
 }
 
 bool TdmDevolucaoMotivo::Existe(int pCodigo)

@@ -1,6 +1,7 @@
 #include "domain/inventory/uDmSegregadoMotivo.h"
 
 #include "core/uDmPrincipal.h"
+#include "core/uSqlDialect.h"
 
 namespace {
 TConexao& Cnt()
@@ -85,9 +86,17 @@ int TdmSegregadoMotivo::Salvar(int pCodigo, const QString& pNome)
     return cnt.Executar(qryAtualizar, params) > 0 ? pCodigo : 0;
 }
 
+// The reason's row is taken before the guards read the tallies: a count
+// under it at another station holds the row until its commit, and the guards
+// then see that count.
 int TdmSegregadoMotivo::Excluir(int pCodigo)
 {
-    return Cnt().Executar(qryExcluir, {{QStringLiteral("pCodigo"), pCodigo}});
+    TConexao& cnt = Cnt();
+    const TParams p{{QStringLiteral("pCodigo"), pCodigo}};
+    cnt.Consultar(QStringLiteral("SELECT cdSegregadoMotivo FROM tbSegregadoMotivo WHERE cdSegregadoMotivo = :pCodigo") +
+                      cnt.Dialeto().ParaAtualizacao(),
+                  p);
+    return cnt.Executar(qryExcluir, p);
 }
 
 bool TdmSegregadoMotivo::Existe(int pCodigo)

@@ -21,6 +21,14 @@ void TEstoqueEspera::Salvar(int pCodigoLote, int pQtdLote)
     t.Confirmar();
 }
 
+std::optional<int> TEstoqueEspera::Mudar(std::optional<int> pAtual, int pQtdLote)
+{
+    if (!pAtual)
+        return pQtdLote > 0 ? std::optional<int>(pQtdLote) : std::nullopt;
+    const int q = *pAtual + pQtdLote;
+    return q == 0 ? std::nullopt : std::optional<int>(q);
+}
+
 TDataPacket TEstoqueEspera::ListarEstoque(const QString& pProduto, const QString& pLote)
 {
     QString produto = pProduto;

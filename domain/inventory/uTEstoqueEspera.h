@@ -3,6 +3,7 @@
 #include "core/uTPadrao.h"
 
 #include <QString>
+#include <optional>
 
 // Stock of the waiting area (stock state 1): the lots received and not yet
 // put away, one row per lot. Stock changes only through stock movements,
@@ -19,6 +20,8 @@ public:
     // lot without row gets one (entry time now) only for a positive change.
     // Joins the caller's transaction; database errors reach the caller as they are.
     static void Salvar(int pCodigoLote, int pQtdLote);
+    // What Salvar leaves of a lot's row that holds pAtual (none: no row).
+    static std::optional<int> Mudar(std::optional<int> pAtual, int pQtdLote);
     // cdProduto, nmProduto, cdLote, nmLote, dtFabricacao, dtVencimento, qtLote,
     // dtEntrada, qtReservada, Embalagem, Altura, largura, Comprimento, Volume,
     // Peso, NmEndereco (the product's picking address). Empty filters match

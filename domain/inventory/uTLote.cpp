@@ -268,6 +268,10 @@ void TLote::SalvarCorrecao(const TCorrecaoLote& vCorrecao, TConexao& pConexao)
     } catch (const std::exception& e) {
         TLote registro;
         registro.RegistrarErro(MensagemDe(e));
+        // Another station held what the correction needed (or both waited for
+        // each other): nothing was written and trying again may succeed.
+        if (BancoOcupado(e))
+            registro.GerarNaoEncontrado(EErroBanco::MensagemOcupado());
         registro.GerarNaoEncontrado(kFalhaCorrecao);
     }
 }
@@ -293,6 +297,11 @@ void TLote::Corrigir(const TCorrecaoLote& vCorrecao, TConexao& c)
     if (nomes.isEmpty())
         throw ERecusaCorrecao(kRecusaCorrecao + QStringLiteral("Informe os novos Lotes."));
 
+    // New numbers become lots with the highest code plus one, which needs
+    // the lot table to itself. Taken here, before anything is written, once:
+    // taken later, after this correction wrote a lot, two corrections of
+    // different lots would each wait for the other's table lock.
+    c.BloquearTabela(QStringLiteral("tbLote"));
     // The row stays locked until the end: a second station correcting the
     // same lot waits here and then reads what this one left.
     const int cdAntigo = TdmLote::CodigoLote(c, produto, antigo);
@@ -333,7 +342,6 @@ void TLote::Corrigir(const TCorrecaoLote& vCorrecao, TConexao& c)
         if (cdNovo == 0) {
             // The waiting area holds lots by their code: a number the product
             // lacks becomes a lot of its own.
-            c.BloquearTabela(QStringLiteral("tbLote"));
             cdNovo = TdmLote::ProximoCodigo(c);
             TdmLote::Inserir(c, cdNovo, produto, nome, n.DataFabricacao, n.DataVencimento);
         }

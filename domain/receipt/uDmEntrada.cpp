@@ -594,10 +594,20 @@ const QString TdmEntrada::qryProdutoDoLote =
     QStringLiteral("SELECT cdProduto FROM tbLote WHERE cdLote = :pCdLote");
 
 const QString TdmEntrada::qryExisteMotivoSegregado =
-    QStringLiteral("SELECT COUNT(*) FROM tbSegregadoMotivo WHERE cdSegregadoMotivo = :pCdMotivo");
+    QStringLiteral("SELECT cdSegregadoMotivo FROM tbSegregadoMotivo WHERE cdSegregadoMotivo = :pCdMotivo");
 
 const QString TdmEntrada::qryExisteMotivoDevolucao =
-    QStringLiteral("SELECT COUNT(*) FROM tbDevolucaoMotivo WHERE cdDevolucaoMotivo = :pCdMotivo");
+    QStringLiteral("SELECT cdDevolucaoMotivo FROM tbDevolucaoMotivo WHERE cdDevolucaoMotivo = :pCdMotivo");
+
+const QString TdmEntrada::qryBloquearUsuario =
+    QStringLiteral("SELECT cdUsuarioStatus FROM tbUsuario WHERE cdUsuario = :pCdUsuario");
+
+const QString TdmEntrada::qryEnderecoPicking = QStringLiteral(
+    "SELECT COALESCE(prd.cdEndereco, 0) AS cdEndereco, ende.nmEndereco FROM tbProduto prd "
+    "LEFT JOIN tbEndereco ende ON ende.cdEndereco = prd.cdEndereco WHERE prd.cdProduto = :pCdProduto");
+
+const QString TdmEntrada::qryBloquearEndereco =
+    QStringLiteral("SELECT cdEndereco FROM tbEndereco WHERE cdEndereco = :pCdEndereco");
 
 const QString TdmEntrada::qryMotivosInexistentes = QStringLiteral(
     "SELECT (SELECT COUNT(*) FROM tbEntradaConferenciaSegregado c "
@@ -616,12 +626,44 @@ QVariant TdmEntrada::ProdutoDoLote(int pCdLote)
 
 bool TdmEntrada::ExisteMotivoSegregado(int pCdMotivo)
 {
-    return Cnt().Escalar(qryExisteMotivoSegregado, {{QStringLiteral("pCdMotivo"), pCdMotivo}}, 0).toInt() > 0;
+    return !Cnt()
+                .Consultar(qryExisteMotivoSegregado + Cnt().Dialeto().ParaCompartilhar(),
+                           {{QStringLiteral("pCdMotivo"), pCdMotivo}})
+                .IsEmpty();
 }
 
 bool TdmEntrada::ExisteMotivoDevolucao(int pCdMotivo)
 {
-    return Cnt().Escalar(qryExisteMotivoDevolucao, {{QStringLiteral("pCdMotivo"), pCdMotivo}}, 0).toInt() > 0;
+    return !Cnt()
+                .Consultar(qryExisteMotivoDevolucao + Cnt().Dialeto().ParaCompartilhar(),
+                           {{QStringLiteral("pCdMotivo"), pCdMotivo}})
+                .IsEmpty();
+}
+
+QVariant TdmEntrada::BloquearUsuario(int pCdUsuario)
+{
+    const TDataPacket p = Cnt().Consultar(qryBloquearUsuario + Cnt().Dialeto().ParaCompartilhar(),
+                                          {{QStringLiteral("pCdUsuario"), pCdUsuario}},
+                                          {Campo(QStringLiteral("cdUsuarioStatus"), TFieldType::ftInteger)});
+    return p.IsEmpty() ? QVariant() : p.Valor(0, 0);
+}
+
+std::pair<int, QString> TdmEntrada::EnderecoPicking(qint64 pCdProduto)
+{
+    const TDataPacket p = Cnt().Consultar(qryEnderecoPicking, {{QStringLiteral("pCdProduto"), pCdProduto}},
+                                          {Campo(QStringLiteral("cdEndereco"), TFieldType::ftInteger),
+                                           Campo(QStringLiteral("nmEndereco"), TFieldType::ftString)});
+    if (p.IsEmpty() || p.Valor(0, 1).isNull())
+        return {0, QString()};
+    return {p.Valor(0, 0).toInt(), p.Valor(0, 1).toString()};
+}
+
+bool TdmEntrada::BloquearEndereco(int pCdEndereco)
+{
+    return !Cnt()
+                .Consultar(qryBloquearEndereco + Cnt().Dialeto().ParaCompartilhar(),
+                           {{QStringLiteral("pCdEndereco"), pCdEndereco}})
+                .IsEmpty();
 }
 
 bool TdmEntrada::TemMotivoInexistente(int pCdEntrada)
@@ -1110,6 +1152,25 @@ QHash<int, int> TdmEntrada::QtdSegregado(const QList<int>& pLotes)
 {
     return QtdPorLote(QStringLiteral("SELECT cdLote, SUM(qtLote) FROM tbEstoqueSegregado "
                                      "WHERE cdLote IN (SELECT m.c0 FROM %1 m) GROUP BY cdLote"),
+                      pLotes);
+}
+
+void TdmEntrada::BloquearLotes(const QList<int>& pLotes)
+{
+    QJsonArray linhas;
+    for (const int l : pLotes)
+        linhas.append(QJsonArray{l});
+    Cnt().Consultar(QStringLiteral("SELECT cdLote FROM tbLote WHERE cdLote IN (SELECT m.c0 FROM %1 m) ORDER BY cdLote")
+                            .arg(Linhas({QStringLiteral("INTEGER")})) +
+                        Cnt().Dialeto().ParaAtualizacaoSemChave(),
+                    {{QStringLiteral("pLinhas"), Json(linhas)}});
+}
+
+QHash<int, int> TdmEntrada::TravarEstoqueEspera(const QList<int>& pLotes)
+{
+    return QtdPorLote(QStringLiteral("SELECT cdLote, qtLote FROM tbEstoqueEspera "
+                                     "WHERE cdLote IN (SELECT m.c0 FROM %1 m) ORDER BY cdLote") +
+                          Cnt().Dialeto().ParaAtualizacao(),
                       pLotes);
 }
 

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTime>
 #include <QVariant>
+#include <utility>
 
 // The statements of the receipt, on the main connection. Each reading
 // statement has its data-packet provider beside it; writes run inside
@@ -146,8 +147,21 @@ public:
     // The lot's product; null when there is no such lot.
     static QVariant ProdutoDoLote(int pCdLote);
     // The reason is in the segregation (return) reason table.
+    // The reason's row is held until the transaction ends: its deletion at
+    // another station waits for the count and then sees it.
     static bool ExisteMotivoSegregado(int pCdMotivo);
     static bool ExisteMotivoDevolucao(int pCdMotivo);
+    // The user's status, his row held until the transaction ends (his
+    // deletion or inactivation waits); null when he is not registered.
+    static const QString qryBloquearUsuario;
+    static QVariant BloquearUsuario(int pCdUsuario);
+    // The product's picking address: code (0 when none) and stored name.
+    static const QString qryEnderecoPicking;
+    static std::pair<int, QString> EnderecoPicking(qint64 pCdProduto);
+    // Holds the address row as the product save takes it: while held, no
+    // product leaves or takes this address. False when it does not exist.
+    static const QString qryBloquearEndereco;
+    static bool BloquearEndereco(int pCdEndereco);
     // The receipt's working segregated and returned rows whose reason is not
     // in its reason table: the closing would leave their units in stock.
     static bool TemMotivoInexistente(int pCdEntrada);
@@ -246,6 +260,12 @@ public:
     // What the lots hold afterwards (segregated: every reason together); a
     // lot without a row holds 0.
     static QHash<int, int> QtdSegregado(const QList<int>& pLotes);
+    // Takes the lots' rows, in lot order, until the transaction ends: two
+    // closings of one lot write its stock one after the other.
+    static void BloquearLotes(const QList<int>& pLotes);
+    // The waiting-area rows of the lots, held until the transaction ends;
+    // lots without a row are missing from the result.
+    static QHash<int, int> TravarEstoqueEspera(const QList<int>& pLotes);
     struct TLinhaMovimento {
         int Usuario = 0, Lote = 0, EnderecoDestino = 0, Quantidade = 0, FinalOrigem = 0, FinalDestino = 0, Tipo = 0;
         QString Origem, Destino;

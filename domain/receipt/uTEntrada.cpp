@@ -8,8 +8,10 @@
 #include "core/uFuncoes.h"
 #include "core/uLogWMS.h"
 #include "core/uTHistorico.h"
+#include "core/uTUsuarioStatus.h"
 #include "core/uTransacao.h"
 #include "domain/inventory/uTEndereco.h"
+#include "domain/inventory/uTEstoqueEspera.h"
 #include "domain/inventory/uTFornecedor.h"
 #include "domain/inventory/uTLote.h"
 #include "domain/inventory/uTProduto.h"
@@ -24,6 +26,8 @@
 #include <QHash>
 #include <QMap>
 #include <QTime>
+
+#include <algorithm>
 
 namespace {
 const QString kNomeClasse = QStringLiteral("TEntrada");
@@ -58,6 +62,10 @@ const QString kMotivoSegregadoInexistente =
     QStringLiteral("Motivo inválido!\rO Motivo de Segregação informado não está cadastrado.");
 const QString kMotivoDevolucaoInexistente =
     QStringLiteral("Motivo inválido!\r\nO Motivo de Devolução informado não está cadastrado.");
+const QString kUsuarioInexistente =
+    QStringLiteral("Usuário inválido!\rO usuário informado não está cadastrado ou foi excluído.");
+const QString kUsuarioInativo =
+    QStringLiteral("Usuário inativo!\rO usuário informado está com o seu acesso inativado!");
 
 // The refusals of loading and searching: written to the file log with the
 // class prefix, raised with the plain message.
@@ -420,6 +428,17 @@ void TEntrada::GarantirAberta() const
         throw EErro(kEntradaFechada);
 }
 
+// A count or a closing of a user removed or made inactive at another station
+// would stand under nobody: the tally lists join the users.
+void TEntrada::GarantirUsuario(int pCodigoUsuario)
+{
+    const QVariant status = TdmEntrada::BloquearUsuario(pCodigoUsuario);
+    if (status.isNull())
+        throw EErro(kUsuarioInexistente);
+    if (status.toInt() == TUsuarioStatus::cdInativo)
+        throw EErro(kUsuarioInativo);
+}
+
 // Counts of the same product at other stations wait for the product row, so
 // each one checks the invoice against what the others have stored.
 qint64 TEntrada::DivergenciaBloqueada(qint64 pCodigoProduto, const QString& pProdutoInvalido) const
@@ -455,6 +474,7 @@ void TEntrada::ConferirLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoU
             throw EErro(kQtdMenorQueZero);
         TTransacao transacao(Principal(), TTransacao::UnirOuIniciar);
         GarantirAberta();
+        GarantirUsuario(pCodigoUsuario);
         // Only the product and the lot are read: their rows decide the check.
         const TdmEntrada::TProdutoConferencia conferencia =
             TdmEntrada::BloquearProdutoConferencia(FCodigo, pCodigoProduto, pCodigoLote);
@@ -506,6 +526,7 @@ void TEntrada::ConferirMotivo(TMotivoConferencia pTipo, qint64 pCodigoProduto, i
         TTransacao transacao(Principal(), TTransacao::UnirOuIniciar);
         qint64 disponivel =
             DivergenciaBloqueada(pCodigoProduto, segregado ? kProdutoRemovidoCr : kProdutoRemovidoCrLf);
+        GarantirUsuario(pCodigoUsuario);
         GarantirLoteDoProduto(pCodigoProduto, pCodigoLote, segregado ? kLoteDeOutroProdutoCr : kLoteDeOutroProdutoCrLf);
         // Units under a reason the closing cannot find would enter stock and never leave it.
         if (segregado ? !TdmEntrada::ExisteMotivoSegregado(pCodigoMotivo)
@@ -839,6 +860,7 @@ void TEntrada::Salvar(THistorico& pHistorico)
         // the same receipt waits here and then finds it closed, and no count
         // can change the tally while it is moved.
         GarantirAberta();
+        GarantirUsuario(usuario);
         // Read once under the lock: the check and the closing see the same list.
         const TDataPacket produtos = ListarProdutos();
         if (TipoConferencia(*Tipo()) != kNaoConferida && TemDivergencia(produtos))
@@ -860,6 +882,28 @@ void TEntrada::Salvar(THistorico& pHistorico)
         GerarErro(e);
     }
     TLogWMS::RegistrarLogFimMetodo(kLogSalvar, dados, 0);
+}
+
+// A product save moving the address holds the old and the new address rows
+// from before it changes the product until its commit. Holding the address
+// read, and reading the product again, either waits for such a save and then
+// follows the product to its new address, or keeps any save from moving it
+// until the closing's stock is there.
+TEntrada::TPicking TEntrada::PickingBloqueado(qint64 pCodigoProduto, std::pair<int, QString> pLido)
+{
+    std::pair<int, QString> lido = std::move(pLido);
+    for (;;) {
+        if (lido.first <= 0)
+            throw EErro(kSemPicking);
+        const bool existe = TdmEntrada::BloquearEndereco(lido.first);
+        std::pair<int, QString> atual = TdmEntrada::EnderecoPicking(pCodigoProduto);
+        if (atual.first == lido.first) {
+            if (!existe)
+                throw EErro(kSemPicking);
+            return {atual.first, atual.second};
+        }
+        lido = std::move(atual);
+    }
 }
 
 bool TEntrada::TemDivergencia() const
@@ -939,6 +983,22 @@ void TEntrada::SalvarProdutos(int pCodigoUsuario, const TDataPacket& produtos)
         return linhas;
     };
 
+    // The picking addresses may have been taken from the products since the
+    // validation. They are held in address order, as the product save takes
+    // them, so that a save and the closing never each hold what the other awaits.
+    QHash<qint64, TPicking> pickings;
+    if (estoque == TEstoqueTipo::cdPicking) {
+        std::vector<std::pair<std::pair<int, QString>, qint64>> lidos;
+        for (int i = 0; i < produtos.RecordCount(); ++i) {
+            const qint64 produto = produtos.Valor(i, QStringLiteral("cdProduto")).toLongLong();
+            lidos.push_back({TdmEntrada::EnderecoPicking(produto), produto});
+        }
+        std::sort(lidos.begin(), lidos.end(),
+                  [](const auto& a, const auto& b) { return a.first.first < b.first.first; });
+        for (const auto& [lido, produto] : lidos)
+            pickings.insert(produto, PickingBloqueado(produto, lido));
+    }
+
     std::vector<TMovimentoFechamento> movimentos;
     for (int i = 0; i < produtos.RecordCount(); ++i) {
         const qint64 produto = produtos.Valor(i, QStringLiteral("cdProduto")).toLongLong();
@@ -965,14 +1025,7 @@ void TEntrada::SalvarProdutos(int pCodigoUsuario, const TDataPacket& produtos)
             }
         }
 
-        // The address may have been taken from the product since the validation.
-        TPicking picking;
-        if (estoque == TEstoqueTipo::cdPicking) {
-            const auto p = TProduto::PegarProduto(QString::number(produto));
-            if (!p->Endereco())
-                throw EErro(kSemPicking);
-            picking = {p->Endereco()->Codigo(), p->Endereco()->Endereco()};
-        }
+        const TPicking picking = pickings.value(produto);
         if (automatica) {
             lotes = ListarLotes(produto, 0);
             SalvarLote(pCodigoUsuario, {&lotes, todas(lotes)}, picking, movimentos);
@@ -1082,6 +1135,16 @@ void TEntrada::GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovime
 {
     if (pMovimentos.empty())
         return;
+    // The segregated balance of a movement sums every reason of its lot: a
+    // closing at another station segregating the same lot under another
+    // reason is waited for (lots taken in their order), then seen.
+    QList<int> lotesSegregados;
+    for (const TMovimentoFechamento& m : pMovimentos)
+        if (m.Tipo != TMovimentacaoTipo::cdEntrada && m.EstoqueDestino == TEstoqueTipo::cdSegregado)
+            lotesSegregados.append(m.Lote);
+    std::sort(lotesSegregados.begin(), lotesSegregados.end());
+    lotesSegregados.erase(std::unique(lotesSegregados.begin(), lotesSegregados.end()), lotesSegregados.end());
+
     // A refusal of the database is told as the movement that meets it: the
     // movements are then posted one by one, as a single movement is.
     TConexao& cnt = Principal();
@@ -1092,24 +1155,60 @@ void TEntrada::GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovime
         TEndereco::PegarEndereco(0, TEndereco::NomeAreaEspera());
 
         // The stock each movement changes: an entry its destination, an exit
-        // its origin (and the segregated stock under the reason).
+        // its origin (and the segregated stock under the reason). The waiting
+        // area keeps each lot's changes in their order (see below).
         QMap<int, int> espera, cross;
+        QMap<int, QList<std::pair<qsizetype, int>>> passosEspera;
         QMap<QPair<int, int>, int> producao, segregado;
-        auto mudar = [&](int estoque, const TMovimentoFechamento& m, int q) {
+        auto mudar = [&](int estoque, qsizetype i, int q) {
+            const TMovimentoFechamento& m = pMovimentos[size_t(i)];
             switch (estoque) {
-            case TEstoqueTipo::cdEspera: espera[m.Lote] += q; break;
+            case TEstoqueTipo::cdEspera:
+                espera[m.Lote] += q;
+                passosEspera[m.Lote].append({i, q});
+                break;
             case TEstoqueTipo::cdCrossDocking: cross[m.Lote] += q; break;
             case TEstoqueTipo::cdPicking: producao[{m.EnderecoDestino, m.Lote}] += q; break;
             default: break;
             }
         };
-        for (const TMovimentoFechamento& m : pMovimentos) {
+        for (qsizetype i = 0; i < qsizetype(pMovimentos.size()); ++i) {
+            const TMovimentoFechamento& m = pMovimentos[size_t(i)];
             if (m.Tipo == TMovimentacaoTipo::cdEntrada) {
-                mudar(m.EstoqueDestino, m, m.Quantidade);
+                mudar(m.EstoqueDestino, i, m.Quantidade);
             } else {
-                mudar(m.EstoqueOrigem, m, -m.Quantidade);
+                mudar(m.EstoqueOrigem, i, -m.Quantidade);
                 if (m.EstoqueDestino == TEstoqueTipo::cdSegregado)
                     segregado[{m.Lote, m.Motivo}] += m.Quantidade;
+            }
+        }
+        // The waiting area removes a row that reaches 0 and ignores a
+        // withdrawal from a lot without a row, movement by movement: where
+        // units leave it, what the lot held before decides what is left. The
+        // rows are then held (every lot of the closing, in lot order, as the
+        // writes below take them) and each lot's changes worked out from what
+        // its row holds. A lot without a row may get one from another station
+        // meanwhile: its result is added as before, and the balances worked
+        // back from what it holds at the end.
+        QHash<qsizetype, int> esperaApos;
+        bool saiDaEspera = false;
+        for (const auto& passos : std::as_const(passosEspera))
+            for (const auto& passo : passos)
+                saiDaEspera = saiDaEspera || passo.second < 0;
+        if (saiDaEspera) {
+            const QHash<int, int> inicio = TdmEntrada::TravarEstoqueEspera(passosEspera.keys());
+            for (auto it = passosEspera.cbegin(); it != passosEspera.cend(); ++it) {
+                const int lote = it.key();
+                const bool tinhaLinha = inicio.contains(lote);
+                std::optional<int> atual;
+                if (tinhaLinha)
+                    atual = inicio.value(lote);
+                for (const auto& [i, q] : it.value()) {
+                    atual = TEstoqueEspera::Mudar(atual, q);
+                    if (tinhaLinha)
+                        esperaApos.insert(i, atual.value_or(0));
+                }
+                espera[lote] = atual.value_or(0) - inicio.value(lote);
             }
         }
         const QDateTime agora = TRelogio::Agora();
@@ -1131,14 +1230,11 @@ void TEntrada::GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovime
                 lista.append({it.key().first, it.key().second, 0, it.value()});
             TdmEntrada::MudarEstoqueProducao(lista, agora);
         }
-        QList<int> lotesSegregados;
         if (!segregado.isEmpty()) {
+            TdmEntrada::BloquearLotes(lotesSegregados);
             lista.clear();
-            for (auto it = segregado.cbegin(); it != segregado.cend(); ++it) {
+            for (auto it = segregado.cbegin(); it != segregado.cend(); ++it)
                 lista.append({0, it.key().first, it.key().second, it.value()});
-                if (lotesSegregados.isEmpty() || lotesSegregados.last() != it.key().first)
-                    lotesSegregados.append(it.key().first);
-            }
             TdmEntrada::MudarEstoqueSegregado(lista);
         }
 
@@ -1176,10 +1272,22 @@ void TEntrada::GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovime
                 *origem += m.Quantidade;
             if (destino)
                 *destino -= m.Quantidade;
+            if (const auto apos = esperaApos.constFind(i); apos != esperaApos.cend()) {
+                if (entrada)
+                    l.FinalDestino = *apos;
+                else
+                    l.FinalOrigem = *apos;
+            }
         }
         TdmEntrada::GravarMovimentos(linhas, agora);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // A lock that did not come in time, or a deadlock the database broke,
+        // would only be waited for again one by one: the closing ends here.
+        if (BancoOcupado(e))
+            throw;
         cnt.VoltarAoPontoSalvamento(ponto);
+        if (!lotesSegregados.isEmpty())
+            TdmEntrada::BloquearLotes(lotesSegregados);
         int areaEspera = 0;
         for (const TMovimentoFechamento& m : pMovimentos)
             Movimentar(m, &areaEspera);

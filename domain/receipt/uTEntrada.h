@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TEntradaStatus;
@@ -367,6 +368,14 @@ private:
     bool AtualizarStatus();
     // Inside the tally's transaction: the receipt must still be open.
     void GarantirAberta() const;
+    // Inside the transaction of a count or a closing: the user must be
+    // registered and active; his row stays held until the end, so he is not
+    // deleted nor made inactive meanwhile.
+    static void GarantirUsuario(int pCodigoUsuario);
+    // Inside the closing's transaction: the product's picking address (pLido
+    // as read a moment ago), held as the product save holds it until the
+    // closing ends.
+    static TPicking PickingBloqueado(qint64 pCodigoProduto, std::pair<int, QString> pLido);
     // Inside the tally's transaction: the receipt must still be open and hold
     // the product (else refused with pProdutoInvalido); locks the product's
     // row and returns its divergence, what may still be tallied.

@@ -213,9 +213,9 @@ TEST_P(EntradaConferenciaTeste, SegregadoEDevolvidoSubstituemOQueRegistram)
     EXPECT_EQ(Erro([&] { FEntrada->ConferirSegregado(kProduto, kLoteA, 2, 1, 8, taSomar); }), kAcimaCr);
     FEntrada->ConferirSegregado(kProduto, kLoteA, 2, 1, 7, taSomar);
     // Every user's 9 of reason 1 plus the 0 left.
-    EXPECT_EQ(Erro([&] { FEntrada->ConferirSegregado(kProduto, kLoteA, 4, 1, 10, taSubstituir); }), kAcimaCr);
-    FEntrada->ConferirSegregado(kProduto, kLoteA, 4, 1, 9, taSubstituir);
-    EXPECT_EQ(Linhas(seg, kLoteA, " AND cdSegregadoMotivo = 1"), QStringList{"4:9"});
+    EXPECT_EQ(Erro([&] { FEntrada->ConferirSegregado(kProduto, kLoteA, 5, 1, 10, taSubstituir); }), kAcimaCr);
+    FEntrada->ConferirSegregado(kProduto, kLoteA, 5, 1, 9, taSubstituir);
+    EXPECT_EQ(Linhas(seg, kLoteA, " AND cdSegregadoMotivo = 1"), QStringList{"5:9"});
     EXPECT_EQ(Linhas(seg, kLoteA, " AND cdSegregadoMotivo = 2"), QStringList{"3:1"});
 
     FEntrada->ExcluirSegregado(kProduto, kLoteA, 0, 2);
@@ -224,7 +224,7 @@ TEST_P(EntradaConferenciaTeste, SegregadoEDevolvidoSubstituemOQueRegistram)
     ASSERT_EQ(devolvidos.RecordCount(), 1);
     EXPECT_EQ(devolvidos.Valor(0, "nmDevolucaoMotivo").toString(), "Produto não Solicitado");
     EXPECT_EQ(devolvidos.Valor(0, "qtDevolvida").toInt(), 1);
-    const TDataPacket segregados = FEntrada->ListarSegregados(kProduto, 4);
+    const TDataPacket segregados = FEntrada->ListarSegregados(kProduto, 5);
     ASSERT_EQ(segregados.RecordCount(), 1);
     EXPECT_EQ(segregados.Valor(0, "nmSegregadoMotivo").toString(), "Avaria");
     EXPECT_EQ(segregados.Valor(0, "qtSegregada").toInt(), 9);
@@ -269,9 +269,14 @@ TEST_P(EntradaConferenciaTeste, Exclusoes)
 // for every user. A lot off the invoice is listed with 0 invoiced.
 TEST_P(EntradaConferenciaTeste, ListasPorUsuario)
 {
-    FEntrada->ConferirLote(kProduto, kLoteA, 0, 2, taSomar, 0);
+    // User 0's rows come from elsewhere: no count of this program is made by nobody.
+    Cnt().Executar("INSERT INTO tbEntradaConferenciaLote (cdEntrada, cdLote, cdUsuario, qtEntrada, CdUsuarioAuth) "
+                   "VALUES (:e, :l, 0, 2, 0)",
+                   {{"e", kEntrada}, {"l", kLoteA}});
+    Cnt().Executar("INSERT INTO tbEntradaConferenciaSegregado (cdEntrada, cdLote, cdUsuario, cdSegregadoMotivo, "
+                   "qtSegregada) VALUES (:e, :l, 0, 1, 1)",
+                   {{"e", kEntrada}, {"l", kLoteA}});
     FEntrada->ConferirLote(kProduto, kLoteB, 2, 3, taSomar, 0);
-    FEntrada->ConferirSegregado(kProduto, kLoteA, 0, 1, 1, taSomar);
 
     const TDataPacket deOutro = FEntrada->ListarLotes(kProduto, 5);
     ASSERT_EQ(deOutro.RecordCount(), 1);
@@ -396,10 +401,13 @@ TEST_P(EntradaConferenciaTeste, ContagemSeguraEntradaEProdutoAteOFim)
         "SELECT qtNotaFiscal FROM tbEntradaProduto WHERE cdEntrada = 5001 AND cdProduto = 1001 FOR UPDATE NOWAIT");
     const QString entrada =
         QStringLiteral("SELECT cdEntradaStatus FROM tbEntrada WHERE cdEntrada = 5001 FOR UPDATE NOWAIT");
+    // The counting user can be neither deleted nor made inactive meanwhile.
+    const QString usuario =
+        QStringLiteral("SELECT cdUsuario FROM tbUsuario WHERE cdUsuario = 2 FOR NO KEY UPDATE NOWAIT");
     auto outra = OutraConexao();
     TTransacao transacao(Cnt(), TTransacao::ExigirNova);
     FEntrada->ConferirLote(kProduto, kLoteA, 2, 1, taSomar, 0);
-    for (const QString& sql : {produto, entrada}) {
+    for (const QString& sql : {produto, entrada, usuario}) {
         outra->IniciarTransacao();
         EXPECT_THROW(outra->Consultar(sql), std::exception) << sql.toStdString();
         outra->Desfazer();
@@ -408,6 +416,35 @@ TEST_P(EntradaConferenciaTeste, ContagemSeguraEntradaEProdutoAteOFim)
     outra->IniciarTransacao();
     EXPECT_NO_THROW(outra->Consultar(produto));
     outra->Desfazer();
+}
+
+// A count stands under a registered, active user: one deleted or made
+// inactive at another station after he logged in counts nothing (his work
+// would drop out of the tally-users list).
+TEST_P(EntradaConferenciaTeste, UsuarioExcluidoOuInativoNaoConta)
+{
+    const QString inexistente =
+        QStringLiteral("[TEntrada] Usuário inválido!\rO usuário informado não está cadastrado ou foi excluído.");
+    const QString inativo =
+        QStringLiteral("[TEntrada] Usuário inativo!\rO usuário informado está com o seu acesso inativado!");
+    Cnt().Executar("INSERT INTO tbUsuario (cdUsuario, cdPerfil, nmUsuario, cdUsuarioStatus) VALUES (6, 2, 'Saiu', 1)");
+    OutraConexao()->Executar("DELETE FROM tbUsuario WHERE cdUsuario = 6");
+    struct TCaso {
+        const char* nome;
+        int usuario;  // 4 is inactive in the demo data; 0 is nobody
+        QString erro;
+    };
+    const TCaso casos[] = {{"Excluido", 6, inexistente}, {"Ninguem", 0, inexistente}, {"Inativo", 4, inativo}};
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(Erro([&] { FEntrada->ConferirLote(kProduto, kLoteA, c.usuario, 1, taSomar, 0); }), c.erro);
+        EXPECT_EQ(Erro([&] { FEntrada->ConferirSegregado(kProduto, kLoteA, c.usuario, 1, 1, taSomar); }), c.erro);
+        EXPECT_EQ(Erro([&] { FEntrada->ConferirDevolucao(kProduto, kLoteA, c.usuario, 1, 1, taSomar); }), c.erro);
+    }
+    for (const char* tabela :
+         {"tbEntradaConferenciaLote", "tbEntradaConferenciaSegregado", "tbEntradaConferenciaDevolucao"})
+        EXPECT_TRUE(Linhas(QString::fromLatin1(tabela), kLoteA).isEmpty()) << tabela;
+    EXPECT_FALSE(Cnt().EmTransacao());
 }
 
 // Inside the caller's transaction a refusal leaves the transaction open: the

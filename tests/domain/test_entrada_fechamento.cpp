@@ -84,7 +84,7 @@ protected:
     }
     void Fechar(TEntrada& e)
     {
-        FHistorico.SetCodigoUsuario(kUsuario);
+        FHistorico.SetCodigoUsuario(FUsuario);
         FHistorico.SetCodigoFuncao(4);
         FHistorico.SetEstacao(QStringLiteral("DOCA-02"));
         FHistorico.SetModulo(QStringLiteral("Entrada"));
@@ -110,6 +110,23 @@ protected:
                      .arg(p.Valor(i, 3).toString(), p.Valor(i, 4).toString())
                      .arg(p.Valor(i, 5).toInt());
         }
+        return r;
+    }
+    // "lot:type:final origin:final destination" of the movements saved since
+    // the receipt was loaded.
+    QStringList Saldos()
+    {
+        const TDataPacket p = Cnt().Consultar(
+            "SELECT cdLote, cdMovimentacaoTipo, qtFinalOrigem, qtFinalDestino FROM tbMovimentacao "
+            "WHERE cdMovimentacao > :id ORDER BY cdMovimentacao",
+            {{"id", FUltimoMovimento}});
+        QStringList r;
+        for (int i = 0; i < p.RecordCount(); ++i)
+            r << QStringLiteral("%1:%2:%3:%4")
+                     .arg(p.Valor(i, 0).toInt())
+                     .arg(p.Valor(i, 1).toInt())
+                     .arg(p.Valor(i, 2).toInt())
+                     .arg(p.Valor(i, 3).toInt());
         return r;
     }
     // "description|data|user" of the database log since the receipt was loaded.
@@ -159,6 +176,7 @@ protected:
     }
 
     THistorico FHistorico;
+    int FUsuario = kUsuario;  // who closes
     qint64 FUltimoMovimento = 0;
     qint64 FUltimoLog = 0;
 };
@@ -270,18 +288,7 @@ TEST_P(EntradaFechamentoEstoqueTeste, CadaMovimentoTrazOsSaldosLogoAposEle)
         auto e = Carregar(entrada);
         preparo(*e, Cnt());
         Fechar(*e);
-        const TDataPacket p = Cnt().Consultar(
-            "SELECT cdLote, cdMovimentacaoTipo, qtFinalOrigem, qtFinalDestino FROM tbMovimentacao "
-            "WHERE cdMovimentacao > :id ORDER BY cdMovimentacao",
-            {{"id", FUltimoMovimento}});
-        QStringList r;
-        for (int i = 0; i < p.RecordCount(); ++i)
-            r << QStringLiteral("%1:%2:%3:%4")
-                     .arg(p.Valor(i, 0).toInt())
-                     .arg(p.Valor(i, 1).toInt())
-                     .arg(p.Valor(i, 2).toInt())
-                     .arg(p.Valor(i, 3).toInt());
-        EXPECT_EQ(r, esperado);
+        EXPECT_EQ(Saldos(), esperado);
     }
 }
 
@@ -360,6 +367,56 @@ TEST_P(EntradaFechamentoEstoqueTeste, LogTrazAsEntradasDeCadaMovimento)
                            "Movimentação salva com sucesso: Lote=13, Tipo=1, Qtd=16.",
                            "Salvando movimentação: Lote=18, Tipo=1, Origem=0->Destino=2, Qtd=24.",
                            "Movimentação salva com sucesso: Lote=18, Tipo=1, Qtd=24."}));
+}
+
+// A lot that the waiting area holds at -10: the closing brings 10 (the row
+// reaches 0 and goes) and segregates 4 (a withdrawal from a lot without a
+// row changes nothing). Posted all at once or, after a refusal of the
+// database, one movement at a time, the stock and each movement's balances
+// are the same.
+TEST_P(EntradaFechamentoEstoqueTeste, EsperaNegativaIgualEmLoteEUmAUm)
+{
+    struct TCaminho {
+        const char* nome;
+        int entrada;
+        int lote;
+        QString recusa;  // refuses what only the batch does
+    };
+    // Only the batch writes the stock before the movement rows: a lot's entry
+    // row meeting its segregated stock already there.
+    const QString recusa = EhSQLite()
+        ? QStringLiteral("CREATE TRIGGER trSoUmAUm BEFORE INSERT ON tbMovimentacao WHEN NEW.cdMovimentacaoTipo = 1 "
+                         "AND EXISTS (SELECT 1 FROM tbEstoqueSegregado s WHERE s.cdLote = NEW.cdLote) "
+                         "BEGIN SELECT RAISE(ABORT, 'em lote'); END;")
+        : QStringLiteral("CREATE FUNCTION fnSoUmAUm() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                         "IF NEW.cdMovimentacaoTipo = 1 AND EXISTS (SELECT 1 FROM tbEstoqueSegregado s "
+                         "WHERE s.cdLote = NEW.cdLote) THEN RAISE EXCEPTION 'em lote'; END IF; RETURN NEW; END; $$;\n"
+                         "CREATE TRIGGER trSoUmAUm BEFORE INSERT ON tbMovimentacao FOR EACH ROW "
+                         "EXECUTE FUNCTION fnSoUmAUm();");
+    for (const TCaminho& c : {TCaminho{"EmLote", 7101, 3, QString()}, TCaminho{"UmAUm", 7102, 4, recusa}}) {
+        SCOPED_TRACE(c.nome);
+        Cnt().Executar(QStringLiteral(
+            "INSERT INTO tbEntrada (cdEntrada, dtEntrada, nrNotaFiscal, dtNotaFiscal, cdEntradaTipo, cdFornecedor, "
+            "cdEntradaStatus, cdImpressaoStatus, TpMarcacao, CdUsuarioAuth) "
+            "VALUES (%1, '2026-12-05 08:00:00.000', '%1', '2026-12-04', 1, 1, 1, 1, 0, 0)")
+                           .arg(c.entrada));
+        Cnt().Executar("INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal) VALUES (:e, 1002, 10)",
+                       {{"e", c.entrada}});
+        Cnt().Executar("INSERT INTO tbEstoqueEspera (cdLote, qtLote) VALUES (:l, -10)", {{"l", c.lote}});
+        if (!c.recusa.isEmpty())
+            Cnt().ExecutarScript(c.recusa);
+        auto e = Carregar(c.entrada);
+        e->ConferirLote(1002, c.lote, 2, 6, taSomar, 0);
+        e->ConferirSegregado(1002, c.lote, 2, 1, 4, taSomar);
+        Fechar(*e);
+        EXPECT_TRUE(Cnt().Escalar("SELECT qtLote FROM tbEstoqueEspera WHERE cdLote = :l", {{"l", c.lote}}).isNull());
+        EXPECT_EQ(Cnt().Escalar("SELECT qtLote FROM tbEstoqueSegregado WHERE cdLote = :l AND cdSegregadoMotivo = 1",
+                                {{"l", c.lote}})
+                      .toInt(),
+                  4);
+        EXPECT_EQ(Saldos(),
+                  (QStringList{QStringLiteral("%1:1:0:0").arg(c.lote), QStringLiteral("%1:3:0:4").arg(c.lote)}));
+    }
 }
 
 INSTANCIAR_NOS_MOTORES(EntradaFechamentoEstoqueTeste);
@@ -628,6 +685,44 @@ TEST_P(EntradaFechamentoFalhaTeste, FechadaPorOutraEstacao)
     const QString erro = FalharAoFechar(
         [this] { OutraConexao()->Executar("UPDATE tbEntrada SET cdEntradaStatus = 2 WHERE cdEntrada = 5012"); });
     EXPECT_EQ(erro, kFechada);
+}
+
+// Another station holds the waiting area past the wait limit: the closing
+// stops there with the busy message, without waiting for it a second time
+// movement by movement.
+TEST_P(EntradaFechamentoFalhaTeste, EsperaOcupadaNaoSeTentaDeNovo)
+{
+    if (EhSQLite())
+        GTEST_SKIP() << "SQLite refuses a busy database when the transaction begins";
+    auto outra = OutraConexao();
+    Cnt().DefinirTempoEspera(300);
+    EXPECT_EQ(FalharAoFechar([&] {
+                  outra->IniciarTransacao();
+                  outra->ExecutarScript("LOCK TABLE tbEstoqueEspera IN EXCLUSIVE MODE");
+              }),
+              QStringLiteral("[TEntrada] ") + EErroBanco::MensagemOcupado());
+    outra->Desfazer();
+}
+
+// The closing user was deleted, or made inactive, at another station after
+// he logged in: the closing says so (not the database's refusal of a
+// movement under nobody) and stores nothing.
+TEST_P(EntradaFechamentoFalhaTeste, UsuarioExcluidoOuInativadoPorOutraEstacao)
+{
+    Cnt().Executar("INSERT INTO tbUsuario (cdUsuario, cdPerfil, nmUsuario, cdUsuarioStatus) VALUES (6, 2, 'Saiu', 1)");
+    FUsuario = 6;
+    EXPECT_EQ(FalharAoFechar([this] { OutraConexao()->Executar("DELETE FROM tbUsuario WHERE cdUsuario = 6"); }),
+              QStringLiteral("[TEntrada] Usuário inválido!\rO usuário informado não está cadastrado ou foi "
+                             "excluído."));
+}
+
+TEST_P(EntradaFechamentoFalhaTeste, UsuarioInativadoPorOutraEstacao)
+{
+    EXPECT_EQ(FalharAoFechar([this] {
+                  OutraConexao()->Executar("UPDATE tbUsuario SET cdUsuarioStatus = 2 WHERE cdUsuario = :u",
+                                           {{"u", kUsuario}});
+              }),
+              QStringLiteral("[TEntrada] Usuário inativo!\rO usuário informado está com o seu acesso inativado!"));
 }
 
 INSTANCIAR_NOS_MOTORES(EntradaFechamentoFalhaTeste);

@@ -118,13 +118,13 @@ TEST_P(EntradaLotesTeste, LocalizarLoteAutomaticoCriaERegistra)
     ASSERT_TRUE(lote);
     EXPECT_EQ(lote->Codigo(), 5);
 
-    lote = entrada->LocalizarLote(*p1003, 4, "", "01/01/2030");
+    lote = entrada->LocalizarLote(*p1003, 5, "", "01/01/2030");
     ASSERT_TRUE(lote);
     EXPECT_GT(lote->Codigo(), 18);
     EXPECT_EQ(lote->Lote(), "361205");
     EXPECT_EQ(lote->DataVencimento().date(), QDate(2036, 12, 5));
     EXPECT_EQ(Contar("SELECT qtEntrada FROM tbEntradaConferenciaLote WHERE cdEntrada = 5004 AND cdLote = :l "
-                     "AND cdUsuario = 4",
+                     "AND cdUsuario = 5",
                      {{"l", lote->Codigo()}}),
               0);
     EXPECT_EQ(Contar("SELECT COUNT(*) FROM tbEntradaConferenciaLote WHERE cdEntrada = 5004 AND cdLote = :l",

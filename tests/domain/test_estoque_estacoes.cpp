@@ -1,13 +1,19 @@
 #include "core/uErro.h"
 #include "core/uTHistorico.h"
+#include "core/uTUsuario.h"
 #include "core/uTransacao.h"
+#include "domain/inventory/uTDevolucaoMotivo.h"
+#include "domain/inventory/uTEndereco.h"
 #include "domain/inventory/uTEstoqueCrossDocking.h"
 #include "domain/inventory/uTEstoqueEspera.h"
 #include "domain/inventory/uTEstoqueExpedicao.h"
 #include "domain/inventory/uTEstoqueProducao.h"
 #include "domain/inventory/uTEstoqueSegregado.h"
+#include "domain/inventory/uTProduto.h"
+#include "domain/inventory/uTSegregadoMotivo.h"
 #include "domain/receipt/uTEntrada.h"
 #include "tests/support/uBancoTeste.h"
+#include "tests/support/uBloqueios.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -53,6 +59,32 @@ void Salvar(const QString& estado, int qtd)
         TEstoqueSegregado::Salvar(kLote, kMotivo, qtd);
 }
 
+// Another advisory lock, held by a third session (TEstacaoConcorrente) until
+// the sessions it waits for are all held.
+constexpr int kPorteiro = 424245;
+
+THistorico Historico(int usuario, int funcao)
+{
+    THistorico h;
+    h.SetCodigoUsuario(usuario);
+    h.SetCodigoFuncao(funcao);
+    h.SetEstacao(QStringLiteral("DOCA-01"));
+    h.SetModulo(QStringLiteral("Entrada"));
+    h.SetVersao(QStringLiteral("1.0.0"));
+    return h;
+}
+
+// A statement of the test's own that holds whatever writes to the table,
+// right after the write, until the third session lets go (PostgreSQL).
+QString SegurarAposEscrever(const QString& tabela, const QString& momento = QStringLiteral("INSERT"))
+{
+    return QStringLiteral("CREATE OR REPLACE FUNCTION fnSegurar() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                          "BEGIN PERFORM pg_advisory_xact_lock_shared(%1); RETURN NULL; END; $$;\n"
+                          "CREATE TRIGGER trSegurar AFTER %3 ON %2 FOR EACH ROW EXECUTE FUNCTION fnSegurar();")
+        .arg(kPorteiro)
+        .arg(tabela, momento);
+}
+
 // On PostgreSQL: waits, inside the open transaction, until the test lets go.
 void EsperarLiberacao(TConexao& cnt)
 {
@@ -92,6 +124,42 @@ TEST_F(EstacaoTeste, EstoqueFecharEntrada)
         h.SetModulo(QStringLiteral("Entrada"));
         h.SetVersao(QStringLiteral("1.0.0"));
         e->Salvar(h);
+        Resultado(kOk);
+    } catch (const std::exception& e) {
+        Resultado(MensagemDe(e));
+    }
+}
+
+// Arguments: product, its new picking address.
+TEST_F(EstacaoTeste, EstoqueMudarEndereco)
+{
+    try {
+        auto p = TProduto::PegarProduto(Argumentos().value(0));
+        p->SetEndereco(TEndereco::PegarEndereco(Argumentos().value(1).toInt()));
+        THistorico h = Historico(1, 9);
+        p->Salvar(h);
+        Resultado(kOk);
+    } catch (const std::exception& e) {
+        Resultado(MensagemDe(e));
+    }
+}
+
+// Arguments: what is counted (lote, segregado, devolucao), receipt, product,
+// lot, user, reason, quantity.
+TEST_F(EstacaoTeste, EstoqueConferir)
+{
+    const QStringList a = Argumentos();
+    try {
+        auto e = TEntrada::PegarEntrada(a.value(1));
+        const qint64 produto = a.value(2).toLongLong();
+        const int lote = a.value(3).toInt(), usuario = a.value(4).toInt(), motivo = a.value(5).toInt(),
+                  qtd = a.value(6).toInt();
+        if (a.value(0) == QLatin1String("lote"))
+            e->ConferirLote(produto, lote, usuario, qtd, taSomar, 0);
+        else if (a.value(0) == QLatin1String("segregado"))
+            e->ConferirSegregado(produto, lote, usuario, motivo, qtd, taSomar);
+        else
+            e->ConferirDevolucao(produto, lote, usuario, motivo, qtd, taSomar);
         Resultado(kOk);
     } catch (const std::exception& e) {
         Resultado(MensagemDe(e));
@@ -153,6 +221,30 @@ protected:
         return false;
     }
 
+    // An open receipt of a type (1 waiting area, 2 cross-docking) for the
+    // new lot's product.
+    void NovaEntrada(int entrada, int tipo, int qtd)
+    {
+        Cnt().Executar(QStringLiteral(
+                           "INSERT INTO tbEntrada (cdEntrada, dtEntrada, nrNotaFiscal, dtNotaFiscal, cdEntradaTipo, "
+                           "cdFornecedor, cdEntradaStatus, cdImpressaoStatus, TpMarcacao, CdUsuarioAuth) "
+                           "VALUES (%1, '2026-12-05 08:00:00.000', '%1', '2026-12-04', %2, 1, 1, 1, 0, 0)")
+                           .arg(entrada)
+                           .arg(tipo));
+        Cnt().Executar(QStringLiteral("INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal) "
+                                      "VALUES (:e, :p, :q)"),
+                       {{"e", entrada}, {"p", kProduto}, {"q", qtd}});
+    }
+    // The ERP procedure of the closing holds it open until the test lets go.
+    void SegurarFechamentos()
+    {
+        if (!EhSQLite())
+            Cnt().ExecutarScript(QStringLiteral(
+                "CREATE OR REPLACE FUNCTION spProcessarEntradasRetorno(pCdEntrada BIGINT, pCdUsuario INTEGER) "
+                "RETURNS void LANGUAGE plpgsql AS $$ BEGIN PERFORM pg_advisory_xact_lock_shared(%1); END; $$;")
+                                     .arg(kTrava));
+    }
+
     QVariant Quantidade(const QString& tabela)
     {
         return Cnt().Escalar(QStringLiteral("SELECT SUM(qtLote) FROM %1 WHERE cdLote = :l").arg(tabela),
@@ -180,21 +272,10 @@ TEST_P(EstoqueEstacoesTeste, DuasEstacoesSomamAoMesmoLoteNovo)
 // at the same moment: both close and the waiting area holds both.
 TEST_P(EstoqueEstacoesTeste, DoisFechamentosDoMesmoLoteNovo)
 {
-    if (!EhSQLite())
-        Cnt().ExecutarScript(QStringLiteral(
-            "CREATE OR REPLACE FUNCTION spProcessarEntradasRetorno(pCdEntrada BIGINT, pCdUsuario INTEGER) "
-            "RETURNS void LANGUAGE plpgsql AS $$ BEGIN PERFORM pg_advisory_xact_lock_shared(%1); END; $$;")
-                                 .arg(kTrava));
+    SegurarFechamentos();
     const QList<std::pair<int, int>> entradas{{7001, 5}, {7002, 7}};
     for (const auto& [entrada, qtd] : entradas) {
-        Cnt().Executar(QStringLiteral(
-                           "INSERT INTO tbEntrada (cdEntrada, dtEntrada, nrNotaFiscal, dtNotaFiscal, cdEntradaTipo, "
-                           "cdFornecedor, cdEntradaStatus, cdImpressaoStatus, TpMarcacao, CdUsuarioAuth) "
-                           "VALUES (%1, '2026-12-05 08:00:00.000', '%1', '2026-12-04', 1, 1, 1, 1, 0, 0)")
-                           .arg(entrada));
-        Cnt().Executar(QStringLiteral("INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal) "
-                                      "VALUES (:e, :p, :q)"),
-                       {{"e", entrada}, {"p", kProduto}, {"q", qtd}});
+        NovaEntrada(entrada, 1, qtd);
         TEntrada::PegarEntrada(QString::number(entrada))->ConferirLote(kProduto, kLote, 3, qtd, taSomar, 0);
     }
 
@@ -206,6 +287,136 @@ TEST_P(EstoqueEstacoesTeste, DoisFechamentosDoMesmoLoteNovo)
                                            "AND cdEntradaStatus = 2"))
                   .toInt(),
               2);
+}
+
+// A waiting-area receipt and a cross-docking receipt of the same new lot,
+// each segregating 5 of it under a reason of its own, closed at two stations
+// at the same moment: the later segregated movement sees both (10).
+TEST_P(EstoqueEstacoesTeste, DoisFechamentosSegregamOMesmoLoteSobMotivosDiferentes)
+{
+    SegurarFechamentos();
+    const QList<std::pair<int, int>> entradas{{7001, 1}, {7002, 2}};
+    for (const auto& [entrada, tipo] : entradas) {
+        NovaEntrada(entrada, tipo, 5);
+        TEntrada::PegarEntrada(QString::number(entrada))->ConferirSegregado(kProduto, kLote, 3, tipo, 5, taSomar);
+    }
+    const QStringList r = Rodar(QStringLiteral("EstacaoTeste.EstoqueFecharEntrada"), {QStringLiteral("7001")},
+                                {QStringLiteral("7002")});
+    EXPECT_EQ(r, (QStringList{kOk, kOk}));
+    EXPECT_EQ(Quantidade(QStringLiteral("tbEstoqueSegregado")).toInt(), 10);
+    const TDataPacket p = Cnt().Consultar(QStringLiteral("SELECT qtFinalDestino FROM tbMovimentacao WHERE cdLote = :l "
+                                                         "AND cdMovimentacaoTipo = 3 ORDER BY qtFinalDestino"),
+                                          {{"l", kLote}});
+    ASSERT_EQ(p.RecordCount(), 2);
+    EXPECT_EQ(p.Valor(0, 0).toInt(), 5);
+    EXPECT_EQ(p.Valor(1, 0).toInt(), 10);
+}
+
+// A picking receipt is closed while another station moves one of its
+// products (1002, address 3) to the free address 8 and has not committed
+// yet: the closing waits for the move and puts the product's stock where it
+// now is.
+TEST_P(EstoqueEstacoesTeste, FechamentoSegueOEnderecoQueOProdutoGanhou)
+{
+    if (EhSQLite())
+        GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
+    Cnt().ExecutarScript(SegurarAposEscrever(QStringLiteral("tbProduto"), QStringLiteral("UPDATE")));
+    auto e = TEntrada::PegarEntrada(QStringLiteral("5006"));
+    e->ConferirLote(1002, 3, 2, 12, taSomar, 0);
+    e->ConferirLote(1009, 14, 2, 6, taSomar, 0);
+    e->ConferirLote(1011, 17, 2, 10, taSomar, 0);
+
+    TEstacaoConcorrente porteiro([this] { return OutraConexao(); },
+                                 {QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kPorteiro)}, 2);
+    porteiro.AguardarComandos();
+    auto produto = IniciarEstacao(QStringLiteral("EstacaoTeste.EstoqueMudarEndereco"),
+                                  {QStringLiteral("1002"), QStringLiteral("8")});
+    ASSERT_TRUE(AguardarSessoesBloqueadas(Cnt(), 1)) << produto->readAllStandardOutput().toStdString();
+    THistorico h = Historico(3, 4);
+    EXPECT_NO_THROW(e->Salvar(h));
+    EXPECT_TRUE(produto->waitForFinished(120000));
+    EXPECT_EQ(EstacaoTeste::ResultadoDe(*produto), kOk);
+    EXPECT_EQ(porteiro.Terminar(), QStringLiteral("esperaram"));
+
+    EXPECT_EQ(Cnt().Escalar(QStringLiteral("SELECT cdEndereco FROM tbProduto WHERE cdProduto = 1002")).toInt(), 8);
+    EXPECT_EQ(Cnt().Escalar(QStringLiteral("SELECT COUNT(*) FROM tbEstoqueProducao WHERE cdEndereco = 3")).toInt(), 0);
+    EXPECT_EQ(Cnt().Escalar(QStringLiteral("SELECT qtLote FROM tbEstoqueProducao WHERE cdEndereco = 8 AND cdLote = 3"))
+                  .toInt(),
+              12);
+    const TDataPacket m = Cnt().Consultar(
+        QStringLiteral("SELECT cdEnderecoDestino, Destino FROM tbMovimentacao WHERE cdLote = 3"));
+    ASSERT_EQ(m.RecordCount(), 1);
+    EXPECT_EQ(m.Valor(0, 0).toInt(), 8);
+    EXPECT_EQ(m.Valor(0, 1).toString(), QStringLiteral("Picking(Dev Loja) 01010201"));
+}
+
+// A count at one station, held right after its write, while another station
+// deletes the user who counts, or the reason he counts under: the deletion
+// waits for the count and then finds it, and is refused; the count stands.
+TEST_P(EstoqueEstacoesTeste, ExclusaoDuranteAContagemEncontraAContagem)
+{
+    if (EhSQLite())
+        GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
+    Cnt().Executar(QStringLiteral("INSERT INTO tbUsuario (cdUsuario, cdPerfil, nmUsuario, cdUsuarioStatus) "
+                                  "VALUES (6, 2, 'Novo', 1)"));
+    Cnt().Executar(QStringLiteral("INSERT INTO tbSegregadoMotivo (cdSegregadoMotivo, nmSegregadoMotivo) "
+                                  "VALUES (1001, 'Novo')"));
+    Cnt().Executar(QStringLiteral("INSERT INTO tbDevolucaoMotivo (cdDevolucaoMotivo, nmDevolucaoMotivo) "
+                                  "VALUES (1001, 'Novo')"));
+    const QString vinculosMotivo = QStringLiteral("Operação inválida!\rExistem vínculos que impedem a exclusão deste "
+                                                  "Motivo.");
+    struct TCaso {
+        const char* nome;
+        QString tabela;               // the count's table
+        QStringList contagem;         // the station's arguments
+        std::function<void()> excluir;
+        QString erro;
+        QString existe;               // counts 1 when the row is still there
+    };
+    const TCaso casos[] = {
+        {"Usuario", "tbEntradaConferenciaLote", {"lote", "7201", "1002", "3", "6", "0", "5"},
+         [] {
+             THistorico h = Historico(1, 1);
+             TUsuario::Excluir(6, h);
+         },
+         QStringLiteral("Operação inválida!\rExistem vínculos que impedem a exclusão deste usuário. \rUtilize o "
+                        "campo \"Status\" para inativá-lo."),
+         "SELECT COUNT(*) FROM tbUsuario WHERE cdUsuario = 6"},
+        {"MotivoSegregado", "tbEntradaConferenciaSegregado", {"segregado", "7202", "1002", "3", "2", "1001", "5"},
+         [] {
+             THistorico h = Historico(1, 1);
+             TSegregadoMotivo::Excluir(1001, h);
+         },
+         vinculosMotivo, "SELECT COUNT(*) FROM tbSegregadoMotivo WHERE cdSegregadoMotivo = 1001"},
+        {"MotivoDevolucao", "tbEntradaConferenciaDevolucao", {"devolucao", "7203", "1002", "3", "2", "1001", "5"},
+         [] {
+             THistorico h = Historico(1, 1);
+             TDevolucaoMotivo::Excluir(1001, h);
+         },
+         vinculosMotivo, "SELECT COUNT(*) FROM tbDevolucaoMotivo WHERE cdDevolucaoMotivo = 1001"},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        NovaEntrada(c.contagem.value(1).toInt(), 1, 5);
+        Cnt().ExecutarScript(SegurarAposEscrever(c.tabela));
+        TEstacaoConcorrente porteiro([this] { return OutraConexao(); },
+                                     {QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kPorteiro)}, 2);
+        porteiro.AguardarComandos();
+        auto contagem = IniciarEstacao(QStringLiteral("EstacaoTeste.EstoqueConferir"), c.contagem);
+        EXPECT_TRUE(AguardarSessoesBloqueadas(Cnt(), 1)) << contagem->readAllStandardOutput().toStdString();
+        QString erro = QStringLiteral("<sem erro>");
+        try {
+            c.excluir();
+        } catch (const EErro& e) {
+            erro = e.Mensagem();
+        }
+        EXPECT_TRUE(contagem->waitForFinished(120000));
+        EXPECT_EQ(EstacaoTeste::ResultadoDe(*contagem), kOk);
+        EXPECT_EQ(porteiro.Terminar(), QStringLiteral("esperaram"));
+        EXPECT_EQ(erro, c.erro);
+        EXPECT_EQ(Cnt().Escalar(c.existe).toInt(), 1);
+        Cnt().ExecutarScript(QStringLiteral("DROP TRIGGER trSegurar ON %1").arg(c.tabela));
+    }
 }
 
 INSTANCIAR_NOS_MOTORES(EstoqueEstacoesTeste);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <future>
 #include <thread>
+#include <vector>
 
 namespace {
 const QDateTime kAgora(QDate(2026, 12, 5), QTime(10, 30, 0));
@@ -518,6 +519,74 @@ TEST_P(LoteTeste, DuasEstacoesCorrigemOMesmoLote)
     EXPECT_EQ(Espera(1001), (QStringList{"NOVO1=20", "NOVO2=10", "SN2610B=18"}));
     EXPECT_EQ(EsperaAntiga(1001), (QStringList{"NOVO1=20", "NOVO2=10", "SN2610B=18"}));
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM CorrecaoEntrada")), 2);
+}
+
+// Two stations correct two different lots at the same moment, each keeping
+// one of its lots and creating a new one. Each is held right after it wrote
+// its first lot until both are held; then both must finish.
+TEST_P(LoteTeste, DuasEstacoesCorrigemLotesDiferentes)
+{
+    if (EhSQLite())
+        GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
+    constexpr int kTravaLote = 424244;
+    Cnt().ExecutarScript(QStringLiteral("CREATE FUNCTION fnSegurarLote() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                                        "BEGIN PERFORM pg_advisory_xact_lock_shared(%1); RETURN NULL; END; $$;\n"
+                                        "CREATE TRIGGER trSegurarLote AFTER UPDATE ON tbLote FOR EACH ROW "
+                                        "EXECUTE FUNCTION fnSegurarLote();")
+                             .arg(kTravaLote));
+    TEstacaoConcorrente porteiro([this] { return OutraConexao(); },
+                                 {QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kTravaLote)}, 2);
+    porteiro.AguardarComandos();
+    auto correcao = [](const char* antigo, const char* novo, int fica, int vai) {
+        TCorrecaoLote c;
+        c.CodigoProduto = 1001;
+        c.LoteAntigo = QString::fromLatin1(antigo);
+        c.Usuario = QStringLiteral("Ana");
+        c.LotesNovos = {{c.LoteAntigo, QDate(2026, 9, 1), QDate(2028, 9, 1), fica},
+                        {QString::fromLatin1(novo), QDate(2026, 9, 2), QDate(2028, 9, 2), vai}};
+        return c;
+    };
+    const TCorrecaoLote correcoes[] = {correcao("SN2609A", "NOVOA", 10, 20), correcao("SN2610B", "NOVOB", 8, 10)};
+    std::promise<QString> resultados[2];
+    std::vector<std::thread> estacoes;
+    for (int i = 0; i < 2; ++i)
+        estacoes.emplace_back([&, i] {
+            QString r = QStringLiteral("ok");
+            try {
+                auto c = OutraConexao();
+                TLote::SalvarCorrecao(correcoes[i], *c);
+            } catch (const std::exception& e) {
+                r = MensagemDe(e);
+            }
+            resultados[i].set_value(r);
+        });
+    for (std::thread& t : estacoes)
+        t.join();
+    EXPECT_EQ(porteiro.Terminar(), QStringLiteral("esperaram"));
+    EXPECT_EQ(resultados[0].get_future().get(), QStringLiteral("ok"));
+    EXPECT_EQ(resultados[1].get_future().get(), QStringLiteral("ok"));
+    EXPECT_EQ(Espera(1001), (QStringList{"NOVOA=20", "NOVOB=10", "SN2609A=10", "SN2610B=8"}));
+}
+
+// A correction that meets another station's lock past the wait limit, or a
+// deadlock the database broke, tells the operator the database is busy.
+TEST_P(LoteTeste, CorrecaoComBancoOcupadoDizQueEstaOcupado)
+{
+    std::unique_ptr<TConexao> outra;
+    if (EhSQLite()) {
+        outra = OutraConexao();
+        outra->IniciarTransacao();
+        Cnt().DefinirTempoEspera(200);
+    } else {
+        Cnt().ExecutarScript("CREATE FUNCTION fnImpasse() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                             "BEGIN RAISE EXCEPTION 'impasse' USING ERRCODE = '40P01'; END; $$;\n"
+                             "CREATE TRIGGER trImpasse BEFORE INSERT ON CorrecaoEntrada FOR EACH ROW "
+                             "EXECUTE FUNCTION fnImpasse();");
+    }
+    EXPECT_EQ(Erro([] { TLote::SalvarCorrecao(Dividir30()); }), EErroBanco::MensagemOcupado());
+    if (outra)
+        outra->Desfazer();
+    EXPECT_EQ(Espera(1001), (QStringList{"SN2609A=30", "SN2610B=18"}));
 }
 
 TEST_P(LoteTeste, RelatorioEPesquisa)
