@@ -1,6 +1,7 @@
 #pragma once
 #include "core/uArquivoConexao.h"
 #include "core/uDataPacket.h"
+#include "core/uErro.h"
 #include "core/uSqlDialect.h"
 
 #include <QElapsedTimer>
@@ -90,13 +91,26 @@ private:
     // Statements are prepared once per connection and text: the server (or
     // the engine) parses and plans a statement once, and each run costs one
     // round trip instead of a prepare, a run and a release.
-    class QSqlQuery& Preparada(const QString& sql);
+    class QSqlQuery& Preparada(const QString& sql, bool* nova = nullptr);
+    // Drops every prepared statement (or one): freed at once outside a
+    // transaction, after it ends inside one, because PostgreSQL refuses to
+    // free a statement in a transaction an error has aborted.
     void EsquecerPreparadas();
+    void Descartar(const QString& sql);
+    void LiberarDescartadas();
+    // SQLite: whether another connection (or this one) changed the schema
+    // since the cached statements were prepared; read once per transaction.
+    bool EsquemaSQLiteMudou(class QSqlQuery& q);
+    int LerVersaoEsquemaSQLite();
+    bool RodarPreparada(class QSqlQuery& q, const TPreparado& p);
+    QString CodigoDoErro(const QSqlError& e) const;
     TDataPacket LerPacote(class QSqlQuery& q, const TFieldDefs& campos) const;
     void ExecutarDireto(const QString& sql);
     // Raises the engine's refusal as EErroBanco; its text goes to the file log only.
     [[noreturn]] void Falhar(const QSqlError& e, const QString& sql) const;
     [[noreturn]] void Falhar(const QString& detalhe, const QString& codigo, const QString& sql) const;
+    [[noreturn]] void FalharComo(EErroBanco::TTipo tipo, const QString& detalhe, const QString& codigo,
+                                 const QString& sql) const;
 
     QString FNome;
     TConfiguracaoConexao FConfiguracao;
@@ -106,6 +120,10 @@ private:
     bool FPermitirCriarArquivo = false;
     std::unique_ptr<TEsperaTrava> FEspera;
     QHash<QString, std::shared_ptr<class QSqlQuery>> FPreparadas;
+    QList<std::shared_ptr<class QSqlQuery>> FDescartadas;
+    struct sqlite3_stmt* FLerVersaoEsquema = nullptr;
+    int FVersaoEsquema = -1;
+    bool FEsquemaConferidoNaTransacao = false;
     // The marker names of each statement text, parsed once.
     mutable QHash<QString, std::pair<QString, QStringList>> FMarcadores;
 };
