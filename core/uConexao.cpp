@@ -3,10 +3,14 @@
 #include "core/uErro.h"
 #include "core/uLoggerSingleton.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QSysInfo>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -162,6 +166,15 @@ QStringList DividirScript(const QString& s)
     return partes;
 }
 
+QString NomeAplicacaoNoServidor()
+{
+    QString programa = QCoreApplication::applicationName().toLower();
+    if (programa.isEmpty())
+        programa = QStringLiteral("wms");
+    // The server keeps 63 bytes of it.
+    return (programa + u' ' + QSysInfo::machineHostName()).left(63);
+}
+
 const QRegularExpression& ReData()
 {
     static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
@@ -282,6 +295,40 @@ bool TConexao::Conectado() const
     return QSqlDatabase::contains(FNome) && Banco().isOpen();
 }
 
+void TConexao::ConferirArquivoSQLite() const
+{
+    const QString arquivo = FConfiguracao.DataSource;
+    const QFileInfo info(arquivo);
+    if (!info.exists()) {
+        if (FPermitirCriarArquivo)
+            return;
+        // A missing file is a wrong configuration, not a new empty database.
+        const QString detalhe = QStringLiteral("Arquivo do Banco de Dados %1 não encontrado.").arg(arquivo);
+        TLoggerSingleton::ObterInstancia().RegistrarLog(detalhe, llError);
+        throw EErroConexao(kFalhaConexao, detalhe);
+    }
+    if (FPermitirCriarArquivo)
+        return;
+    QString problema;
+    if (info.isDir()) {
+        problema = QStringLiteral("O caminho %1 é uma pasta, não um Banco de Dados do programa.");
+    } else if (info.size() == 0) {
+        problema = QStringLiteral("O arquivo %1 está vazio: não é um Banco de Dados do programa.");
+    } else {
+        QFile f(arquivo);
+        const QByteArray cabecalho = f.open(QIODevice::ReadOnly) ? f.read(16) : QByteArray();
+        if (cabecalho != QByteArray("SQLite format 3\0", 16))
+            problema = QStringLiteral("O arquivo %1 não é um Banco de Dados SQLite.");
+    }
+    if (problema.isEmpty())
+        return;
+    const QString mensagem = problema.arg(QDir::toNativeSeparators(arquivo)) +
+                             QStringLiteral("\nConfira o Data Source do arquivo de conexão ou crie o banco com "
+                                            "wms-criarbanco.");
+    TLoggerSingleton::ObterInstancia().RegistrarLog(mensagem, llError);
+    throw EBancoInadequado(mensagem);
+}
+
 void TConexao::Abrir()
 {
     Fechar();
@@ -290,14 +337,12 @@ void TConexao::Abrir()
                           ? QSqlDatabase::database(FNome, false)
                           : QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), FNome);
     if (!db.isValid()) {
-        TLoggerSingleton::ObterInstancia().RegistrarLog(QStringLiteral("Driver de banco indisponível"), llError);
-        throw EErro(kFalhaConexao);
+        const QString detalhe = QStringLiteral("Driver de banco indisponível");
+        TLoggerSingleton::ObterInstancia().RegistrarLog(detalhe, llError);
+        throw EErroConexao(kFalhaConexao, detalhe);
     }
     if (sqlite) {
-        // A missing file is a wrong configuration, not a new empty database.
-        if (!QFileInfo::exists(FConfiguracao.DataSource) && !FPermitirCriarArquivo) {
-            throw EErro(kFalhaConexao);
-        }
+        ConferirArquivoSQLite();
         db.setDatabaseName(FConfiguracao.DataSource);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(FEspera->limiteMs));
     } else {
@@ -310,8 +355,9 @@ void TConexao::Abrir()
         db.setConnectOptions(QStringLiteral("connect_timeout=15"));
     }
     if (!db.open()) {
-        TLoggerSingleton::ObterInstancia().RegistrarLog(TextoErro(db.lastError()), llError);
-        throw EErro(kFalhaConexao);
+        const QString detalhe = TextoErro(db.lastError());
+        TLoggerSingleton::ObterInstancia().RegistrarLog(detalhe, llError);
+        throw EErroConexao(kFalhaConexao, detalhe);
     }
     if (sqlite) {
         sqlite3* h = HandleSQLite(db);
@@ -325,6 +371,19 @@ void TConexao::Abrir()
     } else {
         QSqlQuery q(db);
         q.exec(QStringLiteral("SET lock_timeout = %1").arg(FEspera->limiteMs));
+        // The program and the station in the server's list of sessions, so
+        // that whoever looks for the holder of a lock can tell who it is.
+        q.prepare(QStringLiteral("SELECT set_config('application_name', ?, false)"));
+        q.addBindValue(NomeAplicacaoNoServidor());
+        q.exec();
+    }
+    if (FVerificarAoAbrir) {
+        try {
+            FVerificarAoAbrir(*this);
+        } catch (...) {
+            FecharConexao(false);
+            throw;
+        }
     }
     QSqlQuery q(db);
     for (const QString& comando : FDialeto->SqlPreparoSessao())
@@ -373,6 +432,11 @@ void TConexao::Falhar(const QSqlError& e, const QString& sql) const
 
 void TConexao::Fechar()
 {
+    FecharConexao(true);
+}
+
+void TConexao::FecharConexao(bool ajustar)
+{
     // Statements are freed outside a transaction: end it first.
     Desfazer();
     EsquecerPreparadas();
@@ -385,7 +449,7 @@ void TConexao::Fechar()
         QSqlDatabase db = Banco();
         if (db.isOpen()) {
             const QString aoFechar = FDialeto->SqlAoFechar();
-            if (!aoFechar.isEmpty()) {
+            if (ajustar && !aoFechar.isEmpty()) {
                 QSqlQuery q(db);
                 q.exec(aoFechar);
             }

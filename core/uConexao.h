@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 // Named values for the ":pName" markers of a statement. Names match without
@@ -40,6 +41,10 @@ public:
     bool Conectado() const;
     // Only the database-creation tool may open an SQLite file that does not exist yet.
     void PermitirCriarArquivo(bool permitir) { FPermitirCriarArquivo = permitir; }
+    // A check run as soon as the connection is open, before this connection
+    // sets anything up that could write to the database (SQLite's journal
+    // mode): when it raises, the connection is closed and the error passed on.
+    void DefinirVerificacaoAoAbrir(std::function<void(TConexao&)> verificar) { FVerificarAoAbrir = std::move(verificar); }
 
     // The longest wait for a lock another station holds (15 s by default);
     // past it the statement fails with EErroBanco of the kind Ocupado.
@@ -106,6 +111,9 @@ private:
     QString CodigoDoErro(const QSqlError& e) const;
     TDataPacket LerPacote(class QSqlQuery& q, const TFieldDefs& campos) const;
     void ExecutarDireto(const QString& sql);
+    void FecharConexao(bool ajustar);
+    // Refuses an SQLite file that is empty or is not a database, before SQLite opens (and writes) it.
+    void ConferirArquivoSQLite() const;
     // Raises the engine's refusal as EErroBanco; its text goes to the file log only.
     [[noreturn]] void Falhar(const QSqlError& e, const QString& sql) const;
     [[noreturn]] void Falhar(const QString& detalhe, const QString& codigo, const QString& sql) const;
@@ -118,6 +126,7 @@ private:
     bool FRegistrarComandos;
     bool FEmTransacao = false;
     bool FPermitirCriarArquivo = false;
+    std::function<void(TConexao&)> FVerificarAoAbrir;
     std::unique_ptr<TEsperaTrava> FEspera;
     QHash<QString, std::shared_ptr<class QSqlQuery>> FPreparadas;
     QList<std::shared_ptr<class QSqlQuery>> FDescartadas;
