@@ -295,11 +295,14 @@ bool TConexao::Conectado() const
     return QSqlDatabase::contains(FNome) && Banco().isOpen();
 }
 
-void TConexao::ConferirArquivoSQLite() const
+void TConexao::ConferirArquivoSQLite(bool aberto) const
 {
+    // The file itself is never opened here: on Linux closing any handle of a
+    // file drops every lock the process holds on it, and this process may
+    // already hold SQLite's (the other connection of the data module).
     const QString arquivo = FConfiguracao.DataSource;
     const QFileInfo info(arquivo);
-    if (!info.exists()) {
+    if (!aberto && !info.exists()) {
         if (FPermitirCriarArquivo)
             return;
         // A missing file is a wrong configuration, not a new empty database.
@@ -310,14 +313,14 @@ void TConexao::ConferirArquivoSQLite() const
     if (FPermitirCriarArquivo)
         return;
     QString problema;
-    if (info.isDir()) {
-        problema = QStringLiteral("O caminho %1 é uma pasta, não um Banco de Dados do programa.");
-    } else if (info.size() == 0) {
-        problema = QStringLiteral("O arquivo %1 está vazio: não é um Banco de Dados do programa.");
-    } else {
-        QFile f(arquivo);
-        const QByteArray cabecalho = f.open(QIODevice::ReadOnly) ? f.read(16) : QByteArray();
-        if (cabecalho != QByteArray("SQLite format 3\0", 16))
+    if (!aberto) {
+        if (info.isDir())
+            problema = QStringLiteral("O caminho %1 é uma pasta, não um Banco de Dados do programa.");
+        else if (info.size() == 0)
+            problema = QStringLiteral("O arquivo %1 está vazio: não é um Banco de Dados do programa.");
+    } else if (sqlite3* h = HandleSQLite(Banco())) {
+        // SQLite reads the file's header (and writes nothing) to answer.
+        if (sqlite3_exec(h, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_NOTADB)
             problema = QStringLiteral("O arquivo %1 não é um Banco de Dados SQLite.");
     }
     if (problema.isEmpty())
@@ -342,7 +345,7 @@ void TConexao::Abrir()
         throw EErroConexao(kFalhaConexao, detalhe);
     }
     if (sqlite) {
-        ConferirArquivoSQLite();
+        ConferirArquivoSQLite(false);
         db.setDatabaseName(FConfiguracao.DataSource);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(FEspera->limiteMs));
     } else {
@@ -377,13 +380,14 @@ void TConexao::Abrir()
         q.addBindValue(NomeAplicacaoNoServidor());
         q.exec();
     }
-    if (FVerificarAoAbrir) {
-        try {
+    try {
+        if (sqlite)
+            ConferirArquivoSQLite(true);
+        if (FVerificarAoAbrir)
             FVerificarAoAbrir(*this);
-        } catch (...) {
-            FecharConexao(false);
-            throw;
-        }
+    } catch (...) {
+        FecharConexao(false);
+        throw;
     }
     QSqlQuery q(db);
     for (const QString& comando : FDialeto->SqlPreparoSessao())
@@ -630,7 +634,9 @@ QSqlQuery& TConexao::Rodar(const TPreparado& p)
         RegistrarLogDebug(DireitaAparada(p.sql));
     bool nova = false;
     QSqlQuery* q = &Preparada(p.sql, &nova);
-    if (!nova && EhSQLite() && EsquemaSQLiteMudou(*q)) {
+    // Also a statement prepared just now: SQLite prepares it on the schema
+    // this connection read last, and checks it only when it runs.
+    if (EhSQLite() && EsquemaSQLiteMudou(*q)) {
         EsquecerPreparadas();
         q = &Preparada(p.sql, &nova);
     }

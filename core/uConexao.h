@@ -112,8 +112,9 @@ private:
     TDataPacket LerPacote(class QSqlQuery& q, const TFieldDefs& campos) const;
     void ExecutarDireto(const QString& sql);
     void FecharConexao(bool ajustar);
-    // Refuses an SQLite file that is empty or is not a database, before SQLite opens (and writes) it.
-    void ConferirArquivoSQLite() const;
+    // Refuses an SQLite file that is missing, empty (before SQLite opens it)
+    // or not a database (once open, before anything could be written).
+    void ConferirArquivoSQLite(bool aberto) const;
     // Raises the engine's refusal as EErroBanco; its text goes to the file log only.
     [[noreturn]] void Falhar(const QSqlError& e, const QString& sql) const;
     [[noreturn]] void Falhar(const QString& detalhe, const QString& codigo, const QString& sql) const;

@@ -40,6 +40,7 @@ TEST_P(PreparadasTeste, ConsultaGuardadaSegueATabelaQueOutraConexaoAlterou)
     auto outra = OutraConexao();
 
     outra->ExecutarScript(QStringLiteral("ALTER TABLE tbForma ADD COLUMN b INTEGER"));
+    EXPECT_EQ(Colunas(QStringLiteral("SELECT * FROM tbForma WHERE 1 = 1")), 2) << "uma consulta nova vê a tabela nova";
     EXPECT_EQ(Colunas(sql), 2) << "fora de transação a consulta é preparada de novo";
 
     outra->ExecutarScript(QStringLiteral("ALTER TABLE tbForma ADD COLUMN c INTEGER"));
