@@ -66,8 +66,9 @@ TEST(CriarBanco, FalhaDeConexaoMostraOMotivo)
         QString init, trecho;
         bool precisaPg;
     };
-    const TConfiguracaoConexao pg = ConfiguracaoPgTeste(QStringLiteral("postgres"));
-    const QString servidor = QStringLiteral("Data Source=%1,%2").arg(pg.DataSource).arg(pg.Porta);
+    TConfiguracaoConexao banco = ConfiguracaoPgTeste(QStringLiteral("naoexiste_wms"));
+    TConfiguracaoConexao usuario = ConfiguracaoPgTeste(QStringLiteral("postgres"));
+    usuario.UserId = QStringLiteral("ninguem_wms");
     const Caso casos[] = {
         {"porta inválida", QStringLiteral("Provider=PostgreSQL;Initial Catalog=x;Data Source=h,abc"),
          QStringLiteral("porta de Data Source"), false},
@@ -77,12 +78,8 @@ TEST(CriarBanco, FalhaDeConexaoMostraOMotivo)
          QStringLiteral("SQLOLEDB.1"), false},
         {"porta errada", QStringLiteral("Provider=PostgreSQL;User ID=postgres;Initial Catalog=x;Data Source=127.0.0.1,1"),
          QStringLiteral("127.0.0.1"), false},
-        {"banco inexistente",
-         QStringLiteral("Provider=PostgreSQL;User ID=%1;Initial Catalog=naoexiste_wms;%2").arg(pg.UserId, servidor),
-         QStringLiteral("\"naoexiste_wms\" does not exist"), true},
-        {"usuário inexistente",
-         QStringLiteral("Provider=PostgreSQL;User ID=ninguem_wms;Initial Catalog=postgres;%1").arg(servidor),
-         QStringLiteral("\"ninguem_wms\""), true},
+        {"banco inexistente", InitPgTeste(banco), QStringLiteral("\"naoexiste_wms\" does not exist"), true},
+        {"usuário inexistente", InitPgTeste(usuario), QStringLiteral("\"ninguem_wms\""), true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -137,25 +134,18 @@ TEST(CriarBanco, AtualizarAvisaDoTipoDeCaractereQueNaoConverteAcentos)
         GTEST_SKIP() << "sem servidor PostgreSQL de teste (WMS_TEST_PG_HOST)";
     QTemporaryDir pasta;
     const QString nome = QStringLiteral("wms_cb_ctype_%1").arg(QCoreApplication::applicationPid());
-    TConexao admin(QStringLiteral("admin_ctype"), ConfiguracaoPgTeste(QStringLiteral("postgres")), false);
-    admin.Abrir();
-    admin.ExecutarScript(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1 TEMPLATE template0 "
-                                        "ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'").arg(nome));
-    const TConfiguracaoConexao cfg = ConfiguracaoPgTeste(nome);
+    const TConfiguracaoConexao cfg =
+        CriarBancoPgTeste(nome, QStringLiteral("ENCODING 'UTF8' LC_COLLATE 'C' LC_CTYPE 'C'"), false);
     {
         TConexao c(QStringLiteral("ctype_c"), cfg, false);
         c.Abrir();
-        TCriadorBanco::Criar(c, false);
         c.Executar(QStringLiteral("DELETE FROM tbVersaoBanco WHERE nrVersao > 1"));
     }
-    const QString udl = Udl(pasta.path(), QStringLiteral("c.udl"),
-                            QStringLiteral("Provider=PostgreSQL;User ID=%1;Initial Catalog=%2;Data Source=%3,%4")
-                                .arg(cfg.UserId, nome, cfg.DataSource)
-                                .arg(cfg.Porta));
+    const QString udl = Udl(pasta.path(), QStringLiteral("c.udl"), InitPgTeste(cfg));
     const TSaida s = Ferramenta({QStringLiteral("--udl"), udl, QStringLiteral("--atualizar")}, pasta.path());
     EXPECT_EQ(s.codigo, 0) << s.erros.toStdString();
     EXPECT_TRUE(s.erros.startsWith(QStringLiteral("aviso: O banco ") + nome)) << s.erros.toStdString();
     EXPECT_TRUE(s.erros.contains(QStringLiteral("LC_CTYPE"))) << s.erros.toStdString();
     EXPECT_TRUE(s.saida.contains(QStringLiteral("banco atualizado"))) << s.saida.toStdString();
-    admin.ExecutarScript(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nome));
+    ApagarBancoPgTeste(nome);
 }
