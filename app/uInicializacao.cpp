@@ -5,7 +5,9 @@
 #include "app/uMensagens.h"
 #include "core/uDmPrincipal.h"
 #include "core/uErro.h"
+#include "core/uLoggerSingleton.h"
 
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
@@ -127,17 +129,42 @@ void TInicializacao::ConfigurarAplicacao(QApplication& app)
     CarregarTraducoes(app);
 }
 
-int TInicializacao::Executar(QApplication& app)
+std::unique_ptr<TdmPrincipal> TInicializacao::AbrirBanco()
 {
-    ConfigurarAplicacao(app);
-
     std::unique_ptr<TdmPrincipal> dm;
     try {
         dm = TdmPrincipal::Criar();
+    } catch (const EBancoInadequado& e) {
+        TMensagens::Instancia().Erro(e.Mensagem(), QStringLiteral("Erro"));
+        return nullptr;
     } catch (const std::exception&) {
         TMensagens::Instancia().Erro(QStringLiteral("Erro de conexão com Banco de Dados."), QStringLiteral("Erro"));
-        return 1;
+        return nullptr;
     }
+    for (const QString& aviso : dm->AvisosAbertura())
+        TMensagens::Instancia().Aviso(aviso);
+    return dm;
+}
+
+void TInicializacao::InstalarAvisoDoLog()
+{
+    TLoggerSingleton::DefinirAvisoFalha([](const QString& caminho) {
+        const QString texto = QStringLiteral("Não foi possível gravar o arquivo de log %1.\nO programa continua, mas o "
+                                             "que acontecer nesta sessão não ficará registrado no log.")
+                                  .arg(QDir::toNativeSeparators(caminho));
+        if (auto* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [texto] { TMensagens::Instancia().Aviso(texto); }, Qt::QueuedConnection);
+    });
+}
+
+int TInicializacao::Executar(QApplication& app)
+{
+    ConfigurarAplicacao(app);
+    InstalarAvisoDoLog();
+
+    std::unique_ptr<TdmPrincipal> dm = AbrirBanco();
+    if (!dm)
+        return 1;
 
     // The remaining data modules are plain classes that open their queries on
     // demand on the main data module's connections: nothing to create here.

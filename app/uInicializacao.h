@@ -1,8 +1,10 @@
 #pragma once
 #include <QApplication>
 #include <QString>
+#include <memory>
 
 class QTranslator;
+class TdmPrincipal;
 
 // The start-up sequence: visual style, title and application name, Qt's own
 // texts in Portuguese, the main data module first (a connection failure shows
@@ -27,6 +29,14 @@ public:
     // Before the application object exists: the dates Qt formats in the
     // machine's locale (file dialog) in Brazilian Portuguese.
     static void PrepararIdiomaDoSistema();
+    // The main data module of the run, or null after the box that says why
+    // there is none: the connection error, or the text of a database the
+    // program must not use (no schema, a newer schema, not a database).
+    // What the opening found wrong but not fatal is shown as a warning.
+    static std::unique_ptr<TdmPrincipal> AbrirBanco();
+    // A log file that cannot be written is told to the user once, from the
+    // message loop (never from inside the write that failed).
+    static void InstalarAvisoDoLog();
     static constexpr const char* Titulo = "Duvo WMS - Entrada";
     static constexpr const char* NomeAplicacao = "Entrada";
 };

@@ -2,6 +2,7 @@
 
 #include "core/uErro.h"
 #include "core/uIniFile.h"
+#include "core/uLoggerSingleton.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,7 +72,7 @@ TConfiguracaoConexao TConfiguracaoConexao::DeStringInicializacao(const QString& 
     if (provider.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
         c.Motor = TMotor::SQLite;
         if (c.DataSource.isEmpty())
-            throw EErro(kFalha);
+            throw EErroConexao(kFalha, QStringLiteral("falta o arquivo do banco em Data Source"));
         if (QFileInfo(c.DataSource).isRelative())
             c.DataSource = QDir(pastaBase).absoluteFilePath(c.DataSource);
         return c;
@@ -87,18 +88,23 @@ TConfiguracaoConexao TConfiguracaoConexao::DeStringInicializacao(const QString& 
             bool ok = false;
             const int porta = host.mid(sep + 1).trimmed().toInt(&ok);
             if (!ok || porta <= 0 || porta > 65535)
-                throw EErro(kFalha);
+                throw EErroConexao(kFalha, QStringLiteral("a porta de Data Source não é um número de 1 a 65535: \"%1\"")
+                                               .arg(c.DataSource));
             c.Porta = porta;
             host = host.left(sep).trimmed();
         }
         if (host.compare(QLatin1String("(local)"), Qt::CaseSensitive) == 0)
             host = QStringLiteral("localhost");
         c.DataSource = host;
+        if (host.isEmpty())
+            throw EErroConexao(kFalha, QStringLiteral("falta o servidor em Data Source"));
         if (c.InitialCatalog.isEmpty())
-            throw EErro(kFalha);
+            throw EErroConexao(kFalha, QStringLiteral("falta o banco em Initial Catalog"));
         return c;
     }
-    throw EErro(kFalha);
+    throw EErroConexao(kFalha, provider.isEmpty()
+                                   ? QStringLiteral("falta o Provider")
+                                   : QStringLiteral("Provider \"%1\" não é aceito (use SQLite ou PostgreSQL)").arg(provider));
 }
 
 TConfiguracaoConexao TConfiguracaoConexao::LerTexto(const QString& textoArquivo, const QString& pastaBase)
@@ -115,13 +121,24 @@ TConfiguracaoConexao TConfiguracaoConexao::LerTexto(const QString& textoArquivo,
         if (naSecao && l.startsWith(QLatin1String("provider"), Qt::CaseInsensitive) && l.contains(u'='))
             return DeStringInicializacao(l, pastaBase);
     }
-    throw EErro(kFalha);
+    throw EErroConexao(kFalha, QStringLiteral("falta a linha Provider=... na seção [oledb]"));
 }
 
 TConfiguracaoConexao TConfiguracaoConexao::LerArquivo(const QString& caminho)
 {
+    QString detalhe;
     QFile f(caminho);
-    if (!f.open(QIODevice::ReadOnly))
-        throw EErro(kFalha);
-    return LerTexto(TIniFile::DecodificarTexto(f.readAll()), QFileInfo(caminho).absolutePath());
+    if (f.open(QIODevice::ReadOnly)) {
+        try {
+            return LerTexto(TIniFile::DecodificarTexto(f.readAll()), QFileInfo(caminho).absolutePath());
+        } catch (const EErroConexao& e) {
+            detalhe = e.Detalhe();
+        }
+    } else {
+        detalhe = QStringLiteral("não foi possível ler o arquivo (%1)").arg(f.errorString());
+    }
+    // The operator sees only the connection message; the log says what is wrong in the file.
+    detalhe = QStringLiteral("Arquivo de conexão %1: %2").arg(QDir::toNativeSeparators(caminho), detalhe);
+    TLoggerSingleton::ObterInstancia().RegistrarLog(detalhe, llError);
+    throw EErroConexao(kFalha, detalhe);
 }

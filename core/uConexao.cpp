@@ -3,10 +3,14 @@
 #include "core/uErro.h"
 #include "core/uLoggerSingleton.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QSysInfo>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -14,6 +18,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QTime>
 #include <sqlite3.h>
 
@@ -190,6 +195,15 @@ QStringList DividirScript(const QString& s)
     return partes;
 }
 
+QString NomeAplicacaoNoServidor()
+{
+    QString programa = QCoreApplication::applicationName().toLower();
+    if (programa.isEmpty())
+        programa = QStringLiteral("wms");
+    // The server keeps 63 bytes of it.
+    return (programa + u' ' + QSysInfo::machineHostName()).left(63);
+}
+
 const QRegularExpression& ReData()
 {
     static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
@@ -310,6 +324,43 @@ bool TConexao::Conectado() const
     return QSqlDatabase::contains(FNome) && Banco().isOpen();
 }
 
+void TConexao::ConferirArquivoSQLite(bool aberto) const
+{
+    // The file itself is never opened here: on Linux closing any handle of a
+    // file drops every lock the process holds on it, and this process may
+    // already hold SQLite's (the other connection of the data module).
+    const QString arquivo = FConfiguracao.DataSource;
+    const QFileInfo info(arquivo);
+    if (!aberto && !info.exists()) {
+        if (FPermitirCriarArquivo)
+            return;
+        // A missing file is a wrong configuration, not a new empty database.
+        const QString detalhe = QStringLiteral("Arquivo do Banco de Dados %1 não encontrado.").arg(arquivo);
+        TLoggerSingleton::ObterInstancia().RegistrarLog(detalhe, llError);
+        throw EErroConexao(kFalhaConexao, detalhe);
+    }
+    if (FPermitirCriarArquivo)
+        return;
+    QString problema;
+    if (!aberto) {
+        if (info.isDir())
+            problema = QStringLiteral("O caminho %1 é uma pasta, não um Banco de Dados do programa.");
+        else if (info.size() == 0)
+            problema = QStringLiteral("O arquivo %1 está vazio: não é um Banco de Dados do programa.");
+    } else if (sqlite3* h = HandleSQLite(Banco())) {
+        // SQLite reads the file's header (and writes nothing) to answer.
+        if (sqlite3_exec(h, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_NOTADB)
+            problema = QStringLiteral("O arquivo %1 não é um Banco de Dados SQLite.");
+    }
+    if (problema.isEmpty())
+        return;
+    const QString mensagem = problema.arg(QDir::toNativeSeparators(arquivo)) +
+                             QStringLiteral("\nConfira o Data Source do arquivo de conexão ou crie o banco com "
+                                            "wms-criarbanco.");
+    TLoggerSingleton::ObterInstancia().RegistrarLog(mensagem, llError);
+    throw EBancoInadequado(mensagem);
+}
+
 void TConexao::Abrir()
 {
     Fechar();
@@ -318,14 +369,12 @@ void TConexao::Abrir()
                           ? QSqlDatabase::database(FNome, false)
                           : QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), FNome);
     if (!db.isValid()) {
-        TLoggerSingleton::ObterInstancia().RegistrarLog(QStringLiteral("Driver de banco indisponível"), llError);
-        throw EErro(kFalhaConexao);
+        const QString detalhe = QStringLiteral("Driver de banco indisponível");
+        TLoggerSingleton::ObterInstancia().RegistrarLog(detalhe, llError);
+        throw EErroConexao(kFalhaConexao, detalhe);
     }
     if (sqlite) {
-        // A missing file is a wrong configuration, not a new empty database.
-        if (!QFileInfo::exists(FConfiguracao.DataSource) && !FPermitirCriarArquivo) {
-            throw EErro(kFalhaConexao);
-        }
+        ConferirArquivoSQLite(false);
         db.setDatabaseName(FConfiguracao.DataSource);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(FEspera->limiteMs));
     } else {
@@ -338,8 +387,9 @@ void TConexao::Abrir()
         db.setConnectOptions(QStringLiteral("connect_timeout=15"));
     }
     if (!db.open()) {
-        TLoggerSingleton::ObterInstancia().RegistrarLog(TextoErro(db.lastError()), llError);
-        throw EErro(kFalhaConexao);
+        const QString detalhe = TextoErro(db.lastError());
+        TLoggerSingleton::ObterInstancia().RegistrarLog(detalhe, llError);
+        throw EErroConexao(kFalhaConexao, detalhe);
     }
     if (sqlite) {
         sqlite3* h = HandleSQLite(db);
@@ -353,10 +403,26 @@ void TConexao::Abrir()
     } else {
         QSqlQuery q(db);
         q.exec(QStringLiteral("SET lock_timeout = %1").arg(FEspera->limiteMs));
+        // The program and the station in the server's list of sessions, so
+        // that whoever looks for the holder of a lock can tell who it is.
+        q.prepare(QStringLiteral("SELECT set_config('application_name', ?, false)"));
+        q.addBindValue(NomeAplicacaoNoServidor());
+        q.exec();
+    }
+    try {
+        if (sqlite)
+            ConferirArquivoSQLite(true);
+        if (FVerificarAoAbrir)
+            FVerificarAoAbrir(*this);
+    } catch (...) {
+        FecharConexao(false);
+        throw;
     }
     QSqlQuery q(db);
     for (const QString& comando : FDialeto->SqlPreparoSessao())
         q.exec(comando);
+    if (sqlite)
+        FVersaoEsquema = LerVersaoEsquemaSQLite();
 }
 
 void TConexao::DefinirTempoEspera(int milissegundos)
@@ -370,30 +436,53 @@ void TConexao::DefinirTempoEspera(int milissegundos)
 
 void TConexao::Falhar(const QString& detalhe, const QString& codigo, const QString& sql) const
 {
-    const EErroBanco erro(TipoDoErro(EhSQLite(), codigo), detalhe, codigo);
+    FalharComo(TipoDoErro(EhSQLite(), codigo), detalhe, codigo, sql);
+}
+
+void TConexao::FalharComo(EErroBanco::TTipo tipo, const QString& detalhe, const QString& codigo,
+                          const QString& sql) const
+{
+    const EErroBanco erro(tipo, detalhe, codigo);
     TLoggerSingleton::ObterInstancia().RegistrarLog(
         QStringLiteral("[%1] %2 | %3").arg(FNome, detalhe, DireitaAparada(sql)), llError);
     throw erro;
 }
 
-void TConexao::Falhar(const QSqlError& e, const QString& sql) const
+QString TConexao::CodigoDoErro(const QSqlError& e) const
 {
     QString codigo = e.nativeErrorCode();
     // SQLite's own code tells a trigger's RAISE from other refusals.
     if (EhSQLite())
         if (sqlite3* h = HandleSQLite(Banco()); h && sqlite3_extended_errcode(h) != SQLITE_OK)
             codigo = QString::number(sqlite3_extended_errcode(h));
-    Falhar(TextoErro(e), codigo, sql);
+    return codigo;
+}
+
+void TConexao::Falhar(const QSqlError& e, const QString& sql) const
+{
+    Falhar(TextoErro(e), CodigoDoErro(e), sql);
 }
 
 void TConexao::Fechar()
 {
+    FecharConexao(true);
+}
+
+void TConexao::FecharConexao(bool ajustar)
+{
+    // Statements are freed outside a transaction: end it first.
+    Desfazer();
     EsquecerPreparadas();
+    if (FLerVersaoEsquema) {
+        sqlite3_finalize(FLerVersaoEsquema);
+        FLerVersaoEsquema = nullptr;
+    }
+    FVersaoEsquema = -1;
     if (QSqlDatabase::contains(FNome)) {
         QSqlDatabase db = Banco();
         if (db.isOpen()) {
             const QString aoFechar = FDialeto->SqlAoFechar();
-            if (!aoFechar.isEmpty()) {
+            if (ajustar && !aoFechar.isEmpty()) {
                 QSqlQuery q(db);
                 q.exec(aoFechar);
             }
@@ -492,8 +581,10 @@ TConexao::TPreparado TConexao::PrepararPosicional(const QString& sql, const QVar
     return p;
 }
 
-QSqlQuery& TConexao::Preparada(const QString& sql)
+QSqlQuery& TConexao::Preparada(const QString& sql, bool* nova)
 {
+    if (nova)
+        *nova = false;
     auto it = FPreparadas.find(sql);
     if (it != FPreparadas.end())
         return **it;
@@ -502,14 +593,84 @@ QSqlQuery& TConexao::Preparada(const QString& sql)
     auto q = std::make_shared<QSqlQuery>(Banco());
     q->setForwardOnly(true);
     q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!q->prepare(sql))
-        Falhar(q->lastError(), sql);
+    if (!q->prepare(sql)) {
+        const QSqlError erro = q->lastError();
+        const QString codigo = CodigoDoErro(erro);
+        if (FEmTransacao)
+            FDescartadas << std::move(q);
+        Falhar(TextoErro(erro), codigo, sql);
+    }
+    if (nova)
+        *nova = true;
     return **FPreparadas.insert(sql, std::move(q));
 }
 
 void TConexao::EsquecerPreparadas()
 {
+    if (FEmTransacao)
+        for (auto& q : FPreparadas)
+            FDescartadas << std::move(q);
     FPreparadas.clear();
+    LiberarDescartadas();
+}
+
+void TConexao::Descartar(const QString& sql)
+{
+    std::shared_ptr<QSqlQuery> q = FPreparadas.take(sql);
+    if (q && FEmTransacao)
+        FDescartadas << std::move(q);
+}
+
+void TConexao::LiberarDescartadas()
+{
+    if (!FEmTransacao)
+        FDescartadas.clear();
+}
+
+int TConexao::LerVersaoEsquemaSQLite()
+{
+    sqlite3* h = HandleSQLite(Banco());
+    if (!h)
+        return -1;
+    if (!FLerVersaoEsquema &&
+        sqlite3_prepare_v2(h, "PRAGMA schema_version", -1, &FLerVersaoEsquema, nullptr) != SQLITE_OK)
+        return -1;
+    const int versao = sqlite3_step(FLerVersaoEsquema) == SQLITE_ROW ? sqlite3_column_int(FLerVersaoEsquema, 0) : -1;
+    sqlite3_reset(FLerVersaoEsquema);
+    return versao;
+}
+
+bool TConexao::EsquemaSQLiteMudou(QSqlQuery& q)
+{
+    // Only a statement with result columns can be harmed: the driver sizes
+    // its row from the columns the statement had when it was prepared, and
+    // SQLite prepares it again by itself when the schema has changed. Inside
+    // a transaction the schema cannot change under this connection's lock.
+    if (FEmTransacao && FEsquemaConferidoNaTransacao)
+        return false;
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
+        return false;
+    if (sqlite3_column_count(*static_cast<sqlite3_stmt* const*>(h.data())) == 0)
+        return false;
+    const int versao = LerVersaoEsquemaSQLite();
+    if (FEmTransacao)
+        FEsquemaConferidoNaTransacao = true;
+    if (versao < 0 || versao == FVersaoEsquema)
+        return false;
+    FVersaoEsquema = versao;
+    // A statement prepared now would still see the schema this connection
+    // read before: one that reads the schema table makes it load the new one.
+    if (sqlite3* h = HandleSQLite(Banco()))
+        sqlite3_exec(h, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    return true;
+}
+
+bool TConexao::RodarPreparada(QSqlQuery& q, const TPreparado& p)
+{
+    for (qsizetype i = 0; i < p.valores.size(); ++i)
+        q.bindValue(int(i), p.valores[i]);
+    return q.exec();
 }
 
 QSqlQuery& TConexao::Rodar(const TPreparado& p)
@@ -518,17 +679,40 @@ QSqlQuery& TConexao::Rodar(const TPreparado& p)
         throw EErro(kFalhaConexao);
     if (FRegistrarComandos)
         RegistrarLogDebug(DireitaAparada(p.sql));
-    QSqlQuery& q = Preparada(p.sql);
-    for (qsizetype i = 0; i < p.valores.size(); ++i)
-        q.bindValue(int(i), p.valores[i]);
-    if (!q.exec()) {
-        const QSqlError erro = q.lastError();
-        // Prepared anew next time: a failure may have been the prepared
-        // statement itself (its table changed, the session was reset).
-        FPreparadas.remove(p.sql);
-        Falhar(erro, p.sql);
+    bool nova = false;
+    QSqlQuery* q = &Preparada(p.sql, &nova);
+    // Also a statement prepared just now: SQLite prepares it on the schema
+    // this connection read last, and checks it only when it runs.
+    if (EhSQLite() && EsquemaSQLiteMudou(*q)) {
+        EsquecerPreparadas();
+        q = &Preparada(p.sql, &nova);
     }
-    return q;
+    if (RodarPreparada(*q, p))
+        return *q;
+    QSqlError erro = q->lastError();
+    QString codigo = CodigoDoErro(erro);
+    // PostgreSQL refuses to run a statement prepared before the tables or
+    // views it reads changed the shape of its result ("cached plan must not
+    // change result type"): it is prepared again. Outside a transaction it
+    // simply runs again; inside one the transaction is lost, so the
+    // operation is refused as busy, to be tried again, and every statement
+    // prepared before the change is prepared anew.
+    if (!nova && !EhSQLite() && codigo == QLatin1String("0A000")) {
+        if (FEmTransacao) {
+            EsquecerPreparadas();
+            FalharComo(EErroBanco::TTipo::Ocupado, TextoErro(erro), codigo, p.sql);
+        }
+        Descartar(p.sql);
+        q = &Preparada(p.sql, &nova);
+        if (RodarPreparada(*q, p))
+            return *q;
+        erro = q->lastError();
+        codigo = CodigoDoErro(erro);
+    }
+    // Prepared anew next time: a failure may have been the prepared
+    // statement itself (its table changed, the session was reset).
+    Descartar(p.sql);
+    Falhar(TextoErro(erro), codigo, p.sql);
 }
 
 TDataPacket TConexao::LerPacote(QSqlQuery& q, const TFieldDefs& campos) const
@@ -679,6 +863,7 @@ void TConexao::IniciarTransacao()
         throw EErro(QStringLiteral("Já existe uma transação aberta nesta conexão."));
     ExecutarDireto(FDialeto->SqlIniciarTransacao());
     FEmTransacao = true;
+    FEsquemaConferidoNaTransacao = false;
 }
 
 void TConexao::Confirmar()
@@ -686,6 +871,11 @@ void TConexao::Confirmar()
     if (!FEmTransacao)
         return;
     FEmTransacao = false;
+    // Whether the commit succeeds or not, the transaction is over.
+    struct TAoFim {
+        TConexao* c;
+        ~TAoFim() { c->LiberarDescartadas(); }
+    } aoFim{this};
     ExecutarDireto(QStringLiteral("COMMIT"));
 }
 
@@ -700,6 +890,7 @@ void TConexao::Desfazer()
         // A rollback that fails leaves nothing to undo; the caller's error is what matters.
         TLoggerSingleton::ObterInstancia().RegistrarLog(e.Mensagem(), llError);
     }
+    LiberarDescartadas();
 }
 
 void TConexao::CriarPontoSalvamento(const QString& nome)

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/uArquivoConexao.h"
 #include "core/uDataPacket.h"
+#include "core/uErro.h"
 #include "core/uSqlDialect.h"
 
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 // Named values for the ":pName" markers of a statement. Names match without
@@ -39,6 +41,10 @@ public:
     bool Conectado() const;
     // Only the database-creation tool may open an SQLite file that does not exist yet.
     void PermitirCriarArquivo(bool permitir) { FPermitirCriarArquivo = permitir; }
+    // A check run as soon as the connection is open, before this connection
+    // sets anything up that could write to the database (SQLite's journal
+    // mode): when it raises, the connection is closed and the error passed on.
+    void DefinirVerificacaoAoAbrir(std::function<void(TConexao&)> verificar) { FVerificarAoAbrir = std::move(verificar); }
 
     // The longest wait for a lock another station holds (15 s by default);
     // past it the statement fails with EErroBanco of the kind Ocupado.
@@ -90,13 +96,30 @@ private:
     // Statements are prepared once per connection and text: the server (or
     // the engine) parses and plans a statement once, and each run costs one
     // round trip instead of a prepare, a run and a release.
-    class QSqlQuery& Preparada(const QString& sql);
+    class QSqlQuery& Preparada(const QString& sql, bool* nova = nullptr);
+    // Drops every prepared statement (or one): freed at once outside a
+    // transaction, after it ends inside one, because PostgreSQL refuses to
+    // free a statement in a transaction an error has aborted.
     void EsquecerPreparadas();
+    void Descartar(const QString& sql);
+    void LiberarDescartadas();
+    // SQLite: whether another connection (or this one) changed the schema
+    // since the cached statements were prepared; read once per transaction.
+    bool EsquemaSQLiteMudou(class QSqlQuery& q);
+    int LerVersaoEsquemaSQLite();
+    bool RodarPreparada(class QSqlQuery& q, const TPreparado& p);
+    QString CodigoDoErro(const QSqlError& e) const;
     TDataPacket LerPacote(class QSqlQuery& q, const TFieldDefs& campos) const;
     void ExecutarDireto(const QString& sql);
+    void FecharConexao(bool ajustar);
+    // Refuses an SQLite file that is missing, empty (before SQLite opens it)
+    // or not a database (once open, before anything could be written).
+    void ConferirArquivoSQLite(bool aberto) const;
     // Raises the engine's refusal as EErroBanco; its text goes to the file log only.
     [[noreturn]] void Falhar(const QSqlError& e, const QString& sql) const;
     [[noreturn]] void Falhar(const QString& detalhe, const QString& codigo, const QString& sql) const;
+    [[noreturn]] void FalharComo(EErroBanco::TTipo tipo, const QString& detalhe, const QString& codigo,
+                                 const QString& sql) const;
 
     QString FNome;
     TConfiguracaoConexao FConfiguracao;
@@ -104,8 +127,13 @@ private:
     bool FRegistrarComandos;
     bool FEmTransacao = false;
     bool FPermitirCriarArquivo = false;
+    std::function<void(TConexao&)> FVerificarAoAbrir;
     std::unique_ptr<TEsperaTrava> FEspera;
     QHash<QString, std::shared_ptr<class QSqlQuery>> FPreparadas;
+    QList<std::shared_ptr<class QSqlQuery>> FDescartadas;
+    struct sqlite3_stmt* FLerVersaoEsquema = nullptr;
+    int FVersaoEsquema = -1;
+    bool FEsquemaConferidoNaTransacao = false;
     // The marker names of each statement text, parsed once.
     mutable QHash<QString, std::pair<QString, QStringList>> FMarcadores;
 };

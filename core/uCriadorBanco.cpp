@@ -1,6 +1,8 @@
 #include "core/uCriadorBanco.h"
 
 #include "core/uErro.h"
+#include "core/uLoggerSingleton.h"
+#include "core/uTransacao.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -27,29 +29,151 @@ QString TCriadorBanco::LerRecurso(const QString& nome)
 }
 
 namespace {
-// The drop statements for what the schema files create, views and routines
-// first, then the tables in reverse order of creation (dependents first).
-QStringList ComandosApagar(const QStringList& scripts)
+// What the schema files create, in order of creation.
+struct TObjetosEsquema {
+    QStringList Tabelas, Visoes, Rotinas;
+};
+
+TObjetosEsquema ObjetosDosScripts(const QStringList& scripts)
 {
     static const QRegularExpression re(
         QStringLiteral("CREATE\\s+(?:OR\\s+REPLACE\\s+)?(TABLE|VIEW|FUNCTION)\\s+(\\w+)"),
         QRegularExpression::CaseInsensitiveOption);
-    QStringList visoes, tabelas;
+    TObjetosEsquema o;
     for (const QString& script : scripts) {
         auto it = re.globalMatch(script);
         while (it.hasNext()) {
             const auto m = it.next();
             const QString tipo = m.captured(1).toUpper();
-            const QString nome = m.captured(2);
-            if (tipo == QLatin1String("TABLE"))
-                tabelas.prepend(QStringLiteral("DROP TABLE IF EXISTS %1 CASCADE").arg(nome));
-            else if (tipo == QLatin1String("VIEW"))
-                visoes << QStringLiteral("DROP VIEW IF EXISTS %1 CASCADE").arg(nome);
-            else
-                visoes << QStringLiteral("DROP FUNCTION IF EXISTS %1 CASCADE").arg(nome);
+            QStringList& lista = tipo == QLatin1String("TABLE") ? o.Tabelas
+                                 : tipo == QLatin1String("VIEW") ? o.Visoes
+                                                                 : o.Rotinas;
+            if (!lista.contains(m.captured(2), Qt::CaseInsensitive))
+                lista << m.captured(2);
         }
     }
-    return visoes + tabelas;
+    return o;
+}
+
+// The drop statements for what the schema files create, without CASCADE, so
+// that nothing of another system goes with them: views first, later ones
+// before the earlier ones they may read, then the tables in reverse order of
+// creation (dependents first; their triggers go with them), then routines.
+QStringList ComandosApagar(const TObjetosEsquema& o)
+{
+    QStringList comandos;
+    for (auto v = o.Visoes.crbegin(); v != o.Visoes.crend(); ++v)
+        comandos << QStringLiteral("DROP VIEW IF EXISTS %1").arg(*v);
+    for (auto t = o.Tabelas.crbegin(); t != o.Tabelas.crend(); ++t)
+        comandos << QStringLiteral("DROP TABLE IF EXISTS %1").arg(*t);
+    for (const QString& r : o.Rotinas)
+        comandos << QStringLiteral("DROP FUNCTION IF EXISTS %1").arg(r);
+    return comandos;
+}
+
+QString ListaMinuscula(const QStringList& nomes)
+{
+    return nomes.join(u',').toLower();
+}
+
+QStringList Textos(const TDataPacket& p)
+{
+    QStringList t;
+    for (int i = 0; i < p.RecordCount(); ++i)
+        t << p.Valor(i, 0).toString();
+    return t;
+}
+
+// PostgreSQL: objects of other systems that depend on the program's tables,
+// views, their types and sequences, or its routines (views, materialized
+// views, keys of other tables, triggers and routines), which DROP would
+// either refuse or, with CASCADE, take along.
+QStringList DependentesDeOutros(TConexao& conexao, const TObjetosEsquema& o)
+{
+    const QString sql = QStringLiteral(R"SQL(
+WITH rel AS (
+    SELECT c.oid, c.reltype FROM pg_class c
+     WHERE c.relnamespace = CAST(current_schema() AS regnamespace)
+       AND c.relname = ANY (string_to_array(:pRelacoes, ','))
+), nosso AS (
+    SELECT oid FROM rel
+    UNION
+    SELECT d.objid FROM pg_depend d
+     WHERE d.classid = CAST('pg_class' AS regclass) AND d.refclassid = CAST('pg_class' AS regclass)
+       AND d.deptype IN ('a', 'i') AND d.refobjid IN (SELECT oid FROM rel)
+), rotina AS (
+    SELECT p.oid FROM pg_proc p
+     WHERE p.pronamespace = CAST(current_schema() AS regnamespace)
+       AND lower(p.proname) = ANY (string_to_array(:pRotinas, ','))
+)
+SELECT DISTINCT
+       CASE WHEN d.classid = CAST('pg_rewrite' AS regclass)
+            THEN (SELECT CASE c.relkind WHEN 'm' THEN 'materialized view ' ELSE 'view ' END
+                         || CAST(CAST(c.oid AS regclass) AS TEXT)
+                    FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class WHERE r.oid = d.objid)
+            ELSE pg_describe_object(d.classid, d.objid, 0) END AS Objeto
+  FROM pg_depend d
+ WHERE d.deptype = 'n'
+   AND ((d.refclassid = CAST('pg_class' AS regclass) AND d.refobjid IN (SELECT oid FROM nosso))
+     OR (d.refclassid = CAST('pg_proc' AS regclass) AND d.refobjid IN (SELECT oid FROM rotina))
+     OR (d.refclassid = CAST('pg_type' AS regclass) AND d.refobjid IN (SELECT reltype FROM rel)))
+   AND NOT (d.classid = CAST('pg_class' AS regclass) AND d.objid IN (SELECT oid FROM nosso))
+   AND NOT (d.classid = CAST('pg_proc' AS regclass) AND d.objid IN (SELECT oid FROM rotina))
+   AND NOT (d.classid = CAST('pg_rewrite' AS regclass)
+            AND EXISTS (SELECT 1 FROM pg_rewrite r WHERE r.oid = d.objid AND r.ev_class IN (SELECT oid FROM rel)))
+   AND NOT (d.classid = CAST('pg_constraint' AS regclass)
+            AND EXISTS (SELECT 1 FROM pg_constraint k WHERE k.oid = d.objid AND k.conrelid IN (SELECT oid FROM rel)))
+   AND NOT (d.classid = CAST('pg_trigger' AS regclass)
+            AND EXISTS (SELECT 1 FROM pg_trigger t WHERE t.oid = d.objid AND t.tgrelid IN (SELECT oid FROM rel)))
+   AND NOT (d.classid = CAST('pg_attrdef' AS regclass)
+            AND EXISTS (SELECT 1 FROM pg_attrdef a WHERE a.oid = d.objid AND a.adrelid IN (SELECT oid FROM rel)))
+ ORDER BY 1)SQL");
+    return Textos(conexao.Consultar(sql, {{QStringLiteral("pRelacoes"), ListaMinuscula(o.Tabelas + o.Visoes)},
+                                          {QStringLiteral("pRotinas"), ListaMinuscula(o.Rotinas)}}));
+}
+
+// PostgreSQL: the indexes, keys, triggers and rules that sit on the
+// program's tables. DROP TABLE takes them along even without CASCADE, so
+// those of another system are found by comparing before and after.
+QStringList AnexosDasTabelas(TConexao& conexao, const TObjetosEsquema& o)
+{
+    const QString sql = QStringLiteral(R"SQL(
+WITH rel AS (
+    SELECT c.oid FROM pg_class c
+     WHERE c.relnamespace = CAST(current_schema() AS regnamespace) AND c.relkind IN ('r', 'p')
+       AND c.relname = ANY (string_to_array(:pTabelas, ','))
+)
+SELECT 'index ' || CAST(CAST(i.indexrelid AS regclass) AS TEXT) AS Objeto
+  FROM pg_index i WHERE i.indrelid IN (SELECT oid FROM rel)
+UNION
+SELECT 'constraint ' || k.conname || ' on table ' || CAST(CAST(k.conrelid AS regclass) AS TEXT)
+  FROM pg_constraint k WHERE k.conrelid IN (SELECT oid FROM rel)
+UNION
+SELECT 'trigger ' || t.tgname || ' on table ' || CAST(CAST(t.tgrelid AS regclass) AS TEXT)
+  FROM pg_trigger t WHERE NOT t.tgisinternal AND t.tgrelid IN (SELECT oid FROM rel)
+UNION
+SELECT 'rule ' || r.rulename || ' on table ' || CAST(CAST(r.ev_class AS regclass) AS TEXT)
+  FROM pg_rewrite r WHERE r.rulename <> '_RETURN' AND r.ev_class IN (SELECT oid FROM rel)
+ORDER BY 1)SQL");
+    QStringList anexos =
+        Textos(conexao.Consultar(sql, {{QStringLiteral("pTabelas"), ListaMinuscula(o.Tabelas)}}));
+    for (QString& a : anexos)
+        a = a.toLower();
+    return anexos;
+}
+
+[[noreturn]] void RecusarSubstituir(const QStringList& objetos)
+{
+    throw EErro(QStringLiteral("O esquema não foi substituído: estes objetos de outros sistemas dependem das "
+                               "tabelas, visões ou rotinas do programa e seriam apagados com elas:\n  %1\n"
+                               "Remova-os ou mude-os antes de substituir o esquema. Nada foi alterado.")
+                    .arg(objetos.join(QStringLiteral("\n  "))));
+}
+
+QString NomeDoBanco(const TConexao& conexao)
+{
+    return conexao.EhSQLite() ? conexao.Configuracao().DataSource
+                              : conexao.Dialeto().DescricaoServidor(conexao.Configuracao());
 }
 }  // namespace
 
@@ -86,20 +210,36 @@ void TCriadorBanco::Criar(TConexao& conexao, bool comDemo, bool substituir)
     QStringList arquivos{QStringLiteral("schema.sql"), QStringLiteral("views.sql"), rotinas, QStringLiteral("seed.sql")};
     if (comDemo)
         arquivos << QStringLiteral("demo.sql");
-    QStringList apagar;
     // An SQLite database is replaced by removing its file (the tool does).
-    if (substituir && !conexao.EhSQLite()) {
+    const bool apagar = substituir && !conexao.EhSQLite();
+    TObjetosEsquema objetos;
+    if (apagar) {
         QStringList scripts;
         for (const QString& a : arquivos)
             scripts << LerRecurso(a);
-        apagar = ComandosApagar(scripts);
+        objetos = ObjetosDosScripts(scripts);
     }
     conexao.IniciarTransacao();
     try {
-        if (!apagar.isEmpty())
-            conexao.ExecutarScript(apagar.join(QStringLiteral(";\n")));
+        QStringList anexos;
+        if (apagar) {
+            const QStringList dependentes = DependentesDeOutros(conexao, objetos);
+            if (!dependentes.isEmpty())
+                RecusarSubstituir(dependentes);
+            anexos = AnexosDasTabelas(conexao, objetos);
+            conexao.ExecutarScript(ComandosApagar(objetos).join(QStringLiteral(";\n")));
+        }
         for (const QString& a : arquivos)
             conexao.ExecutarScript(LerRecurso(a));
+        if (apagar) {
+            const QStringList depois = AnexosDasTabelas(conexao, objetos);
+            QStringList perdidos;
+            for (const QString& a : std::as_const(anexos))
+                if (!depois.contains(a))
+                    perdidos << a;
+            if (!perdidos.isEmpty())
+                RecusarSubstituir(perdidos);
+        }
         conexao.Confirmar();
     } catch (...) {
         conexao.Desfazer();
@@ -118,29 +258,42 @@ int TCriadorBanco::Versao(TConexao& conexao)
     return conexao.Escalar(QStringLiteral("SELECT MAX(nrVersao) FROM tbVersaoBanco"), {}, 0).toInt();
 }
 
+void TCriadorBanco::VerificarCompatibilidade(TConexao& conexao)
+{
+    const int versao = Versao(conexao);
+    QString problema;
+    if (versao <= 0)
+        problema = QStringLiteral("O Banco de Dados %1 não tem as tabelas do programa.\n"
+                                  "Confira o arquivo de conexão ou crie o esquema com wms-criarbanco.")
+                       .arg(NomeDoBanco(conexao));
+    else if (versao > VersaoAtual())
+        problema = QStringLiteral("O Banco de Dados %1 está na versão %2 do esquema, mais nova que a deste programa "
+                                  "(versão %3).\nUse o programa da versão que acompanha o banco.")
+                       .arg(NomeDoBanco(conexao))
+                       .arg(versao)
+                       .arg(VersaoAtual());
+    if (problema.isEmpty())
+        return;
+    TLoggerSingleton::ObterInstancia().RegistrarLog(problema, llError);
+    throw EBancoInadequado(problema);
+}
+
 namespace {
+// A key that a later version declares on a table an earlier one created.
+struct TChaveNova {
+    const char* Tabela;
+    const char* Coluna;
+    const char* Referencia;  // "table (column)"
+};
+
 // What each schema version adds to the one before; schema.sql creates the
 // latest directly. Every statement may run again without harm.
 struct TPassoVersao {
     int Versao;
     const char* Descricao;
     std::vector<const char*> Comandos;
-    // Views re-created as views.sql defines them now.
-    std::vector<const char*> Visoes = {};
+    std::vector<TChaveNova> Chaves = {};
 };
-
-// The statement of views.sql that creates the view: from its CREATE VIEW to
-// the semicolon that ends a line.
-QString DefinicaoDaVisao(const QString& nome)
-{
-    static const QString script = TCriadorBanco::LerRecurso(QStringLiteral("views.sql"));
-    const QRegularExpression re(QStringLiteral("CREATE\\s+VIEW\\s+%1\\s+AS\\b.*?;[ \\t]*(?:\\r?\\n|$)").arg(nome),
-                                QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = re.match(script);
-    if (!m.hasMatch())
-        throw EErro(QStringLiteral("Visão %1 não encontrada no esquema.").arg(nome));
-    return m.captured(0);
-}
 
 const std::vector<TPassoVersao>& Passos()
 {
@@ -153,10 +306,56 @@ const std::vector<TPassoVersao>& Passos()
           "ON tbEntradaConferenciaLote (cdEntrada, DtConfIni, HrInicio)"}},
         {3,
          "Lotes divergentes lidos por entrada",
-         {"CREATE INDEX IF NOT EXISTS ixLoteProdutoNomeMaiusculo ON tbLote (cdProduto, UPPER(nmLote))"},
-         {"vwEntradaLotesDivergentes"}},
+         {"CREATE INDEX IF NOT EXISTS ixLoteProdutoNomeMaiusculo ON tbLote (cdProduto, UPPER(nmLote))"}},
+        {4,
+         "Movimentações e retornos ligados ao usuário; visões atuais",
+         {},
+         {{"tbMovimentacao", "cdUsuario", "tbUsuario (cdUsuario)"},
+          {"tbProcessamentoRetorno", "cdUsuario", "tbUsuario (cdUsuario)"}}},
     };
     return passos;
+}
+
+// The key under the name the table's own declaration gives it. SQLite cannot
+// add a key to an existing table; there, as where old rows break the key
+// (a movement of a user deleted long ago), the user delete's own check keeps
+// guarding it, and the log says why the key is missing.
+void CriarChave(TConexao& conexao, const TChaveNova& chave)
+{
+    const QString tabela = QString::fromUtf8(chave.Tabela);
+    const QString coluna = QString::fromUtf8(chave.Coluna);
+    const QString nome = (tabela + u'_' + coluna + QStringLiteral("_fkey")).toLower();
+    if (conexao.EhSQLite())
+        return;
+    if (conexao.Escalar(QStringLiteral("SELECT COUNT(*) FROM pg_constraint WHERE conname = :pNome AND contype = 'f'"),
+                        {{QStringLiteral("pNome"), nome}}, 0)
+            .toInt() > 0)
+        return;
+    TPontoSalvamento ponto(conexao);
+    try {
+        conexao.ExecutarScript(QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 FOREIGN KEY (%3) REFERENCES %4")
+                                   .arg(tabela, nome, coluna, QString::fromUtf8(chave.Referencia)));
+        ponto.Liberar();
+    } catch (const EErroBanco& e) {
+        if (e.Codigo() != QLatin1String("23503"))
+            throw;
+        ponto.Voltar();
+        TLoggerSingleton::ObterInstancia().RegistrarLog(
+            QStringLiteral("Chave %1 não criada: há linhas de %2 cujo %3 não existe em %4; a exclusão de usuários "
+                           "continua conferida pelo programa. %5")
+                .arg(nome, tabela, coluna, QString::fromUtf8(chave.Referencia), e.Detalhe()),
+            llWarn);
+    }
+}
+
+// Every view is dropped before the steps run (a step may change what a view
+// reads) and created again afterwards from the definitions this version
+// carries, so that a database keeps no view of an older version. Without
+// CASCADE: a view of another system built on one of ours stops the upgrade
+// rather than disappear.
+QStringList VisoesDoEsquema()
+{
+    return ObjetosDosScripts({TCriadorBanco::LerRecurso(QStringLiteral("views.sql"))}).Visoes;
 }
 }  // namespace
 
@@ -170,40 +369,41 @@ bool TCriadorBanco::Atualizar(TConexao& conexao)
     const int atual = Versao(conexao);
     if (atual <= 0 || atual >= VersaoAtual())
         return false;
-    bool aplicado = false;
-    for (const TPassoVersao& passo : Passos()) {
-        if (passo.Versao <= atual)
-            continue;
-        conexao.IniciarTransacao();
-        try {
-            // Stations starting together upgrade one after the other; a later
-            // one finds the step already applied.
-            conexao.BloquearTabela(QStringLiteral("tbVersaoBanco"));
-            if (Versao(conexao) >= passo.Versao) {
-                conexao.Confirmar();
+    conexao.IniciarTransacao();
+    try {
+        // Stations starting together upgrade one after the other; a later
+        // one finds the database already current.
+        conexao.BloquearTabela(QStringLiteral("tbVersaoBanco"));
+        const int noBanco = Versao(conexao);
+        if (noBanco >= VersaoAtual()) {
+            conexao.Confirmar();
+            return false;
+        }
+        const QStringList visoes = VisoesDoEsquema();
+        QStringList apagar;
+        for (auto v = visoes.crbegin(); v != visoes.crend(); ++v)
+            apagar << QStringLiteral("DROP VIEW IF EXISTS %1").arg(*v);
+        conexao.ExecutarScript(apagar.join(QStringLiteral(";\n")));
+        for (const TPassoVersao& passo : Passos()) {
+            if (passo.Versao <= noBanco)
                 continue;
-            }
             // Definitions are not prepared statements on the server: run as a script.
             for (const char* comando : passo.Comandos)
                 conexao.ExecutarScript(QString::fromUtf8(comando));
-            for (const char* visao : passo.Visoes) {
-                const QString nome = QString::fromUtf8(visao);
-                conexao.ExecutarScript(QStringLiteral("DROP VIEW IF EXISTS ") + nome);
-                conexao.ExecutarScript(DefinicaoDaVisao(nome));
-            }
+            for (const TChaveNova& chave : passo.Chaves)
+                CriarChave(conexao, chave);
             conexao.Executar(QStringLiteral("INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao) "
                                             "VALUES (:pVersao, CURRENT_TIMESTAMP, :pDescricao)"),
                              {{QStringLiteral("pVersao"), passo.Versao},
                               {QStringLiteral("pDescricao"), QString::fromUtf8(passo.Descricao)}});
-            conexao.Confirmar();
-            aplicado = true;
-        } catch (...) {
-            conexao.Desfazer();
-            throw;
         }
+        conexao.ExecutarScript(LerRecurso(QStringLiteral("views.sql")));
+        conexao.Confirmar();
+    } catch (...) {
+        conexao.Desfazer();
+        throw;
     }
     // New indexes are only chosen well with statistics of the data they cover.
-    if (aplicado)
-        conexao.ExecutarScript(QStringLiteral("ANALYZE"));
-    return aplicado;
+    conexao.ExecutarScript(QStringLiteral("ANALYZE"));
+    return true;
 }

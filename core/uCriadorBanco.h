@@ -10,7 +10,9 @@ public:
     // With substituir, the program's tables, views and routines already in
     // the database are dropped first, in the same transaction: a failure
     // leaves the old database as it was. Other objects of a shared database
-    // are left alone.
+    // are left alone: when something of another system depends on the
+    // program's objects (a view, a key, an index or trigger on its tables),
+    // nothing is dropped and the refusal names what is in the way.
     static void Criar(TConexao& conexao, bool comDemo, bool substituir = false);
     // Refuses a PostgreSQL database the program cannot work on: an encoding
     // other than UTF8, or a character type that does not turn accented
@@ -19,10 +21,15 @@ public:
     static void VerificarServidor(TConexao& conexao);
     // The schema version recorded in the database; 0 when none is.
     static int Versao(TConexao& conexao);
-    // Brings a database created by an earlier version to the current schema
-    // (indexes and view definitions the reports need, then fresh planner
-    // statistics). Runs only what is missing; a database already current is
-    // left untouched. Returns true when something was applied.
+    // Raises EBancoInadequado for a database the program must not work on:
+    // one without the program's schema, or of a schema version newer than
+    // this program's. Reads only.
+    static void VerificarCompatibilidade(TConexao& conexao);
+    // Brings a database created by an earlier version to the current schema,
+    // in one transaction: what each later version adds, every view created
+    // again from the current definitions, then fresh planner statistics. Runs
+    // only what is missing; a database already current is left untouched.
+    // Returns true when something was applied.
     static bool Atualizar(TConexao& conexao);
     // The schema version this program creates and upgrades to.
     static int VersaoAtual();

@@ -28,6 +28,7 @@ TdmPrincipal::TdmPrincipal(const TConfiguracaoConexao& configuracao) : FConfigur
     const int n = gSequencia.fetchAndAddRelaxed(1);
     FCntPrincipal = std::make_unique<TConexao>(QStringLiteral("cntPrincipal_%1").arg(n), FConfiguracao, true);
     FFDConnection1 = std::make_unique<TConexao>(QStringLiteral("FDConnection1_%1").arg(n), FConfiguracao, false);
+    FCntPrincipal->DefinirVerificacaoAoAbrir(&TCriadorBanco::VerificarCompatibilidade);
     FCntPrincipal->Abrir();
     // The second connection is rebuilt whenever the main one opens.
     if (!ConectarFireDAC())
@@ -52,6 +53,16 @@ std::unique_ptr<TdmPrincipal> TdmPrincipal::Criar()
     } catch (const std::exception& e) {
         TLoggerSingleton::ObterInstancia().RegistrarLog(
             QStringLiteral("Atualização do banco não aplicada: ") + MensagemDe(e), llWarn);
+    }
+    // The same check the database tool makes at creation: a database made
+    // before it (LC_CTYPE C) still works, but its searches miss accented names.
+    try {
+        TCriadorBanco::VerificarServidor(dm->cntPrincipal());
+    } catch (const EErroBanco&) {
+        // Already in the log; nothing the operator could act on.
+    } catch (const EErro& e) {
+        TLoggerSingleton::ObterInstancia().RegistrarLog(e.Mensagem(), llWarn);
+        dm->FAvisosAbertura << e.Mensagem();
     }
     dm->SincronizarDataHora();
     return dm;

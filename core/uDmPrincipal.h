@@ -3,6 +3,7 @@
 #include "core/uConexao.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -15,10 +16,14 @@
 class TdmPrincipal {
 public:
     // The start-up's creation: reads "cntPrincipal.udl" beside the program,
-    // opens both connections and aligns the clock with the server. Raises
-    // EErro when either connection cannot be opened.
+    // opens both connections, brings an earlier schema up to date, checks the
+    // server's encoding and character type, and aligns the clock with the
+    // server. Raises EErro when either connection cannot be opened, and
+    // EBancoInadequado for a database the program must not use.
     static std::unique_ptr<TdmPrincipal> Criar();
-    // Opens both connections for the given configuration (tests, tools).
+    // Opens both connections for the given configuration (tests, tools);
+    // refuses, before writing anything, a database without the program's
+    // schema or of a newer schema version (EBancoInadequado).
     explicit TdmPrincipal(const TConfiguracaoConexao& configuracao);
     ~TdmPrincipal();
     TdmPrincipal(const TdmPrincipal&) = delete;
@@ -34,6 +39,9 @@ public:
     // "server / database" of the main connection (the status bar, the login).
     QString ServidorBanco() const;
     QString vlPath;
+    // What the start-up found wrong but not fatal (a server whose character
+    // type does not fold accents): logged, and for the program to show.
+    const QStringList& AvisosAbertura() const { return FAvisosAbertura; }
 
     // Sets the workstation clock to the server's time where the system allows
     // it, and in any case keeps the program's clock on the server's time.
@@ -57,4 +65,5 @@ private:
     TConfiguracaoConexao FConfiguracao;
     std::unique_ptr<TConexao> FCntPrincipal;
     std::unique_ptr<TConexao> FFDConnection1;
+    QStringList FAvisosAbertura;
 };

@@ -57,3 +57,26 @@ QString MensagemDe(const std::exception& e);
 // Whether the error is the database's "busy": another station held the data
 // past the wait limit, or a deadlock was broken. Waiting again would not help.
 bool BancoOcupado(const std::exception& e);
+
+// The database could not be reached: the connection file is wrong, or the
+// engine refused the connection (host, port, database, user, password). The
+// operator reads only the connection message; Detalhe() says what was wrong
+// (the engine's own text, or the key of the connection file) for the log
+// and for the administrator's database tool.
+class EErroConexao : public EErro {
+public:
+    EErroConexao(QString mensagem, QString detalhe) : EErro(std::move(mensagem)), FDetalhe(std::move(detalhe)) {}
+    const QString& Detalhe() const { return FDetalhe; }
+
+private:
+    QString FDetalhe;
+};
+
+// The database reached is not one this program can work on: it has no
+// schema of the program, a schema newer than the program's, or the file
+// named is not a database. The text says which and what to do, and is shown
+// as it is.
+class EBancoInadequado : public EErro {
+public:
+    using EErro::EErro;
+};

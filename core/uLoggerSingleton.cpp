@@ -20,6 +20,7 @@
 namespace {
 std::unique_ptr<TLoggerSingleton> gInstancia;
 QMutex gCriacao;
+std::function<void(const QString&)> gAvisoFalha;
 
 TLogLevel NivelDoTexto(const QString& texto)
 {
@@ -90,6 +91,29 @@ void TLoggerSingleton::ReiniciarParaTestes()
     gInstancia.reset();
 }
 
+void TLoggerSingleton::DefinirAvisoFalha(std::function<void(const QString&)> aviso)
+{
+    QMutexLocker lock(&gCriacao);
+    gAvisoFalha = std::move(aviso);
+}
+
+void TLoggerSingleton::AvisarFalha()
+{
+    std::function<void(const QString&)> aviso;
+    {
+        QMutexLocker lock(&FLock);
+        if (FFalhaAvisada)
+            return;
+        FFalhaAvisada = true;
+    }
+    {
+        QMutexLocker lock(&gCriacao);
+        aviso = gAvisoFalha;
+    }
+    if (aviso)
+        aviso(FLogFilePath);
+}
+
 void TLoggerSingleton::SetLogLevel(TLogLevel ALevel)
 {
     FLogLevel = ALevel;
@@ -140,7 +164,7 @@ QByteArray TLoggerSingleton::Linha(const QString& psTexto, TLogLevel ALevel) con
 
 // One write on a file opened for appending: the entries land whole at the
 // end, also with other programs writing to the same file.
-void TLoggerSingleton::Gravar(const QByteArray& pLinhas)
+bool TLoggerSingleton::Gravar(const QByteArray& pLinhas)
 {
     const int f = Arquivo();
     qsizetype escrito = -1;
@@ -149,16 +173,23 @@ void TLoggerSingleton::Gravar(const QByteArray& pLinhas)
             escrito = ::write(f, pLinhas.constData(), size_t(pLinhas.size()));
         while (escrito < 0 && errno == EINTR);
     }
-    if (escrito != pLinhas.size())
-        AvisarStderr(QStringLiteral("não foi possível gravar em %1").arg(FLogFilePath));
+    if (escrito == pLinhas.size())
+        return true;
+    AvisarStderr(QStringLiteral("não foi possível gravar em %1").arg(FLogFilePath));
+    return false;
 }
 
 void TLoggerSingleton::RegistrarLog(const QString& psTexto, TLogLevel ALevel)
 {
     if (ALevel < FLogLevel)
         return;
-    QMutexLocker lock(&FLock);
-    Gravar(Linha(psTexto, ALevel));
+    bool gravou;
+    {
+        QMutexLocker lock(&FLock);
+        gravou = Gravar(Linha(psTexto, ALevel));
+    }
+    if (!gravou)
+        AvisarFalha();
 }
 
 void TLoggerSingleton::RegistrarLogs(const QList<std::pair<QString, TLogLevel>>& pEntradas)
@@ -176,8 +207,10 @@ void TLoggerSingleton::RegistrarLogs(const QList<std::pair<QString, TLogLevel>>&
         linhas += Cp1252::Codificar(prefixos[nivel] + texto);
         linhas += "\r\n";
     }
-    if (!linhas.isEmpty())
-        Gravar(linhas);
+    const bool gravou = linhas.isEmpty() || Gravar(linhas);
+    lock.unlock();
+    if (!gravou)
+        AvisarFalha();
 }
 
 void RegistrarLogDebug(const QString& psTexto)

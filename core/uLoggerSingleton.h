@@ -1,5 +1,6 @@
 #pragma once
 #include <QList>
+#include <functional>
 #include <QMutex>
 #include <utility>
 #include <QString>
@@ -14,7 +15,8 @@ QString NomeNivel(TLogLevel nivel);
 // at all times and the entries of several programs writing to it never mix.
 // A file removed or replaced meanwhile is opened again at the next entry.
 // Logging never throws: a line that cannot be written is reported on stderr
-// and dropped.
+// and dropped, and the first such failure is handed to the failure hook, so
+// that the program can tell the user once.
 class TLoggerSingleton {
 public:
     static TLoggerSingleton& ObterInstancia();
@@ -26,6 +28,10 @@ public:
     void SetLogLevel(TLogLevel ALevel);
     TLogLevel LogLevel() const { return FLogLevel; }
     QString LogFilePath() const;
+
+    // Called once per logger, outside its lock, with the file's path, when
+    // the first entry cannot be written. The hook must not write to the log.
+    static void DefinirAvisoFalha(std::function<void(const QString& caminho)> aviso);
 
     // Tests: forget the instance so the next use creates it again (new folder,
     // new threshold read from the station file).
@@ -42,13 +48,16 @@ private:
     // it cannot be opened.
     int Arquivo();
     QByteArray Linha(const QString& psTexto, TLogLevel ALevel) const;
-    void Gravar(const QByteArray& pLinhas);
+    // False when the lines could not be written.
+    bool Gravar(const QByteArray& pLinhas);
+    void AvisarFalha();
 
     TLogLevel FLogLevel = llInfo;
     QString FLogFilePath;
     QByteArray FCaminhoLocal;
     int FArquivoLog = -1;
     mutable QMutex FLock;
+    bool FFalhaAvisada = false;
 };
 
 void RegistrarLogDebug(const QString& psTexto);

@@ -32,6 +32,8 @@ INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
 VALUES (2, CURRENT_TIMESTAMP, 'Índices dos relatórios do recebimento');
 INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
 VALUES (3, CURRENT_TIMESTAMP, 'Lotes divergentes lidos por entrada');
+INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
+VALUES (4, CURRENT_TIMESTAMP, 'Movimentações e retornos ligados ao usuário; visões atuais');
 
 -- ---------------------------------------------------------------------------------------------
 -- Users, profiles, functions and modules

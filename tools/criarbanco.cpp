@@ -6,7 +6,9 @@
 //   wms-criarbanco --sqlite <arquivo.db> [--demo] [--substituir]
 //   wms-criarbanco (--udl <cntPrincipal.udl> | --sqlite <arquivo.db>) --atualizar
 // --atualizar brings an existing database to the current schema version (the
-// program also does it at start-up).
+// program also does it at start-up). Any other option is refused with the
+// usage line (exit code 2); a connection that fails prints the engine's own
+// words or the wrong key of the connection file.
 #include "core/uArquivoConexao.h"
 #include "core/uConexao.h"
 #include "core/uCriadorBanco.h"
@@ -18,32 +20,68 @@
 #include <QFileInfo>
 #include <cstdio>
 
+namespace {
+const char* const kUso =
+    "uso: wms-criarbanco (--udl ARQUIVO | --sqlite ARQUIVO) [--demo] [--substituir]\n"
+    "     wms-criarbanco (--udl ARQUIVO | --sqlite ARQUIVO) --atualizar\n";
+
+int Uso(const QString& problema)
+{
+    std::fprintf(stderr, "%s\n%s", qPrintable(problema), kUso);
+    return 2;
+}
+}  // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    TConfiguracaoConexao cfg;
-    bool demo = args.contains(QStringLiteral("--demo"));
-    bool substituir = args.contains(QStringLiteral("--substituir"));
-    const bool atualizar = args.contains(QStringLiteral("--atualizar"));
-    try {
-        const qsizetype iUdl = args.indexOf(QStringLiteral("--udl"));
-        const qsizetype iSqlite = args.indexOf(QStringLiteral("--sqlite"));
-        if (iUdl > 0 && iUdl + 1 < args.size()) {
-            cfg = TConfiguracaoConexao::LerArquivo(args[iUdl + 1]);
-        } else if (iSqlite > 0 && iSqlite + 1 < args.size()) {
-            cfg.Motor = TConfiguracaoConexao::TMotor::SQLite;
-            cfg.DataSource = QFileInfo(args[iSqlite + 1]).absoluteFilePath();
+    const QStringList args = app.arguments().mid(1);
+    QString udl, sqlite;
+    bool demo = false, substituir = false, atualizar = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--udl") || a == QLatin1String("--sqlite")) {
+            if (i + 1 >= args.size() || args[i + 1].startsWith(QLatin1String("--")))
+                return Uso(QStringLiteral("falta o arquivo de %1").arg(a));
+            if (!udl.isEmpty() || !sqlite.isEmpty())
+                return Uso(QStringLiteral("informe um só banco (--udl ou --sqlite)"));
+            (a == QLatin1String("--udl") ? udl : sqlite) = args[++i];
+        } else if (a == QLatin1String("--demo")) {
+            demo = true;
+        } else if (a == QLatin1String("--substituir")) {
+            substituir = true;
+        } else if (a == QLatin1String("--atualizar")) {
+            atualizar = true;
         } else {
-            std::fprintf(stderr, "uso: wms-criarbanco (--udl ARQUIVO | --sqlite ARQUIVO) [--demo] [--substituir | --atualizar]\n");
-            return 2;
+            return Uso(QStringLiteral("opção desconhecida: %1").arg(a));
+        }
+    }
+    if (udl.isEmpty() && sqlite.isEmpty())
+        return Uso(QStringLiteral("informe o banco (--udl ou --sqlite)"));
+    if (atualizar && (demo || substituir))
+        return Uso(QStringLiteral("--atualizar não se combina com --demo nem com --substituir"));
+    TConfiguracaoConexao cfg;
+    try {
+        if (!udl.isEmpty()) {
+            cfg = TConfiguracaoConexao::LerArquivo(udl);
+        } else {
+            cfg.Motor = TConfiguracaoConexao::TMotor::SQLite;
+            cfg.DataSource = QFileInfo(sqlite).absoluteFilePath();
         }
         if (atualizar) {
             TConexao conexao(QStringLiteral("criarbanco"), cfg, false);
+            // Nothing is written to a database without the program's schema
+            // or of a newer version.
+            conexao.DefinirVerificacaoAoAbrir(&TCriadorBanco::VerificarCompatibilidade);
             conexao.Abrir();
-            if (TCriadorBanco::Versao(conexao) <= 0) {
-                std::fprintf(stderr, "o banco não tem o esquema\n");
-                return 1;
+            // The check of creation: an older database made with a character
+            // type that does not fold accents is still upgraded, with the warning.
+            try {
+                TCriadorBanco::VerificarServidor(conexao);
+            } catch (const EErroBanco&) {
+                throw;
+            } catch (const EErro& e) {
+                std::fprintf(stderr, "aviso: %s\n", qPrintable(e.Mensagem()));
             }
             const bool aplicado = TCriadorBanco::Atualizar(conexao);
             std::printf("banco %s (versão %d)\n", aplicado ? "atualizado" : "já atualizado", TCriadorBanco::Versao(conexao));
@@ -69,6 +107,10 @@ int main(int argc, char** argv)
         TCriadorBanco::Criar(conexao, demo, existe);
         std::printf("banco criado (versão %d)%s\n", TCriadorBanco::Versao(conexao), demo ? " com dados de demonstração" : "");
         return 0;
+    } catch (const EErroConexao& e) {
+        // The administrator who runs the tool needs to know what was refused.
+        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.Mensagem()), qPrintable(e.Detalhe()));
+        return 1;
     } catch (const EErroBanco& e) {
         // The administrator who runs the tool needs the engine's own words.
         std::fprintf(stderr, "%s\n%s\n", qPrintable(e.Mensagem()), qPrintable(e.Detalhe()));

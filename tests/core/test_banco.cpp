@@ -1,9 +1,11 @@
 #include "core/platform/uRelogio.h"
 #include "core/uCriadorBanco.h"
 #include "core/uErro.h"
+#include "core/uLoggerSingleton.h"
 #include "tests/support/uBancoTeste.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QThread>
 #include <atomic>
 #include <thread>
@@ -196,6 +198,107 @@ TEST_P(EsquemaTeste, DuasEstacoesAtualizamJuntas)
               1);
 }
 
+// A database of the previous version still holds the view definitions it
+// was made with (minimum-validity dates left empty) and, on PostgreSQL, lacks
+// the user keys of movements and closing records: the upgrade brings both.
+// Old rows that break a key leave that key out, with a line in the log.
+TEST_P(EsquemaTeste, AtualizacaoRecriaAsVisoesEAcrescentaAsChavesDeUsuario)
+{
+    const QString semData = QStringLiteral("SELECT COUNT(*) FROM vwProduto "
+                                           "WHERE ValidadeMinimaEntrada > 0 AND dtValidadeMinimaEntrada IS NULL");
+    // On PostgreSQL the views built on it go too; the upgrade brings them all back.
+    Cnt().ExecutarScript(EhSQLite() ? QStringLiteral("DROP VIEW vwProduto") : QStringLiteral("DROP VIEW vwProduto CASCADE"));
+    Cnt().ExecutarScript(QStringLiteral("CREATE VIEW vwProduto AS SELECT prd.cdProduto, prd.ValidadeMinimaEntrada, "
+                                        "CAST(NULL AS {{DATE}}) AS dtValidadeMinimaEntrada FROM tbProduto prd"));
+    ASSERT_GT(Contar(semData), 0);
+    const QString chave = QStringLiteral("SELECT COUNT(*) FROM pg_constraint WHERE conname = :n");
+    if (!EhSQLite()) {
+        Cnt().ExecutarScript(QStringLiteral("ALTER TABLE tbMovimentacao DROP CONSTRAINT tbmovimentacao_cdusuario_fkey; "
+                                            "ALTER TABLE tbProcessamentoRetorno DROP CONSTRAINT "
+                                            "tbprocessamentoretorno_cdusuario_fkey"));
+        // A closing record of a user deleted before the key existed.
+        Cnt().Executar(QStringLiteral("INSERT INTO tbProcessamentoRetorno (cdEntrada, cdUsuario, dtProcessamento) "
+                                      "VALUES (1, 999, :d)"),
+                       {{QStringLiteral("d"), TRelogio::Agora()}});
+    }
+    Cnt().Executar(QStringLiteral("DELETE FROM tbVersaoBanco WHERE nrVersao > 3"));
+
+    EXPECT_TRUE(TCriadorBanco::Atualizar(Cnt()));
+    EXPECT_EQ(TCriadorBanco::Versao(Cnt()), TCriadorBanco::VersaoAtual());
+    EXPECT_EQ(Contar(semData), 0) << "a visão atual calcula as datas";
+    EXPECT_GT(Contar(QStringLiteral("SELECT COUNT(*) FROM vwProduto WHERE nmEnderecoSetor IS NOT NULL")), 0);
+    EXPECT_GT(Contar(QStringLiteral("SELECT COUNT(*) FROM vwEntradaLotesDivergentes")), 0);
+    if (!EhSQLite()) {
+        EXPECT_EQ(Contar(chave, {{QStringLiteral("n"), QStringLiteral("tbmovimentacao_cdusuario_fkey")}}), 1);
+        EXPECT_EQ(Contar(chave, {{QStringLiteral("n"), QStringLiteral("tbprocessamentoretorno_cdusuario_fkey")}}), 0);
+        QFile log(TLoggerSingleton::ObterInstancia().LogFilePath());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(log.readAll().contains("tbprocessamentoretorno_cdusuario_fkey"));
+    }
+    EXPECT_FALSE(TCriadorBanco::Atualizar(Cnt()));
+}
+
+// A database the program must not work on is refused when the data module
+// opens it, with a text that says why, and nothing is written to it.
+TEST_P(EsquemaTeste, BancoQueOProgramaNaoPodeUsarEhRecusadoSemEscrever)
+{
+    const int novo = TCriadorBanco::VersaoAtual() + 1;
+    Cnt().Executar(QStringLiteral("INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao) "
+                                  "VALUES (:v, CURRENT_TIMESTAMP, 'futura')"),
+                   {{QStringLiteral("v"), novo}});
+    auto recusa = [](const TConfiguracaoConexao& cfg) {
+        try {
+            TdmPrincipal dm(cfg);
+        } catch (const EBancoInadequado& e) {
+            return e.Mensagem();
+        } catch (const std::exception& e) {
+            return QStringLiteral("outro erro: ") + MensagemDe(e);
+        }
+        return QStringLiteral("aceito");
+    };
+    const QString versao = recusa(Configuracao());
+    EXPECT_TRUE(versao.contains(QStringLiteral("mais nova que a deste programa"))) << versao.toStdString();
+    EXPECT_TRUE(versao.contains(QString::number(novo)));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbVersaoBanco")), TCriadorBanco::VersaoAtual() + 1);
+    if (!EhSQLite())
+        return;
+
+    struct Caso {
+        const char* nome;
+        QByteArray conteudo;  // empty: a database with another system's table only
+        QString trecho;
+    };
+    const Caso casos[] = {
+        {"arquivo vazio", QByteArray("", 0), QStringLiteral("está vazio")},
+        {"texto", QByteArray("[oledb]\r\nProvider=SQLite\r\n"), QStringLiteral("não é um Banco de Dados SQLite")},
+        {"banco de outro sistema", QByteArray(), QStringLiteral("não tem as tabelas do programa")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TConfiguracaoConexao cfg;
+        cfg.DataSource = Pasta() + QStringLiteral("/outro-") + QString::fromLatin1(c.nome) + QStringLiteral(".db");
+        if (QByteArray(c.nome) == "banco de outro sistema") {
+            TConexao criar(QStringLiteral("outro_sistema"), cfg, false);
+            criar.PermitirCriarArquivo(true);
+            criar.Abrir();
+            criar.ExecutarScript(QStringLiteral("PRAGMA journal_mode=DELETE; CREATE TABLE outro (x INTEGER)"));
+        } else {
+            QFile f(cfg.DataSource);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.conteudo);
+        }
+        QFile f(cfg.DataSource);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray antes = f.readAll();
+        f.close();
+        const QString m = recusa(cfg);
+        EXPECT_TRUE(m.contains(c.trecho)) << m.toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), antes) << "o arquivo fica como estava";
+        EXPECT_FALSE(QFile::exists(cfg.DataSource + QStringLiteral("-wal")));
+    }
+}
+
 INSTANCIAR_NOS_MOTORES(EsquemaTeste);
 
 // The database-creation tool on a PostgreSQL server: it refuses a database
@@ -278,6 +381,76 @@ TEST_P(CriadorBancoPgTeste, SubstituirRecriaOEsquemaEPreservaOQueNaoEhDoPrograma
     // Without replacing, building over an existing schema fails and changes nothing.
     EXPECT_THROW(TCriadorBanco::Criar(Cnt(), true, false), EErro);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbFornecedor")), fornecedores);
+}
+
+// Objects of other systems built on the program's tables, views or routines
+// are never dropped with them: the replacement refuses, names them and
+// changes nothing.
+TEST_P(CriadorBancoPgTeste, SubstituirRecusaQuandoOutroSistemaDependeDoEsquema)
+{
+    Cnt().Executar(QStringLiteral("INSERT INTO tbFornecedor (cdFornecedor, nmFornecedor, ValidadeMinima) "
+                                  "VALUES (990, 'Fornecedor que fica', 1)"));
+    struct Caso {
+        const char* nome;
+        QString criar, apagar, citado;
+    };
+    const Caso casos[] = {
+        {"visão", QStringLiteral("CREATE VIEW vOutro AS SELECT cdProduto FROM tbProduto"),
+         QStringLiteral("DROP VIEW vOutro"), QStringLiteral("view voutro")},
+        {"visão materializada",
+         QStringLiteral("CREATE MATERIALIZED VIEW mvOutro AS SELECT cdFornecedor FROM tbFornecedor"),
+         QStringLiteral("DROP MATERIALIZED VIEW mvOutro"), QStringLiteral("materialized view mvoutro")},
+        {"visão sobre visão do programa", QStringLiteral("CREATE VIEW vSobre AS SELECT cdProduto FROM vwProduto"),
+         QStringLiteral("DROP VIEW vSobre"), QStringLiteral("view vsobre")},
+        {"índice", QStringLiteral("CREATE INDEX ixOutro ON tbProduto (nmProduto)"), QStringLiteral("DROP INDEX ixOutro"),
+         QStringLiteral("index ixoutro")},
+        {"chave de outra tabela",
+         QStringLiteral("CREATE TABLE outraRef (cd INTEGER REFERENCES tbFornecedor (cdFornecedor))"),
+         QStringLiteral("DROP TABLE outraRef"), QStringLiteral("outraref_cd_fkey")},
+        {"chave na tabela do programa",
+         QStringLiteral("CREATE TABLE outraBase (cd BIGINT PRIMARY KEY); ALTER TABLE tbProduto ADD CONSTRAINT "
+                        "fkOutro FOREIGN KEY (cdProduto) REFERENCES outraBase (cd) NOT VALID"),
+         QStringLiteral("ALTER TABLE tbProduto DROP CONSTRAINT fkOutro; DROP TABLE outraBase"),
+         QStringLiteral("constraint fkoutro on table tbproduto")},
+        {"gatilho", QStringLiteral("CREATE FUNCTION fOutro() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RETURN NEW; "
+                                   "END$$; CREATE TRIGGER tgOutro BEFORE UPDATE ON tbProduto FOR EACH ROW "
+                                   "EXECUTE FUNCTION fOutro()"),
+         QStringLiteral("DROP TRIGGER tgOutro ON tbProduto; DROP FUNCTION fOutro()"),
+         QStringLiteral("trigger tgoutro on table tbproduto")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Cnt().ExecutarScript(c.criar);
+        try {
+            TCriadorBanco::Criar(Cnt(), true, true);
+            ADD_FAILURE() << "substituiu";
+        } catch (const EErro& e) {
+            EXPECT_TRUE(e.Mensagem().startsWith(QStringLiteral("O esquema não foi substituído")))
+                << e.Mensagem().toStdString();
+            EXPECT_TRUE(e.Mensagem().contains(c.citado, Qt::CaseInsensitive)) << e.Mensagem().toStdString();
+        }
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbFornecedor WHERE cdFornecedor = 990")), 1)
+            << "nada mudou";
+        Cnt().ExecutarScript(c.apagar);
+    }
+    TCriadorBanco::Criar(Cnt(), true, true);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbFornecedor WHERE cdFornecedor = 990")), 0);
+}
+
+// A PostgreSQL database without the program's schema is refused as such.
+TEST_P(CriadorBancoPgTeste, BancoSemEsquemaEhRecusado)
+{
+    const QString nome = QStringLiteral("wms_cb_vazio_%1").arg(QCoreApplication::applicationPid());
+    BancoNovo(nome, QStringLiteral("ENCODING 'UTF8'"));
+    TConfiguracaoConexao cfg = Configuracao();
+    cfg.InitialCatalog = nome;
+    try {
+        TdmPrincipal dm(cfg);
+        ADD_FAILURE() << "aceitou";
+    } catch (const EBancoInadequado& e) {
+        EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("não tem as tabelas do programa"))) << e.Mensagem().toStdString();
+        EXPECT_TRUE(e.Mensagem().contains(nome));
+    }
 }
 
 INSTANCIAR_NOS_MOTORES(CriadorBancoPgTeste);

@@ -1,6 +1,7 @@
 #include "core/uArquivoConexao.h"
 #include "core/uErro.h"
 #include "core/uIniFile.h"
+#include "core/uLoggerSingleton.h"
 #include "tests/support/uBancoTeste.h"
 
 #include <QFile>
@@ -109,4 +110,38 @@ TEST(ArquivoIni, GravarMantemOutrasSecoesEChaves)
     EXPECT_TRUE(bytes.contains("; comentário")) << "comentários ficam";
     EXPECT_TRUE(bytes.contains("Porta=LPT2\r\n[Extra]") || bytes.contains("Porta=LPT2\r\n\r\n[Extra]"))
         << "a chave nova entra na sua seção: " << bytes.constData();
+}
+
+// A connection file the program cannot use shows the operator only the
+// connection message; the log says which key of the file is wrong.
+TEST(ArquivoConexao, ArquivoMalFormadoRegistraAChaveErradaNoLog)
+{
+    struct Caso {
+        const char* nome;
+        QByteArray conteudo;
+        QString trecho;
+    };
+    const Caso casos[] = {
+        {"porta", "[oledb]\r\nProvider=PostgreSQL;Initial Catalog=wms;Data Source=srv,54x\r\n", QStringLiteral("porta de Data Source")},
+        {"banco", "[oledb]\r\nProvider=PostgreSQL;Data Source=srv\r\n", QStringLiteral("Initial Catalog")},
+        {"arquivo sqlite", "[oledb]\r\nProvider=SQLite;Data Source=\r\n", QStringLiteral("Data Source")},
+        {"provedor", "[oledb]\r\nProvider=MSDASQL;Data Source=x\r\n", QStringLiteral("Provider \"MSDASQL\"")},
+        {"sem linha", "[outra]\r\nProvider=SQLite;Data Source=x.db\r\n", QStringLiteral("[oledb]")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        PastaTeste pasta;
+        pasta.Escrever(QStringLiteral("cntPrincipal.udl"), c.conteudo);
+        try {
+            TConfiguracaoConexao::LerArquivo(pasta.Arquivo(QStringLiteral("cntPrincipal.udl")));
+            ADD_FAILURE() << "aceitou";
+        } catch (const EErroConexao& e) {
+            EXPECT_EQ(e.Mensagem(), QStringLiteral("Não foi possível conectar o Banco de Dados"));
+            EXPECT_TRUE(e.Detalhe().contains(c.trecho)) << e.Detalhe().toStdString();
+        }
+        QFile log(TLoggerSingleton::ObterInstancia().LogFilePath());
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QString texto = QString::fromLatin1(log.readAll());
+        EXPECT_TRUE(texto.contains(QStringLiteral("cntPrincipal.udl")) && texto.contains(c.trecho)) << texto.toStdString();
+    }
 }

@@ -6,7 +6,9 @@
 #include "core/uTransacao.h"
 #include "tests/support/uBancoTeste.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QSysInfo>
 
 class DmPrincipalTeste : public BancoTeste {
 protected:
@@ -180,4 +182,21 @@ TEST(DmPrincipal, ServidorInalcancavelNaoAbreEhNaoMexeNoRelogio)
     EXPECT_EQ(TRelogio::DeslocamentoMs(), 0);
     EXPECT_FALSE(TdmPrincipal::Existe());
     TRelogio::Reiniciar();
+}
+
+// On PostgreSQL each session names the program and the station, so that the
+// holder of a lock can be told apart in the server's list of sessions.
+TEST_P(DmPrincipalTeste, SessaoDoServidorNomeiaProgramaEEstacao)
+{
+    if (EhSQLite())
+        GTEST_SKIP() << "sem sessões de servidor";
+    const QString nome = QCoreApplication::applicationName().toLower() + u' ' + QSysInfo::machineHostName();
+    EXPECT_EQ(Cnt().Escalar(QStringLiteral("SELECT current_setting('application_name')")).toString(), nome.left(63));
+    auto outra = OutraConexao();
+    EXPECT_EQ(outra->Escalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity "
+                                            "WHERE datname = current_database() AND application_name = :n"),
+                             {{QStringLiteral("n"), nome.left(63)}})
+                  .toInt(),
+              3)
+        << "as duas conexões do programa e a outra";
 }

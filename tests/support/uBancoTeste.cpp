@@ -75,6 +75,28 @@ TConfiguracaoConexao ConfiguracaoPgTeste(const QString& banco)
     return c;
 }
 
+TConfiguracaoConexao CriarBancoPgTeste(const QString& nome, const QString& opcoes, bool comDemo)
+{
+    AdminPg(QStringLiteral("DROP DATABASE IF EXISTS %1; CREATE DATABASE %1 TEMPLATE template0 %2").arg(nome, opcoes));
+    const TConfiguracaoConexao cfg = ConfiguracaoPgTeste(nome);
+    TConexao c(QStringLiteral("criar_") + nome, cfg, false);
+    c.Abrir();
+    TCriadorBanco::Criar(c, comDemo);
+    return cfg;
+}
+
+void ApagarBancoPgTeste(const QString& nome)
+{
+    AdminPg(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(nome));
+}
+
+QString InitPgTeste(const TConfiguracaoConexao& cfg)
+{
+    return QStringLiteral("Provider=PostgreSQL;User ID=%1;Password=%2;Initial Catalog=%3;Data Source=%4,%5")
+        .arg(cfg.UserId, cfg.Password, cfg.InitialCatalog, cfg.DataSource)
+        .arg(cfg.Porta);
+}
+
 bool PostgresDisponivel()
 {
     return !qEnvironmentVariable("WMS_TEST_PG_HOST").isEmpty();

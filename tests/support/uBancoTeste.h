@@ -67,6 +67,12 @@ std::string NomeMotor(const ::testing::TestParamInfo<TMotor>& info);
 bool PostgresDisponivel();
 // The test cluster's connection to one of its databases.
 TConfiguracaoConexao ConfiguracaoPgTeste(const QString& banco);
+// A database of the test's own on the cluster, made (again) with the given
+// CREATE DATABASE options and the program's schema; ApagarBancoPgTeste drops it.
+TConfiguracaoConexao CriarBancoPgTeste(const QString& nome, const QString& opcoes, bool comDemo);
+void ApagarBancoPgTeste(const QString& nome);
+// The connection file's init string for a database of the test cluster.
+QString InitPgTeste(const TConfiguracaoConexao& cfg);
 
 // Runs a test fixture derived from BancoTeste on both engines.
 #define INSTANCIAR_NOS_MOTORES(Classe)                                                                         \
