@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -19,17 +20,37 @@ QMessageBox::Icon IconeQt(TMensagens::TIcone i)
     return QMessageBox::NoIcon;
 }
 
+// The window that raised the box: the dialog being run, else the active
+// window. Right after another box the window manager may not have activated
+// any window yet; the box then belongs to the program's visible main window
+// rather than to no window (which would leave it where the window manager
+// puts unowned windows, away from the operator's eyes).
+QWidget* JanelaDono()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* ativa = QApplication::activeWindow())
+        return ativa;
+    if (QWidget* foco = QApplication::focusWidget())
+        return foco->window();
+    QWidget* dono = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->isMinimized() && (!dono || qobject_cast<QMainWindow*>(w)))
+            dono = w;
+    return dono;
+}
+
 class TMensagensQt final : public TMensagens {
 public:
     void Mostrar(const QString& texto, const QString& titulo, TIcone icone) override
     {
-        QMessageBox box(IconeQt(icone), titulo, ParaExibicao(texto), QMessageBox::Ok, QApplication::activeWindow());
+        QMessageBox box(IconeQt(icone), titulo, ParaExibicao(texto), QMessageBox::Ok, JanelaDono());
         box.exec();
     }
     bool Perguntar(const QString& texto, const QString& titulo, TIcone icone) override
     {
         QMessageBox box(IconeQt(icone), titulo, ParaExibicao(texto), QMessageBox::Yes | QMessageBox::No,
-                        QApplication::activeWindow());
+                        JanelaDono());
         box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
         box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
         box.setDefaultButton(static_cast<QPushButton*>(nullptr));
@@ -37,7 +58,7 @@ public:
     }
     QString ArquivoParaSalvar(const QString& titulo, const QString& sugestao, const QString& filtro) override
     {
-        return QFileDialog::getSaveFileName(QApplication::activeWindow(), titulo, sugestao, filtro, nullptr,
+        return QFileDialog::getSaveFileName(JanelaDono(), titulo, sugestao, filtro, nullptr,
                                             QFileDialog::DontConfirmOverwrite);
     }
 };
