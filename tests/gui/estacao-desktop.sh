@@ -45,6 +45,7 @@ if [ ! -s "$tmp/display" ]; then
   exit $PULAR
 fi
 export DISPLAY=":$(head -1 "$tmp/display")"
+export QT_QPA_PLATFORM=xcb   # the test suites around it run offscreen
 openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
@@ -88,6 +89,12 @@ executar() {
   local rc=$?
   [ -f "$tmp/app.pid" ] && kill "$(cat "$tmp/app.pid")" 2>/dev/null
   rm -f "$tmp/app.pid"
+  # A sanitizer's report fails the scenario, wherever the program was.
+  if grep -q "Sanitizer\|runtime error:" "$tmp/entrada.log" 2>/dev/null; then
+    echo "FALHA [$1]: relatório do sanitizador:"
+    sed 's/^/    /' "$tmp/entrada.log" | head -40
+    rc=1
+  fi
   if [ $rc -ne 0 ]; then
     falhas=$((falhas + 1))
   else
@@ -214,6 +221,20 @@ entrar() {  # operator 2 logs in and opens the check-in window from the menu
   abrir_conferencia
 }
 
+# The operator leaves the program (Alt+F4, "Sim"): it ends on its own, with
+# success, and everything it frees on the way out is freed cleanly.
+sair() {
+  janela_ativa "Duvo WMS - Entrada"
+  xdotool key alt+F4
+  responder "Sair" alt+s
+  local fim=$((SECONDS + LIMITE))
+  while kill -0 "$app_pid" 2>/dev/null && [ $SECONDS -lt $fim ]; do sleep 0.05; done
+  kill -0 "$app_pid" 2>/dev/null && falhar "o programa não terminou após Sair"
+  wait "$app_pid"
+  local rc=$?
+  [ $rc -eq 0 ] || falhar "o programa terminou com o código $rc: $(tail -n 5 "$tmp/entrada.log")"
+}
+
 abrir_conferencia() {
   xdotool key alt+c; sleep 0.2; xdotool key Return; sleep 0.1; xdotool key Return
   esperar_foco edtCodigo
@@ -238,7 +259,7 @@ cenario_login() {
   digitar 2; xdotool key Tab; digitar 1234; xdotool key Return; digitar 7
   logado "Marcos Ribeiro"
   grep -aq "Senha inv" "$home"/Log/*.txt && falhar "a senha conferida não foi a digitada até o Enter"
-  janela_ativa "Duvo WMS - Entrada"
+  sair
 }
 
 # ---- First login: the forced password change hands the keyboard to the main window ----
@@ -251,7 +272,9 @@ cenario_primeiro_acesso() {
   esperar_foco edtSenhaAtual
   ler 846; ler 4321; ler 4321; xdotool key Return
   responder "Sucesso" Return
-  janela_ativa "Duvo WMS - Entrada" && abrir_conferencia
+  janela_ativa "Duvo WMS - Entrada"
+  abrir_conferencia
+  sair
 }
 
 # ---- The scanner road: every refusal keeps the field, selected, for the next read ----
@@ -312,6 +335,9 @@ cenario_conferencia() {
   esperar_foco edtCodigo 5001
   ler 5001
   esperar_foco edtCodigoProduto
+  xdotool key Escape
+  responder "Cancelar" alt+s
+  sair
 }
 
 # ---- A controlled lot not on the invoice, authorised: the entry goes on ----
@@ -356,6 +382,7 @@ cenario_fechamento() {
   fim=$((SECONDS + LIMITE))
   while [ $SECONDS -lt $fim ] && [ -n "$(campo edtCodigo)" ]; do sleep 0.05; done
   [ -z "$(campo edtCodigo)" ] || falhar "a janela ficou em edição após o fechamento"
+  sair
 }
 
 executar "login" cenario_login
