@@ -147,10 +147,10 @@ digitar() { xdotool type --delay 8 "$1"; }
 campo() { awk -F'\t' -v n="$1" '$1 == "campo" && $2 == n { print $3 "\t" $4 "\t" $5 "\t" $6 "\t" $7 "\t" $8 "\t" $9 "\t" $10; exit }' "$sonda" 2>/dev/null; }
 foco() { awk -F'\t' '$1 == "foco" { print $2; exit }' "$sonda" 2>/dev/null; }
 
-# Waits until the probe shows the field with the cursor and, when given, that
-# text wholly selected.
-esperar_foco() {
-  local nome="$1" selecionado="${2-}" fim=$((SECONDS + LIMITE)) linha
+# Whether the probe shows the field with the cursor and, when given, that
+# text wholly selected, within the seconds given.
+foco_em() {
+  local nome="$1" selecionado="$2" fim=$((SECONDS + $3)) linha
   while [ $SECONDS -lt $fim ]; do
     linha="$(campo "$nome")"
     if [ "$(foco)" = "$nome" ]; then
@@ -159,7 +159,12 @@ esperar_foco() {
     fi
     sleep 0.05
   done
-  falhar "esperado o cursor em $nome${selecionado:+ com \"$selecionado\" selecionado}; foco em \"$(foco)\", $nome: $(campo "$nome" | cut -f5-)"
+  return 1
+}
+
+esperar_foco() {
+  foco_em "$1" "${2-}" $LIMITE ||
+    falhar "esperado o cursor em $1${2:+ com \"$2\" selecionado}; foco em \"$(foco)\", $1: $(campo "$1" | cut -f5-)"
 }
 
 # Clicks the middle of a field, where the probe says it is on the screen.
@@ -236,8 +241,14 @@ sair() {
 }
 
 abrir_conferencia() {
-  xdotool key alt+c; sleep 0.2; xdotool key Return; sleep 0.1; xdotool key Return
-  esperar_foco edtCodigo
+  # Cadastros > Entrada > Cadastrar - Entrada. A key that reaches the frame
+  # before the menu opens is lost: then the menu is closed and opened again.
+  for _ in 1 2 3; do
+    xdotool key alt+c; sleep 0.2; xdotool key Return; sleep 0.2; xdotool key Return
+    foco_em edtCodigo "" 5 && return 0
+    xdotool key Escape Escape Escape
+  done
+  falhar "a janela de conferência não abriu pelo menu"
 }
 
 # ---- Login: refusals over the login, the refused code selected, the pause after Enter ----
@@ -348,34 +359,49 @@ cenario_autorizacao() {
   esperar_foco edtCodigoProduto
   ler 7891000000044
   esperar_foco edtLote
+  # Not authorised ("&Fechar"): refused, the lot selected for the next read.
+  ler AN26K01
+  janela_ativa "Autorização Correção de Divergência"
+  xdotool key alt+f
+  responder "Erro" Return
+  esperar_foco edtLote AN26K01
+  # Authorised by the supervisor: the cursor moves on to the boxes.
   ler AN26K01
   janela_ativa "Autorização Correção de Divergência"
   ler 3; ler 2468; xdotool key Return
   esperar_foco edtQtdCaixa
   caixas 2
   esperar_contagem 5003 "AN26K01 101"
+  [ "$(sqlite3 "$home/wms-demo.db" "SELECT CdUsuarioAuth FROM tbEntradaConferenciaLote WHERE cdEntrada = 5003")" = 3 ] ||
+    falhar "a contagem não guardou quem a autorizou"
 }
 
 # ---- Closing a receipt by keys ends in the browse state on the closed receipt ----
+# A store return goes to picking: the closing also runs its automatic-movement report.
 cenario_fechamento() {
-  # Every product of the receipt with its picking address: nothing to address before closing.
-  iniciar "UPDATE tbProduto SET cdEndereco = 7 WHERE cdProduto = 1012"
+  iniciar
   entrar
-  ler 5004
-  for leitura in "7891000000033 2" "7891000000088 4" "1012 2"; do
-    read -r produto caixas <<<"$leitura"
+  ler 5006
+  for leitura in "7891000000022 31/01/28 12" "7891000000099 30/06/27 6" "7891000000111 28/02/28 10"; do
+    read -r produto vencimento unidades <<<"$leitura"
     esperar_foco edtCodigoProduto
     ler "$produto"
+    esperar_foco edtDataVencimento
+    ler "$vencimento"
     esperar_foco edtQtdCaixa
-    ler "$caixas"; ler 0; xdotool key Return
+    ler 0; ler "$unidades"; xdotool key Return
   done
+  esperar_contagem 5006 $'270630 6\n280131 12\n280228 10'
   esperar_foco edtCodigoProduto
   xdotool key ctrl+s
+  # Its preview first, closed by Esc.
+  janela_ativa "Entrada com Movimentação Automática"
+  xdotool key Escape
   responder "Sucesso" Return
-  [ "$(sqlite3 "$home/wms-demo.db" "SELECT cdEntradaStatus FROM tbEntrada WHERE cdEntrada = 5004")" = 2 ] ||
-    falhar "a entrada 5004 não foi fechada"
+  [ "$(sqlite3 "$home/wms-demo.db" "SELECT cdEntradaStatus FROM tbEntrada WHERE cdEntrada = 5006")" = 2 ] ||
+    falhar "a entrada 5006 não foi fechada"
   # Browse state: the closed receipt stays shown, its code selected for the next one.
-  esperar_foco edtCodigo 5004
+  esperar_foco edtCodigo 5006
   [ "$(campo edtCodigoProduto | cut -f6)" = 0 ] || falhar "a entrada de produtos segue disponível"
   # Esc closes a window that is not being edited.
   xdotool key Escape
