@@ -44,7 +44,8 @@ if [ ! -s "$tmp/display" ]; then
   echo "SKIP: o servidor X (Xvfb) não iniciou: $(tail -1 "$tmp/xvfb.log")"
   exit $PULAR
 fi
-export DISPLAY=":$(head -1 "$tmp/display")"
+DISPLAY=":$(head -1 "$tmp/display")"
+export DISPLAY
 export QT_QPA_PLATFORM=xcb   # the test suites around it run offscreen
 openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
 pids+=($!)
