@@ -48,6 +48,18 @@ QWidget* FocoDaJanela(const QWidget* campo)
     return campo->window()->focusWidget();
 }
 
+// The field takes the cursor (on an inactive window: the window notes it)
+// with its whole text selected. The field the cursor leaves meanwhile is not
+// being left by the operator.
+void FocarESelecionar(QWidget* campo)
+{
+    const QScopedValueRollback<bool> devolvendo(gDevolvendoFoco, true);
+    if (campo->isEnabled() && campo->isVisible() && !campo->hasFocus())
+        campo->setFocus(Qt::OtherFocusReason);
+    if (auto* e = qobject_cast<QLineEdit*>(campo))
+        e->selectAll();
+}
+
 // Watches one field for the focus leaving it.
 class TSaidaCampo final : public QObject {
 public:
@@ -103,11 +115,7 @@ public:
     // field the keyboard, whenever the window manager gets to it.
     void Devolver()
     {
-        const QScopedValueRollback<bool> devolvendo(gDevolvendoFoco, true);
-        if (FCampo->isEnabled() && FCampo->isVisible() && !FCampo->hasFocus())
-            FCampo->setFocus(Qt::OtherFocusReason);
-        if (auto* e = qobject_cast<QLineEdit*>(FCampo))
-            e->selectAll();
+        FocarESelecionar(FCampo);
         FSelecionarAoVoltar = true;
     }
     bool eventFilter(QObject*, QEvent* e) override
@@ -149,15 +157,7 @@ public:
         if (agora && agora != destino && agora != campo)
             return false;
         // Once the field has handled its own focus-out (which drops the selection).
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (FocoDaJanela(FCampo) != FCampo || !FCampo->hasFocus())
-                    Devolver();
-                else if (auto* edit = qobject_cast<QLineEdit*>(FCampo))
-                    edit->selectAll();
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { Devolver(); }, Qt::QueuedConnection);
         return false;
     }
 
@@ -405,13 +405,10 @@ void TfrmPadrao::AoSairDoCampo(QWidget* campo, std::function<void()> reacao)
 
 void TfrmPadrao::FocarSelecionado(QLineEdit* campo)
 {
-    if (TSaidaCampo* saida = TSaidaCampo::De(campo)) {
+    if (TSaidaCampo* saida = TSaidaCampo::De(campo))
         saida->Devolver();
-        return;
-    }
-    if (campo->isEnabled() && campo->isVisible())
-        campo->setFocus(Qt::OtherFocusReason);
-    campo->selectAll();
+    else
+        FocarESelecionar(campo);
 }
 
 bool TfrmPadrao::eventFilter(QObject* alvo, QEvent* evento)
