@@ -8,6 +8,7 @@
 int main(int argc, char** argv)
 {
     TRelogio::FixarFusoHorario();
+    TInicializacao::PrepararIdiomaDoSistema();
     QApplication app(argc, argv);
     return TInicializacao::Executar(app);
 }

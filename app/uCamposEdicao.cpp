@@ -5,9 +5,11 @@
 #include "core/uMascara.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStyle>
 
 namespace {
 // Stands for a position of the mask that the text does not reach.
@@ -122,4 +124,19 @@ void MaiusculasAoDigitar(QLineEdit* campo)
         campo->setText(maiusculo);
         campo->setCursorPosition(cursor);
     });
+}
+
+void LarguraParaTexto(QLineEdit* campo, const QString& amostra)
+{
+    // The text area lies inside the frame and Qt's 2-pixel side margins.
+    const int moldura = campo->hasFrame() ? 2 * campo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+    const QMargins m = campo->textMargins();
+    const int largura = campo->fontMetrics().horizontalAdvance(amostra) + moldura + 4 + m.left() + m.right() + 2;
+    campo->setMinimumWidth(qMax(campo->minimumWidth(), largura));
+}
+
+void LarguraParaItens(QComboBox* lista)
+{
+    lista->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    lista->setMinimumWidth(lista->sizeHint().width());
 }

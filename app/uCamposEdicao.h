@@ -3,6 +3,7 @@
 #include <QStyledItemDelegate>
 #include <functional>
 
+class QComboBox;
 class QLineEdit;
 class QAbstractItemView;
 
@@ -42,3 +43,9 @@ void AoDuploClique(QAbstractItemView* grade, std::function<void()> acao);
 
 // A field whose letters are upper case as they are typed.
 void MaiusculasAoDigitar(QLineEdit* campo);
+
+// A field never narrower than it takes to show that sample whole (a date
+// "00/00/0000", a 14-digit barcode).
+void LarguraParaTexto(QLineEdit* campo, const QString& amostra);
+// A list never narrower than its longest item; run again after filling it.
+void LarguraParaItens(QComboBox* lista);

@@ -1,7 +1,11 @@
 #include "app/uFrmAguarde.h"
 
+#include "core/uErro.h"
+
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -18,8 +22,14 @@ TfrmAguarde::TfrmAguarde(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Cus
     LblMsg->setAlignment(Qt::AlignCenter);
     LblMsg->setWordWrap(true);
     LblMsg->hide();
+    btnParar = new QPushButton(QStringLiteral("Parar"), this);
+    btnParar->setObjectName(QStringLiteral("btnParar"));
+    btnParar->setAutoDefault(false);
+    btnParar->hide();
+    connect(btnParar, &QPushButton::clicked, this, &TfrmAguarde::Interromper);
     layout->addWidget(lblAguarde);
     layout->addWidget(LblMsg);
+    layout->addWidget(btnParar, 0, Qt::AlignHCenter);
     setMinimumWidth(320);
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
@@ -48,4 +58,45 @@ void TfrmAguarde::Mensagem(const QString& texto)
 {
     LblMsg->setText(texto);
     LblMsg->setVisible(true);
+}
+
+const QString TfrmAguarde::kInterrompida = QStringLiteral("Impressão interrompida pelo operador.");
+
+void TfrmAguarde::PermitirInterromper()
+{
+    FInterrompivel = true;
+    btnParar->show();
+}
+
+void TfrmAguarde::Interromper()
+{
+    if (!FInterrompivel || FInterrompido)
+        return;
+    FInterrompido = true;
+    btnParar->setEnabled(false);
+}
+
+void TfrmAguarde::VerificarInterrupcao(const TfrmAguarde* pAguarde)
+{
+    if (pAguarde && pAguarde->Interrompido())
+        throw EErro(kInterrompida);
+}
+
+void TfrmAguarde::closeEvent(QCloseEvent* evento)
+{
+    // Only the operation closes its wait window: the operator's close (the
+    // window manager's button) at most asks it to stop, and the program is
+    // never left greyed under no window.
+    if (evento->spontaneous()) {
+        evento->ignore();
+        Interromper();
+        return;
+    }
+    // Not QDialog's own close, which would go through reject().
+    evento->accept();
+}
+
+void TfrmAguarde::reject()
+{
+    Interromper();
 }

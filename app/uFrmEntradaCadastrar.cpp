@@ -49,7 +49,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -753,6 +755,14 @@ void TfrmEntradaCadastrar::PegarEntrada(const QString& pCodigo)
         edtCodigoProduto->setFocus();
     else
         dbgProdutos->setFocus();
+}
+
+void TfrmEntradaCadastrar::AbrirEntrada(const QString& pCodigo)
+{
+    PegarEntrada(pCodigo);
+    // The window was activated before the receipt was there to be checked.
+    const bool notaSNGPC = vgEntrada && !VerificarNotaSNGPC();
+    MostrarBotaoSNGPC(notaSNGPC && vgHabilitado && vgEntrada->Status() && vgEntrada->Status()->Codigo() == 1);
 }
 
 void TfrmEntradaCadastrar::edtCodigoExit()
@@ -1704,22 +1714,21 @@ void TfrmEntradaCadastrar::Imprimir()
 
 void TfrmEntradaCadastrar::ImprimirAuto(const QString& pCodigo)
 {
-    if (TfrmPrincipal* p = Principal())
+    // A window of the closing's own: a report window the operator opened from
+    // the menu keeps its filter, its mode and stays open.
+    TfrmPrincipal* p = Principal();
+    const bool divergencia = p && p->RelDivergencia;
+    if (p)
         p->RelDivergencia = true;
-    const bool criado = TFrmRelConfMovAutomatica::Instancia() == nullptr;
-    QPointer<TFrmRelConfMovAutomatica> f;
+    const auto modo = qScopeGuard([p = QPointer<TfrmPrincipal>(p), divergencia] {
+        if (p)
+            p->RelDivergencia = divergencia;
+    });
     try {
-        f = TFrmRelConfMovAutomatica::Obter();
+        const std::unique_ptr<TFrmRelConfMovAutomatica> f = TFrmRelConfMovAutomatica::CriarAvulsa();
         f->CbCodEntrada->setText(pCodigo);
         f->Button1Click();
-        if (f) {
-            f->close();
-            if (criado && f)
-                delete f.data();
-        }
     } catch (const std::exception& e) {
-        if (criado && f)
-            delete f.data();
         GerarErro(MensagemDe(e));
     }
 }

@@ -51,6 +51,9 @@ public:
 
     // Loads and shows a receipt; a blank code does nothing.
     void PegarEntrada(const QString& pCodigo);
+    // A receipt chosen in another window (a report's double click): loaded,
+    // with the SNGPC label and button as activating this window shows them.
+    void AbrirEntrada(const QString& pCodigo);
     // Shows the automatic-movement report of that receipt (after a closing).
     void ImprimirAuto(const QString& pCodigo);
 

@@ -1,5 +1,6 @@
 #include "app/uFrmEntradaCadastrarMotivo.h"
 
+#include "app/uCamposEdicao.h"
 #include "app/uColunasGrade.h"
 #include "app/uDespacho.h"
 #include "app/uFuncoesGrade.h"
@@ -109,6 +110,9 @@ TfrmEntradaCadastrarMotivo::TfrmEntradaCadastrarMotivo(const TDescricao& pDescri
     dbgRegistrados->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgRegistrados->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgRegistrados->verticalHeader()->hide();
+    AlargarColunasAoConteudo(dbgRegistrados);
+    for (QLineEdit* data : {edtDataFabricacao, edtDataVencimento})
+        LarguraParaTexto(data, QStringLiteral("00/00/0000"));
 
     auto* grade = new QGridLayout;
     grade->addWidget(Rotulo(this, nullptr, QStringLiteral("Código")), 0, 0);
@@ -261,6 +265,7 @@ void TfrmEntradaCadastrarMotivo::CarregarLotes()
     }
     const int indice = cbbLotes->findText(anterior);
     cbbLotes->setCurrentIndex(indice >= 0 && LotePorEscolha() ? indice : (cbbLotes->count() > 0 ? 0 : -1));
+    LarguraParaItens(cbbLotes);
 }
 
 void TfrmEntradaCadastrarMotivo::CarregarMotivos()
@@ -273,6 +278,7 @@ void TfrmEntradaCadastrarMotivo::CarregarMotivos()
         cbbMotivos->addItem(cdsMotivos->AsString(FDescricao.CampoNomeMotivo));
     cdsMotivos->First();
     cbbMotivos->setCurrentIndex(cbbMotivos->count() > 0 ? 0 : -1);
+    LarguraParaItens(cbbMotivos);
 }
 
 void TfrmEntradaCadastrarMotivo::Recusar(const std::exception& e)

@@ -1,6 +1,7 @@
 #include "app/uFrmEntradaRegChegada.h"
 
 #include "app/uDespacho.h"
+#include "app/uFuncoesGrade.h"
 #include "core/platform/uRelogio.h"
 #include "core/uClientDataSet.h"
 #include "core/uDataSetModel.h"
@@ -65,6 +66,7 @@ TFrmEntradaRegChegada::TFrmEntradaRegChegada(QWidget* parent)
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    AlargarColunasAoConteudo(DBGrid1);
 
     ImgRegCarga = Imagem(this, "ImgRegCarga", QStyle::SP_FileDialogNewFolder, QStringLiteral("Registrar chegada"));
     auto* cabecalho = new QHBoxLayout;

@@ -170,6 +170,14 @@ std::vector<TDefinicaoMenu> TabelaMenu()
     };
 }
 
+// The width a title bar needs to show a caption whole: the text, the icon
+// and three buttons, with some room between them.
+int LarguraLegenda(const QWidget& janela, const QString& legenda)
+{
+    return janela.fontMetrics().horizontalAdvance(legenda) +
+           4 * janela.style()->pixelMetric(QStyle::PM_TitleBarButtonSize) + 16;
+}
+
 QIcon Icone(const QStyle* estilo, const char* tema, QStyle::StandardPixmap padrao)
 {
     return QIcon::fromTheme(QString::fromLatin1(tema), estilo->standardIcon(padrao));
@@ -199,6 +207,9 @@ TfrmPrincipal::TfrmPrincipal(QWidget* parent) : QMainWindow(parent)
 
     FMdi = new QMdiArea(this);
     FMdi->setBackground(kCorFundo);
+    // Closing a window gives the keyboard back to the one used before it,
+    // not to the oldest one (which is often the check-in).
+    FMdi->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(FMdi);
 
     DialogoLogin = [this](int pCodigoModulo) { return TfrmLogin::Executar(pCodigoModulo, this); };
@@ -545,6 +556,13 @@ void TfrmPrincipal::AlterarUsuario()
             throw EErro(recusa + QStringLiteral("Feche a janela \"") + s->windowTitle() +
                         QStringLiteral("\" antes de trocar de usuário."));
         }
+    // The report windows outside the frame print under the user who opened
+    // them: they close too.
+    if (QWidget* aberta = FecharJanelasSoltas()) {
+        aberta->activateWindow();
+        throw EErro(recusa + QStringLiteral("Feche a janela \"") + aberta->windowTitle() +
+                    QStringLiteral("\" antes de trocar de usuário."));
+    }
     EfetuarLogin();
 }
 
@@ -554,8 +572,36 @@ void TfrmPrincipal::EncerrarSemPergunta()
     close();
 }
 
+QWidget* TfrmPrincipal::FecharJanelasSoltas()
+{
+    QList<QPointer<QWidget>> soltas;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<TFrmRelBase*>(w) && w->isVisible())
+            soltas << w;
+    for (const QPointer<QWidget>& w : std::as_const(soltas))
+        if (w)
+            w->close();
+    for (const QPointer<QWidget>& w : std::as_const(soltas))
+        if (w && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+bool TfrmPrincipal::OperacaoEmAndamento() const
+{
+    // A print, an export or an e-mail shows the wait window and disables
+    // every window until it ends.
+    return TfrmPadrao::AguardeAtual() != nullptr || !isEnabled();
+}
+
 void TfrmPrincipal::closeEvent(QCloseEvent* evento)
 {
+    // The window manager may still ask the frame to close while an operation
+    // runs with its user and printer: it waits for the operation's end.
+    if (OperacaoEmAndamento()) {
+        evento->ignore();
+        return;
+    }
     if (!FSairSemPergunta) {
         if (!TMensagens::Instancia().Perguntar(QStringLiteral("Deseja SAIR do Duvo WMS?"), QStringLiteral("Sair"),
                                                TMensagens::TIcone::Pergunta)) {
@@ -565,6 +611,9 @@ void TfrmPrincipal::closeEvent(QCloseEvent* evento)
         TLoggerSingleton::ObterInstancia().RegistrarLog(
             (vgUsuario ? vgUsuario->Nome() : QString()) + QStringLiteral(" encerrou a aplicação.\r\r"), llInfo);
     }
+    // No window outlives the frame: a report window left open would keep the
+    // program running, and print with nobody logged in.
+    FecharJanelasSoltas();
     Timer1->stop();
     TContextoAplicacao& ctx = TContextoAplicacao::Instancia();
     ctx.Usuario = nullptr;
@@ -663,11 +712,17 @@ QMdiSubWindow* TfrmPrincipal::MostrarNoMdi(QWidget* janela)
             });
         if (auto* f = qobject_cast<TfrmPadrao*>(janela))
             connect(f, &TfrmPadrao::AtalhosAlterados, this, [this] { HabilitarAtalhos(); });
-        sub->setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
+        // One icon for every frame: a new standard icon per window would
+        // each stay in the image cache.
+        if (FIconeJanela.isNull())
+            FIconeJanela = style()->standardIcon(QStyle::SP_FileIcon);
+        sub->setWindowIcon(FIconeJanela);
         // The frame takes the window's own size (the size its form was laid out with).
         const QSize tamanho = janela->testAttribute(Qt::WA_Resized) ? janela->size() : janela->sizeHint();
         janela->show();
         QSize moldura = tamanho + sub->size() - janela->size();
+        // Wide enough for the whole caption beside the icon and the buttons.
+        moldura.setWidth(qMax(moldura.width(), LarguraLegenda(*sub, janela->windowTitle())));
         // Never larger than the frame's area, and wholly inside it: the area
         // placed the frame for its first size, so a grown frame is pulled
         // back until its right and bottom edges (and the close button) show.
@@ -691,6 +746,9 @@ QMdiSubWindow* TfrmPrincipal::MostrarNoMdi(QWidget* janela)
 void TfrmPrincipal::MostrarSolta(QWidget* janela)
 {
     janela->setAttribute(Qt::WA_DeleteOnClose);
+    // The window manager's title bar shows the whole caption.
+    if (const int largura = LarguraLegenda(*janela, janela->windowTitle()); janela->width() < largura)
+        janela->resize(largura, janela->height());
     if (janela->isMinimized())
         janela->showNormal();
     janela->show();

@@ -1,4 +1,5 @@
 #pragma once
+#include <QIcon>
 #include <QList>
 #include <QMainWindow>
 #include <QString>
@@ -134,6 +135,10 @@ private:
     void CarregarImpressora();
     void PreencherPaineis();
     void EncerrarSemPergunta();
+    // Closes the report windows shown outside the frame; returns one that
+    // stayed open, or null.
+    QWidget* FecharJanelasSoltas();
+    bool OperacaoEmAndamento() const;
     void AbrirAjuda();
     void AbrirContato();
 
@@ -147,6 +152,7 @@ private:
     std::unique_ptr<TUsuario> vgUsuario;
     std::unique_ptr<TImpressora> vgImpressora;
     QMdiArea* FMdi = nullptr;
+    QIcon FIconeJanela;
     QLabel* FPainel[4] = {};
     QTimer* Timer1 = nullptr;
     QList<QAction*> FBotoesAcao;

@@ -620,6 +620,15 @@ void TfrmProdutoCadastrar::AbrirRelacionado(QPointer<T>& pForm, const char* pMen
     // A form already open keeps its window and its typing whatever happens
     // here; only one opened by this click goes away with a failure.
     const bool criado = principal ? principal->JanelaDoMenu(menu) == nullptr : pForm.isNull();
+    // A form holding a barcode or lot being typed is brought forward as it
+    // is: loading another product would leave its typing behind a toolbar
+    // that can no longer save it.
+    T* aberto = principal ? qobject_cast<T*>(principal->JanelaDoMenu(menu)) : pForm.data();
+    if (aberto && aberto->EmEdicao()) {
+        if (principal)
+            principal->AbrirMenu(menu);
+        GerarErro(aberto->MotivoEmEdicao());
+    }
     try {
         // Under the main window the form is the one its menu entry keeps, so
         // that there is one such window at a time.

@@ -3,6 +3,7 @@
 #include "app/uCamposEdicao.h"
 #include "app/uDespacho.h"
 #include "app/uFrmProdutoPesquisar.h"
+#include "app/uFuncoesGrade.h"
 #include "app/uMensagens.h"
 #include "core/uClientDataSet.h"
 #include "core/uDataSetModel.h"
@@ -169,6 +170,8 @@ void TfrmProdutoCadastrarEAN::CarregarEANs()
         return;
     cdsEAN->CarregarPacote(ComMarcaPrincipal(TProdutoEAN::ListarEANs(vgProduto->Codigo())));
     dbgEAN->setColumnWidth(0, kLarguraEAN);
+    // A 14-digit box barcode shows whole.
+    AlargarColunasAgora(dbgEAN);
     if (!cdsEAN->IsEmpty())
         dbgEAN->setCurrentIndex(FModelo->index(0, 0));
     // Only the first barcode that is not all digits is pointed out.

@@ -3,6 +3,7 @@
 #include "app/uCamposEdicao.h"
 #include "app/uDespacho.h"
 #include "app/uFrmProdutoPesquisar.h"
+#include "app/uFuncoesGrade.h"
 #include "core/uClientDataSet.h"
 #include "core/uDataSetModel.h"
 #include "core/uFuncoes.h"
@@ -73,7 +74,8 @@ TfrmProdutoCadastrarLote::TfrmProdutoCadastrarLote(QWidget* parent)
 {
     vgCodigoFuncao = kCodigoFuncao;
     setWindowTitle(QStringLiteral("Alteração de Lotes"));
-    resize(720, 460);
+    // Wide enough for every stock column of the lots without scrolling.
+    resize(780, 460);
 
     edtCodigo = Edit(this, "edtCodigo");
     MaiusculasAoDigitar(edtCodigo);
@@ -115,6 +117,7 @@ TfrmProdutoCadastrarLote::TfrmProdutoCadastrarLote(QWidget* parent)
     dbgLotes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     dbgLotes->setSelectionBehavior(QAbstractItemView::SelectRows);
     dbgLotes->setSelectionMode(QAbstractItemView::SingleSelection);
+    AlargarColunasAoConteudo(dbgLotes);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

@@ -6,16 +6,22 @@
 #include "core/uErro.h"
 #include "core/uExportarExcel.h"
 #include "core/uFuncoes.h"
+#include "reports/uExportacaoRelatorio.h"
 
+#include <QAbstractItemModel>
 #include <QDate>
 #include <QDir>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QTableView>
 
 void ExportarExcel(TClientDataSet& DataSet)
 {
     const QString arquivo = TMensagens::Instancia().ArquivoParaGravar(
-        QStringLiteral("Exportar Consulta"), QDir::currentPath(), QStringLiteral("Planilha Excel (*.xls)"),
+        QStringLiteral("Exportar Consulta"), PastaRelatorios(), QStringLiteral("Planilha Excel (*.xls)"),
         QStringLiteral("xls"));
     if (arquivo.isEmpty())
         return;
@@ -78,5 +84,46 @@ QDate ConverterDataEdit(QLineEdit* Edit, const QString& rotulo)
         Edit->setFocus();
         Edit->selectAll();
         throw;
+    }
+}
+
+void AlargarColunasAgora(QTableView* grade)
+{
+    const QAbstractItemModel* m = grade->model();
+    if (!m)
+        return;
+    QHeaderView* cabecalho = grade->horizontalHeader();
+    // A cell's text sits between the item's side margins; any row may be
+    // drawn in bold (the selected one of the report grids), so the bold
+    // width is the one that must fit.
+    const int margem = 2 * (grade->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grade) + 1) + 2;
+    const int linhas = qMin(m->rowCount(), 1000);
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (grade->isColumnHidden(c))
+            continue;
+        int necessaria = cabecalho->sectionSizeHint(c);
+        for (int l = 0; l < linhas; ++l) {
+            const QModelIndex i = m->index(l, c);
+            const QString texto = i.data(Qt::DisplayRole).toString();
+            if (texto.isEmpty())
+                continue;
+            const QVariant f = i.data(Qt::FontRole);
+            QFont fonte = f.isValid() ? f.value<QFont>() : grade->font();
+            fonte.setBold(true);
+            necessaria = qMax(necessaria, QFontMetrics(fonte).horizontalAdvance(texto) + margem);
+        }
+        if (necessaria > grade->columnWidth(c))
+            grade->setColumnWidth(c, necessaria);
+    }
+}
+
+void AlargarColunasAoConteudo(QTableView* grade)
+{
+    AlargarColunasAgora(grade);
+    if (QAbstractItemModel* m = grade->model()) {
+        const auto alargar = [grade] { AlargarColunasAgora(grade); };
+        QObject::connect(m, &QAbstractItemModel::modelReset, grade, alargar);
+        QObject::connect(m, &QAbstractItemModel::layoutChanged, grade, alargar);
+        QObject::connect(m, &QAbstractItemModel::rowsInserted, grade, alargar);
     }
 }

@@ -3,6 +3,7 @@
 
 class TClientDataSet;
 class QLineEdit;
+class QTableView;
 
 // The grid routines that need the user interface: the spreadsheet export with
 // its save dialog and success box, sorting by a clicked column, ticking a
@@ -19,3 +20,10 @@ void AlternarMarcacao(TClientDataSet& DataSet, const QString& FieldName);
 // The date typed in a field; on failure the focus goes to that field and the
 // label-based error is raised.
 class QDate ConverterDataEdit(QLineEdit* Edit, const QString& rotulo);
+
+// Widens each visible column of a grid to its title and to the longest text
+// of its rows (a 14-digit barcode, a date and time, a supplier's name), now
+// and after every reload; a column already wide enough keeps its width.
+void AlargarColunasAoConteudo(QTableView* grade);
+// The same once, for a grid whose widths the window sets itself after each reload.
+void AlargarColunasAgora(QTableView* grade);

@@ -10,6 +10,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
+#include <QPointer>
 #include <QStyleFactory>
 #include <QTranslator>
 #include <memory>
@@ -32,9 +33,11 @@ void TInicializacao::AplicarEstilo(QApplication& app)
     p.setColor(QPalette::ToolTipBase, QColor(0xff, 0xff, 0xe1));
     p.setColor(QPalette::ToolTipText, texto);
     // What may not be used now must look so: disabled fields on the window's
-    // grey instead of white, disabled captions and texts faded, so that the
-    // enable/disable rules of every window can be seen.
-    const QColor apagado(0x8a, 0x92, 0x9c);
+    // grey instead of white, disabled captions and texts lighter than the
+    // enabled ones, so that the enable/disable rules of every window can be
+    // seen; yet dark enough to be read on the grey of a field or a button
+    // (contrast above 4.5:1).
+    const QColor apagado(0x55, 0x5c, 0x66);
     p.setColor(QPalette::Disabled, QPalette::Base, fundo);
     p.setColor(QPalette::Disabled, QPalette::Text, apagado);
     p.setColor(QPalette::Disabled, QPalette::WindowText, apagado);
@@ -42,6 +45,63 @@ void TInicializacao::AplicarEstilo(QApplication& app)
     p.setColor(QPalette::Disabled, QPalette::Highlight, QColor(0xb4, 0xbb, 0xc4));
     p.setColor(QPalette::Disabled, QPalette::HighlightedText, QColor(0xf2, 0xf4, 0xf7));
     app.setPalette(p);
+}
+
+namespace {
+// Texts of Qt's file dialogs that its Portuguese catalogue leaves in English:
+// the type column of folders and drives.
+class TTradutorComplemento : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* contexto, const char* origem, const char* desambiguacao, int n) const override
+    {
+        Q_UNUSED(desambiguacao);
+        Q_UNUSED(n);
+        if (qstrcmp(contexto, "QAbstractFileIconProvider") != 0)
+            return QString();
+        static const struct {
+            const char* Origem;
+            const char* Texto;
+        } kTextos[] = {{"Folder", "Pasta"}, {"File Folder", "Pasta de Arquivos"}, {"Drive", "Unidade"},
+                       {"Shortcut", "Atalho"}, {"Alias", "Atalho"}, {"Unknown", "Desconhecido"},
+                       {"File", "Arquivo"}, {"%1 File", "Arquivo %1"}};
+        for (const auto& t : kTextos)
+            if (qstrcmp(origem, t.Origem) == 0)
+                return QString::fromUtf8(t.Texto);
+        return QString();
+    }
+};
+}  // namespace
+
+void TInicializacao::PrepararIdiomaDoSistema()
+{
+    // Qt's file dialog writes file dates in the machine's own locale, read
+    // once from the environment: the dates follow Brazilian Portuguese, every
+    // other category stays as the machine has it.
+    const QByteArray todas = qgetenv("LC_ALL");
+    if (!todas.isEmpty()) {
+        for (const char* categoria : {"LC_CTYPE", "LC_NUMERIC", "LC_COLLATE", "LC_MONETARY", "LC_MESSAGES"})
+            if (qgetenv(categoria).isEmpty())
+                qputenv(categoria, todas);
+        if (qgetenv("LANG").isEmpty())
+            qputenv("LANG", todas);
+        qunsetenv("LC_ALL");
+    }
+    qputenv("LC_TIME", "pt_BR.UTF-8");
+}
+
+void TInicializacao::DefinirIdioma(QCoreApplication& app)
+{
+    // Dates, numbers and the texts Qt builds from the locale (file dialog
+    // columns, calendars) follow Brazilian Portuguese whatever the machine's
+    // own language is.
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    static QPointer<QTranslator> complemento;
+    if (!complemento) {
+        complemento = new TTradutorComplemento(&app);
+        QCoreApplication::installTranslator(complemento);
+    }
 }
 
 QTranslator* TInicializacao::CarregarTraducoes(QCoreApplication& app, const QString& pasta)
@@ -64,6 +124,7 @@ void TInicializacao::ConfigurarAplicacao(QApplication& app)
     // Only the name: a display name would be appended by the window system to
     // every window's caption (" — ..."), message boxes included.
     QApplication::setApplicationName(QString::fromUtf8(NomeAplicacao));
+    DefinirIdioma(app);
     CarregarTraducoes(app);
 }
 

@@ -21,6 +21,12 @@ public:
     // application), or null when the translations are not installed: Qt then
     // keeps its own texts, without any message.
     static QTranslator* CarregarTraducoes(QCoreApplication& app, const QString& pasta = QString());
+    // Brazilian Portuguese as the default locale, and the few texts of Qt's
+    // file dialogs its catalogue lacks.
+    static void DefinirIdioma(QCoreApplication& app);
+    // Before the application object exists: the dates Qt formats in the
+    // machine's locale (file dialog) in Brazilian Portuguese.
+    static void PrepararIdiomaDoSistema();
     static constexpr const char* Titulo = "Duvo WMS - Entrada";
     static constexpr const char* NomeAplicacao = "Entrada";
 };

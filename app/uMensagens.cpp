@@ -1,12 +1,18 @@
 #include "app/uMensagens.h"
 
+#include "reports/uExportacaoRelatorio.h"
+
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 QMessageBox::Icon IconeQt(TMensagens::TIcone i)
@@ -40,6 +46,32 @@ QWidget* JanelaDono()
     return dono;
 }
 
+// Icons and type names of the save dialog's files, taken from their names
+// alone. Qt's own provider reads a file's first bytes to guess its type, and
+// on Linux closing any handle of a file drops every lock the process holds on
+// it: a dialog showing the folder of the station's SQLite database (the .db,
+// -wal and -shm files) released the database's locks, and another station
+// could then take the database for unused and delete the write-ahead log
+// under this one.
+class TIconesPeloNome final : public QAbstractFileIconProvider {
+public:
+    QIcon icon(IconType tipo) const override { return QAbstractFileIconProvider::icon(tipo); }
+    QIcon icon(const QFileInfo& info) const override
+    {
+        return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QStringLiteral("Pasta");
+        const QMimeType tipo = FTipos.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+        return tipo.isDefault() ? QStringLiteral("Arquivo") : tipo.comment();
+    }
+
+private:
+    QMimeDatabase FTipos;
+};
+
 class TMensagensQt final : public TMensagens {
 public:
     void Mostrar(const QString& texto, const QString& titulo, TIcone icone) override
@@ -56,10 +88,28 @@ public:
         box.setDefaultButton(static_cast<QPushButton*>(nullptr));
         return box.exec() == QMessageBox::Yes;
     }
+    // Qt's own dialog (the desktop's would guess types its own way), opened
+    // on the report folder; a suggestion without a folder is a file there.
     QString ArquivoParaSalvar(const QString& titulo, const QString& sugestao, const QString& filtro) override
     {
-        return QFileDialog::getSaveFileName(JanelaDono(), titulo, sugestao, filtro, nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
+        const QString pasta = PastaRelatorios();
+        const QString inicio = sugestao.isEmpty() || QFileInfo(sugestao).isRelative() ? pasta + sugestao : sugestao;
+        // The dialog starts listing the folder it is built on at once, so it
+        // is built on the report folder and given the icons before it is
+        // taken anywhere else.
+        TIconesPeloNome icones;
+        QFileDialog dialogo(JanelaDono(), titulo, pasta, filtro);
+        dialogo.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
+        dialogo.setIconProvider(&icones);
+        dialogo.setAcceptMode(QFileDialog::AcceptSave);
+        dialogo.setFileMode(QFileDialog::AnyFile);
+        if (QFileInfo(inicio).isDir())
+            dialogo.setDirectory(inicio);
+        else
+            dialogo.selectFile(inicio);
+        if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+            return QString();
+        return dialogo.selectedFiles().constFirst();
     }
 };
 
@@ -76,8 +126,18 @@ QString TMensagens::ArquivoParaGravar(const QString& titulo, const QString& suge
     QString arquivo = ArquivoParaSalvar(titulo, sugestao, filtro);
     if (arquivo.isEmpty())
         return QString();
-    if (!extensao.isEmpty() && !QFileInfo(arquivo).fileName().contains(u'.'))
-        arquivo += u'.' + extensao;
+    // A name like "conferencia.12.12" holds dots yet no extension: only an
+    // extension of the format (the filter's "*.htm" too) at the end counts.
+    if (!extensao.isEmpty()) {
+        QStringList aceitas{extensao};
+        static const QRegularExpression padrao(QStringLiteral("\\*\\.(\\w+)"));
+        for (auto it = padrao.globalMatch(filtro); it.hasNext();)
+            aceitas << it.next().captured(1);
+        const QString nome = QFileInfo(arquivo).fileName();
+        if (std::none_of(aceitas.begin(), aceitas.end(),
+                         [&nome](const QString& e) { return nome.endsWith(u'.' + e, Qt::CaseInsensitive); }))
+            arquivo += u'.' + extensao;
+    }
     if (QFileInfo::exists(arquivo)
         && !Pergunta(QStringLiteral("O arquivo \"%1\" já existe.\rDeseja substituí-lo?")
                          .arg(QDir::toNativeSeparators(arquivo))))

@@ -19,9 +19,11 @@ public:
     virtual QString ArquivoParaSalvar(const QString& titulo, const QString& sugestao, const QString& filtro) = 0;
 
     // The file to write: the name chosen in the save dialog, with ".extensao"
-    // added when the file name itself has none (a dot in a folder name does not
-    // count), and, when that file exists, only if the user agrees to replace
-    // it. Empty when the user cancels or declines.
+    // added unless the file name already ends in it or in another extension
+    // of the filter (in any case; other dots in the name or in a folder's name
+    // do not count), and, when that file exists,
+    // only if the user agrees to replace it. Empty when the user cancels or
+    // declines.
     QString ArquivoParaGravar(const QString& titulo, const QString& sugestao, const QString& filtro,
                               const QString& extensao);
 

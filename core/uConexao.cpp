@@ -75,18 +75,47 @@ int EsperarTravaSQLite(void* contexto, int tentativas)
 
 // Unicode-aware UPPER and LOWER for SQLite, so that names, lots and reasons
 // compare without regard to case, accented letters included, as they do on
-// the server.
+// the server. Like the server, each character maps to one character (its
+// simple case mapping): "ß" and the ligatures stay as they are, a dotless "ı"
+// becomes "I", and a text keeps its length, which the width checks of the
+// searches rely on. UTF-8 in and out: SQLite reads a leading U+FEFF of a
+// UTF-16 result as a byte-order mark.
+// Qt leaves a letter unchanged where its full mapping has two characters;
+// these few also have a one-character (simple) mapping, the server's.
+char32_t MaiusculaSimples(char32_t c)
+{
+    if ((c >= 0x1F80 && c <= 0x1F87) || (c >= 0x1F90 && c <= 0x1F97) || (c >= 0x1FA0 && c <= 0x1FA7))
+        return c + 8;  // Greek letters with ypogegrammeni: their prosgegrammeni capitals
+    if (c == 0x1FB3 || c == 0x1FC3 || c == 0x1FF3)
+        return c + 9;
+    return QChar::toUpper(c);
+}
+
+char32_t MinusculaSimples(char32_t c)
+{
+    return c == 0x130 ? U'i' : QChar::toLower(c);  // dotted capital I
+}
+
 void CaixaUnicode(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool maiuscula)
 {
     if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
     }
-    const auto* dados = static_cast<const char16_t*>(sqlite3_value_text16(argv[0]));
-    const int bytes = sqlite3_value_bytes16(argv[0]);
-    QString s = QString::fromUtf16(dados, bytes / 2);
-    s = maiuscula ? s.toUpper() : s.toLower();
-    sqlite3_result_text16(ctx, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+    const auto* dados = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const QString s = QString::fromUtf8(dados, sqlite3_value_bytes(argv[0]));
+    QString r;
+    r.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        char32_t c = s[i].unicode();
+        if (s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(s[i], s[i + 1]);
+            ++i;
+        }
+        r += QChar::fromUcs4(maiuscula ? MaiusculaSimples(c) : MinusculaSimples(c));
+    }
+    const QByteArray utf8 = r.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 void Maiuscula(sqlite3_context* c, int n, sqlite3_value** v) { CaixaUnicode(c, n, v, true); }
 void Minuscula(sqlite3_context* c, int n, sqlite3_value** v) { CaixaUnicode(c, n, v, false); }
@@ -315,9 +344,9 @@ void TConexao::Abrir()
     if (sqlite) {
         sqlite3* h = HandleSQLite(db);
         if (h) {
-            sqlite3_create_function_v2(h, "upper", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &Maiuscula,
+            sqlite3_create_function_v2(h, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &Maiuscula,
                                        nullptr, nullptr, nullptr);
-            sqlite3_create_function_v2(h, "lower", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &Minuscula,
+            sqlite3_create_function_v2(h, "lower", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &Minuscula,
                                        nullptr, nullptr, nullptr);
             sqlite3_busy_handler(h, &EsperarTravaSQLite, FEspera.get());
         }
@@ -380,12 +409,30 @@ QVariant TConexao::ValorParaBanco(const QVariant& v)
         return QVariant();
     // No text the program writes or searches holds a NUL: PostgreSQL refuses
     // it (quoting the statement's other values) where SQLite cuts the text.
-    if (v.metaType().id() == QMetaType::QString && v.toString().contains(QChar(u'\0')))
-        throw EErro(QStringLiteral("O texto informado contém um caractere inválido."));
+    // Nor does one begin with U+FEFF, or hold U+FFFE or U+FFFF anywhere:
+    // SQLite takes a leading U+FEFF or U+FFFE for the byte-order mark of the
+    // bound text (dropping it, or reading the rest byte-swapped) and reads
+    // the two non-characters back as U+FFFD, so neither engine accepts them.
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString t = v.toString();
+        if (t.contains(QChar(u'\0')) || t.startsWith(QChar(0xFEFF)) || t.contains(QChar(0xFFFE)) ||
+            t.contains(QChar(0xFFFF)))
+            throw EErro(QStringLiteral("O texto informado contém um caractere inválido."));
+    }
+    // The only date past the year 9999 the program makes is the end of a
+    // period that closes on 31/12/9999 (the day after it, bound as "before").
+    // Written with five digits it would sort before every stored date on
+    // SQLite, where dates are text; "infinity" sorts after all of them there
+    // and is PostgreSQL's own date after every date.
+    static const QDate kUltimoDia(9999, 12, 31);
     switch (v.metaType().id()) {
     case QMetaType::QDate:
+        if (v.toDate() > kUltimoDia)
+            return QStringLiteral("infinity");
         return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case QMetaType::QDateTime:
+        if (v.toDateTime().date() > kUltimoDia)
+            return QStringLiteral("infinity");
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
     case QMetaType::QTime: {
         const QTime t = v.toTime();

@@ -183,6 +183,26 @@ QString NomeComputador()
 
 // ---- Text filters ------------------------------------------------------------
 
+qsizetype ContarCaracteres(const QString& texto)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i, ++n) {
+        if (texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
+            ++i;
+    }
+    return n;
+}
+
+QString CortarCaracteres(const QString& texto, qsizetype n)
+{
+    qsizetype i = 0;
+    for (qsizetype contados = 0; i < texto.size() && contados < n; ++i, ++contados) {
+        if (texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
+            ++i;
+    }
+    return texto.left(i);
+}
+
 QString SomenteNumeros(const QString& texto)
 {
     QString r;
@@ -324,14 +344,12 @@ int CalcularQtdPorHora(int quantidade, const QString& decorrido)
 
 QString SegundosParaTexto(qint64 segundos)
 {
-    QString sinal;
-    if (segundos < 0) {
-        sinal = QStringLiteral("-");
-        segundos = -segundos;
-    }
-    const qint64 dias = segundos / 86400;
-    const qint64 resto = segundos % 86400;
-    QString texto = sinal;
+    // The magnitude is taken unsigned: the most negative count (where a read
+    // duration stops) has no positive twin in 64 bits.
+    const quint64 magnitude = segundos < 0 ? 0 - quint64(segundos) : quint64(segundos);
+    const qint64 dias = qint64(magnitude / 86400);
+    const qint64 resto = qint64(magnitude % 86400);
+    QString texto = segundos < 0 ? QStringLiteral("-") : QString();
     if (dias > 0)
         texto += QString::number(dias) + QStringLiteral("d ");
     return texto + HoraMinutoSegundo(resto / 3600, resto % 3600 / 60, resto % 60) + u'h';

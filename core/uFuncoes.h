@@ -51,6 +51,11 @@ QString RemoverEspacos(const QString& texto);
 void ValidarTeclaNumerica(QChar& tecla);
 // Trims the filter text; an empty one becomes the SQL wildcard "%".
 void CuringaSeVazio(QString& texto);
+// Lengths as the database counts them: in characters, a surrogate pair (an
+// emoji, a rare ideograph) being one character, not two UTF-16 units.
+qsizetype ContarCaracteres(const QString& texto);
+// The first n characters; a surrogate pair is never split.
+QString CortarCaracteres(const QString& texto, qsizetype n);
 
 // ---- Dates -------------------------------------------------------------------
 // "dd/mm/yyyy" as typed at the stations (also d/m/yy, or d/m for this year).

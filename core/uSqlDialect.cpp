@@ -1,6 +1,7 @@
 #include "core/uSqlDialect.h"
 
 #include "core/uArquivoConexao.h"
+#include "core/uFuncoes.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -225,10 +226,19 @@ QString TSqlDialect::SqlSomarOuInserir(const QString& tabela, const QStringList&
              chave.join(QStringLiteral(", ")), quantidade);
 }
 
+namespace {
+// A literal that needs more characters than the column holds matches no row;
+// one character past the width is enough to say so, and keeps the pattern short.
+QString AteUmAlemDaLargura(const QString& texto, int largura)
+{
+    return ContarCaracteres(texto) > largura ? CortarCaracteres(texto, qsizetype(largura) + 1) : texto;
+}
+}  // namespace
+
 QString TSqlDialect::TextoLiteralLike(const QString& texto, int largura)
 {
     QString r;
-    const QString t = texto.left(largura);
+    const QString t = AteUmAlemDaLargura(texto, largura);
     r.reserve(t.size() * 2);
     for (const QChar c : t) {
         if (c == u'\\' || c == u'%' || c == u'_')
@@ -238,10 +248,28 @@ QString TSqlDialect::TextoLiteralLike(const QString& texto, int largura)
     return r;
 }
 
+// Runs of "%" mean what one "%" means; every other character of the pattern
+// ("_" included) takes one character of the value. A pattern that takes more
+// characters than the column holds matches nothing, and is kept only up to the
+// character that says so.
 QString TSqlDialect::PadraoLike(const QString& texto, int largura)
 {
-    QString r = texto.left(largura);
-    r.replace(u'\\', QStringLiteral("\\\\"));
+    QString r;
+    qsizetype exigidos = 0;
+    for (qsizetype i = 0; i < texto.size() && exigidos <= largura; ++i) {
+        const QChar c = texto[i];
+        if (c == u'%') {
+            if (!r.endsWith(u'%'))
+                r += c;
+            continue;
+        }
+        if (c == u'\\')
+            r += u'\\';
+        r += c;
+        if (c.isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate())
+            r += texto[++i];
+        ++exigidos;
+    }
     return r;
 }
 

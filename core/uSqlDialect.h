@@ -73,9 +73,11 @@ public:
     // Typed text in LIKE searches. Every LIKE of the program names the same
     // escape character, ESCAPE '\' (PostgreSQL's default; SQLite has none),
     // so that a search behaves the same on both engines; typed text is
-    // escaped with it before it is bound, and cut at the width of the column
-    // it is compared with (a longer text cannot match, and SQLite refuses
-    // very long patterns).
+    // escaped with it before it is bound. A text that needs more characters
+    // than the column it is compared with holds cannot match: it is kept up to
+    // one character past that width (so it still matches nothing, and SQLite,
+    // which refuses very long patterns, gets a short one). Widths count
+    // characters, as both engines do.
     //  - TextoLiteralLike: the text means itself: "\\", "%" and "_" escaped.
     //  - PadraoLike: "%" and "_" stay wildcards (code filters, where a typed
     //    "%" means "any"); only the escape character itself is escaped.

@@ -225,6 +225,14 @@ TFrmRelConfMovAutomatica* TFrmRelConfMovAutomatica::Obter()
     return f;
 }
 
+std::unique_ptr<TFrmRelConfMovAutomatica> TFrmRelConfMovAutomatica::CriarAvulsa()
+{
+    TFrmRelConfMovAutomatica* aberta = gFrmRelConfMovAutomatica;
+    std::unique_ptr<TFrmRelConfMovAutomatica> f(new TFrmRelConfMovAutomatica());
+    gFrmRelConfMovAutomatica = aberta;
+    return f;
+}
+
 void TFrmRelConfMovAutomatica::showEvent(QShowEvent* evento)
 {
     TFrmRelBase::showEvent(evento);

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <memory>
 
 class QLineEdit;
 
@@ -49,6 +50,10 @@ public:
     static TFrmRelConfMovAutomatica* Instancia();
     // The open window, or a new top-level one, freed when it closes.
     static TFrmRelConfMovAutomatica* Obter();
+    // A window for one print of its own (the closing's automatic report): it
+    // leaves alone the window the operator may have open, and Instancia()
+    // does not return it.
+    static std::unique_ptr<TFrmRelConfMovAutomatica> CriarAvulsa();
 
     // Searches with the filter fields and shows the report (rows or none).
     void Button1Click() override;

@@ -15,10 +15,20 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <curl/curl.h>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <thread>
+#include <vector>
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 namespace {
 bool Ascii(const QString& texto)
@@ -70,12 +80,50 @@ QByteArray PalavrasCodificadas(const QString& texto, qsizetype ocupado)
     return r;
 }
 
-// "Campo: texto" ending in CR LF; a text beyond plain ASCII goes as encoded words.
+// Plain ASCII a reader takes as it is: a text holding "=?" could be read as
+// an encoded word and decoded into something else.
+bool AsciiLiteral(const QString& texto)
+{
+    return Ascii(texto) && !texto.contains(QLatin1String("=?"));
+}
+
+// A plain ASCII text folded at its blanks so that lines keep to 78
+// characters where a word allows it; empty when some line would still pass
+// the 998 characters a line may hold.
+QByteArray Dobrado(const QString& texto, qsizetype ocupado)
+{
+    constexpr qsizetype kLinha = 78, kLimite = 998;
+    QByteArray r;
+    qsizetype linha = ocupado;
+    bool primeira = true;
+    for (const QString& palavra : texto.split(u' ')) {
+        const QByteArray p = palavra.toLatin1();
+        if (!primeira && linha + 1 + p.size() > kLinha && linha > 1) {
+            r += "\r\n";
+            linha = 0;
+        }
+        if (!primeira) {
+            r += ' ';
+            ++linha;
+        }
+        r += p;
+        linha += p.size();
+        if (linha > kLimite)
+            return QByteArray();
+        primeira = false;
+    }
+    return r;
+}
+
+// "Campo: texto" ending in CR LF: plain ASCII folded at its blanks; a text
+// beyond it, shaped like an encoded word or with a word too long for a line,
+// goes as encoded words.
 QByteArray CampoTexto(const QByteArray& campo, const QString& texto)
 {
     const QString t = UmaLinha(texto);
-    if (Ascii(t))
-        return campo + ": " + t.toLatin1() + "\r\n";
+    if (AsciiLiteral(t))
+        if (const QByteArray d = Dobrado(t, campo.size() + 2); !d.isEmpty() || t.isEmpty())
+            return campo + ": " + d + "\r\n";
     return campo + ": " + PalavrasCodificadas(t, campo.size() + 2) + "\r\n";
 }
 
@@ -86,7 +134,7 @@ QByteArray Caixa(const QString& texto, qsizetype ocupado)
     const QString nome = UmaLinha(TEnvioEmail::NomeExibicao(texto));
     if (nome.isEmpty())
         return endereco;
-    if (Ascii(nome)) {
+    if (AsciiLiteral(nome)) {
         QString citado = nome;
         citado.replace(u'\\', QLatin1String("\\\\"));
         citado.replace(u'"', QLatin1String("\\\""));
@@ -228,6 +276,102 @@ int Progresso(void* usuario, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return cancelar && cancelar->load() ? 1 : 0;
 }
 
+// The connection's sockets, so that a sending can be cut off wherever libcurl
+// waits: after the message, libcurl waits for the server's final reply with a
+// time-out of its own and calls no progress function meanwhile. Shutting the
+// socket down ends that wait at once.
+class TVigiaConexao {
+public:
+    enum class TMotivo { Nenhum, Cancelado, TempoEsgotado };
+
+    TVigiaConexao(const std::atomic_bool* cancelar, int segundos)
+        : FCancelar(cancelar), FPrazo(std::chrono::steady_clock::now() + std::chrono::seconds(segundos)),
+          FFio([this] { Vigiar(); })
+    {
+    }
+    ~TVigiaConexao()
+    {
+        {
+            const std::lock_guard trava(FTrava);
+            FTerminou = true;
+        }
+        FSinal.notify_all();
+        FFio.join();
+    }
+    TVigiaConexao(const TVigiaConexao&) = delete;
+    TVigiaConexao& operator=(const TVigiaConexao&) = delete;
+
+    TMotivo Motivo() const
+    {
+        const std::lock_guard trava(FTrava);
+        return FMotivo;
+    }
+
+    static curl_socket_t Abrir(void* vigia, curlsocktype, struct curl_sockaddr* endereco)
+    {
+        auto* v = static_cast<TVigiaConexao*>(vigia);
+        const curl_socket_t s = socket(endereco->family, endereco->socktype, endereco->protocol);
+        if (s == CURL_SOCKET_BAD)
+            return s;
+        const std::lock_guard trava(v->FTrava);
+        if (v->FMotivo != TMotivo::Nenhum) {
+            FecharSoquete(s);
+            return CURL_SOCKET_BAD;
+        }
+        v->FSoquetes.push_back(s);
+        return s;
+    }
+    static int Fechar(void* vigia, curl_socket_t s)
+    {
+        auto* v = static_cast<TVigiaConexao*>(vigia);
+        const std::lock_guard trava(v->FTrava);
+        std::erase(v->FSoquetes, s);
+        return FecharSoquete(s);
+    }
+
+private:
+    static int FecharSoquete(curl_socket_t s)
+    {
+#ifdef _WIN32
+        return closesocket(s);
+#else
+        return close(s);
+#endif
+    }
+
+    void Vigiar()
+    {
+        std::unique_lock trava(FTrava);
+        while (!FTerminou) {
+            FSinal.wait_for(trava, std::chrono::milliseconds(50));
+            if (FTerminou || FMotivo != TMotivo::Nenhum)
+                continue;
+            if (FCancelar && FCancelar->load())
+                FMotivo = TMotivo::Cancelado;
+            else if (std::chrono::steady_clock::now() >= FPrazo)
+                FMotivo = TMotivo::TempoEsgotado;
+            else
+                continue;
+            for (const curl_socket_t s : FSoquetes) {
+#ifdef _WIN32
+                shutdown(s, SD_BOTH);
+#else
+                shutdown(s, SHUT_RDWR);
+#endif
+            }
+        }
+    }
+
+    const std::atomic_bool* FCancelar;
+    const std::chrono::steady_clock::time_point FPrazo;
+    mutable std::mutex FTrava;
+    std::condition_variable FSinal;
+    std::vector<curl_socket_t> FSoquetes;
+    TMotivo FMotivo = TMotivo::Nenhum;
+    bool FTerminou = false;
+    std::thread FFio;  // last: starts once everything it reads exists
+};
+
 void IniciarCurl()
 {
     static std::once_flag uma;
@@ -289,6 +433,39 @@ QString TEnvioEmail::Endereco(const QString& texto)
     e.remove(u'\r');
     e.remove(u'\n');
     return e.trimmed();
+}
+
+QStringList TEnvioEmail::SepararDestinatarios(const QString& texto)
+{
+    QStringList destinos;
+    QString atual;
+    bool aspas = false, colchetes = false;
+    auto fechar = [&] {
+        if (!atual.trimmed().isEmpty())
+            destinos << atual.trimmed();
+        atual.clear();
+    };
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar ch = texto[i];
+        if (aspas && ch == u'\\' && i + 1 < texto.size()) {
+            atual += ch;
+            atual += texto[++i];
+            continue;
+        }
+        if (ch == u'"' && !colchetes)
+            aspas = !aspas;
+        else if (ch == u'<' && !aspas)
+            colchetes = true;
+        else if (ch == u'>' && !aspas)
+            colchetes = false;
+        else if ((ch == u';' || ch == u',') && !aspas && !colchetes) {
+            fechar();
+            continue;
+        }
+        atual += ch;
+    }
+    fechar();
+    return destinos;
 }
 
 QString TEnvioEmail::NomeExibicao(const QString& texto)
@@ -415,13 +592,27 @@ void TEnvioEmail::Transmitir(const TConfiguracaoEmail& c, const QByteArray& mens
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progresso);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic_bool*>(cancelar));
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(c.TempoLimiteSegundos));
     if (!c.Usuario.isEmpty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, usuario.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, senha.constData());
     }
-    const CURLcode r = curl_easy_perform(curl);
-    curl_slist_free_all(rcpt);
-    curl_easy_cleanup(curl);
+    CURLcode r = CURLE_OK;
+    {
+        // The time limit is the whole sending's, whatever step libcurl is in.
+        TVigiaConexao vigia(cancelar, c.TempoLimiteSegundos);
+        curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &TVigiaConexao::Abrir);
+        curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, &vigia);
+        curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &TVigiaConexao::Fechar);
+        curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, &vigia);
+        r = curl_easy_perform(curl);
+        curl_slist_free_all(rcpt);
+        curl_easy_cleanup(curl);
+        if (r != CURLE_OK && vigia.Motivo() == TVigiaConexao::TMotivo::Cancelado)
+            r = CURLE_ABORTED_BY_CALLBACK;
+        else if (r != CURLE_OK && vigia.Motivo() == TVigiaConexao::TMotivo::TempoEsgotado)
+            r = CURLE_OPERATION_TIMEDOUT;
+    }
     if (r != CURLE_OK) {
         const QString tecnico = erro[0] ? QString::fromUtf8(erro) : QString::fromUtf8(curl_easy_strerror(r));
         RegistrarLogErro(QStringLiteral("Falha no envio de e-mail: %1 (comando %2, resposta \"%3\")")
@@ -453,10 +644,8 @@ TConfiguracaoEmail TEnvioEmail::LerConfiguracao(QString* formato)
     c.Senha = EmbaralharTexto(
         TParametro::LerTextoEmbaralhado(ini.ReadString(kSecaoEmail, QStringLiteral("Senha"), QString())));
     c.Remetente = ini.ReadString(kSecaoEmail, QStringLiteral("Remetente"), QString());
-    const QString destinos = ini.ReadString(kSecaoEmail, QStringLiteral("Destinatarios"), QString());
-    for (const QString& d : destinos.split(u';', Qt::SkipEmptyParts))
-        if (!d.trimmed().isEmpty())
-            c.Destinatarios << d.trimmed();
+    c.Destinatarios =
+        SepararDestinatarios(ini.ReadString(kSecaoEmail, QStringLiteral("Destinatarios"), QString()));
     if (formato)
         *formato = ini.ReadString(kSecaoEmail, QStringLiteral("Formato"), QString());
     return c;

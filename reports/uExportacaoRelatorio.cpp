@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 namespace {
 void Gravar(const QString& caminho, const QByteArray& conteudo)
@@ -155,7 +156,7 @@ QByteArray ConteudoCsv(const TRelatorio& r)
     QStringList linhas;
     QStringList titulos;
     for (const TColunaRelatorio& c : r.Colunas)
-        titulos << CampoCsv(c.Titulo);
+        titulos << CampoCsv(c.RotuloArquivo());
     linhas << titulos.join(u';');
     for (int l = 0; l < r.Dados.RecordCount(); ++l) {
         QStringList campos;
@@ -205,21 +206,20 @@ QStringList ExportarRelatorio(const TRelatorio& r, TFormatoExportacao formato, c
     return {caminho};
 }
 
-void EnviarRelatorioPorEmail(const TRelatorio& r, TFormatoExportacao formato, const QString& caminho,
+void EnviarRelatorioPorEmail(const TRelatorio& r, TFormatoExportacao formato, const QString& nomeAnexo,
                              TConfiguracaoEmail email, const std::function<void(const TConfiguracaoEmail&)>& enviar)
 {
     TEnvioEmail::Validar(email);
-    email.Anexos = ExportarRelatorio(r, formato, caminho);
+    // The attachment is written for this mail alone, in a folder of its own
+    // that goes away with it: an export the operator keeps under the same
+    // name is neither replaced nor removed.
+    QTemporaryDir pasta;
+    if (!pasta.isValid())
+        throw EErro(QStringLiteral("Não foi possível criar o arquivo temporário do anexo.\r%1").arg(pasta.errorString()));
+    email.Anexos = ExportarRelatorio(r, formato, pasta.filePath(NomeArquivoSeguro(QFileInfo(nomeAnexo).fileName())));
     if (email.Corpo.isEmpty())
         email.Corpo = kCorpoEmailRelatorio;
     if (email.Assunto.isEmpty())
         email.Assunto = r.Titulo;
-    try {
-        enviar(email);
-    } catch (...) {
-        // The attachment was written only for this mail.
-        for (const QString& anexo : std::as_const(email.Anexos))
-            QFile::remove(anexo);
-        throw;
-    }
+    enviar(email);
 }

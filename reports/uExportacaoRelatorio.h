@@ -41,11 +41,12 @@ QByteArray ConteudoHtml(const TRelatorio& r);
 // of a long report are split over several files: "name.jpg", "name_2.jpg"...).
 QStringList ExportarRelatorio(const TRelatorio& r, TFormatoExportacao formato, const QString& caminho);
 
-// Exports the report in that format to `caminho` and sends the files as
-// attachments of the e-mail (an empty body becomes the program's line) through
-// `enviar` (the windows pass EnviarEmailAguardando). When the mail does not
-// go, the files written for it are removed and the error is raised again.
-void EnviarRelatorioPorEmail(const TRelatorio& r, TFormatoExportacao formato, const QString& caminho,
+// Exports the report in that format to a temporary file of its own named
+// `nomeAnexo` (a folder in it is ignored) and sends the files as attachments
+// of the e-mail (an empty body becomes the program's line) through `enviar`
+// (the windows pass EnviarEmailAguardando). The files written for the mail,
+// and only they, are removed whether it went or not.
+void EnviarRelatorioPorEmail(const TRelatorio& r, TFormatoExportacao formato, const QString& nomeAnexo,
                              TConfiguracaoEmail email,
                              const std::function<void(const TConfiguracaoEmail&)>& enviar = TEnvioEmail::Enviar);
 

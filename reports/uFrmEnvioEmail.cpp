@@ -148,10 +148,7 @@ TConfiguracaoEmail TFrmEnvioEmail::Configuracao() const
     c.Usuario = EdtUsuario->text().trimmed();
     c.Senha = EdtSenha->text();
     c.Remetente = EdtRemetente->text().trimmed();
-    static const QRegularExpression separador(QStringLiteral("[;,]"));
-    for (const QString& d : EdtDestinatario->text().split(separador, Qt::SkipEmptyParts))
-        if (!d.trimmed().isEmpty())
-            c.Destinatarios << d.trimmed();
+    c.Destinatarios = TEnvioEmail::SepararDestinatarios(EdtDestinatario->text());
     c.Assunto = EdtAssunto->text();
     return c;
 }

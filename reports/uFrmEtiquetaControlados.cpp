@@ -1,6 +1,7 @@
 #include "reports/uFrmEtiquetaControlados.h"
 
 #include "app/uDespacho.h"
+#include "app/uFrmAguarde.h"
 #include "app/uFuncoesGrade.h"
 #include "app/uMensagens.h"
 #include "core/platform/uPastaPrograma.h"
@@ -21,9 +22,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QEventLoop>
 #include <QLineEdit>
-#include <QTimer>
 #include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -96,13 +95,6 @@ public:
 
 // The pause between strips, with the event loop running: the windows repaint
 // and the wait window moves while the printer takes the strip.
-void EsperaAtendendo(int ms)
-{
-    QEventLoop laco;
-    QTimer::singleShot(ms, &laco, &QEventLoop::quit);
-    laco.exec();
-}
-
 QLineEdit* CampoData(QWidget* pai, const char* nome)
 {
     auto* e = new QLineEdit(pai);
@@ -498,12 +490,19 @@ void TFrmEtiquetaControlados::Imprimir()
     }
 
     // The printer needs a pause after each strip; the pause lets the program
-    // answer meanwhile, and the wait window shows how far the print is.
+    // answer meanwhile, the wait window shows how far the print is, and the
+    // operator may stop it between two strips (the rows whose labels all
+    // went out stay marked, the others not).
     TImpressora impressora(modelo, porta);
-    impressora.DefinirEspera(FEspera ? FEspera : TImpressora::TEspera(EsperaAtendendo));
+    if (FEspera)
+        impressora.DefinirEspera(FEspera);
     const int total = int(linhas.size());
     TImpressaoControlados impressao(
-        FColunas, [&impressora](const TEtiquetaControlados& faixa) { impressora.Imprimir(faixa); },
+        FColunas,
+        [&impressora](const TEtiquetaControlados& faixa) {
+            TfrmAguarde::VerificarInterrupcao(AguardeAtual());
+            impressora.Imprimir(faixa);
+        },
         [this, &chaves, total](int i) {
             TEntrada::SavePrinEtqSNGPC(chaves[i].CdEntrada, chaves[i].CdLote);
             CdsEtqControlados->SetRecNo(i + 1);
@@ -513,6 +512,8 @@ void TFrmEtiquetaControlados::Imprimir()
             AtualizarAguarde(QStringLiteral("Imprimindo: %1 de %2").arg(i + 1).arg(total));
         });
     MostrarAguarde();
+    if (TfrmAguarde* aguarde = AguardeAtual())
+        aguarde->PermitirInterromper();
     AtualizarAguarde(QStringLiteral("Imprimindo: 0 de %1").arg(total));
     try {
         impressao.Imprimir(linhas, ChkForcarSalto->isChecked());

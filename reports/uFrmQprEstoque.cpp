@@ -62,7 +62,7 @@ void TFrmQprEstoque::DefinirRelatorio(TRelatorio& r)
     r.Titulo = QStringLiteral("Estoque Área de Espera");
     r.Colunas = {
         Coluna("cdProduto", "Produto", 8),
-        Coluna("nmProduto", "", 0),
+        Coluna("nmProduto", "", 0),  // printed under "Produto" with the code
         Coluna("nmLote", "Lote", 12),
         Coluna("qtLote", "Estoq", 7, TAlinhamento::Direita),
         Coluna("qtReservada", "Reserva", 7, TAlinhamento::Direita),
@@ -70,6 +70,8 @@ void TFrmQprEstoque::DefinirRelatorio(TRelatorio& r)
         Coluna("dtVencimento", "Vencto", 9, TAlinhamento::Esquerda, "dd/MM/yyyy"),
         Coluna("dtEntrada", "Entrada", 13, TAlinhamento::Esquerda, "dd/MM/yyyy hh:mm"),
     };
+    // The data files head the name by its own caption.
+    r.Colunas[1].TituloArquivo = QStringLiteral("Descrição");
     // Odd lines white, even lines grey; the expiry in bold, red once past,
     // on light yellow within the next 180 days.
     r.FundoLinha = [](int linha) { return linha % 2 == 0 ? QColor(Qt::white) : QColor(0xEB, 0xEB, 0xEB); };

@@ -37,6 +37,39 @@ TFieldDefs CamposRelatorio()
         campos << Campo(QString::fromLatin1(kCampos[i]), tipos[i]);
     return campos;
 }
+
+// The data files carry one record per lot movement, the receipt's own fields
+// repeated on each, under the printout's captions: a spreadsheet filters and
+// sums them as they are.
+TFieldDefs CamposArquivo()
+{
+    struct TCampoArquivo {
+        const char* Nome;
+        const char* Rotulo;
+        TFieldType Tipo;
+    };
+    const TCampoArquivo campos[] = {
+        {"CdEntrada", "Código", TFieldType::ftInteger},
+        {"nmEntradaTipo", "Tipo", TFieldType::ftString},
+        {"cdFornecedor", "Cód.Fornecedor", TFieldType::ftInteger},
+        {"nmFornecedor", "Fornecedor", TFieldType::ftString},
+        {"dtConferencia", "Dt.Conf.", TFieldType::ftDateTime},
+        {"CdProduto", "Cód.Prod", TFieldType::ftLargeint},
+        {"NmProduto", "Descrição", TFieldType::ftString},
+        {"NmLote", "Lote", TFieldType::ftString},
+        {"qtEntrada", "Entr.", TFieldType::ftInteger},
+        {"QtDevolvida", "Devol.", TFieldType::ftInteger},
+        {"QtSegregada", "Segr.", TFieldType::ftInteger},
+        {"NmUsuario", "Usuário CheckIn", TFieldType::ftString},
+    };
+    TFieldDefs defs;
+    for (const TCampoArquivo& c : campos) {
+        TFieldDef f = Campo(QString::fromLatin1(c.Nome), c.Tipo);
+        f.DisplayLabel = QString::fromUtf8(c.Rotulo);
+        defs << f;
+    }
+    return defs;
+}
 }  // namespace
 
 TFrmQrpEntradaDetalhe::TFrmQrpEntradaDetalhe(QWidget* parent) : TFrmRelBase(parent)
@@ -59,6 +92,7 @@ void TFrmQrpEntradaDetalhe::AbrirLotes(int cdEntrada)
 TDataPacket TFrmQrpEntradaDetalhe::LinhasRelatorio()
 {
     TDataPacket linhas(CamposRelatorio());
+    TDataPacket registros(CamposArquivo());
     for (int l = 0; l < CdsRelBase.RecordCount(); ++l) {
         auto e = [&](const char* campo) { return CdsRelBase.Valor(l, QLatin1String(campo)); };
         linhas.AdicionarLinha({e("CdEntrada"), e("nmEntradaTipo"), e("cdFornecedor"), e("nmFornecedor"),
@@ -69,13 +103,22 @@ TDataPacket TFrmQrpEntradaDetalhe::LinhasRelatorio()
                                QVariant(), QStringLiteral("Entr."), QStringLiteral("Devol."), QStringLiteral("Segr."),
                                QVariant(), QStringLiteral("Usuário CheckIn"), kLinhaLegendaLotes, QVariant()});
         AbrirLotes(e("CdEntrada").toInt());
+        const QVector<QVariant> entrada{e("CdEntrada"), e("nmEntradaTipo"), e("cdFornecedor"), e("nmFornecedor"),
+                                        e("dtConferencia")};
         for (int m = 0; m < QryDetLotes.RecordCount(); ++m) {
             auto v = [&](const char* campo) { return QryDetLotes.Valor(m, QLatin1String(campo)); };
             linhas.AdicionarLinha({v("CdProduto"), v("NmProduto"), v("NmLote"), QVariant(), QVariant(),
                                    v("qtEntrada"), v("QtDevolvida"), v("QtSegregada"), QVariant(), v("NmUsuario"),
                                    kLinhaLote, m});
+            registros.AdicionarLinha(entrada + QVector<QVariant>{v("CdProduto"), v("NmProduto"), v("NmLote"),
+                                                                 v("qtEntrada"), v("QtDevolvida"), v("QtSegregada"),
+                                                                 v("NmUsuario")});
         }
+        // A receipt without lot movements still has its record.
+        if (QryDetLotes.RecordCount() == 0)
+            registros.AdicionarLinha(entrada + QVector<QVariant>(7));
     }
+    CdsArquivo = std::move(registros);
     return linhas;
 }
 

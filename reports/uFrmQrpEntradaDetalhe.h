@@ -18,7 +18,8 @@ public:
     TDataPacket QryDetLotes;
 
     // The lines as printed: the receipt lines, the caption lines and the lot
-    // lines, in the report's columns.
+    // lines, in the report's columns. The data files' records (one per lot
+    // movement with its receipt's fields) go to CdsArquivo on the way.
     TDataPacket LinhasRelatorio();
 
     void Button1Click() override;

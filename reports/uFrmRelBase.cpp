@@ -163,7 +163,7 @@ QString TFrmRelBase::ArquivoSugerido(TFormatoExportacao formato) const
     if (formato == TFormatoExportacao::PDF)
         return PastaRelatorios() + NomeArquivoSeguro(windowTitle()) + QStringLiteral(".Pdf");
     const QString padrao = ArquivoPadrao(formato);
-    return padrao.isEmpty() ? NomeArquivoSeguro(windowTitle()) + ExtensaoExportacao(formato) : padrao;
+    return PastaRelatorios() + (padrao.isEmpty() ? NomeArquivoSeguro(windowTitle()) + ExtensaoExportacao(formato) : padrao);
 }
 
 void TFrmRelBase::Exportar(TFormatoExportacao formato)
@@ -186,7 +186,7 @@ void TFrmRelBase::ExportarEmail()
                              ? NomeArquivoSeguro(windowTitle()) + QStringLiteral(".Pdf")
                              : NomeArquivoSeguro(windowTitle()) + ExtensaoExportacao(formato);
     email.Corpo = kCorpoEmailRelatorio;
-    EnviarRelatorioPorEmail(FRelatorio, formato, PastaRelatorios() + nome, email,
+    EnviarRelatorioPorEmail(FRelatorio, formato, nome, email,
                             [this](const TConfiguracaoEmail& e) { EnviarEmailAguardando(e, this); });
 }
 

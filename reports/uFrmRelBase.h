@@ -61,7 +61,7 @@ public:
     // nothing happens when the dialog is cancelled.
     void Exportar(TFormatoExportacao formato);
     // Asks the server, recipient and format in the e-mail dialog, writes the
-    // attachment into the report folder and sends it.
+    // attachment to a temporary file of its own and sends it.
     void ExportarEmail();
 
     // The footer of the reports laid out for the report project: the

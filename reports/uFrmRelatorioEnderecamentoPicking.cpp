@@ -233,8 +233,10 @@ TRelatorio TfrmRelatorioEnderecamentoPicking::LayoutEnderecamento(const TProjeto
 void TfrmRelatorioEnderecamentoPicking::Imprimir()
 {
     TfrmPadrao::Imprimir();
+    // Before a search, or after one that found nothing, the operator is told
+    // why no preview opens.
     if (!cdsEnderecos->Active() || cdsEnderecos->IsEmpty())
-        return;
+        GerarErro(QStringLiteral("Não há dados para imprimir."));
     TProjetoRelatorio::Instancia().DefinirConexao(kConexao, dscEnderecamento());
     ExecutarRelatorio(QStringLiteral("Enderecamento"), 1, QString(), false);
 }
@@ -243,7 +245,7 @@ void TfrmRelatorioEnderecamentoPicking::Exportar()
 {
     TfrmPadrao::Exportar();
     if (!cdsEnderecos->Active() || cdsEnderecos->IsEmpty())
-        return;
+        GerarErro(QStringLiteral("Não há dados para exportar."));
     ExportarExcel(*cdsEnderecos);
 }
 

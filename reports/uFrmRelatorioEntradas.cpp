@@ -342,7 +342,7 @@ void TfrmRelatorioEntradas::AbrirEntrada()
         const QString codigo = cdsEntradas->Active() && !cdsEntradas->IsEmpty()
                                    ? cdsEntradas->FieldByName(QStringLiteral("cdEntrada")).toString()
                                    : QString();
-        cadastro->PegarEntrada(codigo);
+        cadastro->AbrirEntrada(codigo);
     } catch (const std::exception& e) {
         if (cadastro && !jaAberto)
             cadastro->close();

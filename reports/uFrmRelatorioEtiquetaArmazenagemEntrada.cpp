@@ -1,6 +1,7 @@
 #include "reports/uFrmRelatorioEtiquetaArmazenagemEntrada.h"
 
 #include "app/uDespacho.h"
+#include "app/uFrmAguarde.h"
 #include "app/uFrmFornecedorPesquisar.h"
 #include "app/uFrmProdutoPesquisar.h"
 #include "app/uFuncoesGrade.h"
@@ -28,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -438,7 +440,26 @@ void TfrmRelatorioEtiquetaArmazenagemEntrada::Imprimir()
 
     try {
         const QString mascara = PegarParametro(kMascaraPicking);
+        // The labels are counted first, so that the wait window tells how far
+        // the print is; a receipt that cannot be printed ends the count where
+        // the print itself will stop.
+        FEtiquetas = TContagem{true, 0, 0};
+        for (int cdEntrada : entradas) {
+            try {
+                ImprimirEntrada(cdEntrada, mascara);
+            } catch (const std::exception&) {
+                break;
+            }
+        }
+        FEtiquetas.Contando = false;
         FAviso.clear();
+        // Between two labels (each followed by the printer's pause) the
+        // program keeps answering and the operator may stop the print.
+        MostrarAguarde();
+        const auto fechar = qScopeGuard([this] { FecharAguarde(); });
+        if (TfrmAguarde* aguarde = AguardeAtual())
+            aguarde->PermitirInterromper();
+        AtualizarAguarde(QStringLiteral("Imprimindo: 0 de %1").arg(FEtiquetas.Total));
         for (int cdEntrada : entradas)
             ImprimirEntrada(cdEntrada, mascara);
     } catch (const std::exception& e) {
@@ -497,7 +518,7 @@ void TfrmRelatorioEtiquetaArmazenagemEntrada::ImprimirEntrada(int pCdEntrada, co
                 ++copias;
             }
         }
-        if (!FAtual.Pular) {
+        if (!FAtual.Pular && !FEtiquetas.Contando) {
             PrepararHistorico();
             vgHistorico->SetCodigoRegistro(FAtual.CdProduto);
             vgHistorico->SetObservacao(
@@ -506,7 +527,8 @@ void TfrmRelatorioEtiquetaArmazenagemEntrada::ImprimirEntrada(int pCdEntrada, co
         }
     }
     // Also when products were skipped: the receipt's labels went out.
-    entrada->AlterarImpressaoStatus(TImpressaoStatus::cdImpresso);
+    if (!FEtiquetas.Contando)
+        entrada->AlterarImpressaoStatus(TImpressaoStatus::cdImpresso);
     FAtual = TEtiquetaAtual();
 }
 
@@ -517,6 +539,11 @@ void TfrmRelatorioEtiquetaArmazenagemEntrada::ImprimirEtiqueta(int pQuantidade)
         FAviso = kAvisoSemEndereco;
         return;
     }
+    if (FEtiquetas.Contando) {
+        ++FEtiquetas.Total;
+        return;
+    }
+    TfrmAguarde::VerificarInterrupcao(AguardeAtual());
     TEtiquetaArmazenagem etiqueta;
     etiqueta.SetFornecedor(FAtual.Entrada->Fornecedor() ? FAtual.Entrada->Fornecedor()->Nome() : QString());
     etiqueta.SetNotaFiscal(FAtual.Entrada->NotaFiscal());
@@ -530,4 +557,5 @@ void TfrmRelatorioEtiquetaArmazenagemEntrada::ImprimirEtiqueta(int pQuantidade)
     etiqueta.SetEndereco(FAtual.NmEndereco);
     etiqueta.SetMascara(FAtual.Mascara);
     vgImpressora->Imprimir(etiqueta);
+    AtualizarAguarde(QStringLiteral("Imprimindo: %1 de %2").arg(++FEtiquetas.Enviadas).arg(FEtiquetas.Total));
 }

@@ -81,6 +81,13 @@ private:
         bool Pular = false;
     } FAtual;
     QString FAviso;
+    // The labels of a print: counted first (nothing sent, nothing recorded),
+    // then sent.
+    struct TContagem {
+        bool Contando = false;
+        int Total = 0;
+        int Enviadas = 0;
+    } FEtiquetas;
 
     QLineEdit* edtCodigoEntrada;
     QLineEdit* edtNotaFiscal;

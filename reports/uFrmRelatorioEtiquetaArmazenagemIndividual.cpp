@@ -1,6 +1,7 @@
 #include "reports/uFrmRelatorioEtiquetaArmazenagemIndividual.h"
 
 #include "app/uDespacho.h"
+#include "app/uFrmAguarde.h"
 #include "app/uMensagens.h"
 #include "core/uClientDataSet.h"
 #include "core/uErro.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -247,8 +249,18 @@ void TfrmRelatorioEtiquetaArmazenagemIndividual::Imprimir()
     etiqueta.SetEndereco(endereco->Endereco());
     etiqueta.SetMascara(PegarParametro(kMascaraPicking));
     try {
-        for (int i = 0; i < copias; ++i)
+        // Between two copies (each followed by the printer's pause) the
+        // program keeps answering and the operator may stop the print.
+        MostrarAguarde();
+        const auto fechar = qScopeGuard([this] { FecharAguarde(); });
+        if (TfrmAguarde* aguarde = AguardeAtual())
+            aguarde->PermitirInterromper();
+        AtualizarAguarde(QStringLiteral("Imprimindo: 0 de %1").arg(copias));
+        for (int i = 0; i < copias; ++i) {
+            TfrmAguarde::VerificarInterrupcao(AguardeAtual());
             vgImpressora->Imprimir(etiqueta);
+            AtualizarAguarde(QStringLiteral("Imprimindo: %1 de %2").arg(i + 1).arg(copias));
+        }
     } catch (const std::exception& e) {
         // The copies sent stay printed; without all of them no history is written.
         GerarErro(MensagemDe(e));

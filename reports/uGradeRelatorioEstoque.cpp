@@ -3,6 +3,7 @@
 #include "app/uDespacho.h"
 #include "app/uFrmPadrao.h"
 #include "app/uFrmProdutoPesquisar.h"
+#include "app/uFuncoesGrade.h"
 #include "core/uClientDataSet.h"
 #include "core/uErro.h"
 #include "domain/inventory/uTProduto.h"
@@ -154,6 +155,9 @@ void TGradeRelatorio::AplicarLarguras()
     for (const TColunaGrade& c : std::as_const(FColunas))
         if (const int coluna = FModelo->ColunaDoCampo(c.Campo); coluna >= 0)
             setColumnWidth(coluna, c.Largura);
+    // A title or a value wider than its column's width widens it: nothing
+    // shows cut.
+    AlargarColunasAgora(this);
 }
 
 QString TGradeRelatorio::CampoDaColuna(int coluna) const

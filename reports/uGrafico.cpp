@@ -46,6 +46,7 @@ struct TGrafico::TLayout {
     // Per series and category: where the mark falls, none where no value.
     QVector<QVector<std::optional<QPointF>>> Pontos;
     QVector<QVector<std::optional<QRectF>>> Barras;
+    QVector<QVector<int>> Indices;  // per series, the category of each point
     QFont Fonte;
     QFont FonteTitulo;
 
@@ -99,11 +100,39 @@ void TGrafico::DefinirPontos(int serie, const QVector<TPontoGrafico>& pontos)
 QStringList TGrafico::Categorias() const
 {
     QStringList r;
-    for (const TSerieGrafico& s : FSeries)
-        for (const TPontoGrafico& p : s.Pontos)
-            if (!r.contains(p.Rotulo))
-                r << p.Rotulo;
+    IndicesCategorias(&r);
     return r;
+}
+
+QVector<QVector<int>> TGrafico::IndicesCategorias(QStringList* categorias) const
+{
+    // Series share a category by its label; within one series a label that
+    // comes again (two users whose names read alike) is a category of its
+    // own, so that every point keeps its mark.
+    QStringList rotulos;
+    QVector<QVector<int>> indices;
+    for (const TSerieGrafico& s : FSeries) {
+        QHash<QString, int> vistas;
+        QVector<int> daSerie;
+        for (const TPontoGrafico& p : s.Pontos) {
+            const int ocorrencia = vistas[p.Rotulo]++;
+            int c = -1;
+            for (int i = 0, n = 0; i < rotulos.size(); ++i)
+                if (rotulos[i] == p.Rotulo && n++ == ocorrencia) {
+                    c = i;
+                    break;
+                }
+            if (c < 0) {
+                c = int(rotulos.size());
+                rotulos << p.Rotulo;
+            }
+            daSerie << c;
+        }
+        indices << daSerie;
+    }
+    if (categorias)
+        *categorias = rotulos;
+    return indices;
 }
 
 // ---- Appearance ---------------------------------------------------------------------
@@ -216,7 +245,8 @@ TGrafico::TLayout TGrafico::Calcular(const QRect& retangulo) const
     l.FonteTitulo.setBold(true);
     l.FonteTitulo.setPointSizeF(l.Fonte.pointSizeF() > 0 ? l.Fonte.pointSizeF() * 1.2 : 11);
     l.Escala = Escala();
-    l.Categorias = Categorias();
+    l.Indices = IndicesCategorias(&l.Categorias);
+    const QVector<QVector<int>>& indices = l.Indices;
     const QFontMetricsF fm(l.Fonte);
     const double alturaTexto = fm.height();
 
@@ -300,10 +330,11 @@ TGrafico::TLayout TGrafico::Calcular(const QRect& retangulo) const
     for (int s = 0; s < ns; ++s) {
         l.Pontos[s].resize(n);
         l.Barras[s].resize(n);
-        for (const TPontoGrafico& p : FSeries[s].Pontos) {
+        for (int i = 0; i < FSeries[s].Pontos.size(); ++i) {
+            const TPontoGrafico& p = FSeries[s].Pontos[i];
             if (!p.Valor || !std::isfinite(*p.Valor))
                 continue;
-            const int c = int(l.Categorias.indexOf(p.Rotulo));
+            const int c = indices[s][i];
             if (FTipo == tgLinha) {
                 const double x = l.Area.left() + (c + 0.5) * l.Area.width() / n;
                 l.Pontos[s][c] = QPointF(x, l.YDoValor(*p.Valor));
@@ -477,21 +508,21 @@ void TGrafico::DesenharMarcas(QPainter& p, const TLayout& l) const
         } else {
             p.setPen(Qt::NoPen);
             // A bar in its point's own colour, else in the series' one.
-            QHash<QString, QColor> propria;
-            for (const TPontoGrafico& ponto : FSeries[s].Pontos)
-                if (ponto.Cor.isValid() && !propria.contains(ponto.Rotulo))
-                    propria.insert(ponto.Rotulo, ponto.Cor);
-            for (int c = 0; c < l.Barras[s].size(); ++c)
-                if (l.Barras[s][c])
-                    p.fillRect(*l.Barras[s][c], propria.value(l.Categorias.value(c), cor));
+            for (int i = 0; i < FSeries[s].Pontos.size(); ++i) {
+                const TPontoGrafico& ponto = FSeries[s].Pontos[i];
+                const int c = l.Indices[s][i];
+                if (c < l.Barras[s].size() && l.Barras[s][c])
+                    p.fillRect(*l.Barras[s][c], ponto.Cor.isValid() ? ponto.Cor : cor);
+            }
         }
         if (!FMostrarValores)
             continue;
         p.setPen(FCorTexto);
-        for (const TPontoGrafico& ponto : FSeries[s].Pontos) {
+        for (int i = 0; i < FSeries[s].Pontos.size(); ++i) {
+            const TPontoGrafico& ponto = FSeries[s].Pontos[i];
             if (!ponto.Valor)
                 continue;
-            const int c = int(l.Categorias.indexOf(ponto.Rotulo));
+            const int c = l.Indices[s][i];
             const QString texto = FormatarValor(*ponto.Valor);
             const double w = fm.horizontalAdvance(texto) + 2;
             if (FTipo == tgLinha && c < l.Pontos[s].size() && l.Pontos[s][c]) {

@@ -63,7 +63,8 @@ public:
     // Replaces the points of a series at once.
     void DefinirPontos(int serie, const QVector<TPontoGrafico>& pontos);
     const QVector<TSerieGrafico>& Series() const { return FSeries; }
-    // Every series' labels, in the order they first appear.
+    // Every series' labels, in the order they first appear; a label repeated
+    // within a series is repeated here (one category per point).
     QStringList Categorias() const;
 
     // ---- Appearance ------------------------------------------------------------
@@ -98,6 +99,12 @@ public:
     QImage Imagem(const QSize& tamanho) const;
     // The palette series take when no colour is given.
     static QColor CorPadrao(int indice);
+
+private:
+    // Per series, the category of each of its points.
+    QVector<QVector<int>> IndicesCategorias(QStringList* categorias) const;
+
+public:
 
     QSize sizeHint() const override { return {600, 360}; }
     QSize minimumSizeHint() const override { return {200, 150}; }

@@ -9,8 +9,10 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QFontMetricsF>
+#include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <numeric>
 
 namespace {
@@ -278,7 +280,7 @@ TDataPacket TRelatorio::DadosPlanos() const
     for (const TColunaRelatorio& c : Colunas) {
         const int i = Dados.IndiceCampo(c.Campo);
         TFieldDef f = i >= 0 ? Dados.Campos()[i] : Campo(c.Campo, TFieldType::ftString);
-        f.DisplayLabel = c.Titulo;
+        f.DisplayLabel = c.RotuloArquivo();
         f.Visible = true;
         if (c.Calculo && Dados.RecordCount() > 0)
             f.DataType = TipoDoValor(c.Calculo(Dados, 0));
@@ -318,6 +320,8 @@ struct TCelula {
     bool Negrito = false;
     // Numbers, dates and captions are never broken inside.
     bool Inteira = false;
+    // The text as printed: broken into the lines that fit the cell.
+    QString Impresso;
 };
 
 // One printed line of the body (the captions, a group's header or footer, a
@@ -328,11 +332,32 @@ struct TLinha {
     bool RegraAbaixo = false;
     bool UnirComProxima = false;
     double Altura = 0;
+    // The header line of the group this line belongs to (-1: none).
+    int Cabecalho = -1;
 };
 
+// A cell made only of underscores is a line to write on: kept whole, and
+// drawn as a rule at the foot of its text as well, at least a screen pixel
+// thick at any zoom, so that the preview shows every one as the paper does.
+bool LinhaParaEscrever(const QString& texto)
+{
+    return !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c == u'_'; });
+}
+
+// A text that may break inside: not a number, a date, a line to write on,
+// nor a code (one word of at most a lot number's 25 characters: a barcode, a
+// lot, an invoice number).
 bool TextoLivre(const QVariant& v)
 {
     const int t = v.metaType().id();
+    if (t == QMetaType::QString) {
+        const QString texto = v.toString();
+        if (LinhaParaEscrever(texto))
+            return false;
+        if (!texto.isEmpty() && texto.size() <= 25
+            && std::none_of(texto.begin(), texto.end(), [](QChar c) { return c.isSpace(); }))
+            return false;
+    }
     return t == QMetaType::QString || t == QMetaType::QByteArray || !v.isValid() || v.isNull();
 }
 
@@ -360,11 +385,11 @@ QList<TLinha> LinhasDoCorpo(const TRelatorio& r)
         TLinha l;
         l.Fundo = cor;
         if (primeiro > 0)
-            l.Celulas << TCelula{rotulo, 0, primeiro, TAlinhamento::Esquerda, {}, {}, true, false};
+            l.Celulas << TCelula{rotulo, 0, primeiro, TAlinhamento::Esquerda, {}, {}, true, false, {}};
         for (int i = primeiro; i < n; ++i) {
             const TColunaRelatorio& c = colunas[i];
             const QVariant v = c.Totalizar ? somas.Valor(i) : QVariant();
-            l.Celulas << TCelula{TRelatorio::TextoValor(v, c.Formato), i, 1, c.Alinhamento, {}, {}, true, !TextoLivre(v)};
+            l.Celulas << TCelula{TRelatorio::TextoValor(v, c.Formato), i, 1, c.Alinhamento, {}, {}, true, !TextoLivre(v), {}};
         }
         return l;
     };
@@ -373,6 +398,7 @@ QList<TLinha> LinhasDoCorpo(const TRelatorio& r)
     const TDataPacket& d = r.Dados;
     const int indiceGrupo = r.Grupo ? d.IndiceCampo(r.Grupo->Campo) : -1;
     const int total = d.RecordCount();
+    int cabecalho = -1;
     for (int l = 0; l < total; ++l) {
         const bool inicioGrupo = indiceGrupo >= 0 && (l == 0 || d.Valor(l, indiceGrupo) != d.Valor(l - 1, indiceGrupo));
         if (inicioGrupo) {
@@ -392,8 +418,9 @@ QList<TLinha> LinhasDoCorpo(const TRelatorio& r)
                     v = r.Valor(c, l);
                 else if (c.TotalNoCabecalhoGrupo)
                     v = doGrupo.Valor(i);
-                g.Celulas << TCelula{TRelatorio::TextoValor(v, c.Formato), i, 1, c.Alinhamento, {}, {}, true, !TextoLivre(v)};
+                g.Celulas << TCelula{TRelatorio::TextoValor(v, c.Formato), i, 1, c.Alinhamento, {}, {}, true, !TextoLivre(v), {}};
             }
+            cabecalho = int(linhas.size());
             linhas << g;
         }
 
@@ -404,6 +431,7 @@ QList<TLinha> LinhasDoCorpo(const TRelatorio& r)
         det.Fundo = formato.Fundo.isValid() ? formato.Fundo : (r.FundoLinha ? r.FundoLinha(l) : QColor());
         det.RegraAbaixo = formato.RegraAbaixo;
         det.UnirComProxima = formato.UnirComProxima;
+        det.Cabecalho = cabecalho;
         for (int i = 0; i < n; ++i) {
             const TColunaRelatorio& c = colunas[i];
             const QVariant v = r.Valor(c, l);
@@ -413,7 +441,7 @@ QList<TLinha> LinhasDoCorpo(const TRelatorio& r)
             }
             const bool mostrar = indiceGrupo < 0 || c.Parte == TParteColuna::Detalhe;
             TCelula cel{mostrar ? TRelatorio::TextoValor(v, c.Formato) : QString(), i, 1, c.Alinhamento, {}, {},
-                        formato.Negrito, mostrar && !TextoLivre(v)};
+                        formato.Negrito, mostrar && !TextoLivre(v), {}};
             if (mostrar && c.Estilo) {
                 const TEstiloCelula e = c.Estilo(d, l);
                 cel.Fundo = e.Fundo;
@@ -426,9 +454,12 @@ QList<TLinha> LinhasDoCorpo(const TRelatorio& r)
 
         const bool fimGrupo = indiceGrupo >= 0 && (l == total - 1 || d.Valor(l, indiceGrupo) != d.Valor(l + 1, indiceGrupo));
         if (fimGrupo) {
-            if (!r.Grupo->RotuloRodape.isEmpty())
+            if (!r.Grupo->RotuloRodape.isEmpty()) {
                 linhas << linhaDeSomas(r.Grupo->RotuloRodape, somasGrupo, QColor(QLatin1String(kCorGrupo)));
+                linhas.last().Cabecalho = cabecalho;
+            }
             somasGrupo.Zerar();
+            cabecalho = -1;
         }
     }
     if (!r.RotuloTotalGeral.isEmpty() && total > 0)
@@ -437,23 +468,27 @@ QList<TLinha> LinhasDoCorpo(const TRelatorio& r)
 }
 }  // namespace
 
+// One printed page of the body: its lines and, when it continues a group
+// begun on an earlier page, that group's header repeated on top.
+struct TPaginaCorpo {
+    int Inicio = 0;
+    int Fim = 0;          // one past the last line
+    int Continua = -1;    // the group header repeated, -1: none
+};
+
 struct TLeiautePaginas {
     QFont Fonte, FonteNegrito;
     QList<TLinha> Titulos;  // grouped headings and captions, on every page
     QList<TLinha> Linhas;
+    // The group headers as repeated on a page that continues their group.
+    QHash<int, TLinha> Continuacoes;
     QVector<double> X;      // left edge of each column, then the right edge of the last
     double AlturaTitulos = 0;
     double Folga = 0;
-    bool Apertado = false;  // the columns could not get their content's width
-    QList<QPair<int, int>> Paginas;  // first line and one past the last
+    bool Apertado = false;  // not even the numbers, dates and captions fit the paper
+    QList<TPaginaCorpo> Paginas;
 
     const QFont& FonteDe(const TCelula& c) const { return c.Negrito ? FonteNegrito : Fonte; }
-    int Quebra(const TCelula& c) const
-    {
-        if (Apertado)
-            return Qt::TextWrapAnywhere;
-        return c.Inteira ? 0 : Qt::TextWordWrap;
-    }
     QRectF Area(const TCelula& c, double y, double altura) const
     {
         const int fim = std::min<int>(c.Coluna + c.Colunas, int(X.size()) - 1);
@@ -462,15 +497,98 @@ struct TLeiautePaginas {
 };
 
 namespace {
-// The widths of the columns: each at least its widest unbreakable piece (a
-// caption line, a number, a date, a word), and as much of its widest text as
-// the paper allows.
+const QString kMarcaContinuacao = QStringLiteral("(continuação)");
+
+bool PontoDeQuebra(QChar c)
+{
+    return c == u'-' || c == u'/' || c == u'+';
+}
+
+// The pieces a free text may break between: its words, and inside a word the
+// parts that end in "-", "/" or "+" (ERP names come without blanks:
+// "ACIDO-ACETILSALICILICO+CAFEINA-500MG/65MG"). Each piece keeps the blank or
+// mark that ends it.
+QStringList PecasDoTexto(const QString& linha, bool dentroDaPalavra)
+{
+    QStringList pecas;
+    QString atual;
+    for (const QChar c : linha) {
+        atual += c;
+        if (c == u' ' || (dentroDaPalavra && PontoDeQuebra(c))) {
+            pecas << atual;
+            atual.clear();
+        }
+    }
+    if (!atual.isEmpty())
+        pecas << atual;
+    return pecas;
+}
+
+QString SemBrancoFinal(const QString& s)
+{
+    int fim = int(s.size());
+    while (fim > 0 && s.at(fim - 1) == u' ')
+        --fim;
+    return s.left(fim);
+}
+
+// The text broken into lines no wider than `largura`: a free text between
+// words, else after "-", "/" or "+", else anywhere; a whole text (a number,
+// a date, a caption) only where it has no other way to fit.
+QString QuebrarTexto(const QString& texto, const QFontMetricsF& fm, double largura, bool inteira)
+{
+    QStringList saida;
+    for (const QString& paragrafo : texto.split(u'\n')) {
+        if (fm.horizontalAdvance(paragrafo) <= largura) {
+            saida << paragrafo;
+            continue;
+        }
+        const QStringList pecas = inteira ? QStringList{paragrafo} : PecasDoTexto(paragrafo, true);
+        QString linha;
+        auto cabe = [&](const QString& s) { return fm.horizontalAdvance(SemBrancoFinal(s)) <= largura; };
+        for (const QString& peca : pecas) {
+            if (cabe(linha + peca)) {
+                linha += peca;
+                continue;
+            }
+            if (!linha.isEmpty())
+                saida << SemBrancoFinal(linha);
+            linha.clear();
+            if (cabe(peca)) {
+                linha = peca;
+                continue;
+            }
+            // Wider than the cell by itself: it breaks between letters.
+            for (const QChar c : peca) {
+                if (!linha.isEmpty() && !cabe(linha + c)) {
+                    saida << SemBrancoFinal(linha);
+                    linha.clear();
+                }
+                linha += c;
+            }
+        }
+        saida << SemBrancoFinal(linha);
+    }
+    return saida.join(u'\n');
+}
+
+// The widths of the columns. Each column wants the width of its widest text;
+// it cannot go below its widest whole piece (a caption line, a number, a
+// date). When the paper is too narrow for all of that, the free texts give
+// way: first their words wrap, then they break at "-", "/" and "+", then
+// anywhere; the whole pieces of every other column keep their width. Only
+// when the whole pieces alone do not fit is every cell squeezed.
 QVector<double> LargurasDasColunas(const TRelatorio& r, const TLeiautePaginas& l, QPaintDevice* dispositivo,
                                    double disponivel, bool& apertado)
 {
     const int n = int(r.Colunas.size());
-    QVector<double> minimo(n, 0), maximo(n, 0);
+    // inteiro: the whole pieces; palavra / peca: the widest word / piece of
+    // the free texts; maximo: the widest text.
+    QVector<double> inteiro(n, 0), palavra(n, 0), peca(n, 0), maximo(n, 0);
+    QVector<bool> livre(n, false);
     const QFontMetricsF normal(l.Fonte, dispositivo), negrito(l.FonteNegrito, dispositivo);
+    // A pixel to spare, so that a text measured to fit is never wrapped by rounding.
+    const double borda = 2 * l.Folga + 1;
     QList<const TCelula*> largas;
     auto medir = [&](const TCelula& c) {
         if (c.Coluna >= n)
@@ -480,20 +598,19 @@ QVector<double> LargurasDasColunas(const TRelatorio& r, const TLeiautePaginas& l
             return;
         }
         const QFontMetricsF& fm = c.Negrito ? negrito : normal;
-        double menor = 0, maior = 0;
         for (const QString& linha : c.Texto.split(u'\n')) {
-            const double inteira = fm.horizontalAdvance(linha);
-            maior = std::max(maior, inteira);
+            const double inteira = fm.horizontalAdvance(linha) + borda;
+            maximo[c.Coluna] = std::max(maximo[c.Coluna], inteira);
             if (c.Inteira) {
-                menor = std::max(menor, inteira);
+                inteiro[c.Coluna] = std::max(inteiro[c.Coluna], inteira);
                 continue;
             }
-            for (const QString& palavra : linha.split(u' ', Qt::SkipEmptyParts))
-                menor = std::max(menor, fm.horizontalAdvance(palavra));
+            livre[c.Coluna] = true;
+            for (const QString& w : PecasDoTexto(linha, false))
+                palavra[c.Coluna] = std::max(palavra[c.Coluna], fm.horizontalAdvance(w.trimmed()) + borda);
+            for (const QString& w : PecasDoTexto(linha, true))
+                peca[c.Coluna] = std::max(peca[c.Coluna], fm.horizontalAdvance(w.trimmed()) + borda);
         }
-        // A pixel to spare, so that a text measured to fit is never wrapped by rounding.
-        minimo[c.Coluna] = std::max(minimo[c.Coluna], menor + 2 * l.Folga + 1);
-        maximo[c.Coluna] = std::max(maximo[c.Coluna], maior + 2 * l.Folga + 1);
     };
     for (const TLinha& linha : l.Titulos)
         for (const TCelula& c : linha.Celulas)
@@ -503,19 +620,28 @@ QVector<double> LargurasDasColunas(const TRelatorio& r, const TLeiautePaginas& l
             medir(c);
     // A heading over several columns widens them when they are narrower than it.
     for (const TCelula* c : std::as_const(largas)) {
+        if (!c->Inteira)
+            continue;
         const int fim = std::min(n, c->Coluna + c->Colunas);
         const double precisa = (c->Negrito ? negrito : normal).horizontalAdvance(c->Texto) + 2 * l.Folga;
         double tem = 0;
         for (int i = c->Coluna; i < fim; ++i)
-            tem += minimo[i];
+            tem += inteiro[i];
         for (int i = c->Coluna; tem < precisa && i < fim; ++i)
-            minimo[i] += (precisa - tem) / (fim - c->Coluna);
+            inteiro[i] += (precisa - tem) / (fim - c->Coluna);
     }
-    for (int i = 0; i < n; ++i)
+    // A free text column keeps room for a few letters at least.
+    const double piso = normal.horizontalAdvance(QStringLiteral("MMMM")) + borda;
+    QVector<double> minimo(n), minimoPecas(n), minimoLivre(n);
+    for (int i = 0; i < n; ++i) {
+        minimoLivre[i] = livre[i] ? std::max(inteiro[i], piso) : inteiro[i];
+        minimoPecas[i] = std::max(minimoLivre[i], peca[i]);
+        minimo[i] = std::max(minimoPecas[i], palavra[i]);
         maximo[i] = std::max(maximo[i], minimo[i]);
+    }
+    auto soma = [](const QVector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0); };
+    const double somaMax = soma(maximo);
 
-    const double somaMin = std::accumulate(minimo.begin(), minimo.end(), 0.0);
-    const double somaMax = std::accumulate(maximo.begin(), maximo.end(), 0.0);
     QVector<double> larguras(n, 0);
     apertado = false;
     if (n == 0)
@@ -530,18 +656,60 @@ QVector<double> LargurasDasColunas(const TRelatorio& r, const TLeiautePaginas& l
             const double peso = pesos > 0 ? std::max(0.0, r.Colunas[i].Largura) / pesos : 1.0 / n;
             larguras[i] = maximo[i] + (disponivel - somaMax) * peso;
         }
-    } else if (somaMin <= disponivel) {
-        // Long texts wrap: the room beyond the unbreakable pieces goes to the
-        // columns by how much more they would want.
+        return larguras;
+    }
+    // Words whole: the room beyond them goes to the columns by how much more
+    // they would want.
+    if (const double somaMin = soma(minimo); somaMin <= disponivel) {
         const double falta = somaMax - somaMin;
         for (int i = 0; i < n; ++i)
-            larguras[i] = minimo[i] + (disponivel - somaMin) * (maximo[i] - minimo[i]) / falta;
-    } else {
-        apertado = true;
-        for (int i = 0; i < n; ++i)
-            larguras[i] = minimo[i] * disponivel / somaMin;
+            larguras[i] = minimo[i] + (disponivel - somaMin) * ((maximo[i] - minimo[i]) / falta);
+        return larguras;
     }
+    // Else one limit for the widest texts: a column wider than it is cut down
+    // to it (never below its least), so that only the texts too wide for the
+    // paper break, the narrower columns keeping their whole words.
+    auto limitar = [&](const QVector<double>& alto, const QVector<double>& baixo) {
+        if (soma(baixo) > disponivel)
+            return false;
+        double menor = 0, maior = *std::max_element(alto.begin(), alto.end());
+        auto largura = [&](int i, double limite) { return std::clamp(limite, baixo[i], std::max(baixo[i], alto[i])); };
+        for (int k = 0; k < 60; ++k) {
+            const double meio = (menor + maior) / 2;
+            double total = 0;
+            for (int i = 0; i < n; ++i)
+                total += largura(i, meio);
+            (total > disponivel ? maior : menor) = meio;
+        }
+        for (int i = 0; i < n; ++i)
+            larguras[i] = largura(i, menor);
+        // What rounding leaves over goes to the last column cut down.
+        for (int i = n - 1; i >= 0; --i)
+            if (larguras[i] < alto[i]) {
+                larguras[i] += disponivel - soma(larguras);
+                break;
+            }
+        return true;
+    };
+    if (limitar(minimo, minimoPecas) || limitar(minimoPecas, minimoLivre))
+        return larguras;
+    apertado = true;
+    const double somaMin = soma(minimoLivre);
+    for (int i = 0; i < n; ++i)
+        larguras[i] = minimoLivre[i] * disponivel / somaMin;
     return larguras;
+}
+
+// Breaks every cell's text into the lines it prints on.
+void QuebrarCelulas(TLinha& linha, const TLeiautePaginas& l, QPaintDevice* dispositivo)
+{
+    for (TCelula& c : linha.Celulas) {
+        const double largura = l.Area(c, 0, 1).width() - 2 * l.Folga;
+        // Whole pieces break only when even they do not fit the paper.
+        c.Impresso = c.Inteira && !l.Apertado
+                         ? c.Texto
+                         : QuebrarTexto(c.Texto, QFontMetricsF(l.FonteDe(c), dispositivo), largura, c.Inteira);
+    }
 }
 
 double AlturaDaLinha(const TLinha& linha, const TLeiautePaginas& l, QPaintDevice* dispositivo)
@@ -550,10 +718,57 @@ double AlturaDaLinha(const TLinha& linha, const TLeiautePaginas& l, QPaintDevice
     for (const TCelula& c : linha.Celulas) {
         const QRectF area = l.Area(c, 0, 1e7).adjusted(l.Folga, 0, -l.Folga, 0);
         const QFontMetricsF fm(l.FonteDe(c), dispositivo);
-        const QString texto = c.Texto.isEmpty() ? QStringLiteral(" ") : c.Texto;
-        altura = std::max(altura, fm.boundingRect(area, int(AlinhamentoQt(c.Alinhamento)) | l.Quebra(c), texto).height());
+        const QString texto = c.Impresso.isEmpty() ? QStringLiteral(" ") : c.Impresso;
+        altura = std::max(altura, fm.boundingRect(area, int(AlinhamentoQt(c.Alinhamento)), texto).height());
     }
     return altura + 2 * l.Folga;
+}
+
+// A line taller than `limite` in pieces that each fit: its cells' printed
+// lines are shared out in order, so the rest of the row goes on the next page.
+QList<TLinha> DividirLinha(const TLinha& linha, double limite, const TLeiautePaginas& l, QPaintDevice* dispositivo)
+{
+    const double passo = std::max(QFontMetricsF(l.Fonte, dispositivo).lineSpacing(),
+                                  QFontMetricsF(l.FonteNegrito, dispositivo).lineSpacing());
+    for (int porPedaco = std::max(1, int((limite - 2 * l.Folga) / passo)); porPedaco >= 1; --porPedaco) {
+        int pedacos = 1;
+        for (const TCelula& c : linha.Celulas)
+            pedacos = std::max(pedacos, int((c.Impresso.count(u'\n') + porPedaco) / porPedaco));
+        QList<TLinha> partes;
+        bool cabem = true;
+        for (int k = 0; k < pedacos; ++k) {
+            TLinha parte = linha;
+            parte.RegraAbaixo = linha.RegraAbaixo && k == pedacos - 1;
+            parte.UnirComProxima = linha.UnirComProxima && k == pedacos - 1;
+            for (TCelula& c : parte.Celulas)
+                c.Impresso = c.Impresso.split(u'\n').mid(k * porPedaco, porPedaco).join(u'\n');
+            parte.Altura = AlturaDaLinha(parte, l, dispositivo);
+            cabem = cabem && parte.Altura <= limite;
+            partes << parte;
+        }
+        if (cabem || porPedaco == 1)
+            return partes;
+    }
+    return {linha};
+}
+
+// A group header as repeated on a page that continues the group: the first
+// free text (else the first cell) says it is continued.
+TLinha LinhaDeContinuacao(const TLinha& cabecalho, const TLeiautePaginas& l, QPaintDevice* dispositivo)
+{
+    TLinha c = cabecalho;
+    c.UnirComProxima = false;
+    if (c.Celulas.isEmpty())
+        return c;
+    auto alvo = std::find_if(c.Celulas.begin(), c.Celulas.end(),
+                             [](const TCelula& cel) { return !cel.Inteira && !cel.Texto.isEmpty(); });
+    if (alvo == c.Celulas.end())
+        alvo = c.Celulas.begin();
+    alvo->Texto = alvo->Texto.isEmpty() ? kMarcaContinuacao : alvo->Texto + u'\n' + kMarcaContinuacao;
+    alvo->Inteira = false;
+    QuebrarCelulas(c, l, dispositivo);
+    c.Altura = AlturaDaLinha(c, l, dispositivo);
+    return c;
 }
 }  // namespace
 
@@ -595,7 +810,7 @@ TPaginador::TPaginador(const TRelatorio& relatorio, QPaintDevice* dispositivo)
         for (const TTituloAgrupado& t : relatorio.TitulosAgrupados) {
             const int primeira = std::clamp(t.PrimeiraColuna, 0, std::max(0, n - 1));
             const int ultima = std::clamp(t.UltimaColuna, primeira, std::max(0, n - 1));
-            agrupados.Celulas << TCelula{t.Texto, primeira, ultima - primeira + 1, TAlinhamento::Centro, {}, {}, true, true};
+            agrupados.Celulas << TCelula{t.Texto, primeira, ultima - primeira + 1, TAlinhamento::Centro, {}, {}, true, true, {}};
         }
         agrupados.RegraAbaixo = false;
         l.Titulos << agrupados;
@@ -604,11 +819,12 @@ TPaginador::TPaginador(const TRelatorio& relatorio, QPaintDevice* dispositivo)
     titulos.Fundo = QColor(QLatin1String(kCorTitulos));
     titulos.RegraAbaixo = true;
     for (int i = 0; i < n; ++i)
-        titulos.Celulas << TCelula{relatorio.Colunas[i].Titulo, i, 1, relatorio.Colunas[i].Alinhamento, {}, {}, true, true};
+        titulos.Celulas << TCelula{relatorio.Colunas[i].Titulo, i, 1, relatorio.Colunas[i].Alinhamento, {}, {}, true, true, {}};
     l.Titulos << titulos;
     l.Linhas = LinhasDoCorpo(relatorio);
 
     const QVector<double> larguras = LargurasDasColunas(relatorio, l, dispositivo, FCorpo.width(), l.Apertado);
+    QList<TLinha> linhas = std::exchange(l.Linhas, {});
     l.X.resize(n + 1);
     l.X[0] = FCorpo.left();
     for (int i = 0; i < n; ++i)
@@ -617,16 +833,40 @@ TPaginador::TPaginador(const TRelatorio& relatorio, QPaintDevice* dispositivo)
         l.X[n] = FCorpo.right();  // no rounding gap at the right edge
 
     for (TLinha& linha : l.Titulos) {
+        QuebrarCelulas(linha, l, dispositivo);
         linha.Altura = AlturaDaLinha(linha, l, dispositivo);
         l.AlturaTitulos += linha.Altura;
     }
-    for (TLinha& linha : l.Linhas)
+    const double util = FCorpo.height() - l.AlturaTitulos;
+    // A line taller than a page goes on over the next pages, under its
+    // group's header repeated.
+    QHash<int, int> novoIndice;  // group header: its index among the pieces
+    for (int i = 0; i < linhas.size(); ++i) {
+        TLinha& linha = linhas[i];
+        QuebrarCelulas(linha, l, dispositivo);
         linha.Altura = AlturaDaLinha(linha, l, dispositivo);
+        if (linha.Cabecalho >= 0)
+            linha.Cabecalho = novoIndice.value(linha.Cabecalho, -1);
+        novoIndice.insert(i, int(l.Linhas.size()));
+        if (linha.Altura <= util) {
+            l.Linhas << linha;
+            continue;
+        }
+        double limite = util;
+        if (linha.Cabecalho >= 0) {
+            if (!l.Continuacoes.contains(linha.Cabecalho))
+                l.Continuacoes.insert(linha.Cabecalho, LinhaDeContinuacao(l.Linhas[linha.Cabecalho], l, dispositivo));
+            const double cabecalho = l.Continuacoes.value(linha.Cabecalho).Altura;
+            if (cabecalho < util / 2)
+                limite -= cabecalho;
+        }
+        l.Linhas << DividirLinha(linha, limite, l, dispositivo);
+    }
 
     // Pages break between lines; a line that stays with the next takes the
-    // whole chain to the next page when the chain does not fit.
-    const double util = FCorpo.height() - l.AlturaTitulos;
-    int inicio = 0;
+    // whole chain to the next page when the chain does not fit. A page that
+    // continues a group starts with the group's header again.
+    TPaginaCorpo pagina;
     double usado = 0;
     for (int i = 0; i < l.Linhas.size(); ++i) {
         double cadeia = 0;
@@ -638,14 +878,25 @@ TPaginador::TPaginador(const TRelatorio& relatorio, QPaintDevice* dispositivo)
         // A chain taller than a page is broken where it must.
         const double necessario = std::min(cadeia, util);
         const double propria = l.Linhas[i].Altura;
-        if (i > inicio && (usado + necessario > util || usado + propria > util)) {
-            l.Paginas << qMakePair(inicio, i);
-            inicio = i;
+        if (i > pagina.Inicio && (usado + necessario > util || usado + propria > util)) {
+            pagina.Fim = i;
+            l.Paginas << pagina;
+            pagina = TPaginaCorpo{i, i, -1};
             usado = 0;
+            if (const int h = l.Linhas[i].Cabecalho; h >= 0) {
+                if (!l.Continuacoes.contains(h))
+                    l.Continuacoes.insert(h, LinhaDeContinuacao(l.Linhas[h], l, dispositivo));
+                const double altura = l.Continuacoes.value(h).Altura;
+                if (altura + propria <= util) {
+                    pagina.Continua = h;
+                    usado = altura;
+                }
+            }
         }
         usado += propria;
     }
-    l.Paginas << qMakePair(inicio, int(l.Linhas.size()));
+    pagina.Fim = int(l.Linhas.size());
+    l.Paginas << pagina;
 }
 
 TPaginador::~TPaginador() = default;
@@ -656,6 +907,32 @@ int TPaginador::Paginas() const
 }
 
 namespace {
+
+void DesenharLinhaParaEscrever(QPainter& p, const QRectF& area, const TCelula& c, const TLeiautePaginas& l)
+{
+    const QFontMetricsF fm(l.FonteDe(c), p.device());
+    const double largura = std::min(area.width(), fm.horizontalAdvance(c.Impresso));
+    double x = area.left();
+    if (c.Alinhamento == TAlinhamento::Direita)
+        x = area.right() - largura;
+    else if (c.Alinhamento == TAlinhamento::Centro)
+        x = area.center().x() - largura / 2;
+    // Right over the underscores' own stroke.
+    const QRectF traco = fm.tightBoundingRect(QStringLiteral("_"));
+    const double y = area.top() + fm.ascent() + traco.center().y();
+    p.save();
+    QPen pen(c.Cor.isValid() ? c.Cor : QColor(Qt::black));
+    pen.setWidthF(std::max({traco.height(), fm.lineWidth(), l.Folga / 3}));
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    p.drawLine(QPointF(x, y), QPointF(x + largura, y));
+    pen.setCosmetic(true);
+    pen.setWidth(1);
+    p.setPen(pen);
+    p.drawLine(QPointF(x, y), QPointF(x + largura, y));
+    p.restore();
+}
+
 double DesenharLinha(QPainter& p, const TLinha& linha, const TLeiautePaginas& l, double y)
 {
     if (linha.Fundo.isValid())
@@ -664,12 +941,16 @@ double DesenharLinha(QPainter& p, const TLinha& linha, const TLeiautePaginas& l,
         const QRectF area = l.Area(c, y, linha.Altura);
         if (c.Fundo.isValid())
             p.fillRect(area, c.Fundo);
-        if (c.Texto.isEmpty())
+        if (c.Impresso.isEmpty())
             continue;
         p.setFont(l.FonteDe(c));
         p.setPen(c.Cor.isValid() ? c.Cor : QColor(Qt::black));
-        p.drawText(area.adjusted(l.Folga, l.Folga, -l.Folga, -l.Folga),
-                   int(AlinhamentoQt(c.Alinhamento)) | Qt::AlignTop | l.Quebra(c), c.Texto);
+        const QRectF texto = area.adjusted(l.Folga, l.Folga, -l.Folga, -l.Folga);
+        // The underscores stay in the text (a reader copies them); the rule
+        // makes them visible.
+        p.drawText(texto, int(AlinhamentoQt(c.Alinhamento)) | Qt::AlignTop, c.Impresso);
+        if (LinhaParaEscrever(c.Impresso))
+            DesenharLinhaParaEscrever(p, texto, c, l);
     }
     return linha.Altura;
 }
@@ -702,9 +983,14 @@ void TPaginador::Desenhar(QPainter& p, int pagina) const
         y += DesenharLinha(p, t, l, y);
     }
     if (pagina >= 0 && pagina < l.Paginas.size()) {
-        // Only a line taller than a whole page can reach the footer: it is cut there.
+        const TPaginaCorpo& corpo = l.Paginas[pagina];
         p.setClipRect(FCorpo.adjusted(0, 0, 0, 1));
-        for (int i = l.Paginas[pagina].first; i < l.Paginas[pagina].second; ++i) {
+        if (corpo.Continua >= 0) {
+            const TLinha& continuacao = *l.Continuacoes.constFind(corpo.Continua);
+            desenhadas.append({&continuacao, y});
+            y += DesenharLinha(p, continuacao, l, y);
+        }
+        for (int i = corpo.Inicio; i < corpo.Fim; ++i) {
             desenhadas.append({&l.Linhas[i], y});
             y += DesenharLinha(p, l.Linhas[i], l, y);
         }

@@ -40,6 +40,10 @@ struct TEstiloCelula {
 struct TColunaRelatorio {
     QString Campo;   // field of the data packet
     QString Titulo;  // caption of the column header
+    // The column's heading in the data files (CSV, spreadsheet) when the
+    // printout shows it under its neighbour's caption; empty: Titulo.
+    QString TituloArquivo;
+    QString RotuloArquivo() const { return TituloArquivo.isEmpty() ? Titulo : TituloArquivo; }
     // Printed, a column is as wide as its content asks; when the page has
     // room to spare, it goes to the columns by these shares (all 0: evenly).
     double Largura = 0;
@@ -147,10 +151,14 @@ struct TLeiautePaginas;
 // system name, the report's title wrapped to the paper's width, a line), the
 // column captions (with the grouped headings above them and a rule under
 // them) and the footer (a line, date, module, version, user, page number).
-// Each column is as wide as its content asks: numbers, dates and captions are
-// never broken, texts wrap between words. A page breaks only between lines:
-// no line is cut, and a group's header (or a line marked to stay with the
-// next) goes to the page of the line under it.
+// Each column is as wide as its content asks: numbers, dates, codes and
+// captions are never broken; a free text too wide for the paper breaks
+// between words, else after "-", "/" or "+", else anywhere, and only its own
+// cell grows taller. A page breaks between lines, and a group's header (or a
+// line marked to stay with the next) goes to the page of the line under it; a
+// page that continues a group starts with that group's header again, marked
+// "(continuação)"; a line taller than a page goes on over the next pages.
+// A cell of underscores only (a line to write on) is also drawn as a rule.
 class TPaginador {
 public:
     // Laid out for the resolution of the device the pages are painted on.

@@ -5,6 +5,7 @@
 #include "core/uErro.h"
 #include "core/uExpressaoFiltro.h"
 #include "core/uFuncoes.h"
+#include "core/uSqlDialect.h"
 #include "core/uTHistorico.h"
 #include "core/uTransacao.h"
 #include "domain/inventory/uDmEndereco.h"
@@ -16,10 +17,15 @@ namespace {
 const QString kNomeClasse = QStringLiteral("TEndereco");
 const QString kNaoEncontrado = QStringLiteral("Endereço não encontrado!");
 
-// The declared lengths of the original's parameters: longer texts are cut.
-constexpr int TamanhoNomePegar = 20;
-constexpr int TamanhoNomePesquisa = 15;
-constexpr int TamanhoSetorPesquisa = 50;
+// The address and sector name columns, that the lookups compare with.
+constexpr int LarguraNome = 255;
+
+// A name compared for equality: one that cannot fit the column finds nothing,
+// rather than the address its first characters spell.
+QString NomeExato(const QString& nome)
+{
+    return CortarCaracteres(nome, LarguraNome + 1);
+}
 
 QString JaCadastrado(const QString& nome)
 {
@@ -101,7 +107,7 @@ std::unique_ptr<TEndereco> TEndereco::PegarEndereco(int pCodigo, const QString& 
 {
     QString nome = pNome;
     nome.remove(u'\'').remove(u'"');
-    const TDataPacket p = TdmEndereco::PegarEndereco(pCodigo, nome.left(TamanhoNomePegar));
+    const TDataPacket p = TdmEndereco::PegarEndereco(pCodigo, NomeExato(nome));
     if (p.IsEmpty())
         TPadrao(kNomeClasse).GerarNaoEncontrado(kNaoEncontrado);
     return DoPacote(p);
@@ -114,7 +120,7 @@ std::unique_ptr<TEndereco> TEndereco::PegarEndereco(int pCodigo)
 
 std::unique_ptr<TEndereco> TEndereco::PegarEnderecoNome(const QString& pNome)
 {
-    const TDataPacket p = TdmEndereco::PegarEnderecoNome(pNome);
+    const TDataPacket p = TdmEndereco::PegarEnderecoNome(TSqlDialect::PadraoLike(pNome, LarguraNome));
     if (p.IsEmpty())
         TPadrao(kNomeClasse).GerarNaoEncontrado(QStringLiteral("Endereço(") + pNome + QStringLiteral(") não encontrado!"));
     return DoPacote(p);
@@ -124,7 +130,7 @@ bool TEndereco::SearchEndereco(int pCodigo, const QString& pNome)
 {
     QString nome = pNome;
     nome.remove(u'\'').remove(u'"');
-    const TDataPacket p = TdmEndereco::PegarEndereco(pCodigo, nome.left(TamanhoNomePegar));
+    const TDataPacket p = TdmEndereco::PegarEndereco(pCodigo, NomeExato(nome));
     return p.IsEmpty() || p.Valor(0, QStringLiteral("cdEndereco")).toInt() == 0;
 }
 
@@ -132,15 +138,17 @@ bool TEndereco::SearchEndereco(int pCodigo, const QString& pNome)
 
 TDataPacket TEndereco::Pesquisar(const QString& pNome)
 {
+    // A typed address means that address: its characters are not wildcards.
     const QString texto = RemoverEspacos(pNome);
-    const QString nome = texto.isEmpty() ? QStringLiteral("%") : EnderecoParaCodigo(texto);
-    return TdmEndereco::Pesquisar(0, nome.left(TamanhoNomePesquisa), QString(), 0);
+    const QString nome =
+        texto.isEmpty() ? QStringLiteral("%") : TSqlDialect::TextoLiteralLike(EnderecoParaCodigo(texto), LarguraNome);
+    return TdmEndereco::Pesquisar(0, nome, QString(), 0);
 }
 
 TDataPacket TEndereco::Pesquisar(int pCdEndereco, int pCdSetor, const QString& pNome, const QString& pSetor)
 {
-    const TDataPacket p = TdmEndereco::Pesquisar(pCdEndereco, RemoverEspacos(pNome).left(TamanhoNomePesquisa),
-                                                 pSetor.left(TamanhoSetorPesquisa), pCdSetor);
+    const TDataPacket p = TdmEndereco::Pesquisar(pCdEndereco, TSqlDialect::PadraoLike(RemoverEspacos(pNome), LarguraNome),
+                                                 TSqlDialect::PadraoLike(pSetor, LarguraNome), pCdSetor);
     TdmEndereco::GravarArquivoDepuracao(QStringLiteral("PesquisarEndereco.Txt"), p);
     return p;
 }
@@ -149,7 +157,7 @@ TDataPacket TEndereco::PesquisarSetor(int pCdEndereco, int pSetor, const QString
 {
     QString prefixo = RemoverEspacos(pEndereco);
     if (!prefixo.isEmpty())
-        prefixo = EnderecoParaCodigo(prefixo) + u'%';
+        prefixo = TSqlDialect::TextoLiteralLike(EnderecoParaCodigo(prefixo), LarguraNome) + u'%';
     return TdmEndereco::PesquisarSetor(pCdEndereco, pSetor, prefixo);
 }
 
@@ -163,7 +171,7 @@ QString TEndereco::EnderecoFormatado(const QString& pMascara) const
 QString TEndereco::FormatarEndereco(const QString& pEndereco, const QString& pMascara)
 {
     const QString mascara =
-        pMascara.isEmpty() ? TdmEndereco::GetMascara(pEndereco.left(TamanhoNomePesquisa)) : pMascara;
+        pMascara.isEmpty() ? TdmEndereco::GetMascara(NomeExato(pEndereco)) : pMascara;
     return AplicarMascaraEndereco(pEndereco, mascara);
 }
 

@@ -340,7 +340,7 @@ TDataPacket TProduto::Pesquisar(const QString& pCodigo, const QString& pNome, co
 {
     const QString codigo = RemoverEspacos(pCodigo);
     const QString nmEAN = codigo.trimmed().isEmpty() ? QStringLiteral("%") : TSqlDialect::PadraoLike(codigo, 255);
-    const QString endereco = pEndereco.trimmed().isEmpty() ? QStringLiteral("%") : SomenteNumeros(pEndereco).left(255);
+    const QString endereco = pEndereco.trimmed().isEmpty() ? QStringLiteral("%") : TSqlDialect::TextoLiteralLike(SomenteNumeros(pEndereco), 255);
     return TdmProduto::Pesquisar(CodigoDoTexto(codigo), nmEAN, TSqlDialect::ContendoLike(pNome, 255), endereco);
 }
 

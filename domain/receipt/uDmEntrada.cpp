@@ -6,6 +6,7 @@
 
 #include "core/uDmCadastroGeral.h"
 #include "core/uDmPrincipal.h"
+#include "core/uFuncoes.h"
 
 namespace {
 TConexao& Cnt()
@@ -1256,9 +1257,10 @@ QString TdmEntrada::MontarEtqControlados(const TFiltroEtqControlados& pFiltro, T
         pParametros.insert(QStringLiteral("pDtFinal"), QDateTime(pFiltro.DtFinal.addDays(1), QTime(0, 0)));
     }
     if (!pFiltro.NrFiscal.isEmpty()) {
-        // The invoice filter always held at most 15 characters.
+        // A number longer than the invoice column finds no invoice (rather
+        // than the one its first characters spell).
         filtros += QStringLiteral(" AND UPPER(e.nrNotaFiscal) = UPPER(:pNrFiscal)");
-        pParametros.insert(QStringLiteral("pNrFiscal"), pFiltro.NrFiscal.left(15));
+        pParametros.insert(QStringLiteral("pNrFiscal"), CortarCaracteres(pFiltro.NrFiscal, 21));
     }
     return QString(QryEtqControlados)
         .arg(fechadas ? QStringLiteral("tbEntradaLote") : QStringLiteral("tbEntradaConferenciaLote"), filtros);

@@ -1164,8 +1164,8 @@ void TEntrada::GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovime
             l.EnderecoDestino = m.EnderecoDestino;
             l.Quantidade = m.Quantidade;
             l.Tipo = m.Tipo;
-            l.Origem = m.Origem.left(TMovimentacao::TamanhoTexto);
-            l.Destino = m.Destino.left(TMovimentacao::TamanhoTexto);
+            l.Origem = CortarCaracteres(m.Origem, TMovimentacao::TamanhoTexto);
+            l.Destino = CortarCaracteres(m.Destino, TMovimentacao::TamanhoTexto);
             const bool entrada = m.Tipo == TMovimentacaoTipo::cdEntrada;
             // An entry comes from outside; an exit to no stock reports 0.
             int* origem = entrada ? nullptr : saldo(m.EstoqueOrigem, m.Lote);

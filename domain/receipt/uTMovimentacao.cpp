@@ -158,8 +158,8 @@ void TMovimentacao::GravarMovimentacao()
     linha.CdEnderecoOrigem = FCodigoEnderecoOrigem;
     linha.CdEnderecoDestino = FCodigoEnderecoDestino;
     linha.DataHora = TRelogio::Agora();
-    linha.Origem = FOrigem.left(TamanhoTexto);
-    linha.Destino = FDestino.left(TamanhoTexto);
+    linha.Origem = CortarCaracteres(FOrigem, TamanhoTexto);
+    linha.Destino = CortarCaracteres(FDestino, TamanhoTexto);
     linha.QtMovimentada = FQtdMovimentada;
     linha.QtFinalOrigem = QtdFinal(FEstoqueOrigem->Codigo(), FCodigoEnderecoOrigem, true, codigoAreaEspera);
     linha.QtFinalDestino = QtdFinal(FEstoqueDestino->Codigo(), FCodigoEnderecoDestino, false, codigoAreaEspera);

@@ -3,6 +3,9 @@
 #include "reports/labels/uTImpressora.h"
 
 #include <QFile>
+#include <QMap>
+
+#include <algorithm>
 
 #include <cmath>
 #include <iterator>
@@ -78,6 +81,11 @@ const TTamanhoFonte& Fonte(int fonte)
 {
     return kFontes[qBound(1, fonte, int(std::size(kFontes))) - 1];
 }
+
+// Dot rows left blank between two elements of a label, and the least height
+// of a barcode that a scanner still reads across.
+constexpr int kFolgaPontos = 2;
+constexpr int kAlturaMinimaBarras = 30;
 }  // namespace
 
 // ---- The strip ---------------------------------------------------------------
@@ -109,6 +117,36 @@ QString TEtiquetaControlados::LinhaProduto(qint64 pCdProduto, const QString& pNm
 {
     const QString texto = QString::number(pCdProduto) + u' ' + pNmProduto;
     return texto.mid((pLinha - 1) * kTamanhoLinha, kTamanhoLinha);
+}
+
+// The layout's positions are those of a smaller type than the printer's
+// resident fonts: at 300 dpi the two text lines (20 dots tall) would overlap
+// each other and the barcode. Each element of a label starts at its place or,
+// when the element above still takes that row, just under it; a barcode keeps
+// its foot where the layout has it and gives up height instead, so the lot
+// number under it does not move.
+QList<TEtiquetaControlados::TPosicao> TEtiquetaControlados::Posicoes() const
+{
+    QList<TPosicao> posicoes(FElementos.size());
+    QMap<int, QList<int>> colunas;
+    for (int i = 0; i < FElementos.size(); ++i)
+        colunas[FElementos[i].Horizontal] << i;
+    for (QList<int>& indices : colunas) {
+        std::stable_sort(indices.begin(), indices.end(),
+                         [this](int a, int b) { return FElementos[a].Vertical < FElementos[b].Vertical; });
+        int livre = 0;
+        for (const int i : std::as_const(indices)) {
+            const TElemento& e = FElementos[i];
+            TPosicao& p = posicoes[i];
+            p.Topo = qMax(Pontos(e.Vertical), livre);
+            if (e.Barras)
+                p.Altura = qMax(Pontos(e.Vertical + e.Altura), p.Topo + kAlturaMinimaBarras) - p.Topo;
+            else
+                p.Altura = Fonte(e.Fonte).Altura * e.MultV;
+            livre = p.Topo + p.Altura + kFolgaPontos;
+        }
+    }
+    return posicoes;
 }
 
 void TEtiquetaControlados::Texto(int pFonte, int pMultH, int pMultV, int pVertical, int pHorizontal,
@@ -162,11 +200,13 @@ QStringList TEtiquetaControlados::ComandosDataMax() const
 QStringList TEtiquetaControlados::ComandosZebraEPL2() const
 {
     QStringList l{QStringLiteral("N"), QStringLiteral("D%1").arg(kTemperatura)};
-    for (const TElemento& e : FElementos) {
-        const QString xy = QStringLiteral("%1,%2,0,").arg(Pontos(e.Horizontal)).arg(Pontos(e.Vertical));
+    const QList<TPosicao> posicoes = Posicoes();
+    for (int i = 0; i < FElementos.size(); ++i) {
+        const TElemento& e = FElementos[i];
+        const QString xy = QStringLiteral("%1,%2,0,").arg(Pontos(e.Horizontal)).arg(posicoes[i].Topo);
         if (e.Barras)
             l << u'B' + xy
-                     + QStringLiteral("1,%1,%2,%3,N,").arg(kBarraEstreita).arg(kBarraLarga).arg(Pontos(e.Altura))
+                     + QStringLiteral("1,%1,%2,%3,N,").arg(kBarraEstreita).arg(kBarraLarga).arg(posicoes[i].Altura)
                      + DadoEpl2(e.Valor);
         else
             l << u'A' + xy + QStringLiteral("%1,%2,%3,N,").arg(qBound(1, e.Fonte, 5)).arg(e.MultH).arg(e.MultV)
@@ -183,10 +223,12 @@ QStringList TEtiquetaControlados::ComandosZebraZPL2() const
 {
     QStringList l{QStringLiteral("~SD%1").arg(kTemperatura, 2, 10, QLatin1Char('0')), QStringLiteral("^XA"),
                   QStringLiteral("^MCY"), QStringLiteral("^LH0,0")};
-    for (const TElemento& e : FElementos) {
-        const QString fo = QStringLiteral("^FO%1,%2").arg(Pontos(e.Horizontal)).arg(Pontos(e.Vertical));
+    const QList<TPosicao> posicoes = Posicoes();
+    for (int i = 0; i < FElementos.size(); ++i) {
+        const TElemento& e = FElementos[i];
+        const QString fo = QStringLiteral("^FO%1,%2").arg(Pontos(e.Horizontal)).arg(posicoes[i].Topo);
         if (e.Barras) {
-            const int altura = Pontos(e.Altura);
+            const int altura = posicoes[i].Altura;
             l << fo + QStringLiteral("^BY%1,%2.0,%3^BCN,%3,N,N,N").arg(kBarraEstreita).arg(kBarraLarga).arg(altura)
                      + CampoZpl(e.Valor, true);
         } else {

@@ -19,7 +19,9 @@ struct TColunasControlados {
 // lot number in large type. A strip is one print job.
 //
 // Positions and sizes are given in tenths of a millimetre, as the layout was
-// always measured, and written to the printer in dots of a 300 dpi head.
+// always measured, and written to the printer in dots of a 300 dpi head; no
+// element of a label overlaps another (a text line that would reach the next
+// element pushes it down, and a barcode gives up height to keep its foot).
 // Zebra printers only: a Datamax station has no command set for these labels
 // and is refused.
 class TEtiquetaControlados : public TEtiqueta {
@@ -75,6 +77,13 @@ private:
         QString Valor;
     };
     void Texto(int pFonte, int pMultH, int pMultV, int pVertical, int pHorizontal, const QString& pValor);
+    // Where each element is printed, in dots: its top row and its height (a
+    // text's in the printer's font, a barcode's bars).
+    struct TPosicao {
+        int Topo = 0;
+        int Altura = 0;
+    };
+    QList<TPosicao> Posicoes() const;
 
     TColunas FColunas;
     QList<TElemento> FElementos;

@@ -4,9 +4,12 @@
 #include "core/uCp1252.h"
 #include "core/uIniFile.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QRegularExpression>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -27,6 +30,14 @@ QString TextoErrno(int erro)
 
 void EsperaReal(int ms)
 {
+    // In the program the pause keeps answering: windows paint, and the wait
+    // window's stop button can be pressed between two labels.
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        QEventLoop laco;
+        QTimer::singleShot(ms, &laco, &QEventLoop::quit);
+        laco.exec();
+        return;
+    }
     QThread::msleep(static_cast<unsigned long>(ms));
 }
 }  // namespace

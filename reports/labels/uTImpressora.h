@@ -15,7 +15,8 @@ class TIniFile;
 class TImpressora : public TPadrao {
 public:
     // The pause after each copy, in milliseconds (the printer needs it to take
-    // one label before the next open of the port).
+    // one label before the next open of the port). In the program's thread the
+    // pause runs the event loop, so the windows keep answering.
     using TEspera = std::function<void(int ms)>;
 
     static constexpr int kEsperaEntreCopiasMs = 500;

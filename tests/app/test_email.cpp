@@ -23,6 +23,7 @@
 #include <QTcpSocket>
 #include <QTimeZone>
 #include <ctime>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -46,6 +47,8 @@ public:
         QByteArray Rcpt = "250 2.1.5 OK";
         QByteArray Fim = "250 2.0.0 Recebida";
         bool Mudo = false;
+        // Takes the whole message, then never gives its final reply.
+        bool MudoAposMensagem = false;
     };
 
     TServidorSmtp() : TServidorSmtp(TRespostas()) {}
@@ -58,6 +61,7 @@ public:
 
     bool Conectado = false;
     bool Terminou = false;
+    bool MensagemRecebida = false;
     QList<QByteArray> Comandos;
     QByteArray Mensagem;
 
@@ -84,7 +88,9 @@ private:
             if (FDados) {
                 if (linha == ".") {
                     FDados = false;
-                    Responder(s, FRespostas.Fim);
+                    MensagemRecebida = true;
+                    if (!FRespostas.MudoAposMensagem)
+                        Responder(s, FRespostas.Fim);
                 } else {
                     Mensagem += (linha.startsWith("..") ? linha.mid(1) : linha) + "\r\n";
                 }
@@ -268,6 +274,24 @@ bool Esperar(F condicao)
     while (!condicao() && t.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return condicao();
+}
+
+// Clicks "Cancelar" on the e-mail's wait window once `naEtapa` holds, at
+// most once; `clique` starts at the click.
+void CancelarQuando(QTimer& vigia, std::function<bool()> naEtapa, QElapsedTimer& clique)
+{
+    QObject::connect(&vigia, &QTimer::timeout, [&clique, naEtapa = std::move(naEtapa)] {
+        if (clique.isValid())
+            return;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == U("FrmEnviandoEmail") && w->isVisible())
+                if (auto* b = w->findChild<QPushButton*>(U("BtnCancelar")); b && naEtapa()) {
+                    clique.start();
+                    b->click();
+                    return;
+                }
+    });
+    vigia.start(20);
 }
 
 TRelatorio RelatorioDeUmaLinha()
@@ -468,19 +492,9 @@ TEST_F(EmailTeste, CancelarInterrompeOEnvio)
     TServidorSmtp smtp(mudo);
     TConfiguracaoEmail email = EmailPara(smtp.Porta());
     email.TempoLimiteSegundos = 60;
-    bool cancelou = false;
+    QElapsedTimer cancelou;
     QTimer vigia;
-    QObject::connect(&vigia, &QTimer::timeout, [&] {
-        if (!smtp.Conectado || cancelou)
-            return;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == U("FrmEnviandoEmail") && w->isVisible())
-                if (auto* b = w->findChild<QPushButton*>(U("BtnCancelar"))) {
-                    b->click();
-                    cancelou = true;
-                }
-    });
-    vigia.start(20);
+    CancelarQuando(vigia, [&] { return smtp.Conectado; }, cancelou);
     const QString anexo = PastaRelatorios() + U("r.csv");
     QString erro;
     try {
@@ -489,7 +503,7 @@ TEST_F(EmailTeste, CancelarInterrompeOEnvio)
     } catch (const EErro& e) {
         erro = e.Mensagem();
     }
-    EXPECT_TRUE(cancelou);
+    EXPECT_TRUE(cancelou.isValid());
     EXPECT_EQ(erro, U("Não foi possível enviar o e-mail.\rEnvio do e-mail cancelado."));
     EXPECT_FALSE(QFile::exists(anexo));
 }
@@ -524,4 +538,156 @@ TEST_F(EmailTeste, CabecalhosLongosEAcentuados)
     EXPECT_EQ(Parametro(anexo->Cabecalhos.value("content-disposition"), "filename"), nomeLongo);
     EXPECT_EQ(Parametro(anexo->Cabecalhos.value("content-type"), "name"), nomeLongo);
     EXPECT_EQ(Parametro(anexo->Cabecalhos.value("content-type"), "charset"), U("UTF-8"));
+}
+
+// A server that stops answering at any step: "Cancelar" gives the window back
+// within two seconds, also while the server sits on a message it took whole.
+TEST_F(EmailTeste, CancelarVoltaEmDoisSegundosEmQualquerEtapa)
+{
+    struct Caso {
+        const char* nome;
+        bool mudo, mudoAposMensagem;
+    };
+    for (const Caso& c : {Caso{"sem saudação", true, false}, Caso{"depois da mensagem", false, true}}) {
+        SCOPED_TRACE(c.nome);
+        TServidorSmtp::TRespostas respostas;
+        respostas.Mudo = c.mudo;
+        respostas.MudoAposMensagem = c.mudoAposMensagem;
+        TServidorSmtp smtp(respostas);
+        TConfiguracaoEmail email = EmailPara(smtp.Porta());
+        email.TempoLimiteSegundos = 60;
+        QElapsedTimer desdeOClique;
+        QTimer vigia;
+        CancelarQuando(
+            vigia,
+            [&] {
+                if (!(c.mudo ? smtp.Conectado : smtp.MensagemRecebida))
+                    return false;
+                // A moment in the stall, as an operator would wait.
+                QThread::msleep(300);
+                return true;
+            },
+            desdeOClique);
+        QString erro;
+        try {
+            EnviarRelatorioPorEmail(RelatorioDeUmaLinha(), TFormatoExportacao::CSV, U("r.csv"), email,
+                                    [](const TConfiguracaoEmail& e) { EnviarEmailAguardando(e); });
+        } catch (const EErro& e) {
+            erro = e.Mensagem();
+        }
+        ASSERT_TRUE(desdeOClique.isValid());
+        EXPECT_LT(desdeOClique.elapsed(), 2000);
+        EXPECT_EQ(erro, U("Não foi possível enviar o e-mail.\rEnvio do e-mail cancelado."));
+    }
+}
+
+// Without "Cancelar", a server that sits on the message is given up when the
+// time limit is over, and the message names the time the operator waited.
+TEST_F(EmailTeste, TempoLimiteEOTempoEsperado)
+{
+    TServidorSmtp::TRespostas respostas;
+    respostas.MudoAposMensagem = true;
+    TServidorSmtp smtp(respostas);
+    TConfiguracaoEmail email = EmailPara(smtp.Porta());
+    email.TempoLimiteSegundos = 3;
+    QElapsedTimer relogio;
+    relogio.start();
+    QString erro;
+    try {
+        EnviarEmailAguardando(email);
+    } catch (const EErro& e) {
+        erro = e.Mensagem();
+    }
+    const qint64 esperou = relogio.elapsed();
+    EXPECT_TRUE(smtp.MensagemRecebida);
+    EXPECT_EQ(erro, U("Não foi possível enviar o e-mail.\rO servidor SMTP não respondeu em 3 segundos."));
+    EXPECT_GE(esperou, 2900);
+    EXPECT_LT(esperou, 4500);
+}
+
+// The attachment is a file of the mail's own: an export kept in the report
+// folder under the same name stays as it was, whether the mail goes or not,
+// and the mail's file is gone afterwards.
+TEST_F(EmailTeste, AnexoEmArquivoTemporarioProprio)
+{
+    const QString guardado = PastaRelatorios() + U("Conferência de Divergências.csv");
+    {
+        QFile f(guardado);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("exportado antes pelo operador");
+    }
+    for (const bool recusa : {true, false}) {
+        SCOPED_TRACE(recusa ? "recusada" : "enviada");
+        TServidorSmtp::TRespostas respostas;
+        if (recusa)
+            respostas.Fim = "552 5.3.4 Mensagem grande demais";
+        TServidorSmtp smtp(respostas);
+        QStringList anexos;
+        try {
+            EnviarRelatorioPorEmail(RelatorioDeUmaLinha(), TFormatoExportacao::CSV, U("Conferência de Divergências.csv"),
+                                    EmailPara(smtp.Porta()), [&](const TConfiguracaoEmail& e) {
+                                        anexos = e.Anexos;
+                                        EnviarEmailAguardando(e);
+                                    });
+            EXPECT_FALSE(recusa);
+        } catch (const EErro&) {
+            EXPECT_TRUE(recusa);
+        }
+        ASSERT_EQ(anexos.size(), 1);
+        EXPECT_FALSE(anexos[0].startsWith(PastaRelatorios()));
+        EXPECT_FALSE(QFile::exists(anexos[0]));
+        QFile f(guardado);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("exportado antes pelo operador"));
+        if (!recusa) {
+            const TMensagemLida lida = LerMensagem(smtp.Mensagem);
+            const TParte* anexo = ParteAnexo(lida);
+            ASSERT_NE(anexo, nullptr);
+            EXPECT_EQ(Parametro(anexo->Cabecalhos.value("content-disposition"), "filename"),
+                      U("Conferência de Divergências.csv"));
+            EXPECT_EQ(anexo->Conteudo, ConteudoCsv(RelatorioDeUmaLinha()));
+        }
+    }
+}
+
+// Subjects as a mail program reads them: plain ASCII folded within the line
+// limits and read back as typed; ASCII shaped like an encoded word stays
+// literal; a comma inside a quoted display name does not make two recipients.
+TEST_F(EmailTeste, AssuntoDobradoEDestinatariosComVirgulaNoNome)
+{
+    QStringList palavras;
+    for (int i = 0; i < 150; ++i)
+        palavras << QStringLiteral("entrada%1").arg(i);
+    const struct {
+        const char* nome;
+        QString assunto;
+    } casos[] = {
+        {"ASCII longo", palavras.join(u' ')},
+        {"palavra sem brancos", QString(1200, u'x')},
+        {"parece palavra codificada", U("=?UTF-8?B?SGFja2Vk?=")},
+        {"curto", U("Conferencia 5013")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TConfiguracaoEmail e = EmailPara(25);
+        e.Assunto = c.assunto;
+        const TMensagemLida m = LerMensagem(TEnvioEmail::MontarMensagem(e));
+        for (const QByteArray& l : m.LinhasCabecalho)
+            EXPECT_LE(l.size(), 78) << l.constData();
+        EXPECT_EQ(DecodificarPalavras(m.Cabecalhos.value("subject")), c.assunto);
+    }
+
+    TServidorSmtp smtp;
+    TFrmEnvioEmail dialogo;
+    dialogo.EdtServidor->setText(U("127.0.0.1"));
+    dialogo.EdtPorta->setValue(smtp.Porta());
+    dialogo.EdtRemetente->setText(U("doca@exemplo.com"));
+    dialogo.EdtDestinatario->setText(U("\"Silva, Ana\" <ana@exemplo.com>; gerente@exemplo.com"));
+    const TConfiguracaoEmail email = dialogo.Configuracao();
+    EXPECT_EQ(email.Destinatarios, (QStringList{U("\"Silva, Ana\" <ana@exemplo.com>"), U("gerente@exemplo.com")}));
+    EnviarEmailAguardando(email);
+    ASSERT_TRUE(Esperar([&] { return smtp.Terminou; }));
+    EXPECT_EQ(smtp.Comandos.count("RCPT"), 2);
+    EXPECT_EQ(LerMensagem(smtp.Mensagem).Cabecalhos.value("to"),
+              QByteArray("\"Silva, Ana\" <ana@exemplo.com>, gerente@exemplo.com"));
 }

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QPointer>
 #include <QTest>
 #include <tuple>
 
@@ -493,6 +494,11 @@ TEST_P(EntradaCadastrarTeste, SaveClosesACountedReceiptAndShowsItsMovementReport
            QStringLiteral("12"));
     ASSERT_EQ(Contado(5006, 3).toInt(), 12) << UltimaMensagem().toStdString();
 
+    // The operator has the report open, filtered on another receipt.
+    const QPointer<TFrmRelConfMovAutomatica> aberta = TFrmRelConfMovAutomatica::Obter();
+    aberta->CbCodEntrada->setText(QStringLiteral("5015"));
+    aberta->show();
+
     const QString falha = Falha([this] { F->Salvar(); });
     ASSERT_TRUE(falha.isEmpty()) << falha.toStdString();
     EXPECT_EQ(UltimaMensagem(), QStringLiteral("Registro salvo com sucesso!"));
@@ -510,6 +516,14 @@ TEST_P(EntradaCadastrarTeste, SaveClosesACountedReceiptAndShowsItsMovementReport
     EXPECT_EQ(F->window()->focusWidget(), Campo("edtCodigo"));
     EXPECT_EQ(Campo("edtCodigo")->selectedText(), QStringLiteral("5006"));
     EXPECT_EQ(relatorios, QStringList{QStringLiteral("5006")});
+    // The closing printed through a window of its own: the operator's stays
+    // open, on its own filter.
+    ASSERT_TRUE(aberta);
+    EXPECT_TRUE(aberta->isVisible());
+    EXPECT_EQ(aberta->CbCodEntrada->text(), QStringLiteral("5015"));
+    EXPECT_EQ(TFrmRelConfMovAutomatica::Instancia(), aberta.data());
+    aberta->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(TFrmRelConfMovAutomatica::Instancia(), nullptr);
 }
 

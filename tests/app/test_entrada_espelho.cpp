@@ -7,6 +7,8 @@
 #include "reports/uGradeRelatorioEstoque.h"
 #include "reports/uRelatorio.h"
 #include "tests/support/uBancoTeste.h"
+#include "core/uCp1252.h"
+#include "uLeitorArquivos.h"
 #include "uLeitorPdf.h"
 #include "uMensagensRoteiro.h"
 
@@ -214,6 +216,51 @@ TEST_P(EntradaDetalheTeste, ImprimeEntradasComSeusLotesEExporta)
 
     const QString arquivo = Exportar();
     EXPECT_TRUE(QFile::exists(arquivo));
+}
+
+// The printout mixes receipt, caption and lot lines; the data files hold one
+// record per lot movement with its receipt's fields, under one header line,
+// the quantities as numbers.
+TEST_P(EntradaDetalheTeste, ArquivosComUmRegistroPorLoteComOsCamposDaEntrada)
+{
+    Pesquisar(QString(), QStringLiteral("18/11/2026"));
+    F->Imprimir();
+    const QStringList cabecalho{"Código", "Tipo", "Cód.Fornecedor", "Fornecedor", "Dt.Conf.", "Cód.Prod",
+                                "Descrição", "Lote", "Entr.", "Devol.", "Segr.", "Usuário CheckIn"};
+    const QList<QStringList> csv = LerCsv(Cp1252::Decodificar(ConteudoCsv(FRelatorio)));
+    ASSERT_EQ(csv.size(), 1 + 2 + 4);
+    EXPECT_EQ(csv[0], cabecalho);
+    QStringList entradas;
+    int entrou = 0;
+    for (int l = 1; l < csv.size(); ++l) {
+        ASSERT_EQ(csv[l].size(), cabecalho.size());
+        entradas << csv[l][0];
+        EXPECT_FALSE(csv[l][3].isEmpty()) << "o fornecedor em cada registro";
+        bool numero = false;
+        entrou += csv[l][8].toInt(&numero);
+        EXPECT_TRUE(numero) << csv[l][8].toStdString();
+    }
+    EXPECT_EQ(entradas, (QStringList{"5014", "5014", "5015", "5015", "5015", "5015"}));
+
+    const QString arquivo = QDir(Pasta()).filePath(QStringLiteral("detalhe.xls"));
+    ExportarRelatorio(FRelatorio, TFormatoExportacao::Planilha, arquivo);
+    const QList<QList<TCelulaPlanilha>> planilha = LerPlanilhaTipada(arquivo);
+    ASSERT_EQ(planilha.size(), csv.size());
+    QStringList titulos;
+    for (const TCelulaPlanilha& c : planilha[0])
+        titulos << c.Texto;
+    EXPECT_EQ(titulos, cabecalho);
+    int somado = 0;
+    for (int l = 1; l < planilha.size(); ++l) {
+        ASSERT_EQ(planilha[l].size(), cabecalho.size());
+        EXPECT_EQ(planilha[l][0].Tipo, QStringLiteral("Number"));
+        EXPECT_EQ(planilha[l][0].Texto, csv[l][0]);
+        EXPECT_EQ(planilha[l][4].Tipo, QStringLiteral("DateTime"));
+        for (int c : {5, 8, 9, 10})
+            EXPECT_EQ(planilha[l][c].Tipo, QStringLiteral("Number")) << cabecalho[c].toStdString();
+        somado += planilha[l][8].Texto.toInt();
+    }
+    EXPECT_EQ(somado, entrou);
 }
 
 TEST_P(EntradaDetalheTeste, ImpressoComLegendaDosLotesSublinhadaELotesAlternados)

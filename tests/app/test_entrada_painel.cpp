@@ -150,3 +150,26 @@ TEST(GraficoCores, BarsTakeTheirPointsColour)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(img.pixelColor(geo.Barras[s][i].center().toPoint()).rgb(), esperadas[i].rgb()) << i;
 }
+
+// Two users whose names are cut to the same label keep a bar each, each of
+// its own length and colour.
+TEST(GraficoCores, RowsWithTheSameLabelAreBarsOfTheirOwn)
+{
+    TGrafico g;
+    g.DefinirTipo(TGrafico::tgBarrasHorizontais);
+    const int s = g.AdicionarSerie(QStringLiteral("SKU Conferidos"), QColor(0, 0, 128));
+    const QString rotulo = QStringLiteral("Maria Aparecida");
+    g.AdicionarPonto(s, rotulo, 30, QColor(200, 30, 40));
+    g.AdicionarPonto(s, rotulo, 10, QColor(20, 160, 60));
+    g.AdicionarPonto(s, QStringLiteral("Bruno"), 20);
+    EXPECT_EQ(g.Categorias(), (QStringList{rotulo, rotulo, QStringLiteral("Bruno")}));
+    const QSize tamanho(500, 260);
+    const TGeometriaGrafico geo = g.Geometria(tamanho);
+    const QImage img = g.Imagem(tamanho);
+    ASSERT_EQ(geo.Barras[s].size(), 3);
+    EXPECT_NEAR(geo.Barras[s][0].width(), 3 * geo.Barras[s][1].width(), 1.0);
+    EXPECT_GT(geo.Barras[s][1].top(), geo.Barras[s][0].bottom());
+    const QColor esperadas[] = {QColor(200, 30, 40), QColor(20, 160, 60), QColor(0, 0, 128)};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(img.pixelColor(geo.Barras[s][i].center().toPoint()).rgb(), esperadas[i].rgb()) << i;
+}

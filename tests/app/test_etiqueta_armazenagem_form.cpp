@@ -1,4 +1,6 @@
 #include "app/uContextoAplicacao.h"
+#include "app/uFrmAguarde.h"
+#include "app/uFrmPadrao.h"
 #include "core/platform/uRelogio.h"
 #include "core/uClientDataSet.h"
 #include "core/uErro.h"
@@ -9,6 +11,7 @@
 #include "tests/support/uBancoTeste.h"
 #include "uMensagensRoteiro.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -17,7 +20,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <memory>
 #include <QTableView>
+#include <QTimer>
 
 namespace {
 template <typename T>
@@ -64,6 +69,8 @@ protected:
             QFile f(FPorta);
             f.open(QIODevice::ReadOnly);
             FEnviadas << f.readAll();
+            if (FAposEnvio)
+                FAposEnvio();
         });
         TContextoAplicacao& ctx = TContextoAplicacao::Instancia();
         ctx.Usuario = FUsuario.get();
@@ -154,6 +161,33 @@ protected:
     QString FPorta;
     std::unique_ptr<TImpressora> FImpressora;
     QList<QByteArray> FEnviadas;
+    std::function<void()> FAposEnvio;
+    // What the wait window says while each label is sent; the operator
+    // presses "Parar" once that many labels went out (0: never).
+    void Acompanhar(int pararApos)
+    {
+        auto progresso = std::make_shared<QStringList>();
+        FProgresso = progresso;
+        FAposEnvio = [this, progresso, pararApos] {
+            TfrmAguarde* a = TfrmPadrao::AguardeAtual();
+            ASSERT_NE(a, nullptr);
+            for (const QLabel* l : a->findChildren<QLabel*>())
+                if (l->text().startsWith(QStringLiteral("Imprimindo: ")))
+                    *progresso << l->text();
+            if (FEnviadas.size() == pararApos)
+                a->findChild<QPushButton*>(QStringLiteral("btnParar"))->click();
+        };
+    }
+    std::shared_ptr<QStringList> FProgresso;
+    QString Erro(const std::function<void()>& acao)
+    {
+        try {
+            acao();
+        } catch (const std::exception& e) {
+            return MensagemDe(e);
+        }
+        return QString();
+    }
     std::unique_ptr<TfrmRelatorioEtiquetaArmazenagemIndividual> FIndividual;
     std::unique_ptr<TfrmRelatorioEtiquetaArmazenagemEntrada> FEntrada;
 };
@@ -307,6 +341,63 @@ TEST_P(EtiquetaArmazenagemFormTeste, EntradaCaixasCheiasEStatusImpresso)
     EXPECT_EQ(d.AsInteger(QStringLiteral("cdImpressaoStatus")), 2);
     EXPECT_EQ(d.AsInteger(QStringLiteral("Ativo")), 0);
     EXPECT_FALSE(d.Filtered());
+}
+
+// The wait window counts the labels, the program keeps answering, and the
+// operator stops between two labels: what went out stays recorded (the
+// first product's copies), the product cut short gets no history and the
+// receipt keeps its print status.
+TEST_P(EtiquetaArmazenagemFormTeste, EntradaMostraProgressoEParaEntreEtiquetas)
+{
+    AbrirEntrada();
+    PesquisarTodasAsDatas();
+    Marcar({5014});
+    Acompanhar(3);
+    EXPECT_EQ(Erro([this] { FEntrada->Imprimir(); }), kEntrada + QStringLiteral("Impressão interrompida pelo operador."));
+    EXPECT_EQ(*FProgresso, (QStringList{"Imprimindo: 0 de 6", "Imprimindo: 1 de 6", "Imprimindo: 2 de 6"}));
+    const TEtiquetaLida papel{QStringLiteral("361103"), 12}, fralda{QStringLiteral("361110"), 4};
+    EXPECT_EQ(Etiquetas(), (QList<TEtiquetaLida>{papel, papel, fralda}));
+    EXPECT_EQ(Historico(1003), QStringList{QStringLiteral("Impressão de 2 cópias. Entrada n. 5014")});
+    EXPECT_TRUE(Historico(1008).isEmpty());
+    EXPECT_EQ(StatusImpressao(5014), 1);
+    EXPECT_EQ(TfrmPadrao::AguardeAtual(), nullptr);
+    EXPECT_TRUE(FEntrada->isEnabled());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<TfrmAguarde*>(w) && w->isVisible()) << "the wait window went away";
+}
+
+// A thousand copies typed by mistake can be stopped: no history for a print
+// cut short.
+TEST_P(EtiquetaArmazenagemFormTeste, IndividualMilCopiasParadasPeloOperador)
+{
+    AbrirIndividual();
+    Produto(QStringLiteral("1001"));
+    CampoIndividual("edtQtdEtiquetas")->setText(QStringLiteral("1000"));
+    Acompanhar(2);
+    EXPECT_EQ(Erro([this] { FIndividual->Imprimir(); }),
+              kIndividual + QStringLiteral("Impressão interrompida pelo operador."));
+    EXPECT_EQ(*FProgresso, (QStringList{"Imprimindo: 0 de 1000", "Imprimindo: 1 de 1000"}));
+    EXPECT_EQ(FEnviadas.size(), 2);
+    EXPECT_TRUE(Historico(1001).isEmpty());
+    EXPECT_EQ(TfrmPadrao::AguardeAtual(), nullptr);
+}
+
+// The printer's real pause between copies runs the event loop: the program
+// keeps answering (and painting) while the labels go out.
+TEST_P(EtiquetaArmazenagemFormTeste, IndividualPausaEntreCopiasAtendeOPrograma)
+{
+    AbrirIndividual();
+    Produto(QStringLiteral("1001"));
+    CampoIndividual("edtQtdEtiquetas")->setText(QStringLiteral("2"));
+    FImpressora->DefinirEspera(nullptr);
+    int atendimentos = 0;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&atendimentos] { ++atendimentos; });
+    vigia.start(50);
+    FIndividual->Imprimir();
+    vigia.stop();
+    EXPECT_GE(atendimentos, 10) << "two pauses of half a second";
+    EXPECT_EQ(Historico(1001), QStringList{QStringLiteral("Impressão de 2 cópias individuais")});
 }
 
 // Remainders and a product without picking address: its labels are skipped,

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QTimer>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QRadioButton>
 #include <QTableView>
 
@@ -193,6 +195,37 @@ TEST_P(EtiquetaControladosFormTeste, FalhaNaImpressoraNaoMarcaOQueNaoSaiu)
     EXPECT_EQ(TfrmPadrao::AguardeAtual(), nullptr);
     F->SelecionarTodos();
     EXPECT_EQ(Coluna("Impr"), (QList<int>{0, 0, 0}));
+}
+
+// The operator stops the print from the wait window (its "Parar" button, its
+// Esc) between two strips: nothing more goes out, and only lots whose labels
+// all went out are marked; the program is given back.
+TEST_P(EtiquetaControladosFormTeste, PararEntreFaixasMarcaSomenteOQueSaiu)
+{
+    enum TModo { Parar, Esc };
+    for (TModo modo : {Parar, Esc}) {
+        SCOPED_TRACE(int(modo));
+        Abrir();
+        PesquisarEntrada(5003);
+        FFaixas.clear();
+        FAposEnvio = [modo] {
+            TfrmAguarde* a = TfrmPadrao::AguardeAtual();
+            ASSERT_NE(a, nullptr);
+            if (modo == Esc)
+                QTest::keyClick(a, Qt::Key_Escape);
+            else
+                a->findChild<QPushButton*>(QStringLiteral("btnParar"))->click();
+            EXPECT_TRUE(a->isVisible()) << "the operation closes its own wait window";
+        };
+        const QString erro = Erro([this] { F->Imprimir(); });
+        EXPECT_EQ(erro, kForm + "Impressão interrompida pelo operador.");
+        EXPECT_EQ(FFaixas.size(), 1);
+        EXPECT_EQ(PrintEan(7), 0);
+        EXPECT_EQ(PrintEan(9), 0);
+        EXPECT_EQ(TfrmPadrao::AguardeAtual(), nullptr);
+        EXPECT_TRUE(F->isEnabled());
+        F.reset();
+    }
 }
 
 // Ticking and unticking every row while the grid is filtered on the tick

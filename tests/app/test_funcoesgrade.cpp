@@ -119,6 +119,38 @@ TEST(FuncoesGrade, ExportarCompletaONomeEPerguntaAntesDeSubstituir)
     }
 }
 
+// Dots inside the typed name are part of the name: only a name that already
+// ends in ".xls" (any case) keeps it as it is.
+TEST(FuncoesGrade, ExtensaoSoNaoEAcrescentadaQuandoONomeJaTermina)
+{
+    RoteiroMensagens msg;
+    TClientDataSet ds;
+    ds.CarregarPacote(Produtos());
+    QTemporaryDir dir;
+    struct Caso {
+        const char* digitado;
+        const char* gravado;
+    };
+    for (const Caso& c : {Caso{"conferencia.12.12", "conferencia.12.12.xls"}, Caso{"v1.5", "v1.5.xls"},
+                          Caso{"pronto.xls", "pronto.xls"}, Caso{"MAIUSCULO.XLS", "MAIUSCULO.XLS"},
+                          Caso{"quase.xlsx", "quase.xlsx.xls"}}) {
+        SCOPED_TRACE(c.digitado);
+        msg->Arquivos << dir.filePath(QString::fromUtf8(c.digitado));
+        ExportarExcel(ds);
+        EXPECT_TRUE(QFile::exists(dir.filePath(QString::fromUtf8(c.gravado))));
+        if (QString::fromUtf8(c.digitado) != QString::fromUtf8(c.gravado)) {
+            EXPECT_FALSE(QFile::exists(dir.filePath(QString::fromUtf8(c.digitado))));
+        }
+    }
+    // Another extension of the format's filter counts as well.
+    msg->Arquivos << dir.filePath(QStringLiteral("pagina.htm")) << dir.filePath(QStringLiteral("pagina.12.12"));
+    for (const char* esperado : {"pagina.htm", "pagina.12.12.html"})
+        EXPECT_EQ(TMensagens::Instancia().ArquivoParaGravar(QStringLiteral("Exportar"), QString(),
+                                                            QStringLiteral("Página HTML (*.html *.htm)"),
+                                                            QStringLiteral("html")),
+                  dir.filePath(QString::fromUtf8(esperado)));
+}
+
 TEST(FuncoesGrade, DataInvalidaLevaOFocoAoCampo)
 {
     QLineEdit outro, edt;

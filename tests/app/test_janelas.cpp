@@ -12,12 +12,16 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QTemporaryDir>
+#include <cmath>
 #include <QImage>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QSysInfo>
@@ -26,6 +30,7 @@
 #include <QToolButton>
 #include <QTranslator>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 // A module window with a field, recording the toolbar steps it received.
@@ -142,6 +147,77 @@ TEST_P(JanelasTeste, WaitWindowGivesTheToolbarBackToTheWindowThatSearched)
     EXPECT_TRUE(segunda->Chamadas.isEmpty());
 }
 
+TEST_P(JanelasTeste, ClosingAWindowGoesBackToTheOneUsedBefore)
+{
+    TfrmPrincipal& p = Entrar();
+    QList<TFormCampo*> janelas;
+    for (const char* t : {"Conferência", "Segunda", "Terceira", "Quarta"}) {
+        janelas << TfrmPadrao::Criar<TFormCampo>(QString::fromUtf8(t));
+        p.MostrarNoMdi(janelas.back());
+    }
+    auto sub = [](QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); };
+    // The operator uses the third, then the second, then the fourth window.
+    for (int i : {2, 1, 3}) {
+        p.AreaMdi()->setActiveSubWindow(sub(janelas[i]));
+        QCoreApplication::processEvents();
+    }
+    // Esc-close the fourth: the second comes back, then the third, then the first.
+    for (int esperado : {1, 2, 0}) {
+        QWidget* ativa = p.FormAtivo();
+        ASSERT_NE(ativa, nullptr);
+        sub(ativa)->close();
+        LiberarFechadas();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(p.FormAtivo(), janelas[esperado]) << esperado;
+    }
+    // Every frame shares one icon, built once.
+    auto* a = TfrmPadrao::Criar<TFormCampo>(QStringLiteral("A"));
+    auto* b = TfrmPadrao::Criar<TFormCampo>(QStringLiteral("B"));
+    EXPECT_EQ(p.MostrarNoMdi(a)->windowIcon().cacheKey(), p.MostrarNoMdi(b)->windowIcon().cacheKey());
+}
+
+// A report window outside the frame prints under the user logged in: it
+// closes when the user changes and when the program ends, which it would
+// otherwise outlive.
+TEST_P(JanelasTeste, ReportWindowsCloseWithTheUserAndTheProgram)
+{
+    TfrmPrincipal& p = Entrar();
+    QPointer<QWidget> relatorio = p.AbrirMenu(QStringLiteral("mnuRelMovAutomatica"));
+    ASSERT_TRUE(relatorio);
+    ASSERT_TRUE(relatorio->isVisible());
+    p.AlterarUsuario();
+    LiberarFechadas();
+    EXPECT_FALSE(relatorio);
+    ASSERT_NE(p.Usuario(), nullptr);
+
+    relatorio = p.AbrirMenu(QStringLiteral("mnuRelMovAutomatica"));
+    ASSERT_TRUE(relatorio);
+    FMensagens->Respostas << true;  // "Deseja SAIR do Duvo WMS?"
+    EXPECT_TRUE(p.close());
+    LiberarFechadas();
+    EXPECT_FALSE(relatorio);
+}
+
+// While a print or an e-mail runs behind the wait window, a close from the
+// window manager is refused without a question; once it ends, the frame closes.
+TEST_P(JanelasTeste, FrameStaysOpenWhileAnOperationRuns)
+{
+    TfrmPrincipal& p = Entrar();
+    auto* f = TfrmPadrao::Criar<TFormCampo>(QStringLiteral("Impressão"));
+    p.MostrarNoMdi(f);
+    FMensagens->Caixas.clear();
+    f->MostrarAguarde();
+    p.windowHandle()->close();  // as the window manager's close button
+    EXPECT_TRUE(p.isVisible());
+    EXPECT_FALSE(p.close());
+    EXPECT_TRUE(FMensagens->Caixas.isEmpty());
+    ASSERT_NE(p.Usuario(), nullptr);
+    f->FecharAguarde();
+    FMensagens->Respostas << true;
+    EXPECT_TRUE(p.close());
+    EXPECT_EQ(FMensagens->Textos(), QStringList{QStringLiteral("Deseja SAIR do Duvo WMS?")});
+}
+
 TEST_P(JanelasTeste, StatusBarShowsServerSlashDatabase)
 {
     TfrmPrincipal& p = Entrar();
@@ -193,6 +269,56 @@ TEST(Aparencia, DisabledFieldsAndCaptionsLookDisabled)
         return tinta;
     };
     EXPECT_LT(texto(true).lightness() + 40, texto(false).lightness());
+}
+
+namespace {
+// WCAG contrast ratio of two colours (1 to 21).
+double Contraste(const QColor& a, const QColor& b)
+{
+    auto luminancia = [](const QColor& c) {
+        auto canal = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+    };
+    const double la = luminancia(a), lb = luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+}  // namespace
+
+TEST(Aparencia, DisabledTextsStayReadableOnTheirBackgrounds)
+{
+    TInicializacao::AplicarEstilo(*qApp);
+    const QPalette p = QApplication::palette();
+    const auto D = QPalette::Disabled;
+    struct Caso {
+        QPalette::ColorRole Texto, Fundo;
+    };
+    for (const Caso& c : {Caso{QPalette::Text, QPalette::Base}, Caso{QPalette::WindowText, QPalette::Window},
+                          Caso{QPalette::ButtonText, QPalette::Button}, Caso{QPalette::ButtonText, QPalette::Window},
+                          Caso{QPalette::Text, QPalette::Window}}) {
+        SCOPED_TRACE(std::to_string(int(c.Texto)) + "/" + std::to_string(int(c.Fundo)));
+        EXPECT_GE(Contraste(p.color(D, c.Texto), p.color(D, c.Fundo)), 4.5);
+        EXPECT_GE(Contraste(p.color(QPalette::Active, c.Texto), p.color(QPalette::Active, c.Fundo)), 4.5);
+    }
+}
+
+TEST(Aparencia, FileDialogShowsPortugueseTypesAndDates)
+{
+    TInicializacao::ConfigurarAplicacao(*qApp);
+    EXPECT_EQ(QLocale().name(), QStringLiteral("pt_BR"));
+    QTemporaryDir pasta;
+    ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("sub")));
+    // The model the dialog lists the folder with.
+    QFileSystemModel modelo;
+    const QModelIndex raiz = modelo.setRootPath(pasta.path());
+    QModelIndex sub;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        sub = modelo.index(pasta.path() + QStringLiteral("/sub"));
+        return sub.isValid() && !modelo.data(sub.siblingAtColumn(2)).toString().isEmpty();
+    }));
+    Q_UNUSED(raiz);
+    EXPECT_EQ(modelo.data(sub.siblingAtColumn(2)).toString(), QStringLiteral("Pasta"));
+    const QString data = modelo.data(sub.siblingAtColumn(3)).toString();
+    EXPECT_TRUE(data.startsWith(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))) << data.toStdString();
 }
 
 TEST(Aparencia, BoxCaptionsAreExactlyTheirTexts)

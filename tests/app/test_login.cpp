@@ -66,6 +66,8 @@ protected:
     void SetUp() override
     {
         BancoTeste::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         F.reset(TfrmPadrao::Criar<TfrmLogin>());
         edtCodigo = Filho<QLineEdit>(F.get(), "edtCodigo");
         edtSenha = Filho<QLineEdit>(F.get(), "edtSenha");

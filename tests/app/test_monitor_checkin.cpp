@@ -14,7 +14,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QXmlStreamReader>
+
+#include "uLeitorArquivos.h"
 
 // The demo's closed receipts of 16/11 to 20/11/2026, as the monitor measures
 // them (arrival, first and last count start):
@@ -238,61 +239,6 @@ TEST_P(MonitorCheckInTeste, ImpressoComFundoPorEntradaETitulosDasQuantidadesEMed
         EXPECT_NEAR(fundo.blue(), esperado.blue(), 4) << "linha " << l;
     }
 }
-
-namespace {
-// The records of a CSV file as a spreadsheet program splits them: ";" between
-// fields, quoted fields may hold line breaks and doubled quotes.
-QList<QStringList> LerCsv(const QString& texto)
-{
-    QList<QStringList> registros{{}};
-    QString campo;
-    bool aspas = false;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar c = texto[i];
-        if (aspas) {
-            if (c == u'"' && i + 1 < texto.size() && texto[i + 1] == u'"')
-                campo += texto[++i];
-            else if (c == u'"')
-                aspas = false;
-            else
-                campo += c;
-        } else if (c == u'"') {
-            aspas = true;
-        } else if (c == u';') {
-            registros.last() << campo;
-            campo.clear();
-        } else if (c == u'\r' && i + 1 < texto.size() && texto[i + 1] == u'\n') {
-            registros.last() << campo;
-            campo.clear();
-            registros.append(QStringList());
-            ++i;
-        } else {
-            campo += c;
-        }
-    }
-    if (registros.last().isEmpty() && campo.isEmpty())
-        registros.removeLast();
-    return registros;
-}
-
-// Rows of the spreadsheet as the spreadsheet program reads them.
-QList<QStringList> LerPlanilha(const QString& arquivo)
-{
-    QFile f(arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QXmlStreamReader xml(&f);
-    QList<QStringList> linhas;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == u"Row")
-            linhas.append(QStringList());
-        else if (xml.isStartElement() && xml.name() == u"Data")
-            linhas.last() << xml.readElementText();
-    }
-    return xml.hasError() ? QList<QStringList>{} : linhas;
-}
-}  // namespace
 
 // The printout takes two lines per receipt; the files other programs read
 // take one header line and one record per receipt.

@@ -37,6 +37,8 @@ protected:
     void SetUp() override
     {
         BancoTeste::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         F = std::make_unique<TfrmUsuarioPesquisar>();
         F->show();
         F->activateWindow();

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
@@ -443,13 +444,47 @@ TEST_P(ProdutoCadastrarTeste, AFailedRelatedFormIsFreedOnlyWhenTheClickOpenedIt)
     Filho<QPushButton>(F.get(), "btnEANs")->click();
     Filho<QPushButton>(F.get(), "btnLotes")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(FMsg->Textos(), QStringList(2, QStringLiteral("[TfrmProdutoCadastrar] Produto não encontrado!")));
+    // The barcode form, being typed in, refuses the other product as it
+    // refuses to close; the lot form fails to load it.
+    EXPECT_EQ(FMsg->Textos(), (QStringList{QStringLiteral("[TfrmProdutoCadastrar] ") + ean->MotivoEmEdicao(),
+                                           QStringLiteral("[TfrmProdutoCadastrar] Produto não encontrado!")}));
     ASSERT_TRUE(vivo) << "the barcode form open before stays";
     EXPECT_TRUE(ean->EmEdicao());
     EXPECT_EQ(edtEAN->text(), QStringLiteral("7891234567895"));
+    EXPECT_EQ(ean->Atalhos(), (QList<TAtalhos>{aSalvar, aCancelar}));
+    EXPECT_EQ(ean->Produto()->Codigo(), 1001);
     EXPECT_EQ(abertos(), QStringList{QStringLiteral("TfrmProdutoCadastrarEAN")}) << "the lot form it opened is gone";
     ean->setAttribute(Qt::WA_DeleteOnClose, false);
     delete ean;
+}
+
+// In the frame: Ctrl+N in the barcode window, a barcode typed, then the
+// product window's "EANs": the barcode window comes forward still editing
+// (its toolbar can save it) and the product window says why.
+TEST_P(ProdutoCadastrarTeste, TheBarcodeButtonRefusesAFormBeingTyped)
+{
+    FPrincipal = std::make_unique<TfrmPrincipal>();
+    FPrincipal->DialogoLogin = [](int) { return TUsuario::PegarUsuario(3); };
+    FPrincipal->show();
+    QCoreApplication::processEvents();
+    auto* produto = qobject_cast<TfrmProdutoCadastrar*>(FPrincipal->AbrirMenu(QStringLiteral("mnuProduto")));
+    ASSERT_NE(produto, nullptr);
+    produto->PegarProduto(QStringLiteral("1001"));
+    Filho<QPushButton>(produto, "btnEANs")->click();
+    auto* ean = qobject_cast<TfrmProdutoCadastrarEAN*>(FPrincipal->JanelaDoMenu(QStringLiteral("mnuProdutoEAN")));
+    ASSERT_NE(ean, nullptr) << FMsg->Textos().join(u'|').toStdString();
+    QTest::keyClick(FPrincipal.get(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(ean->EmEdicao());
+    Filho<QLineEdit>(ean, "edtEAN")->setText(QStringLiteral("7891234567895"));
+
+    FMsg->Caixas.clear();
+    FPrincipal->AreaMdi()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(produto->parentWidget()));
+    Filho<QPushButton>(produto, "btnEANs")->click();
+    EXPECT_EQ(FMsg->Textos(), QStringList{QStringLiteral("[TfrmProdutoCadastrar] ") + ean->MotivoEmEdicao()});
+    EXPECT_EQ(FPrincipal->FormAtivo(), ean);
+    EXPECT_TRUE(FPrincipal->BtnSalvar->isEnabled());
+    EXPECT_FALSE(FPrincipal->BtnNovo->isEnabled());
+    EXPECT_EQ(Filho<QLineEdit>(ean, "edtEAN")->text(), QStringLiteral("7891234567895"));
 }
 
 // From the menu, each of the three product forms tests its own function code.

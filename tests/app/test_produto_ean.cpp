@@ -123,7 +123,8 @@ TEST_P(ProdutoEANTeste, ListsTheBarcodesOfTheProductFoundByCodeOrBarcode)
     EXPECT_EQ(Campo("edtCodigo")->text(), QStringLiteral("1001"));
     EXPECT_EQ(Campo("edtProduto")->text(), QStringLiteral("Sabonete Neutro 90g"));
     EXPECT_EQ(Linhas(), (QStringList{"7891000000011 1 X", "17891000000011 12"}));
-    EXPECT_EQ(Grade->columnWidth(0), 110);
+    // Its own width, widened where a 14-digit box barcode needs more.
+    EXPECT_GE(Grade->columnWidth(0), 110);
     EXPECT_EQ(Grade->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Principal"));
     EXPECT_EQ(F->Atalhos(), (QList<TAtalhos>{aNovo, aPesquisar}));
     EXPECT_TRUE(FMsg->Caixas.isEmpty());

@@ -425,7 +425,7 @@ TEST(Email, ServidorAusenteRecusaOEnvio)
     }
 }
 
-TEST(Email, JanelaExportaEEnviaOPdfDaPastaRelatorio)
+TEST(Email, JanelaExportaEEnviaOPdf)
 {
     PastaTeste pasta;
     RoteiroMensagens roteiro;
@@ -462,12 +462,10 @@ TEST(Email, JanelaExportaEEnviaOPdfDaPastaRelatorio)
     janela.ExportarEmail();
     smtp.Aguardar();
     ASSERT_EQ(smtp.Para.size(), 2u);
-    const QString anexo = PastaRelatorios() + QStringLiteral("Conferência de Divergências.Pdf");
-    EXPECT_TRUE(anexo.startsWith(pasta.Caminho()));
-    QFile pdf(anexo);
-    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    // The attachment was the mail's own file: nothing is left in the report folder.
+    EXPECT_TRUE(QDir(PastaRelatorios()).entryList(QDir::Files).isEmpty());
     const QByteArray mensagem = QByteArray::fromStdString(smtp.Mensagem);
-    EXPECT_EQ(ParteDecodificada(mensagem, "Content-Disposition: attachment"), pdf.readAll());
+    EXPECT_TRUE(ParteDecodificada(mensagem, "Content-Disposition: attachment").startsWith("%PDF"));
     EXPECT_EQ(ParteDecodificada(mensagem, "text/plain"), QByteArray("Email enviado pelo Duvo WMS"));
 }
 

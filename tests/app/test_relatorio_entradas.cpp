@@ -12,6 +12,7 @@
 #include "tests/support/uBancoTeste.h"
 #include "uMensagensRoteiro.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +49,17 @@ protected:
         FJanela.reset();
         TRelogio::Reiniciar();
         BancoTeste::TearDown();
+    }
+
+    // The main window with that user logged in.
+    static std::unique_ptr<TfrmPrincipal> Entrar(int usuario)
+    {
+        auto principal = std::make_unique<TfrmPrincipal>();
+        principal->DialogoLogin = [usuario](int) { return TUsuario::PegarUsuario(usuario); };
+        principal->DialogoAlterarSenha = [] { return true; };
+        principal->show();
+        QCoreApplication::processEvents();
+        return principal;
     }
 
     RoteiroMensagens FMensagens;
@@ -142,11 +154,8 @@ TEST_P(RelatorioEntradasTeste, FornecedorInvalidoEEntradaSemCadastroDeEntrada)
 TEST_P(RelatorioEntradasTeste, DuploCliqueAbreOCadastroDaEntradaDaLinha)
 {
     Cnt().Executar(QStringLiteral("UPDATE tbParametro SET vlParametro = '0' WHERE nmParametro = 'EntForcarRegChegadaCarga'"));
-    TfrmPrincipal principal;
-    principal.DialogoLogin = [](int) { return TUsuario::PegarUsuario(2); };
-    principal.DialogoAlterarSenha = [] { return true; };
-    principal.show();
-    QCoreApplication::processEvents();
+    const std::unique_ptr<TfrmPrincipal> frame = Entrar(2);
+    TfrmPrincipal& principal = *frame;
     auto* lista = qobject_cast<TfrmRelatorioEntradas*>(principal.AbrirMenu(QStringLiteral("mnuRelEntradas")));
     ASSERT_NE(lista, nullptr);
     lista->edtCodigoFornecedor->setText(QStringLiteral("5"));
@@ -163,11 +172,8 @@ TEST_P(RelatorioEntradasTeste, DuploCliqueAbreOCadastroDaEntradaDaLinha)
 TEST_P(RelatorioEntradasTeste, DuploCliqueNumaLinhaAbreAEntradaDessaLinha)
 {
     Cnt().Executar(QStringLiteral("UPDATE tbParametro SET vlParametro = '0' WHERE nmParametro = 'EntForcarRegChegadaCarga'"));
-    TfrmPrincipal principal;
-    principal.DialogoLogin = [](int) { return TUsuario::PegarUsuario(2); };
-    principal.DialogoAlterarSenha = [] { return true; };
-    principal.show();
-    QCoreApplication::processEvents();
+    const std::unique_ptr<TfrmPrincipal> frame = Entrar(2);
+    TfrmPrincipal& principal = *frame;
     auto* lista = qobject_cast<TfrmRelatorioEntradas*>(principal.AbrirMenu(QStringLiteral("mnuRelEntradas")));
     ASSERT_NE(lista, nullptr);
     lista->Pesquisar();
@@ -180,14 +186,33 @@ TEST_P(RelatorioEntradasTeste, DuploCliqueNumaLinhaAbreAEntradaDessaLinha)
     EXPECT_EQ(cadastro->Entrada()->Codigo(), 5010);
 }
 
+// A receipt with controlled products opened from the list shows at once the
+// SNGPC label and the toolbar's SNGPC save button, as after typing its code.
+TEST_P(RelatorioEntradasTeste, DuploCliqueNumaNotaSNGPCMostraAIndicacaoEOBotao)
+{
+    Cnt().Executar(QStringLiteral("UPDATE tbParametro SET vlParametro = '0' WHERE nmParametro = 'EntForcarRegChegadaCarga'"));
+    const std::unique_ptr<TfrmPrincipal> frame = Entrar(3);
+    TfrmPrincipal& principal = *frame;
+    auto* lista = qobject_cast<TfrmRelatorioEntradas*>(principal.AbrirMenu(QStringLiteral("mnuRelEntradas")));
+    ASSERT_NE(lista, nullptr);
+    lista->edtDataEntrada->clear();
+    lista->edtCodigoEntrada->setText(QStringLiteral("5011"));
+    lista->Pesquisar();
+    ASSERT_EQ(CodigosDaGrade(lista->dbgEntradas), QStringList{"5011"});
+    lista->AbrirEntrada();
+    auto* cadastro = qobject_cast<TfrmEntradaCadastrar*>(principal.JanelaDoMenu(QStringLiteral("mnuEntradaCadastrar")));
+    ASSERT_NE(cadastro, nullptr);
+    ASSERT_NE(cadastro->Entrada(), nullptr) << FMensagens->Textos().join(u'|').toStdString();
+    EXPECT_EQ(cadastro->findChild<QLabel*>(QStringLiteral("LblProdSNGPC"))->text(),
+              QStringLiteral("Nota com Produtos SNGPC "));
+    EXPECT_TRUE(principal.BtnAuthSNGPC->isVisible());
+}
+
 TEST_P(RelatorioEntradasTeste, SemAFuncaoDoCadastroNadaFicaAberto)
 {
     Cnt().Executar(QStringLiteral("DELETE FROM tbUsuarioPerfilFuncao WHERE cdPerfil = 2 AND cdFuncao = 4"));
-    TfrmPrincipal principal;
-    principal.DialogoLogin = [](int) { return TUsuario::PegarUsuario(2); };
-    principal.DialogoAlterarSenha = [] { return true; };
-    principal.show();
-    QCoreApplication::processEvents();
+    const std::unique_ptr<TfrmPrincipal> frame = Entrar(2);
+    TfrmPrincipal& principal = *frame;
     auto* lista = qobject_cast<TfrmRelatorioEntradas*>(principal.AbrirMenu(QStringLiteral("mnuRelEntradas")));
     ASSERT_NE(lista, nullptr);
     lista->edtCodigoFornecedor->setText(QStringLiteral("5"));

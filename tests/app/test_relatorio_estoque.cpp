@@ -457,6 +457,23 @@ TEST_P(RelatorioEstoqueTeste, OcupacaoEnderecoBloqueadoOrdenacaoEImpressao)
     EXPECT_TRUE(QFile::exists(arquivo));
 }
 
+TEST_P(RelatorioEstoqueTeste, OcupacaoSemPesquisaDizQueNaoHaDadosParaImprimirOuExportar)
+{
+    auto* f = Abrir<TfrmRelatorioEnderecamentoPicking>();
+    auto erro = [](const std::function<void()>& passo) {
+        try {
+            passo();
+        } catch (const std::exception& e) {
+            return MensagemDe(e);
+        }
+        return QString();
+    };
+    const QString prefixo = QStringLiteral("[TfrmRelatorioEnderecamentoPicking] ");
+    EXPECT_EQ(erro([f] { f->Imprimir(); }), prefixo + QStringLiteral("Não há dados para imprimir."));
+    EXPECT_EQ(erro([f] { f->Exportar(); }), prefixo + QStringLiteral("Não há dados para exportar."));
+    EXPECT_EQ(FImpressao.Vezes, 0);
+}
+
 TEST_P(RelatorioEstoqueTeste, OcupacaoImpressaComModuloEUsuarioDoProjetoDeRelatorios)
 {
     const std::unique_ptr<TUsuario> usuario = TUsuario::PegarUsuario(1);

@@ -4,9 +4,16 @@
 #include "reports/uFrmQprEstoque.h"
 #include "reports/uFrmRelatorioPlanilhaCega.h"
 #include "reports/uRelatorio.h"
+#include "core/uCp1252.h"
+#include "uLeitorArquivos.h"
 #include "uLeitorPdf.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QMap>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -58,6 +65,31 @@ QList<int> PaginasDe(const QList<TPaginaPdf>& paginas, const QString& texto)
     return achadas;
 }
 
+// The products of a blind tally sheet, without rows.
+TDataPacket ProdutosDaPlanilha()
+{
+    return TDataPacket({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+                        Campo(QStringLiteral("nmProduto"), TFieldType::ftString),
+                        Campo(QStringLiteral("nmFabricante"), TFieldType::ftString),
+                        Campo(QStringLiteral("Embalagem"), TFieldType::ftInteger),
+                        Campo(QStringLiteral("Volume"), TFieldType::ftInteger),
+                        Campo(QStringLiteral("nmEAN"), TFieldType::ftString),
+                        Campo(QStringLiteral("nmEndereco"), TFieldType::ftString)});
+}
+
+// The stock printout's rows, none yet.
+TDataPacket EstoqueVazio()
+{
+    return TDataPacket({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+                        Campo(QStringLiteral("nmProduto"), TFieldType::ftString),
+                        Campo(QStringLiteral("nmLote"), TFieldType::ftString),
+                        Campo(QStringLiteral("qtLote"), TFieldType::ftInteger),
+                        Campo(QStringLiteral("qtReservada"), TFieldType::ftInteger),
+                        Campo(QStringLiteral("dtFabricacao"), TFieldType::ftDate),
+                        Campo(QStringLiteral("dtVencimento"), TFieldType::ftDate),
+                        Campo(QStringLiteral("dtEntrada"), TFieldType::ftDateTime)});
+}
+
 constexpr double kMargemPt = 10 / 25.4 * 72;
 }  // namespace
 
@@ -88,11 +120,18 @@ TEST(PaginasImpressas, NenhumaLinhaNemCabecalhoDeGrupoPartidoEntrePaginas)
                 << "Item" << i;
         }
         if (agrupado)
-            // A group's header row stands on the page of its first row.
+            // A group's header row stands on the page of its first row, and
+            // again on every page that goes on with the group.
             for (int g = 0; g < 60; ++g) {
                 const QList<int> cabecalho = PaginasDe(paginas, QStringLiteral("Grupo%1").arg(g));
-                ASSERT_EQ(cabecalho.size(), 1) << "Grupo" << g;
-                EXPECT_EQ(PaginasDe(paginas, QStringLiteral("Item%1").arg(g * 4)), cabecalho) << "Grupo" << g;
+                ASSERT_GE(cabecalho.size(), 1) << "Grupo" << g;
+                EXPECT_EQ(PaginasDe(paginas, QStringLiteral("Item%1").arg(g * 4)), cabecalho.mid(0, 1)) << "Grupo" << g;
+                QList<int> comItens;
+                for (int i = g * 4; i < g * 4 + 4; ++i)
+                    for (int p : PaginasDe(paginas, QStringLiteral("Item%1").arg(i)))
+                        if (!comItens.contains(p))
+                            comItens << p;
+                EXPECT_EQ(cabecalho, comItens) << "Grupo" << g;
             }
     }
 }
@@ -136,14 +175,7 @@ TEST(PaginasImpressas, ColunasDoEstoqueNoTamanhoDoConteudo)
     TQprEstoqueTeste f;
     TRelatorio r;
     f.DefinirRelatorio(r);
-    TDataPacket dados({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
-                       Campo(QStringLiteral("nmProduto"), TFieldType::ftString),
-                       Campo(QStringLiteral("nmLote"), TFieldType::ftString),
-                       Campo(QStringLiteral("qtLote"), TFieldType::ftInteger),
-                       Campo(QStringLiteral("qtReservada"), TFieldType::ftInteger),
-                       Campo(QStringLiteral("dtFabricacao"), TFieldType::ftDate),
-                       Campo(QStringLiteral("dtVencimento"), TFieldType::ftDate),
-                       Campo(QStringLiteral("dtEntrada"), TFieldType::ftDateTime)});
+    TDataPacket dados = EstoqueVazio();
     for (int i = 0; i < 30; ++i)
         dados.AdicionarLinha({7891000000000LL + i,
                               QStringLiteral("MEDICAMENTO GENERICO DE NOME BEM COMPRIDO %1 COMPRIMIDOS REVESTIDOS").arg(i),
@@ -180,13 +212,7 @@ TEST(PaginasImpressas, LinhasParaEscreverCabemNasSuasColunas)
     c.CdEntrada = 5001;
     c.NrNotaFiscal = QStringLiteral("000123456");
     c.NmFornecedor = QStringLiteral("Distribuidora de Produtos Farmacêuticos do Brasil Ltda - Comercial");
-    TDataPacket produtos({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
-                          Campo(QStringLiteral("nmProduto"), TFieldType::ftString),
-                          Campo(QStringLiteral("nmFabricante"), TFieldType::ftString),
-                          Campo(QStringLiteral("Embalagem"), TFieldType::ftInteger),
-                          Campo(QStringLiteral("Volume"), TFieldType::ftInteger),
-                          Campo(QStringLiteral("nmEAN"), TFieldType::ftString),
-                          Campo(QStringLiteral("nmEndereco"), TFieldType::ftString)});
+    TDataPacket produtos = ProdutosDaPlanilha();
     TDataPacket lotes({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint)});
     for (int i = 0; i < 12; ++i) {
         produtos.AdicionarLinha({1000 + i, QStringLiteral("PRODUTO DE NOME LONGO NUMERO %1 FRASCO 100 ML").arg(i),
@@ -229,4 +255,251 @@ TEST(PaginasImpressas, LinhasParaEscreverCabemNasSuasColunas)
     ASSERT_EQ(fim.size(), 1);
     EXPECT_LE(fim[0].Caixa.right(), paginas[0].Tamanho.width() - kMargemPt + 0.5);
     EXPECT_EQ(linhas, 4 + 4 * 2 + 4 * 3);
+}
+
+// The stock printout shows the name under the code's caption; its data files
+// head every column, the name included, the same way.
+TEST(PaginasImpressas, ArquivosDoEstoqueComOsMesmosTitulos)
+{
+    TQprEstoqueTeste f;
+    TRelatorio r;
+    f.DefinirRelatorio(r);
+    r.Dados = EstoqueVazio();
+    r.Dados.AdicionarLinha({7891000000001LL, QStringLiteral("SABÃO"), QStringLiteral("L1"), 10, 2, QDate(2026, 1, 1),
+                            QDate(2027, 1, 1), QDateTime(QDate(2026, 5, 2), QTime(14, 35))});
+    const QList<QStringList> csv = LerCsv(Cp1252::Decodificar(ConteudoCsv(r)));
+    ASSERT_EQ(csv.size(), 2);
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("estoque.xls"));
+    ExportarRelatorio(r, TFormatoExportacao::Planilha, arquivo);
+    const QList<QStringList> planilha = LerPlanilha(arquivo);
+    ASSERT_EQ(planilha.size(), 2);
+    EXPECT_EQ(planilha[0], csv[0]);
+    EXPECT_EQ(csv[0].value(1), QStringLiteral("Descrição"));
+    for (const QString& titulo : csv[0])
+        EXPECT_FALSE(titulo.isEmpty());
+}
+
+namespace {
+// A name as the ERP sends it: no blanks, within the field's 100 characters.
+const QString kNomeErp =
+    QStringLiteral("ACIDO-ACETILSALICILICO+CAFEINA+PARACETAMOL-500MG/65MG/250MG-COMPRIMIDO-REVESTIDO-CX/20");
+
+TDataPacket EstoqueComNomeErp(int linhas)
+{
+    TDataPacket dados = EstoqueVazio();
+    for (int i = 0; i < linhas; ++i)
+        dados.AdicionarLinha({7891234510000LL + i, kNomeErp, QStringLiteral("LT2026-%1").arg(i, 4, 10, QLatin1Char('0')),
+                              1234567, 89012, QDate(2026, 1, 1), QDate(2027, 5, 2),
+                              QDateTime(QDate(2026, 5, 2), QTime(14, 35))});
+    return dados;
+}
+}  // namespace
+
+// One blank-less name breaks inside its own cell only; codes, lots, numbers,
+// dates and captions stay whole on every row of every page.
+TEST(PaginasImpressas, NomeSemBrancosQuebraSoNaSuaCelula)
+{
+    TRelogio::DefinirFonte([] { return QDateTime(QDate(2026, 12, 12), QTime(10, 0)); });
+    TQprEstoqueTeste f;
+    TRelatorio r;
+    f.DefinirRelatorio(r);
+    r.Dados = EstoqueComNomeErp(60);
+    const QList<TPaginaPdf> paginas = LerPdf(ConteudoPdf(r));
+    TRelogio::Reiniciar();
+    ASSERT_GE(paginas.size(), 2);
+    int codigos = 0;
+    for (int p = 0; p < paginas.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const TPaginaPdf& pg = paginas[p];
+        for (const char* titulo : {"Produto", "Lote", "Estoq", "Reserva", "Fabric.", "Vencto", "Entrada"})
+            ASSERT_EQ(pg.Achar(QString::fromUtf8(titulo)).size(), 1) << titulo;
+        const double fimCodigo = pg.Achar(QStringLiteral("Lote"))[0].Caixa.left();
+        const double corpo = pg.Achar(QStringLiteral("Lote"))[0].Caixa.bottom();
+        const double rodape = pg.Tamanho.height() - kMargemPt - 9 / 25.4 * 72;
+        QList<TPalavraPdf> nome;
+        QList<double> linhasDeCodigo;
+        double direitaCodigo = 0;
+        for (const TPalavraPdf& w : pg.Palavras)
+            if (w.Texto.startsWith(QStringLiteral("789123451"))) {
+                EXPECT_EQ(w.Texto.size(), 13) << w.Texto.toStdString();
+                linhasDeCodigo << w.Caixa.top();
+                direitaCodigo = std::max(direitaCodigo, w.Caixa.right());
+            }
+        for (const TPalavraPdf& w : pg.Palavras)
+            if (w.Caixa.top() > corpo && w.Caixa.bottom() < rodape && w.Caixa.left() > direitaCodigo
+                && w.Caixa.right() <= fimCodigo)
+                nome << w;
+        codigos += int(linhasDeCodigo.size());
+        // Each row's lot, quantities and dates whole, on the row of its code.
+        for (const double topo : std::as_const(linhasDeCodigo)) {
+            int naLinha = 0;
+            for (const TPalavraPdf& w : pg.Palavras)
+                if (std::abs(w.Caixa.top() - topo) < 1
+                    && (w.Texto.startsWith(QStringLiteral("LT2026-")) || w.Texto == QStringLiteral("1234567")
+                        || w.Texto == QStringLiteral("89012") || w.Texto == QStringLiteral("01/01/2026")
+                        || w.Texto == QStringLiteral("02/05/2027") || w.Texto == QStringLiteral("02/05/2026")))
+                    ++naLinha;
+            EXPECT_EQ(naLinha, 6);
+        }
+        // The names read back whole, left of the lot column.
+        std::stable_sort(nome.begin(), nome.end(), [](const TPalavraPdf& a, const TPalavraPdf& b) {
+            return std::make_pair(std::round(a.Caixa.top()), a.Caixa.left())
+                   < std::make_pair(std::round(b.Caixa.top()), b.Caixa.left());
+        });
+        QString lido;
+        for (const TPalavraPdf& w : std::as_const(nome))
+            lido += w.Texto;
+        EXPECT_EQ(lido.toStdString(), kNomeErp.repeated(linhasDeCodigo.size()).toStdString());
+    }
+    EXPECT_EQ(codigos, 60);
+}
+
+namespace {
+// A blind tally sheet with one product of `lotes` invoice lots between two
+// products of one lot each.
+TRelatorio PlanilhaComProdutoDeMuitosLotes(int muitos)
+{
+    TCabecalhoPlanilhaCega c;
+    c.CdEntrada = 5001;
+    c.NrNotaFiscal = QStringLiteral("000123456");
+    c.NmFornecedor = QStringLiteral("Distribuidora");
+    TDataPacket produtos = ProdutosDaPlanilha();
+    TDataPacket lotes({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint)});
+    const QList<std::pair<qint64, QString>> itens{{1001, QStringLiteral("AAA PRIMEIRO PRODUTO")},
+                                                  {1002, QStringLiteral("BBB PRODUTO DE MUITOS LOTES")},
+                                                  {1003, QStringLiteral("CCC ULTIMO PRODUTO")}};
+    for (const auto& [codigo, nome] : itens) {
+        produtos.AdicionarLinha({codigo, nome, QStringLiteral("LABORATORIO"), 12, 1, QStringLiteral("7891000001234"),
+                                 QStringLiteral("A010101")});
+        for (int k = 0; k < (codigo == 1002 ? muitos : 1); ++k)
+            lotes.AdicionarLinha({codigo});
+    }
+    return TfrmRelatorioPlanilhaCega::PlanilhaCega(
+        c, produtos, lotes,
+        TDataPacket({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+                     Campo(QStringLiteral("nmEAN"), TFieldType::ftString)}),
+        QStringLiteral("#.##.##.##"));
+}
+}  // namespace
+
+// A page that goes on with a product's write-in lines starts with the
+// product's header again, marked as continued.
+TEST(PaginasImpressas, PaginaQueContinuaUmProdutoRepeteOCabecalho)
+{
+    const QList<TPaginaPdf> paginas = LerPdf(ConteudoPdf(PlanilhaComProdutoDeMuitosLotes(90)));
+    ASSERT_GE(paginas.size(), 3);
+    int linhas = 0, continuadas = 0;
+    for (int p = 0; p < paginas.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const TPaginaPdf& pg = paginas[p];
+        double primeiraLinha = 1e9;
+        TPalavraPdf primeiroCodigo{QString(), QRectF(0, 1e9, 1, 1)};
+        for (const TPalavraPdf& w : pg.Palavras) {
+            if (w.Texto.startsWith(u'_')) {
+                primeiraLinha = std::min(primeiraLinha, w.Caixa.top());
+                ++linhas;
+            }
+            if (QStringList{"1001", "1002", "1003"}.contains(w.Texto) && w.Caixa.top() < primeiroCodigo.Caixa.top())
+                primeiroCodigo = w;
+        }
+        // No write-in line without its product's code above it on the page.
+        EXPECT_LT(primeiroCodigo.Caixa.top(), primeiraLinha);
+        // The header of a product begun on the page before says it continues.
+        const bool continua = p > 0 && !paginas[p - 1].Achar(primeiroCodigo.Texto).isEmpty();
+        EXPECT_EQ(pg.Achar(QStringLiteral("(continuação)")).size(), continua ? 1 : 0);
+        continuadas += continua;
+    }
+    EXPECT_EQ(linhas, 3 * (90 + 2));
+    EXPECT_EQ(continuadas, paginas.size() - 1);
+}
+
+// A row taller than a page goes on over the next pages: none of its text is
+// lost at the footer.
+TEST(PaginasImpressas, LinhaMaisAltaQueAPaginaContinuaNaSeguinte)
+{
+    TRelatorio r = RelatorioDeAlturasVariadas(3, false);
+    QStringList palavras;
+    for (int i = 0; i < 150; ++i)
+        palavras << QStringLiteral("obs%1").arg(i);
+    // One remark a line, as typed into a note.
+    r.Dados.Linha(1)[r.Dados.IndiceCampo(QStringLiteral("descricao"))] = palavras.join(u'\n');
+    const QList<TPaginaPdf> paginas = LerPdf(ConteudoPdf(r));
+    ASSERT_GE(paginas.size(), 2);
+    QList<int> ondeEsta;
+    for (const QString& palavra : std::as_const(palavras)) {
+        const QList<int> achada = PaginasDe(paginas, palavra);
+        ASSERT_EQ(achada.size(), 1) << palavra.toStdString();
+        ondeEsta << achada[0];
+    }
+    EXPECT_GT(ondeEsta.last(), ondeEsta.first());
+    EXPECT_TRUE(std::is_sorted(ondeEsta.begin(), ondeEsta.end()));
+    for (const TPaginaPdf& p : paginas) {
+        const double rodape = p.Tamanho.height() - kMargemPt - 9 / 25.4 * 72;
+        for (const TPalavraPdf& w : p.Palavras) {
+            if (w.Texto.startsWith(QStringLiteral("obs"))) {
+                EXPECT_LT(w.Caixa.bottom(), rodape) << w.Texto.toStdString();
+            }
+        }
+    }
+    // The rows around it keep their place.
+    EXPECT_EQ(PaginasDe(paginas, QStringLiteral("Item0")), QList<int>{0});
+    EXPECT_EQ(PaginasDe(paginas, QStringLiteral("Item2")), QList<int>{ondeEsta.last()});
+}
+
+namespace {
+// Solid dark horizontal runs (a stroke drawn as a line, not a glyph's faint
+// antialiased foot) of `minimo` to `maximo` pixels on the picture, one per
+// row of pixels and start (a line two pixels thick counts once).
+QList<QRect> TracosHorizontais(const QImage& img, int minimo, int maximo)
+{
+    QList<QRect> tracos;
+    for (int y = 0; y < img.height(); ++y) {
+        int inicio = -1;
+        for (int x = 0; x <= img.width(); ++x) {
+            const bool escuro = x < img.width() && qGray(img.pixel(x, y)) < 30;
+            if (escuro && inicio < 0)
+                inicio = x;
+            if (!escuro && inicio >= 0) {
+                const int comprimento = x - inicio;
+                const bool mesmo = std::any_of(tracos.begin(), tracos.end(), [&](const QRect& t) {
+                    return std::abs(t.left() - inicio) <= 2 && y - t.bottom() <= 1;
+                });
+                if (comprimento >= minimo && comprimento <= maximo && !mesmo)
+                    tracos << QRect(inicio, y, comprimento, 1);
+                inicio = -1;
+            }
+        }
+    }
+    return tracos;
+}
+}  // namespace
+
+// The on-screen preview at 100 % shows every write-in line of the sheet, as
+// the paper does.
+TEST(PaginasImpressas, PreviaMostraTodasAsLinhasParaEscrever)
+{
+    const TRelatorio r = PlanilhaComProdutoDeMuitosLotes(5);
+    QPrinter impressora(QPrinter::HighResolution);
+    impressora.setFullPage(true);
+    impressora.setPageLayout(QPageLayout(QPageSize(r.Papel), r.Orientacao, QMarginsF()));
+    QPrintPreviewWidget previa(&impressora);
+    QObject::connect(&previa, &QPrintPreviewWidget::paintRequested, [&r](QPrinter* p) { ImprimirRelatorio(r, p); });
+    previa.setZoomMode(QPrintPreviewWidget::CustomZoom);
+    previa.setZoomFactor(1.0);
+    previa.resize(1400, 1100);
+    previa.show();
+    previa.updatePreview();
+    QCoreApplication::processEvents();
+    const QImage tela = previa.grab().toImage();
+    // Twenty underscores at 9 points: about 90 points, 120 screen pixels.
+    const QList<QRect> tracos = TracosHorizontais(tela, 60, 200);
+    QMap<int, int> porLinha;
+    for (const QRect& t : tracos)
+        ++porLinha[t.top() / 4];
+    int linhasCompletas = 0;
+    for (const int n : std::as_const(porLinha))
+        linhasCompletas += n >= 3;
+    // One write-in row per invoice lot: 1 + 5 + 1, each with lot, expiry and quantity.
+    EXPECT_EQ(linhasCompletas, 7) << porLinha.size();
 }

@@ -294,11 +294,20 @@ TEST(FuncoesDuracao, SegundosETextoNosDoisSentidos)
         {86400, "1d 00:00:00h"},
         // beyond 32 bits: a wait measured over many thousand days
         {45000LL * 86400 + 59, "45000d 00:00:59h"},
+        // the ends of the range, where a duration read from text stops
+        {std::numeric_limits<qint64>::max(), "106751991167300d 15:30:07h"},
     };
     for (const auto& [segundos, texto] : casos) {
         EXPECT_EQ(SegundosParaTexto(segundos), U(texto));
         EXPECT_EQ(TextoParaSegundos(U(texto)), segundos) << texto;
     }
+}
+
+TEST(FuncoesDuracao, OMenorValorLidoAindaViraTexto)
+{
+    const qint64 menor = TextoParaSegundos(QStringLiteral("-213503982334602d 00:00:00h"));
+    ASSERT_EQ(menor, std::numeric_limits<qint64>::min());
+    EXPECT_EQ(SegundosParaTexto(menor), QStringLiteral("-106751991167300d 15:30:08h"));
 }
 
 TEST(FuncoesDuracao, TextoParaSegundosLeOsTextosDoIntervalo)

@@ -236,9 +236,13 @@ TEST_P(EntradaTeste, PesquisarPorNotaFiscalComZerosEAspas)
     InserirEntrada(6002, "004711");
     InserirEntrada(6003, "47'11");
     InserirEntrada(6004, "94711", false);  // no product: never listed
+    InserirEntrada(6005, "12345678901234567890");  // the column's full width
 
     EXPECT_EQ(Codigos(Pesquisar({.nf = "4711"})), (QList<int>{6001, 6002}));
     EXPECT_EQ(Codigos(Pesquisar({.nf = "47'11"})), (QList<int>{6003}));
+    // A number longer than the column is no invoice's (not the one it begins with).
+    EXPECT_EQ(Codigos(Pesquisar({.nf = "12345678901234567890"})), (QList<int>{6005}));
+    EXPECT_EQ(Codigos(Pesquisar({.nf = "123456789012345678901"})), QList<int>{});
     EXPECT_EQ(Codigos(Pesquisar({.codigo = "6004"})), QList<int>{});
     EXPECT_EQ(Codigos(Pesquisar({.forn = "x' OR '1'='1"})), QList<int>{});
 }

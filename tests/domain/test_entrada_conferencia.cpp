@@ -43,6 +43,8 @@ protected:
     void SetUp() override
     {
         BancoTeste::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         TRelogio::DefinirFonte([] { return Momento(9, 0); });
         FEntrada = TEntrada::PegarEntrada(QString::number(kEntrada));
     }

@@ -66,6 +66,8 @@ protected:
     void SetUp() override
     {
         BancoTeste::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         TRelogio::DefinirFonte([] { return kAgora; });
     }
     void TearDown() override
@@ -299,6 +301,25 @@ TEST_P(EntradaFechamentoEstoqueTeste, TextoDoEnderecoChegaIntactoAoMovimento)
     ASSERT_EQ(movimentos.size(), 4);
     EXPECT_EQ(movimentos[2], QStringLiteral("17:1:10:Entrada n.: 5006>Picking(Dev Loja) ") + nome + QStringLiteral(":7"));
     EXPECT_EQ(movimentos[3], QStringLiteral("17:3:1:Picking (Dev Loja) ") + nome + QStringLiteral(">Devolução:7"));
+}
+
+// A movement text longer than its column is cut at 255 characters; a name
+// of characters beyond 16 bits is never cut inside one of them.
+TEST_P(EntradaFechamentoEstoqueTeste, TextoLongoDoEnderecoEhCortadoPorCaracteres)
+{
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x93\xA6");
+    const QString nome = emoji.repeated(250);
+    Cnt().Executar("UPDATE tbEndereco SET nmEndereco = :n WHERE cdEndereco = 7", {{"n", nome}});
+    auto e = Carregar(5006);
+    e->ConferirLote(1002, 3, 2, 12, taSomar, 0);
+    e->ConferirLote(1009, 14, 2, 6, taSomar, 0);
+    e->ConferirLote(1011, 17, 2, 10, taSomar, 0);
+    Fechar(*e);
+    const QString prefixo = QStringLiteral("Picking(Dev Loja) ");
+    const QStringList movimentos = Movimentos();
+    ASSERT_EQ(movimentos.size(), 3);
+    EXPECT_EQ(movimentos[2], QStringLiteral("17:1:10:Entrada n.: 5006>") + prefixo +
+                                 emoji.repeated(255 - int(prefixo.size())) + QStringLiteral(":7"));
 }
 
 // A lot returned whole leaves no address stock row behind, and the other

@@ -51,6 +51,8 @@ protected:
     void SetUp() override
     {
         BancoTeste::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         TRelogio::DefinirFonte([] { return QDateTime(QDate(2026, 12, 5), QTime(9, 0)); });
     }
     void TearDown() override
@@ -188,6 +190,11 @@ TEST_P(EntradaLotesTeste, EtiquetasDeControladosDasEntradasAbertas)
               QStringList{"1004:5011:6:8:0"});
     // The invoice is a value, never part of the statement.
     EXPECT_TRUE(TEntrada::EtqControlados(0, 0, nenhuma, nenhuma, "0' OR '1' = '1").IsEmpty());
+    // A longer number is another invoice, not the one its first characters spell.
+    Cnt().Executar("UPDATE tbEntrada SET nrNotaFiscal = '123456789012345' WHERE cdEntrada = 5011");
+    EXPECT_EQ(Etiquetas(TEntrada::EtqControlados(0, 0, nenhuma, nenhuma, "123456789012345")),
+              QStringList{"1004:5011:6:8:0"});
+    EXPECT_TRUE(TEntrada::EtqControlados(0, 0, nenhuma, nenhuma, "1234567890123456").IsEmpty());
     // An end date alone filters open receipts by their (empty) closing date.
     EXPECT_TRUE(TEntrada::EtqControlados(0, 0, nenhuma, QDate(2026, 12, 31), "").IsEmpty());
     const TDataPacket p = TEntrada::EtqControlados(0, 5003, nenhuma, nenhuma, "");

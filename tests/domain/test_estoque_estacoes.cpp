@@ -105,6 +105,8 @@ protected:
     void SetUp() override
     {
         BancoTeste::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         if (!EhSQLite()) {
             FTrava = OutraConexao();
             FTrava->Escalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT pg_advisory_lock(%1)) x").arg(kTrava));

@@ -42,6 +42,8 @@ protected:
     void SetUp() override
     {
         BancoTeste::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         TRelogio::DefinirFonte([] { return kAgora; });
     }
     QVariant Valor(const QString& sql, const TParams& params = {}) { return Cnt().Escalar(sql, params); }

@@ -23,6 +23,8 @@ protected:
     void SetUp() override
     {
         BancoTeste::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         TRelogio::DefinirFonte([] { return QDateTime(QDate(2026, 12, 1), QTime(14, 0)); });
         for (const char* sql : {
                  "INSERT INTO tbRota (cdRota, nmRota) VALUES (1, 'ROTA NORTE')",

@@ -79,6 +79,8 @@ protected:
     void SetUp() override
     {
         BancoTeste::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         TRelogio::DefinirFonte([] { return kAgora; });
     }
     QVariant Valor(const QString& sql, const TParams& params = {}) { return Cnt().Escalar(sql, params); }
@@ -215,15 +217,26 @@ TEST_P(MovimentacaoTeste, SemAreaDeEsperaNaoHaMovimento)
     EXPECT_EQ(Movimentos(), antes);
 }
 
+// Texts are cut at the column's 255 characters; a character beyond 16 bits
+// (two UTF-16 units) counts once and is never split.
 TEST_P(MovimentacaoTeste, TextosLongosSaoCortados)
 {
-    auto m = Criar(1, 0, 1, 1, 1);
-    m->SetOrigem(QString(300, u'o'));
-    m->SetDestino(QString(256, u'é'));
-    m->Salvar();
-    const TDataPacket p = Linha(m->Codigo());
-    EXPECT_EQ(p.Valor(0, "Origem").toString(), QString(255, u'o'));
-    EXPECT_EQ(p.Valor(0, "Destino").toString(), QString(255, u'é'));
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const std::pair<QString, QString> casos[] = {
+        {QString(300, u'o'), QString(255, u'o')},
+        {QString(256, u'é'), QString(255, u'é')},
+        {u'x' + emoji.repeated(300), u'x' + emoji.repeated(254)},
+        {emoji.repeated(255), emoji.repeated(255)},
+    };
+    for (const auto& [texto, gravado] : casos) {
+        auto m = Criar(1, 0, 1, 1, 1);
+        m->SetOrigem(texto);
+        m->SetDestino(texto);
+        m->Salvar();
+        const TDataPacket p = Linha(m->Codigo());
+        EXPECT_EQ(p.Valor(0, "Origem").toString(), gravado);
+        EXPECT_EQ(p.Valor(0, "Destino").toString(), gravado);
+    }
 }
 
 // Picking reserved stock consumes the reservation, then the stock: at an

@@ -40,6 +40,8 @@ protected:
     void SetUp() override
     {
         BancoTeste::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         for (const char* sql : {
                  "INSERT INTO tbRota (cdRota, nmRota) VALUES (1, 'ROTA NORTE')",
                  "INSERT INTO tbCliente (cdCliente, nmCliente, cdRota) VALUES (10, 'Farmácia Alfa', 1)",

@@ -18,11 +18,13 @@ escolhidos=" $* "
 PULAR=77
 LIMITE=15   # seconds any single wait may take before the test fails
 
-for programa in Xvfb openbox xdotool xprop sqlite3; do
-  if ! command -v "$programa" >/dev/null 2>&1; then
-    echo "SKIP: $programa não está instalado; sem servidor X não há teste de desktop (scripts/setup instala)"
-    exit $PULAR
-  fi
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "SKIP: Xvfb não está instalado: sem servidor X não há teste de desktop (scripts/setup o instala)"
+  exit $PULAR
+fi
+# Where an X server can start, the rest of the desktop must be there too.
+for programa in openbox xdotool xprop sqlite3; do
+  command -v "$programa" >/dev/null 2>&1 || { echo "FALHA: $programa não está instalado (scripts/setup o instala)"; exit 1; }
 done
 
 tmp="$(mktemp -d /tmp/wms-desktop.XXXXXX)"

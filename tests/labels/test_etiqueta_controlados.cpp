@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRect>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -28,16 +30,18 @@ TEtiquetaControlados UmaEtiqueta(int avanco)
 }  // namespace
 
 // One label at the first position, positions converted from tenths of a
-// millimetre to dots of the 300 dpi head (3 -> 4, 16 -> 19, 28 -> 33, 80 -> 94,
-// height 50 -> 59, column 15 -> 18), text in Windows-1252.
+// millimetre to dots of the 300 dpi head (3 -> 4, 80 -> 94, column 15 -> 18);
+// the second line and the barcode start under the 20-dot line above them
+// (26, 48) and the barcode keeps its foot at 28 + 50 -> 92; text in
+// Windows-1252.
 TEST(EtiquetaControlados, Epl2ByteABytes)
 {
     const QByteArray esperado =
         "N\r\n"
         "D10\r\n"
         "A18,4,0,1,1,1,N,\"1004 ANALG\xC9SICO 500MG 2\"\r\n"
-        "A18,19,0,1,1,1,N,\"0 COMPRIMIDOS\"\r\n"
-        "B18,33,0,1,1,2,59,N,\"AN26K02\"\r\n"
+        "A18,26,0,1,1,1,N,\"0 COMPRIMIDOS\"\r\n"
+        "B18,48,0,1,1,2,44,N,\"AN26K02\"\r\n"
         "A18,94,0,3,1,1,N,\"AN26K02\"\r\n"
         "P1\r\n"
         "\r\n";
@@ -54,8 +58,8 @@ TEST(EtiquetaControlados, Zpl2ByteABytes)
         "^MCY\r\n"
         "^LH0,0\r\n"
         "^FO18,4^A0N,20,12^FD1004 ANALG\xC9SICO 500MG 2^FS\r\n"
-        "^FO18,19^A0N,20,12^FD0 COMPRIMIDOS^FS\r\n"
-        "^FO18,33^BY1,2.0,59^BCN,59,N,N,N^FDAN26K02^FS\r\n"
+        "^FO18,26^A0N,20,12^FD0 COMPRIMIDOS^FS\r\n"
+        "^FO18,48^BY1,2.0,44^BCN,44,N,N,N^FDAN26K02^FS\r\n"
         "^FO18,94^A0N,36,20^FDAN26K02^FS\r\n"
         "^PQ1\r\n"
         "^PF6\r\n"
@@ -119,11 +123,90 @@ TEST(EtiquetaControlados, ValoresEscapados)
     e.Adicionar(1, QStringLiteral("A\"B\\C^XZ~D_\rE"), QStringLiteral("L>1^"));
     const QStringList epl = e.Comandos(imZebraEPL2);
     EXPECT_EQ(epl[2], QStringLiteral("A18,4,0,1,1,1,N,\"1 A\\\"B\\\\C^XZ~D_ E\""));
-    EXPECT_EQ(epl[4], QStringLiteral("B18,33,0,1,1,2,59,N,\"L>1^\""));
+    EXPECT_EQ(epl[4], QStringLiteral("B18,48,0,1,1,2,44,N,\"L>1^\""));
     const QStringList zpl = e.Comandos(imZebraZPL2);
     EXPECT_EQ(zpl[4], QStringLiteral("^FO18,4^A0N,20,12^FH^FD1 A\"B\\C_5EXZ_7ED_5F E^FS"));
-    EXPECT_EQ(zpl[6], QStringLiteral("^FO18,33^BY1,2.0,59^BCN,59,N,N,N^FH^FDL><1_5E^FS"));
+    EXPECT_EQ(zpl[6], QStringLiteral("^FO18,48^BY1,2.0,44^BCN,44,N,N,N^FH^FDL><1_5E^FS"));
     EXPECT_EQ(zpl[7], QStringLiteral("^FO18,94^A0N,36,20^FH^FDL>1_5E^FS"));
+}
+
+namespace {
+// What a printer draws for one command: the box it covers, in dots.
+struct TCaixa {
+    QRect Area;
+    bool Barras = false;
+};
+
+// The boxes of a strip's commands, read as the printer reads them. EPL2's
+// resident fonts at 300 dpi are 12, 16, 20, 24 and 64 dots wide and 20, 28,
+// 36, 44 and 96 dots tall, times their multipliers; a ZPL text is as tall and
+// wide per character as its ^A0 says; a barcode as tall as its height.
+QList<TCaixa> Caixas(const QStringList& comandos, TImpressoraModelo modelo)
+{
+    static const int largura[] = {12, 16, 20, 24, 64};
+    static const int altura[] = {20, 28, 36, 44, 96};
+    static const QRegularExpression epl(QStringLiteral("^([AB])(\\d+),(\\d+),0,([^\"]*)\"(.*)\"$"));
+    static const QRegularExpression zplTexto(QStringLiteral("^\\^FO(\\d+),(\\d+)\\^A0N,(\\d+),(\\d+)(?:\\^FH)?\\^FD(.*)\\^FS$"));
+    static const QRegularExpression zplBarras(QStringLiteral("^\\^FO(\\d+),(\\d+)\\^BY[^^]*\\^BCN,(\\d+),N,N,N"));
+    QList<TCaixa> caixas;
+    for (const QString& c : comandos) {
+        if (modelo == imZebraEPL2) {
+            const auto m = epl.match(c);
+            if (!m.hasMatch())
+                continue;
+            const QStringList p = m.captured(4).split(u',');
+            const int x = m.captured(2).toInt(), y = m.captured(3).toInt();
+            if (m.captured(1) == u'B')
+                caixas << TCaixa{QRect(x, y, 1, p.value(3).toInt()), true};
+            else {
+                const int fonte = p.value(0).toInt() - 1;
+                caixas << TCaixa{QRect(x, y, largura[fonte] * p.value(1).toInt() * int(m.captured(5).size()),
+                                       altura[fonte] * p.value(2).toInt()),
+                                 false};
+            }
+        } else if (const auto t = zplTexto.match(c); t.hasMatch()) {
+            caixas << TCaixa{QRect(t.captured(1).toInt(), t.captured(2).toInt(),
+                                   t.captured(4).toInt() * int(t.captured(5).size()), t.captured(3).toInt()),
+                             false};
+        } else if (const auto b = zplBarras.match(c); b.hasMatch()) {
+            caixas << TCaixa{QRect(b.captured(1).toInt(), b.captured(2).toInt(), 1, b.captured(3).toInt()), true};
+        }
+    }
+    return caixas;
+}
+}  // namespace
+
+// A full strip with names long enough for both lines, read back from the
+// commands: on every label the two text lines, the barcode and the lot
+// number lie one under the other without touching, in both languages, and
+// no label's text lines reach into the next label.
+TEST(EtiquetaControlados, LinhasNuncaSobrepoemUmaAOutraNemOCodigoDeBarras)
+{
+    TEtiquetaControlados faixa(TColunasControlados{});
+    for (int i = 0; i < TEtiquetaControlados::kEtiquetasPorFaixa; ++i)
+        faixa.Adicionar(7891234 + i, QStringLiteral("ACIDO-ACETILSALICILICO+CAFEINA+PARACETAMOL"),
+                        QStringLiteral("LOTE12345678901"));
+    for (const TImpressoraModelo modelo : {imZebraEPL2, imZebraZPL2}) {
+        SCOPED_TRACE(int(modelo));
+        const QList<TCaixa> caixas = Caixas(faixa.Comandos(modelo), modelo);
+        ASSERT_EQ(caixas.size(), 4 * TEtiquetaControlados::kEtiquetasPorFaixa);
+        for (int etq = 0; etq < TEtiquetaControlados::kEtiquetasPorFaixa; ++etq) {
+            const QList<TCaixa> e = caixas.mid(etq * 4, 4);
+            // Line 1, line 2, barcode, lot number, top to bottom.
+            EXPECT_TRUE(e[2].Barras);
+            for (int i = 0; i + 1 < e.size(); ++i)
+                EXPECT_LT(e[i].Area.bottom(), e[i + 1].Area.top()) << "elemento " << i << " da etiqueta " << etq;
+            // Where the layout puts them, or under what is above them.
+            EXPECT_EQ(e[0].Area.top(), TEtiquetaControlados::Pontos(3));
+            EXPECT_EQ(e[2].Area.top() + e[2].Area.height(), TEtiquetaControlados::Pontos(28 + 50));
+            EXPECT_EQ(e[3].Area.top(), TEtiquetaControlados::Pontos(80));
+            EXPECT_GE(e[2].Area.height(), 30) << "código de barras legível";
+            if (etq + 1 < TEtiquetaControlados::kEtiquetasPorFaixa) {
+                for (const int linha : {0, 1})
+                    EXPECT_LT(e[linha].Area.right(), caixas[(etq + 1) * 4].Area.left());
+            }
+        }
+    }
 }
 
 TEST(EtiquetaControlados, DataMaxRecusada)
@@ -143,7 +226,7 @@ TEST(EtiquetaControlados, FaixaEmBranco)
     TEtiquetaControlados salto(TColunasControlados{20, 0, 0});
     salto.AdicionarSalto();
     EXPECT_EQ(salto.Comandos(imZebraEPL2),
-              (QStringList{"N", "D10", "A27,4,0,1,1,1,N,\"  \"", "A27,19,0,1,1,1,N,\"  \"",
+              (QStringList{"N", "D10", "A27,4,0,1,1,1,N,\"  \"", "A27,26,0,1,1,1,N,\"  \"",
                            "A35,94,0,1,1,2,N,\"  \"", "P1"}));
     EXPECT_EQ(salto.Comandos(imZebraZPL2)[6], QStringLiteral("^FO35,94^A0N,40,12^FD  ^FS"));
 }

@@ -1,0 +1,245 @@
+#include "core/uErro.h"
+#include "domain/inventory/uTEndereco.h"
+#include "domain/inventory/uTFornecedor.h"
+#include "domain/receipt/uTEntrada.h"
+#include "tests/support/uBancoTeste.h"
+
+#include <functional>
+
+// What a station types or reads back means the same on both engines: a text
+// longer than the column it is compared with matches nothing (it is not cut
+// into a shorter text that does), lengths count characters as the database
+// does, and a period may end on the last day a date field takes.
+class TextosEDatasTeste : public BancoTeste {
+protected:
+    int Linhas(const TDataPacket& p) { return p.RecordCount(); }
+    void NomeDoFornecedor(int codigo, const QString& nome)
+    {
+        Cnt().Executar(QStringLiteral("UPDATE tbFornecedor SET nmFornecedor = :pNome WHERE cdFornecedor = :pCd"),
+                       {{QStringLiteral("pNome"), nome}, {QStringLiteral("pCd"), codigo}});
+    }
+};
+
+namespace {
+const QString kEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");  // one character, two UTF-16 units
+}  // namespace
+
+TEST_P(TextosEDatasTeste, TextoMaiorQueAColunaNaoEncontraNada)
+{
+    // Names that fill their column to the last character, one of them with
+    // characters outside the 16-bit range.
+    NomeDoFornecedor(1, QString(255, u'A'));
+    NomeDoFornecedor(2, kEmoji.repeated(255));
+
+    struct Caso {
+        const char* nome;
+        std::function<TDataPacket()> pesquisar;
+        int esperado;
+    };
+    const Caso casos[] = {
+        {"nome do fornecedor inteiro", [] { return TFornecedor::Pesquisar(QString(), QString(255, u'A')); }, 1},
+        {"nome do fornecedor com um a mais", [] { return TFornecedor::Pesquisar(QString(), QString(256, u'A')); }, 0},
+        {"nome de emojis inteiro", [] { return TFornecedor::Pesquisar(QString(), kEmoji.repeated(255)); }, 1},
+        {"nome de emojis com um a mais", [] { return TFornecedor::Pesquisar(QString(), kEmoji.repeated(256)); }, 0},
+        {"código longo demais", [] { return TFornecedor::Pesquisar(QStringLiteral("0000000000000000000001"), {}); },
+         0},
+        // "%" runs stand for one "%", however long: this is "codes ending in 1".
+        {"código com muitos curingas",
+         [] { return TFornecedor::Pesquisar(QString(300, u'%') + u'1', QString()); }, -1},
+        {"endereço longo demais",
+         [] { return TEndereco::Pesquisar(QStringLiteral("01010101") + QString(300, u'0')); }, 0},
+    };
+    int terminadosEm1 = 0;
+    const TDataPacket todos = TFornecedor::Pesquisar(QString(), QString());
+    for (int i = 0; i < todos.RecordCount(); ++i)
+        terminadosEm1 += todos.Valor(i, QStringLiteral("cdFornecedor")).toString().endsWith(u'1') ? 1 : 0;
+    ASSERT_GT(terminadosEm1, 0);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        try {
+            EXPECT_EQ(Linhas(c.pesquisar()), c.esperado < 0 ? terminadosEm1 : c.esperado);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << MensagemDe(e).toStdString();
+        }
+    }
+}
+
+// A typed address (or address pattern) holding the LIKE escape character is
+// searched like any other text, on both engines.
+TEST_P(TextosEDatasTeste, EnderecoComBarraInvertidaNaoFalha)
+{
+    struct Caso {
+        const char* nome;
+        std::function<TDataPacket(const QString&)> pesquisar;
+    };
+    const Caso casos[] = {
+        {"por nome", [](const QString& t) { return TEndereco::Pesquisar(t); }},
+        {"por nome ou setor", [](const QString& t) { return TEndereco::Pesquisar(0, 0, t, t); }},
+        {"no setor", [](const QString& t) { return TEndereco::PesquisarSetor(0, 1, t); }},
+    };
+    const QString textos[] = {QStringLiteral("\\"), QStringLiteral("0101\\"), QStringLiteral("\\%"),
+                              QStringLiteral("a.01\\_")};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const QString& t : textos) {
+            SCOPED_TRACE(t.toStdString());
+            try {
+                EXPECT_EQ(Linhas(c.pesquisar(t)), 0);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << MensagemDe(e).toStdString();
+            }
+        }
+    }
+    // A typed address is that address: its "_" is no wildcard.
+    EXPECT_EQ(Linhas(TEndereco::Pesquisar(QStringLiteral("a.01.01.0_"))), 0);
+    EXPECT_EQ(Linhas(TEndereco::Pesquisar(QStringLiteral("a.01.01.01"))), 1);
+    try {
+        TEndereco::PegarEnderecoNome(QStringLiteral("0101\\"));
+        ADD_FAILURE() << "achou um endereço";
+    } catch (const EErro& e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Endereço(0101\\) não encontrado!"));
+    }
+}
+
+// A period that ends on 31/12/9999 holds every row from its start on.
+TEST_P(TextosEDatasTeste, PeriodoAte9999TrazAsMesmasLinhas)
+{
+    const QDate ini(2000, 1, 1);
+    const QDate fim2099(2099, 12, 31);
+    const QDate fim9999(9999, 12, 31);
+    const auto texto = [](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); };
+    struct Caso {
+        const char* nome;
+        std::function<TDataPacket(const QDate&)> consultar;
+    };
+    const Caso casos[] = {
+        {"pesquisa de entradas",
+         [&](const QDate& fim) {
+             return TEntrada::Pesquisar(QString(), texto(ini), texto(fim), QString(), QString(), QString(), QString(),
+                                        QString(), QString(), QString(), QString());
+         }},
+        {"acompanhamento do check-in", [&](const QDate& fim) { return TEntrada::AcompanhamentoCheckIn(ini, fim); }},
+        {"detalhe das entradas", [&](const QDate& fim) { return TEntrada::EntradaDetalhe(0, ini, fim, QString()); }},
+        {"espelho", [&](const QDate& fim) { return TEntrada::EntradaEspelho(0, 0, ini, fim, QString()); }},
+        {"produtividade geral",
+         [&](const QDate& fim) { return TEntrada::RelatorioProdutividadeGeral(texto(ini), texto(fim)); }},
+        {"produtividade individual",
+         [&](const QDate& fim) { return TEntrada::RelatorioProdutividadeIndividual(texto(ini), texto(fim)); }},
+        {"entrada por produto",
+         [&](const QDate& fim) { return TEntrada::RelatorioEntradaPorProduto(0, QString(), texto(ini), texto(fim)); }},
+        {"desempenho do check-in", [&](const QDate& fim) { return TEntrada::DesempenhoCheckIn(ini, fim); }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        try {
+            const int ate2099 = Linhas(c.consultar(fim2099));
+            EXPECT_GT(ate2099, 0);
+            EXPECT_EQ(Linhas(c.consultar(fim9999)), ate2099);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << MensagemDe(e).toStdString();
+        }
+    }
+}
+
+// Upper and lower case as the server maps them: one character to one
+// character, whatever the engine.
+TEST_P(TextosEDatasTeste, MaiusculasEMinusculasIguaisNosDoisMotores)
+{
+    struct Caso {
+        const char *texto, *maiusculas, *minusculas;
+    };
+    const Caso casos[] = {
+        {"straße", "STRAßE", "straße"},
+        {"ẞ", "ẞ", "ß"},
+        {"ﬁﬂ ﬀ ﬃx", "ﬁﬂ ﬀ ﬃX", "ﬁﬂ ﬀ ﬃx"},
+        {"ıi İI", "II İI", "ıi ii"},
+        {"ǅǆǄ ǈ ǲ", "ǄǄǄ Ǉ Ǳ", "ǆǆǆ ǉ ǳ"},
+        {"ŉ ΐ ǰ", "ŉ ΐ ǰ", "ŉ ΐ ǰ"},
+        {"ς σ Σ", "Σ Σ Σ", "ς σ σ"},
+        {"áçãõ ÁÇ ÿ", "ÁÇÃÕ ÁÇ Ÿ", "áçãõ áç ÿ"},
+        {"µ ſ ͅ", "Μ S Ι", "µ ſ ͅ"},
+        {"ᾀᾏᾳᾼῃῌῳῼ", "ᾈᾏᾼᾼῌῌῼῼ", "ᾀᾇᾳᾳῃῃῳῳ"},
+        {"𐐨𐐀😀a", "𐐀𐐀😀A", "𐐨𐐨😀a"},
+        {"a\uFEFFb", "A\uFEFFB", "a\uFEFFb"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const TDataPacket p = Cnt().Consultar(QStringLiteral("SELECT UPPER(:pTexto) AS M, LOWER(:pTexto) AS m2"),
+                                              {{QStringLiteral("pTexto"), QString::fromUtf8(c.texto)}});
+        EXPECT_EQ(p.Valor(0, 0).toString(), QString::fromUtf8(c.maiusculas));
+        EXPECT_EQ(p.Valor(0, 1).toString(), QString::fromUtf8(c.minusculas));
+    }
+    // So a search that ignores case finds the same names on both.
+    NomeDoFornecedor(1, QStringLiteral("Straße Comércio"));
+    EXPECT_EQ(Linhas(TFornecedor::Pesquisar(QString(), QStringLiteral("STRAßE"))), 1);
+    EXPECT_EQ(Linhas(TFornecedor::Pesquisar(QString(), QStringLiteral("STRASSE"))), 0);
+}
+
+// The same, for every character: SQLite's upper and lower case against the
+// server's, one character each (a NUL and the non-characters the program
+// refuses aside).
+TEST_P(TextosEDatasTeste, CadaCaractereTemAMesmaCaixaNosDoisMotores)
+{
+    if (!EhSQLite() || !PostgresDisponivel())
+        GTEST_SKIP() << "compara o SQLite com o servidor de teste";
+    TConexao servidor(QStringLiteral("caixa_servidor"), ConfiguracaoPgTeste(QStringLiteral("postgres")), false);
+    servidor.Abrir();
+    QList<uint> todos;
+    for (uint c = 1; c <= 0x10FFFF; ++c) {
+        if ((c >= 0xD800 && c <= 0xDFFF) || c == 0xFFFE || c == 0xFFFF)
+            continue;
+        todos << c;
+    }
+    const QString texto = QString::fromUcs4(reinterpret_cast<const char32_t*>(todos.constData()), todos.size());
+    const QString sql = QStringLiteral("SELECT UPPER(:pTexto), LOWER(:pTexto)");
+    const TParams params{{QStringLiteral("pTexto"), texto}};
+    const TDataPacket local = Cnt().Consultar(sql, params);
+    const TDataPacket remoto = servidor.Consultar(sql, params);
+    for (int coluna = 0; coluna < 2; ++coluna) {
+        const QList<uint> a = local.Valor(0, coluna).toString().toUcs4();
+        const QList<uint> b = remoto.Valor(0, coluna).toString().toUcs4();
+        ASSERT_EQ(a.size(), todos.size());
+        ASSERT_EQ(b.size(), todos.size());
+        int diferentes = 0;
+        for (qsizetype i = 0; i < todos.size() && diferentes < 10; ++i) {
+            if (a[i] != b[i]) {
+                ++diferentes;
+                ADD_FAILURE() << (coluna == 0 ? "UPPER" : "LOWER") << std::hex << " U+" << todos[i] << ": SQLite U+"
+                              << a[i] << ", servidor U+" << b[i];
+            }
+        }
+    }
+}
+
+// A text SQLite would not give back as typed (one beginning with U+FEFF, which
+// it takes for a byte-order mark, or holding the non-characters U+FFFE or
+// U+FFFF) is refused by both engines; U+FEFF inside a text is kept as typed.
+TEST_P(TextosEDatasTeste, TextoQueOSQLiteAlterariaEhRecusadoNosDoisMotores)
+{
+    const auto nome = [this] {
+        return Cnt().Escalar(QStringLiteral("SELECT nmFornecedor FROM tbFornecedor WHERE cdFornecedor = 2")).toString();
+    };
+    const QString original = nome();
+    const QString recusados[] = {
+        QChar(0xFEFF) + QStringLiteral("Fornecedor"),
+        QChar(0xFFFE) + QStringLiteral("Fornecedor"),
+        QStringLiteral("Forne") + QChar(0xFFFE) + QStringLiteral("cedor"),
+        QStringLiteral("Fornecedor") + QChar(0xFFFF),
+    };
+    for (const QString& texto : recusados) {
+        SCOPED_TRACE(texto.toStdString());
+        try {
+            NomeDoFornecedor(2, texto);
+            ADD_FAILURE() << "aceitou o texto";
+        } catch (const EErro& e) {
+            EXPECT_TRUE(e.Mensagem().endsWith(QStringLiteral("O texto informado contém um caractere inválido.")))
+                << e.Mensagem().toStdString();
+        }
+        EXPECT_EQ(nome(), original);
+    }
+    const QString meio = QStringLiteral("Forne") + QChar(0xFEFF) + QStringLiteral("cedor");
+    NomeDoFornecedor(2, meio);
+    EXPECT_EQ(nome(), meio);
+}
+
+INSTANCIAR_NOS_MOTORES(TextosEDatasTeste);
