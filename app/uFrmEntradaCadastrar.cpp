@@ -622,6 +622,10 @@ void TfrmEntradaCadastrar::Desabilitar()
         a->setEnabled(false);
     ExibirDivergencia(0);
     DefinirAtalhos({aPesquisar, aImprimir});
+    // Browse state: the receipt code is the one field that takes typing, also
+    // after a save or a cancel disabled the field the cursor was in.
+    if (!FCarregando && isVisible())
+        FocarSelecionado(edtCodigo);
 }
 
 void TfrmEntradaCadastrar::Habilitar()
@@ -1343,7 +1347,7 @@ qint64 TfrmEntradaCadastrar::LerQuantidade(QLineEdit* campo, const QString& mens
     bool ok = false;
     const qint64 valor = texto.toLongLong(&ok);
     if (!ok) {
-        campo->setFocus();
+        FocarSelecionado(campo);
         GerarErro(mensagem);
     }
     return valor;
@@ -1377,7 +1381,7 @@ void TfrmEntradaCadastrar::btnInserirClick()
         const bool foraDosLimites = caixas > limite || caixas < -limite || unidades > limite || unidades < -limite ||
                                     embalagem * caixas + unidades > limite || embalagem * caixas + unidades < -limite;
         if (foraDosLimites) {
-            edtQtdCaixa->setFocus();
+            FocarSelecionado(edtQtdCaixa);
             GerarErro(QStringLiteral("Quantidade inválida!\rA quantidade informada excede o limite permitido."));
         }
         const int quantidade = int(embalagem * caixas + unidades);

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QFormLayout>
+#include <QEventLoop>
 #include <QGraphicsColorizeEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -144,10 +145,6 @@ TfrmLogin::TfrmLogin(QWidget* parent) : TfrmPadrao(QStringLiteral("TfrmLogin"), 
         RegistrarLogErro(u'[' + NomeClasse() + QStringLiteral("] ") + MensagemDe(e));
     }
 
-    FPausa = new QTimer(this);
-    FPausa->setSingleShot(true);
-    FPausa->setInterval(PausaEnterMs);
-    connect(FPausa, &QTimer::timeout, this, [this] { Protegido([this] { Acessar(); }); });
     connect(ImgBtnOk, &QToolButton::clicked, this, [this] { Protegido([this] { Acessar(); }); });
     connect(ImgBtnCancelar, &QToolButton::clicked, this, &QDialog::reject);
     connect(btnPesquisar, &QToolButton::clicked, this, [this] { Protegido([this] { PesquisarUsuario(); }); });
@@ -218,12 +215,36 @@ void TfrmLogin::PesquisarUsuario()
 
 void TfrmLogin::Acessar()
 {
-    FPausa->stop();
+    AcessarCom(edtSenha->text());
+}
+
+void TfrmLogin::AcessarAposPausa()
+{
+    // The password is the one typed when Enter was pressed. The window takes
+    // no keys or clicks during the pause: what the operator types meanwhile
+    // reaches it only afterwards, and never the password being checked.
+    const QString senha = edtSenha->text();
+    Colorir(ImgBtnOk, true);
+    QEventLoop pausa;
+    QTimer::singleShot(PausaEnterMs, Qt::PreciseTimer, &pausa, &QEventLoop::quit);
+    pausa.exec(QEventLoop::ExcludeUserInputEvents);
+    AcessarCom(senha);
+}
+
+void TfrmLogin::AcessarCom(const QString& senha)
+{
     // The user shown was loaded when his code was typed; another station may
-    // have deactivated him since, so OK reads him again.
-    CarregarUsuario();
+    // have deactivated him since, so OK reads him again. A code that is
+    // refused is selected, for the next code to replace it.
     try {
-        tmpUsuario->ValidarAcesso(vgCodigoModulo, edtSenha->text());
+        CarregarUsuario();
+    } catch (...) {
+        edtCodigo->setFocus(Qt::OtherFocusReason);
+        edtCodigo->selectAll();
+        throw;
+    }
+    try {
+        tmpUsuario->ValidarAcesso(vgCodigoModulo, senha);
         TLoggerSingleton& log = TLoggerSingleton::ObterInstancia();
         log.RegistrarLog(QString(39, u'*'), llInfo);
         log.RegistrarLog(tmpUsuario->Nome() + QStringLiteral(" iniciou a aplicação."), llInfo);
@@ -263,12 +284,6 @@ std::unique_ptr<TUsuario> TfrmLogin::TomarUsuario()
     return std::move(tmpUsuario);
 }
 
-void TfrmLogin::done(int resultado)
-{
-    FPausa->stop();
-    TfrmPadrao::done(resultado);
-}
-
 bool TfrmLogin::eventFilter(QObject* alvo, QEvent* evento)
 {
     const QEvent::Type tipo = evento->type();
@@ -291,10 +306,8 @@ bool TfrmLogin::eventFilter(QObject* alvo, QEvent* evento)
         else if (enter && !edtCodigo->text().isEmpty())
             edtSenha->setFocus(Qt::TabFocusReason);
     } else if (alvo == edtSenha && enter && tipo == QEvent::KeyRelease) {
-        if (!edtCodigo->text().isEmpty() && !edtSenha->text().isEmpty()) {
-            Colorir(ImgBtnOk, true);
-            FPausa->start();
-        }
+        if (!edtCodigo->text().isEmpty() && !edtSenha->text().isEmpty())
+            Protegido([this] { AcessarAposPausa(); });
         return true;
     }
     if (tipo == QEvent::KeyPress && (enter || tecla == Qt::Key_Escape))

@@ -5,7 +5,6 @@
 
 class QLabel;
 class QLineEdit;
-class QTimer;
 class QToolButton;
 
 // The login of this program: a user code and password checked against the
@@ -19,7 +18,8 @@ class TfrmLogin : public TfrmPadrao {
     Q_OBJECT
 public:
     // The pause between Enter in the password field and the login, so that
-    // the operator sees the access button light up.
+    // the operator sees the access button light up; the window is blocked
+    // meanwhile.
     static constexpr int PausaEnterMs = 500;
     // The maker's web address shown in the welcome notification (an
     // installation setting; empty: left out).
@@ -43,14 +43,13 @@ public:
     // Modal login for a module: the user who logged in, or null when cancelled.
     static std::unique_ptr<TUsuario> Executar(int pCodigoModulo, QWidget* parent = nullptr);
 
-public slots:
-    void done(int resultado) override;
-
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override;
     void showEvent(QShowEvent* evento) override;
 
 private:
+    void AcessarAposPausa();
+    void AcessarCom(const QString& senha);
     void CarregarUsuario();
     void LiberarUsuario();
     void PesquisarUsuario();
@@ -70,5 +69,4 @@ private:
     QLabel* LblApplication;
     QLabel* LblVersao;
     QLabel* LblServidor;
-    QTimer* FPausa;
 };

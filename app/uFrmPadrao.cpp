@@ -39,9 +39,19 @@ TfrmPadrao* FormDoCampo(QWidget* campo)
     return nullptr;
 }
 
-// A refused field keeps the cursor, its text selected, so that the next read
-// of the scanner replaces it.
-void DevolverFoco(QWidget* campo)
+// The field a window gives the keyboard to when it is (or becomes) the
+// active window. A modal box deactivates the window and the window manager
+// may activate it again only later: meanwhile the application has no focus
+// widget, but the window remembers where the cursor goes.
+QWidget* FocoDaJanela(const QWidget* campo)
+{
+    return campo->window()->focusWidget();
+}
+
+// The field takes the cursor (on an inactive window: the window notes it)
+// with its whole text selected. The field the cursor leaves meanwhile is not
+// being left by the operator.
+void FocarESelecionar(QWidget* campo)
 {
     const QScopedValueRollback<bool> devolvendo(gDevolvendoFoco, true);
     if (campo->isEnabled() && campo->isVisible() && !campo->hasFocus())
@@ -82,44 +92,72 @@ public:
     {
         const QPointer<QWidget> campo(FCampo);
         const QPointer<TSaidaCampo> vivo(this);
-        const QWidget* antes = QApplication::focusWidget();
         // The focus-out this leave causes is not another leave.
         FSaindo = true;
         const bool aceito = Executar();
-        if (aceito && campo && QApplication::focusWidget() == antes)
-            mover();
         if (vivo)
             FSaindo = false;
+        if (!campo)
+            return;
+        // A box or dialog the reaction opened may have left the window
+        // inactive: what counts is where the window will put the cursor.
+        const bool noCampo = FocoDaJanela(campo) == campo;
+        if (aceito && noCampo)
+            mover();
         // A refusal that placed the cursor elsewhere (the entry goes on
         // there) is left as it is.
-        if (!aceito && campo && QApplication::focusWidget() == antes)
-            DevolverFoco(campo);
+        if (!aceito && noCampo && vivo)
+            Devolver();
+    }
+    // A refused field keeps the cursor, its text selected, so that the next
+    // read of the scanner replaces it. On an inactive window the cursor is
+    // only noted; the selection is made again when the window hands the
+    // field the keyboard, whenever the window manager gets to it.
+    void Devolver()
+    {
+        FocarESelecionar(FCampo);
+        FSelecionarAoVoltar = true;
     }
     bool eventFilter(QObject*, QEvent* e) override
     {
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress) {
+            FSelecionarAoVoltar = false;
+            return false;
+        }
+        if (e->type() == QEvent::FocusIn) {
+            // Back from the refusal box: the whole refused text is selected
+            // again, whatever reason the focus came back with.
+            if (FSelecionarAoVoltar && static_cast<QFocusEvent*>(e)->reason() != Qt::MouseFocusReason)
+                if (auto* edit = qobject_cast<QLineEdit*>(FCampo))
+                    edit->selectAll();
+            return false;
+        }
         if (e->type() != QEvent::FocusOut || FSaindo || gDevolvendoFoco)
             return false;
         const auto motivo = static_cast<QFocusEvent*>(e)->reason();
         if (motivo == Qt::PopupFocusReason || motivo == Qt::ActiveWindowFocusReason)
             return false;
+        FSelecionarAoVoltar = false;
         const QPointer<QWidget> campo(FCampo);
-        if (Executar() || !campo)
+        const QPointer<TSaidaCampo> vivo(this);
+        // Where the operator went, taken before the reaction: a box it opens
+        // takes the keyboard, and the window may still be inactive after it.
+        const QPointer<QWidget> destino = QApplication::focusWidget();
+        TfrmPadrao* form = FormDoCampo(campo);
+        if (Executar() || !campo || !vivo)
             return false;
         // Refused when the operator clicked or tabbed to another field of the
         // same window: the cursor comes back.
         const bool doOperador = motivo == Qt::MouseFocusReason || motivo == Qt::TabFocusReason ||
                                 motivo == Qt::BacktabFocusReason;
-        QWidget* destino = QApplication::focusWidget();
-        TfrmPadrao* form = FormDoCampo(campo);
+        if (!doOperador || !form || !destino || destino == campo || !form->isAncestorOf(destino))
+            return false;
+        // Unless the reaction placed the cursor somewhere else itself.
+        const QWidget* agora = FocoDaJanela(campo);
+        if (agora && agora != destino && agora != campo)
+            return false;
         // Once the field has handled its own focus-out (which drops the selection).
-        if (doOperador && form && destino && destino != campo && form->isAncestorOf(destino))
-            QMetaObject::invokeMethod(
-                campo,
-                [campo] {
-                    if (campo)
-                        DevolverFoco(campo);
-                },
-                Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { Devolver(); }, Qt::QueuedConnection);
         return false;
     }
 
@@ -127,6 +165,7 @@ private:
     QWidget* FCampo;
     std::function<void()> FReacao;
     bool FSaindo = false;
+    bool FSelecionarAoVoltar = false;
 };
 }  // namespace
 
@@ -362,6 +401,14 @@ void TfrmPadrao::FecharAguarde()
 void TfrmPadrao::AoSairDoCampo(QWidget* campo, std::function<void()> reacao)
 {
     new TSaidaCampo(campo, std::move(reacao));
+}
+
+void TfrmPadrao::FocarSelecionado(QLineEdit* campo)
+{
+    if (TSaidaCampo* saida = TSaidaCampo::De(campo))
+        saida->Devolver();
+    else
+        FocarESelecionar(campo);
 }
 
 bool TfrmPadrao::eventFilter(QObject* alvo, QEvent* evento)

@@ -9,6 +9,7 @@ class TUsuario;
 class TImpressora;
 class THistorico;
 class TfrmAguarde;
+class QLineEdit;
 class QMdiSubWindow;
 
 // The toolbar actions a window may enable.
@@ -81,6 +82,11 @@ public:
     // the cursor in the field with its text selected, also when the operator
     // clicked another field of the same module window.
     static void AoSairDoCampo(QWidget* campo, std::function<void()> reacao);
+
+    // The field takes the cursor with its whole text selected, so that the
+    // next read of the scanner replaces it (a refused value, a code left on
+    // screen); on a window that a box has left inactive, once it is back.
+    static void FocarSelecionado(QLineEdit* campo);
 
     // Why a window in edit mode does not close (shown when its close is refused).
     QString MotivoEmEdicao() const;

@@ -511,8 +511,14 @@ void TfrmPrincipal::EfetuarLogin()
             EncerrarSemPergunta();
         throw;
     }
-    if (!continuar)
+    if (!continuar) {
         EncerrarSemPergunta();
+        return;
+    }
+    // The login and password dialogs are gone: the keyboard comes back to
+    // the frame without the operator having to click it.
+    raise();
+    activateWindow();
 }
 
 void TfrmPrincipal::AlterarSenha()

@@ -82,6 +82,7 @@ QDate ConverterDataEdit(QLineEdit* Edit, const QString& rotulo)
         return ConverterData(Edit->text(), rotulo);
     } catch (const EErro&) {
         Edit->setFocus();
+        Edit->selectAll();
         throw;
     }
 }

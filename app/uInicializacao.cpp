@@ -3,6 +3,7 @@
 #include "app/uFrmPrincipal.h"
 #include "app/uFrmUsuarioValidar.h"
 #include "app/uMensagens.h"
+#include "app/uSondaFoco.h"
 #include "core/uDmPrincipal.h"
 #include "core/uErro.h"
 #include "core/uLoggerSingleton.h"
@@ -170,6 +171,7 @@ int TInicializacao::Executar(QApplication& app)
     // demand on the main data module's connections: nothing to create here.
     // The main window comes next; its first show starts the login.
     RegistrarDialogosUsuario();
+    InstalarSondaFoco();
     TfrmPrincipal frmPrincipal;
     frmPrincipal.show();
     return app.exec();

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPushButton>
@@ -23,6 +24,26 @@ QMessageBox::Icon IconeQt(TMensagens::TIcone i)
     case TMensagens::TIcone::Pergunta: return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
+}
+
+// The window that raised the box: the dialog being run, else the active
+// window. Right after another box the window manager may not have activated
+// any window yet; the box then belongs to the program's visible main window
+// rather than to no window (which would leave it where the window manager
+// puts unowned windows, away from the operator's eyes).
+QWidget* JanelaDono()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* ativa = QApplication::activeWindow())
+        return ativa;
+    if (QWidget* foco = QApplication::focusWidget())
+        return foco->window();
+    QWidget* dono = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->isMinimized() && (!dono || qobject_cast<QMainWindow*>(w)))
+            dono = w;
+    return dono;
 }
 
 // Icons and type names of the save dialog's files, taken from their names
@@ -55,13 +76,13 @@ class TMensagensQt final : public TMensagens {
 public:
     void Mostrar(const QString& texto, const QString& titulo, TIcone icone) override
     {
-        QMessageBox box(IconeQt(icone), titulo, ParaExibicao(texto), QMessageBox::Ok, QApplication::activeWindow());
+        QMessageBox box(IconeQt(icone), titulo, ParaExibicao(texto), QMessageBox::Ok, JanelaDono());
         box.exec();
     }
     bool Perguntar(const QString& texto, const QString& titulo, TIcone icone) override
     {
         QMessageBox box(IconeQt(icone), titulo, ParaExibicao(texto), QMessageBox::Yes | QMessageBox::No,
-                        QApplication::activeWindow());
+                        JanelaDono());
         box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
         box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
         box.setDefaultButton(static_cast<QPushButton*>(nullptr));
@@ -77,7 +98,7 @@ public:
         // is built on the report folder and given the icons before it is
         // taken anywhere else.
         TIconesPeloNome icones;
-        QFileDialog dialogo(QApplication::activeWindow(), titulo, pasta, filtro);
+        QFileDialog dialogo(JanelaDono(), titulo, pasta, filtro);
         dialogo.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
         dialogo.setIconProvider(&icones);
         dialogo.setAcceptMode(QFileDialog::AcceptSave);

@@ -164,9 +164,12 @@ TEST_P(EntradaCadastrarTeste, LoadsAReceiptByCodeUnderTheArrivalRule)
     EXPECT_FALSE(Campo("edtCodigo")->isEnabled());
     EXPECT_TRUE(Campo("edtCodigoProduto")->hasFocus());
 
-    // Counting has begun on 5002.
+    // Counting has begun on 5002. A cancel leaves the code shown, selected
+    // for the scanner's next read to replace.
     FMsg->Respostas << true;
     F->Cancelar();
+    EXPECT_TRUE(Campo("edtCodigo")->hasFocus());
+    EXPECT_EQ(Campo("edtCodigo")->selectedText(), QStringLiteral("5001"));
     Carregar(QStringLiteral("5002"));
     EXPECT_EQ(Texto("edtStatus"), QStringLiteral("Em Conferência"));
 
@@ -296,6 +299,8 @@ TEST_P(EntradaCadastrarTeste, RefusesWhatTheReceiptCannotTake)
     Campo("edtQtdCaixa")->setText(QStringLiteral("2x"));
     Inserir();
     EXPECT_EQ(UltimaMensagem(), kPrefixo + QStringLiteral("Quantidade de Caixas inválida!"));
+    EXPECT_TRUE(Campo("edtQtdCaixa")->hasFocus()) << "back to the boxes, not left on Inserir";
+    EXPECT_EQ(Campo("edtQtdCaixa")->selectedText(), QStringLiteral("2x"));
 
     // A product outside the invoice.
     Digitar("edtCodigoProduto", QStringLiteral("1003"));
@@ -506,6 +511,10 @@ TEST_P(EntradaCadastrarTeste, SaveClosesACountedReceiptAndShowsItsMovementReport
     EXPECT_EQ(F->Entrada()->Status()->Codigo(), 2);
     EXPECT_FALSE(F->EmEdicao());
     EXPECT_EQ(F->Atalhos(), (QList<TAtalhos>{aPesquisar, aImprimir}));
+    EXPECT_FALSE(Campo("edtCodigoProduto")->isEnabled());
+    // The cursor the window gives back once the report's window is gone.
+    EXPECT_EQ(F->window()->focusWidget(), Campo("edtCodigo"));
+    EXPECT_EQ(Campo("edtCodigo")->selectedText(), QStringLiteral("5006"));
     EXPECT_EQ(relatorios, QStringList{QStringLiteral("5006")});
     // The closing printed through a window of its own: the operator's stays
     // open, on its own filter.

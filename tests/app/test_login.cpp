@@ -176,10 +176,10 @@ TEST_P(LoginTeste, EnterInTheCodeLoadsTheUserAndEnterInThePasswordLogsInAfterThe
     EXPECT_EQ(Filho<QLabel>(F.get(), "LblUsuario")->text(), QStringLiteral("Marcos Ribeiro"));
 
     QTest::keyClicks(edtSenha, QStringLiteral("1234"));
+    // The pause blocks the window: once Enter is handled the login has run.
     QTest::keyClick(edtSenha, Qt::Key_Return);
     EXPECT_TRUE(F->AcessoColorido());
-    EXPECT_TRUE(F->isVisible()) << "the login waits before it runs";
-    QTRY_COMPARE(F->result(), int(QDialog::Accepted));
+    EXPECT_EQ(F->result(), int(QDialog::Accepted));
     EXPECT_TRUE(FMsg->Caixas.isEmpty());
     EXPECT_EQ(F->TomarUsuario()->Codigo(), 2);
 }

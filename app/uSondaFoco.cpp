@@ -1,0 +1,58 @@
+#include "app/uSondaFoco.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSaveFile>
+#include <QTimer>
+#include <memory>
+
+namespace {
+QString Instantaneo()
+{
+    auto linha = [](QStringList campos) { return campos.join(u'\t') + u'\n'; };
+    const QWidget* ativa = QApplication::activeWindow();
+    const QWidget* foco = QApplication::focusWidget();
+    QString s = linha({QStringLiteral("ativa"), ativa ? ativa->objectName() : QString(),
+                       ativa ? ativa->windowTitle() : QString()});
+    s += linha({QStringLiteral("foco"), foco ? foco->objectName() : QString()});
+    for (QWidget* janela : QApplication::topLevelWidgets()) {
+        if (!janela->isVisible())
+            continue;
+        for (const QLineEdit* e : janela->findChildren<QLineEdit*>()) {
+            if (e->objectName().isEmpty() || !e->isVisible())
+                continue;
+            const QPoint p = e->mapToGlobal(QPoint(0, 0));
+            const bool senha = e->echoMode() != QLineEdit::Normal;
+            s += linha({QStringLiteral("campo"), e->objectName(), QString::number(p.x()), QString::number(p.y()),
+                        QString::number(e->width()), QString::number(e->height()),
+                        QString::number(e->hasFocus() ? 1 : 0), QString::number(e->isEnabled() ? 1 : 0),
+                        senha ? QString(e->text().size(), u'*') : e->text(),
+                        senha ? QString(e->selectedText().size(), u'*') : e->selectedText()});
+        }
+    }
+    return s;
+}
+}  // namespace
+
+void InstalarSondaFoco()
+{
+    const QString arquivo = qEnvironmentVariable("ENTRADA_SONDA");
+    if (arquivo.isEmpty())
+        return;
+    // Polled rather than told: a selection or a window the window manager
+    // activates changes no focus of ours at the moment it happens.
+    auto* relogio = new QTimer(qApp);
+    auto ultimo = std::make_shared<QString>();
+    QObject::connect(relogio, &QTimer::timeout, qApp, [arquivo, ultimo] {
+        const QString agora = Instantaneo();
+        if (agora == *ultimo)
+            return;
+        QSaveFile f(arquivo);
+        if (!f.open(QIODevice::WriteOnly))
+            return;
+        f.write(agora.toUtf8());
+        if (f.commit())
+            *ultimo = agora;
+    });
+    relogio->start(40);
+}

@@ -1,0 +1,427 @@
+#!/usr/bin/env bash
+# The check-in station on a real desktop: the program itself under an X server
+# with a window manager (openbox), driven by key events sent through the X
+# server as the operator's keyboard and the barcode scanner (code + Enter)
+# send them. Refusal boxes, authorisation dialogs and the login take the
+# keyboard away from the window; the window manager gives it back when it
+# gets to it. What each scan did is read back from the database and from the
+# program's focus probe, never from the keys sent.
+#
+# Usage: estacao-desktop.sh <entrada> <wms-criarbanco> [scenario...]
+# Exit 77 (skipped) only where no X server can be started.
+set -uo pipefail
+
+entrada="$1"
+criarbanco="$2"
+shift 2
+escolhidos=" $* "
+PULAR=77
+LIMITE=15   # seconds any single wait may take before the test fails
+
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "SKIP: Xvfb não está instalado: sem servidor X não há teste de desktop (scripts/setup o instala)"
+  exit $PULAR
+fi
+# Where an X server can start, the rest of the desktop must be there too.
+for programa in openbox xdotool xprop sqlite3; do
+  command -v "$programa" >/dev/null 2>&1 || { echo "FALHA: $programa não está instalado (scripts/setup o instala)"; exit 1; }
+done
+
+tmp="$(mktemp -d /tmp/wms-desktop.XXXXXX)"
+pids=()
+encerrar_tudo() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$tmp"
+}
+trap encerrar_tudo EXIT
+
+# ---- X server and window manager ---------------------------------------------------
+exec 3>"$tmp/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+if [ ! -s "$tmp/display" ]; then
+  echo "SKIP: o servidor X (Xvfb) não iniciou: $(tail -1 "$tmp/xvfb.log")"
+  exit $PULAR
+fi
+DISPLAY=":$(head -1 "$tmp/display")"
+export DISPLAY
+export QT_QPA_PLATFORM=xcb   # the test suites around it run offscreen
+openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || { echo "FALHA: openbox não iniciou"; exit 1; }
+
+# ---- The program ---------------------------------------------------------------------
+base="$tmp/demo.db"
+"$criarbanco" --sqlite "$base" --demo >/dev/null || { echo "FALHA: banco de demonstração"; exit 1; }
+home="$tmp/home"
+sonda="$tmp/sonda.txt"
+app_pid=""
+falhas=0
+cenario=""
+
+iniciar() {  # a fresh station on a fresh copy of the demo database
+  rm -rf "$home"
+  mkdir -p "$home"
+  printf '[oledb]\r\n; Everything after this line is an OLE DB initstring\r\nProvider=SQLite;Data Source=wms-demo.db\r\n' \
+    >"$home/cntPrincipal.udl"
+  printf '[Log]\r\nLevel=INFO\r\n[ESTACAO]\r\nImpressora=0\r\nPorta=%s\r\n' "$home/impressora.prn" >"$home/Z7UZU.ini"
+  : >"$home/impressora.prn"
+  : >"$home/Z7UZU.rav"
+  cp "$base" "$home/wms-demo.db"
+  for sql in "$@"; do sqlite3 "$home/wms-demo.db" "$sql"; done
+  rm -f "$sonda"
+  ENTRADA_HOME="$home" ENTRADA_SONDA="$sonda" "$entrada" >"$tmp/entrada.log" 2>&1 &
+  app_pid=$!
+  echo "$app_pid" >"$tmp/app.pid"
+  janela_ativa "K7 WMS"
+}
+
+# Runs one scenario in a subshell; the program it started is ended after it.
+executar() {
+  [ "$escolhidos" = "  " ] || [[ "$escolhidos" == *" $2 "* ]] || return 0
+  cenario="$1"
+  local inicio=$SECONDS
+  ("$2")
+  local rc=$?
+  [ -f "$tmp/app.pid" ] && kill "$(cat "$tmp/app.pid")" 2>/dev/null
+  rm -f "$tmp/app.pid"
+  # A sanitizer's report fails the scenario, wherever the program was.
+  if grep -q "Sanitizer\|runtime error:" "$tmp/entrada.log" 2>/dev/null; then
+    echo "FALHA [$1]: relatório do sanitizador:"
+    sed 's/^/    /' "$tmp/entrada.log" | head -40
+    rc=1
+  fi
+  if [ $rc -ne 0 ]; then
+    falhas=$((falhas + 1))
+  else
+    echo "ok   [$1] ($((SECONDS - inicio)) s)"
+  fi
+}
+
+# A failed check ends its scenario (each runs in a subshell), with what the
+# probe and the program's log show at that moment.
+falhar() {
+  echo "FALHA [$cenario]: $*"
+  [ -f "$sonda" ] && grep -v "^campo" "$sonda" | sed 's/^/    sonda: /'
+  tail -n 3 "$home"/Log/*.txt 2>/dev/null | iconv -f latin1 -t utf-8 | sed 's/^/    log: /'
+  exit 1
+}
+
+# Waits until the window manager has made the named window the active one.
+janela_ativa() {
+  local nome="$1" fim=$((SECONDS + LIMITE))
+  while [ $SECONDS -lt $fim ]; do
+    [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$nome" ] && return 0
+    kill -0 "$app_pid" 2>/dev/null || { falhar "o programa terminou esperando \"$nome\""; return 1; }
+    sleep 0.05
+  done
+  falhar "a janela \"$nome\" não ficou ativa (ativa: \"$(xdotool getactivewindow getwindowname 2>/dev/null)\")"
+}
+
+# A box or dialog, active, then answered by the keys given.
+responder() {
+  local nome="$1"
+  shift
+  janela_ativa "$nome" || return 1
+  xdotool key --delay 30 "$@"
+  # Gone from the screen before the operator goes on.
+  local fim=$((SECONDS + LIMITE))
+  while [ $SECONDS -lt $fim ]; do
+    [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" != "$nome" ] && return 0
+    sleep 0.05
+  done
+  falhar "\"$nome\" não fechou"
+}
+
+# The scanner: a code and Enter, as fast as it types.
+ler() { xdotool type --delay 8 "$1"; xdotool key Return; }
+# The box count as read, the units field left as the product filled it, and Inserir.
+caixas() { ler "$1"; xdotool key Return Return; }
+digitar() { xdotool type --delay 8 "$1"; }
+
+# A line of the probe: field name -> "x y w h focused enabled text selection".
+campo() { awk -F'\t' -v n="$1" '$1 == "campo" && $2 == n { print $3 "\t" $4 "\t" $5 "\t" $6 "\t" $7 "\t" $8 "\t" $9 "\t" $10; exit }' "$sonda" 2>/dev/null; }
+foco() { awk -F'\t' '$1 == "foco" { print $2; exit }' "$sonda" 2>/dev/null; }
+
+# Whether the probe shows the field with the cursor and, when given, that
+# text wholly selected, within the seconds given.
+foco_em() {
+  local nome="$1" selecionado="$2" fim=$((SECONDS + $3)) linha
+  while [ $SECONDS -lt $fim ]; do
+    linha="$(campo "$nome")"
+    if [ "$(foco)" = "$nome" ]; then
+      [ -z "$selecionado" ] && return 0
+      [ "$(cut -f7,8 <<<"$linha")" = "$selecionado"$'\t'"$selecionado" ] && return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+
+esperar_foco() {
+  foco_em "$1" "${2-}" $LIMITE ||
+    falhar "esperado o cursor em $1${2:+ com \"$2\" selecionado}; foco em \"$(foco)\", $1: $(campo "$1" | cut -f5-)"
+}
+
+# Clicks the middle of a field, where the probe says it is on the screen.
+clicar() {
+  local linha x y w h
+  linha="$(campo "$1")"
+  [ -n "$linha" ] || { falhar "campo $1 não está na tela"; return 1; }
+  read -r x y w h _ <<<"$linha"
+  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 1
+}
+
+# Rows of the working tally of a receipt: "lot quantity", one a line.
+contagem() {
+  sqlite3 -separator ' ' "$home/wms-demo.db" "SELECT l.nmLote, c.qtEntrada FROM tbEntradaConferenciaLote c
+     JOIN tbLote l ON l.cdLote = c.cdLote WHERE c.cdEntrada = $1 ORDER BY l.nmLote"
+}
+
+esperar_contagem() {
+  local entrada="$1" esperado="$2" fim=$((SECONDS + LIMITE))
+  while [ $SECONDS -lt $fim ]; do
+    [ "$(contagem "$entrada")" = "$esperado" ] && return 0
+    sleep 0.1
+  done
+  falhar "contagem da entrada $entrada: esperado [$esperado], obtido [$(contagem "$entrada" | tr '\n' ';')]"
+}
+
+# The centre of a window on the screen: "x y".
+centro() {
+  xdotool search --onlyvisible --name "^$1\$" getwindowgeometry --shell 2>/dev/null |
+    awk -F= '/^X=/{x=$2} /^Y=/{y=$2} /^WIDTH=/{w=$2} /^HEIGHT=/{h=$2} END{print int(x+w/2), int(y+h/2)}'
+}
+
+# A box centred over the window that raised it (within a few pixels: the
+# frame the window manager adds).
+sobre() {
+  local caixa janela cx cy jx jy
+  caixa="$(centro "$1")"
+  janela="$(centro "$2")"
+  read -r cx cy <<<"$caixa"
+  read -r jx jy <<<"$janela"
+  if [ -z "$cx" ] || [ -z "$jx" ] || [ $(((cx - jx) * (cx - jx) + (cy - jy) * (cy - jy))) -gt 1600 ]; then
+    falhar "\"$1\" (centro $caixa) não está sobre \"$2\" (centro $janela)"
+  fi
+}
+
+logado() {  # the login went through for that user
+  local fim=$((SECONDS + LIMITE))
+  while [ $SECONDS -lt $fim ]; do
+    grep -aq "$1 iniciou a aplica" "$home"/Log/*.txt 2>/dev/null && return 0
+    sleep 0.05
+  done
+  falhar "$1 não entrou no programa"
+}
+
+entrar() {  # operator 2 logs in and opens the check-in window from the menu
+  digitar 2; xdotool key Tab; digitar 1234; xdotool key Return
+  logado "Marcos Ribeiro" || return 1
+  janela_ativa "Duvo WMS - Entrada" || return 1
+  abrir_conferencia
+}
+
+# The operator leaves the program (Alt+F4, "Sim"): it ends on its own, with
+# success, and everything it frees on the way out is freed cleanly.
+sair() {
+  janela_ativa "Duvo WMS - Entrada"
+  xdotool key alt+F4
+  responder "Sair" alt+s
+  local fim=$((SECONDS + LIMITE))
+  while kill -0 "$app_pid" 2>/dev/null && [ $SECONDS -lt $fim ]; do sleep 0.05; done
+  kill -0 "$app_pid" 2>/dev/null && falhar "o programa não terminou após Sair"
+  wait "$app_pid"
+  local rc=$?
+  [ $rc -eq 0 ] || falhar "o programa terminou com o código $rc: $(tail -n 5 "$tmp/entrada.log")"
+}
+
+abrir_conferencia() {
+  # Cadastros > Entrada > Cadastrar - Entrada. A key that reaches the frame
+  # before the menu opens is lost: then the menu is closed and opened again.
+  for _ in 1 2 3; do
+    xdotool key alt+c; sleep 0.2; xdotool key Return; sleep 0.2; xdotool key Return
+    foco_em edtCodigo "" 5 && return 0
+    xdotool key Escape Escape Escape
+  done
+  falhar "a janela de conferência não abriu pelo menu"
+}
+
+# ---- Login: refusals over the login, the refused code selected, the pause after Enter ----
+cenario_login() {
+  iniciar
+  # An inactive user: the refusal is shown over the login.
+  digitar 4; xdotool key Tab; digitar 1111; xdotool key Return
+  janela_ativa "Erro" && sobre "Erro" "K7 WMS"
+  responder "Erro" Return
+  # Back to the code: an unknown one is refused when the field is left.
+  xdotool key shift+Tab
+  esperar_foco edtCodigo 4
+  digitar 99; xdotool key Tab
+  janela_ativa "Erro" && sobre "Erro" "K7 WMS"
+  responder "Erro" Return
+  esperar_foco edtCodigo 99
+  # The next code replaces the refused one; a key typed during the pause
+  # after Enter does not change the password being checked.
+  digitar 2; xdotool key Tab; digitar 1234; xdotool key Return; digitar 7
+  logado "Marcos Ribeiro"
+  grep -aq "Senha inv" "$home"/Log/*.txt && falhar "a senha conferida não foi a digitada até o Enter"
+  sair
+}
+
+# ---- First login: the forced password change hands the keyboard to the main window ----
+cenario_primeiro_acesso() {
+  iniciar
+  digitar 1; xdotool key Tab; digitar 846; xdotool key Return
+  # "Você está usando o sistema pela primeira vez...", then the dialog of the same caption.
+  janela_ativa "Alterar Senha"
+  xdotool key Return
+  esperar_foco edtSenhaAtual
+  ler 846; ler 4321; ler 4321; xdotool key Return
+  responder "Sucesso" Return
+  janela_ativa "Duvo WMS - Entrada"
+  abrir_conferencia
+  sair
+}
+
+# ---- The scanner road: every refusal keeps the field, selected, for the next read ----
+cenario_conferencia() {
+  iniciar
+  entrar
+  # A receipt whose arrival is not registered.
+  ler 5003
+  responder "Erro" Return
+  esperar_foco edtCodigo 5003
+  ler 5001
+  esperar_foco edtCodigoProduto
+  # A product not on the receipt, then its box barcode.
+  ler 7891000000033
+  responder "Erro" Return
+  esperar_foco edtCodigoProduto 7891000000033
+  ler 17891000000011
+  # A lot that does not exist, then the right one: 2 boxes of 12 + 12 units.
+  esperar_foco edtLote
+  ler SN9999Z
+  responder "Erro" Return
+  esperar_foco edtLote SN9999Z
+  ler SN2609A
+  esperar_foco edtQtdCaixa
+  caixas 2
+  esperar_contagem 5001 "SN2609A 36"
+
+  # A box count that is not a number: back to the boxes, selected.
+  esperar_foco edtCodigoProduto
+  ler 7891000000011
+  esperar_foco edtLote
+  ler SN2610B
+  esperar_foco edtQtdCaixa
+  caixas x
+  responder "Erro" Return
+  esperar_foco edtQtdCaixa x
+  caixas 3
+  esperar_contagem 5001 $'SN2609A 36\nSN2610B 37'
+
+  # An expiry 360 months away refused by a click on the boxes: the expiry
+  # gets the cursor back; then the right expiry takes the invoiced lot.
+  esperar_foco edtCodigoProduto
+  ler 7891000000022
+  esperar_foco edtDataVencimento
+  digitar 31/12/60
+  clicar edtQtdCaixa
+  responder "Erro" Return
+  esperar_foco edtDataVencimento 31/12/60
+  ler 30/04/28
+  esperar_foco edtQtdCaixa
+  caixas 1
+  esperar_contagem 5001 $'280430 25\nSN2609A 36\nSN2610B 37'
+
+  # Esc, Sim: the typing goes to the receipt code again.
+  esperar_foco edtCodigoProduto
+  xdotool key Escape
+  responder "Cancelar" alt+s
+  esperar_foco edtCodigo 5001
+  ler 5001
+  esperar_foco edtCodigoProduto
+  xdotool key Escape
+  responder "Cancelar" alt+s
+  sair
+}
+
+# ---- A controlled lot not on the invoice, authorised: the entry goes on ----
+cenario_autorizacao() {
+  iniciar "UPDATE tbEntrada SET DtChegadaCarga = '2026-11-25', HrChegadaCarga = '07:50:00' WHERE cdEntrada = 5003"
+  entrar
+  ler 5003
+  esperar_foco edtCodigoProduto
+  ler 7891000000044
+  esperar_foco edtLote
+  # Not authorised ("&Fechar"): refused, the lot selected for the next read.
+  ler AN26K01
+  janela_ativa "Autorização Correção de Divergência"
+  xdotool key alt+f
+  responder "Erro" Return
+  esperar_foco edtLote AN26K01
+  # Authorised by the supervisor: the cursor moves on to the boxes.
+  ler AN26K01
+  janela_ativa "Autorização Correção de Divergência"
+  ler 3; ler 2468; xdotool key Return
+  esperar_foco edtQtdCaixa
+  caixas 2
+  esperar_contagem 5003 "AN26K01 101"
+  [ "$(sqlite3 "$home/wms-demo.db" "SELECT CdUsuarioAuth FROM tbEntradaConferenciaLote WHERE cdEntrada = 5003")" = 3 ] ||
+    falhar "a contagem não guardou quem a autorizou"
+}
+
+# ---- Closing a receipt by keys ends in the browse state on the closed receipt ----
+# A store return goes to picking: the closing also runs its automatic-movement report.
+cenario_fechamento() {
+  iniciar
+  entrar
+  ler 5006
+  for leitura in "7891000000022 31/01/28 12" "7891000000099 30/06/27 6" "7891000000111 28/02/28 10"; do
+    read -r produto vencimento unidades <<<"$leitura"
+    esperar_foco edtCodigoProduto
+    ler "$produto"
+    esperar_foco edtDataVencimento
+    ler "$vencimento"
+    esperar_foco edtQtdCaixa
+    ler 0; ler "$unidades"; xdotool key Return
+  done
+  esperar_contagem 5006 $'270630 6\n280131 12\n280228 10'
+  esperar_foco edtCodigoProduto
+  xdotool key ctrl+s
+  # Its preview first, closed by Esc.
+  janela_ativa "Entrada com Movimentação Automática"
+  xdotool key Escape
+  responder "Sucesso" Return
+  [ "$(sqlite3 "$home/wms-demo.db" "SELECT cdEntradaStatus FROM tbEntrada WHERE cdEntrada = 5006")" = 2 ] ||
+    falhar "a entrada 5006 não foi fechada"
+  # Browse state: the closed receipt stays shown, its code selected for the next one.
+  esperar_foco edtCodigo 5006
+  [ "$(campo edtCodigoProduto | cut -f6)" = 0 ] || falhar "a entrada de produtos segue disponível"
+  # Esc closes a window that is not being edited.
+  xdotool key Escape
+  fim=$((SECONDS + LIMITE))
+  while [ $SECONDS -lt $fim ] && [ -n "$(campo edtCodigo)" ]; do sleep 0.05; done
+  [ -z "$(campo edtCodigo)" ] || falhar "a janela ficou em edição após o fechamento"
+  sair
+}
+
+executar "login" cenario_login
+executar "primeiro acesso" cenario_primeiro_acesso
+executar "conferência" cenario_conferencia
+executar "autorização" cenario_autorizacao
+executar "fechamento" cenario_fechamento
+
+if [ $falhas -gt 0 ]; then
+  echo "$falhas falha(s)"
+  exit 1
+fi
+echo "desktop: todos os cenários passaram"
