@@ -354,12 +354,14 @@ const QString kConferirMotivoInserir = QStringLiteral(
     "INSERT INTO %1 (cdEntrada, cdLote, cdUsuario, %3, %4) "
     "VALUES (:pCdEntrada, :pCdLote, :pCdUsuario, :pCdMotivo, :pQuantidade)");
 
-// The sum of one quantity column over the product's rows of a working table,
-// read from the product's own lots (a few rows) rather than the receipt's.
+// The sum of one quantity column over the product's rows of a working table:
+// the receipt's rows of the product's own lots, each found through the key
+// (receipt, lot), never by walking the receipt's whole tally, whatever the
+// engine knows of the tables.
 QString SomaProduto(const QString& tabela, const QString& coluna)
 {
-    return QStringLiteral("(SELECT SUM(c.%2) FROM tbLote l INNER JOIN %1 c ON c.cdEntrada = :pCdEntrada "
-                          "AND c.cdLote = l.cdLote WHERE l.cdProduto = :pCdProduto)")
+    return QStringLiteral("(SELECT SUM(c.%2) FROM tbLote l CROSS JOIN %1 c WHERE l.cdProduto = :pCdProduto "
+                          "AND c.cdEntrada = :pCdEntrada AND c.cdLote = l.cdLote)")
         .arg(tabela, coluna);
 }
 
