@@ -105,6 +105,9 @@ void TCriadorBanco::Criar(TConexao& conexao, bool comDemo, bool substituir)
         conexao.Desfazer();
         throw;
     }
+    // The demonstration rows are there to be searched and reported on at once.
+    if (comDemo)
+        conexao.ExecutarScript(conexao.Dialeto().SqlEstatisticasCompletas());
 }
 
 int TCriadorBanco::Versao(TConexao& conexao)
@@ -204,6 +207,6 @@ bool TCriadorBanco::Atualizar(TConexao& conexao)
     }
     // New indexes are only chosen well with statistics of the data they cover.
     if (aplicado)
-        conexao.ExecutarScript(QStringLiteral("ANALYZE"));
+        conexao.ExecutarScript(conexao.Dialeto().SqlEstatisticasCompletas());
     return aplicado;
 }
