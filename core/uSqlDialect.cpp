@@ -135,6 +135,7 @@ public:
     {
         return QStringLiteral("PRAGMA analysis_limit=0; ANALYZE; PRAGMA analysis_limit=1000");
     }
+    QString SqlPlanoPorExecucao(bool) const override { return QString(); }
 };
 
 class TDialetoPostgreSQL final : public TSqlDialect {
@@ -212,6 +213,11 @@ public:
     }
     QString SqlAoFechar() const override { return QString(); }
     QString SqlEstatisticasCompletas() const override { return QStringLiteral("ANALYZE"); }
+    QString SqlPlanoPorExecucao(bool ligar) const override
+    {
+        return ligar ? QStringLiteral("SELECT set_config('plan_cache_mode', 'force_custom_plan', false)")
+                     : QStringLiteral("SELECT set_config('plan_cache_mode', 'auto', false)");
+    }
 };
 }  // namespace
 

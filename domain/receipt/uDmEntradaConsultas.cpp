@@ -173,9 +173,39 @@ QString Texto(const QString& s)
     return s.isNull() ? QStringLiteral("") : s;
 }
 
+// Reports are planned for the values of each run: their filters open a side
+// with a flag (":pSemDtIni = 1 OR ..."), and a plan made once for any values
+// (the server's choice from a statement's sixth run) expects a row or two
+// where a year of rows comes. Planning costs little beside a report.
+class TPlanoPorExecucao {
+public:
+    explicit TPlanoPorExecucao(TConexao& cnt) : FCnt(cnt), FLigar(cnt.Dialeto().SqlPlanoPorExecucao(true))
+    {
+        if (!FLigar.isEmpty())
+            FCnt.Escalar(FLigar);
+    }
+    ~TPlanoPorExecucao()
+    {
+        if (FLigar.isEmpty())
+            return;
+        try {
+            FCnt.Escalar(FCnt.Dialeto().SqlPlanoPorExecucao(false));
+        } catch (const std::exception&) {
+            // The connection is gone; the setting goes with it.
+        }
+    }
+    TPlanoPorExecucao(const TPlanoPorExecucao&) = delete;
+    TPlanoPorExecucao& operator=(const TPlanoPorExecucao&) = delete;
+
+private:
+    TConexao& FCnt;
+    const QString FLigar;
+};
+
 // Declared columns keep their names and types on both engines.
 TDataPacket Consultar(const QString& sql, const TParams& params, const TFieldDefs& campos)
 {
+    TPlanoPorExecucao plano(Cnt());
     return Cnt().Consultar(sql, params, campos);
 }
 }  // namespace
