@@ -3,6 +3,8 @@
 #include "core/uConexao.h"
 #include "core/uDmPrincipal.h"
 
+#include <QRegularExpression>
+
 namespace {
 using TPeriodo = TdmEntradaConsultas::TPeriodo;
 
