@@ -220,8 +220,8 @@ const QString TdmEntradaConsultas::QryAcompanhamentoCheckIn =
                    "COALESCE(SUM(ep.qtNotaFiscal), 0) AS QtNotaFiscal, COALESCE(SUM(ep.qtEntrada), 0) AS QtEntrada, "
                    "COALESCE(SUM(ep.qtSegregada), 0) AS QtSegregado, COALESCE(SUM(ep.qtDevolvida), 0) AS QtDevolvida, "
                    "CASE WHEN e.dtConferencia IS NULL THEN 0 ELSE "
-                   "COALESCE((SELECT SUM(esp.qtLote) FROM (SELECT DISTINCT el.cdLote FROM tbEntradaLote el "
-                   "WHERE el.cdEntrada = e.cdEntrada) d JOIN tbEstoqueEspera esp ON esp.cdLote = d.cdLote), 0) "
+                   "COALESCE((SELECT SUM(esp.qtLote) FROM tbEstoqueEspera esp WHERE esp.cdLote IN "
+                   "(SELECT el.cdLote FROM tbEntradaLote el WHERE el.cdEntrada = e.cdEntrada)), 0) "
                    "END AS QtEspera, ") +
     InicioConferencia(QStringLiteral("DtConfIni"), QStringLiteral("ASC")) + QStringLiteral(" AS DtConfIni, ") +
     InicioConferencia(QStringLiteral("HrInicio"), QStringLiteral("ASC")) + QStringLiteral(" AS HrConfIni, ") +
@@ -695,10 +695,12 @@ QString SqlEntradaPorProduto(bool umProduto)
 const QString TdmEntradaConsultas::qryRelatorioEntradaPorProduto = SqlEntradaPorProduto(false);
 const QString TdmEntradaConsultas::qryRelatorioEntradaPorProdutoUm = SqlEntradaPorProduto(true);
 
-const QString TdmEntradaConsultas::qryRelatorioLotesDivergentes = QStringLiteral(
+namespace {
+// %1: a further test on the receipt code.
+const QString kLotesDivergentes = QStringLiteral(
     "SELECT DISTINCT v.cdEntrada, v.dtEntrada, v.nrNotaFiscal, v.dtNotaFiscal, v.nmEntradaTipo, v.nmFornecedor "
     "FROM vwEntradaLotesDivergentes v "
-    "WHERE CAST(v.cdEntrada AS VARCHAR(20)) LIKE :pCdEntrada ESCAPE '\\' "
+    "WHERE %1CAST(v.cdEntrada AS VARCHAR(20)) LIKE :pCdEntrada ESCAPE '\\' "
     "AND (:pSemDtEntrada = 1 OR (v.dtEntrada >= :pDtEntrada AND v.dtEntrada < :pDtEntradaFim)) "
     "AND COALESCE(v.nrNotaFiscal, '') LIKE :pNrNotaFiscal ESCAPE '\\' "
     "AND (:pSemDtNotaFiscal = 1 OR v.dtNotaFiscal = :pDtNotaFiscal) "
@@ -706,6 +708,20 @@ const QString TdmEntradaConsultas::qryRelatorioLotesDivergentes = QStringLiteral
     "AND CAST(v.cdFornecedor AS VARCHAR(20)) LIKE :pCdFornecedor ESCAPE '\\' "
     "AND CAST(v.cdProduto AS VARCHAR(20)) LIKE :pCdProduto ESCAPE '\\' "
     "ORDER BY v.cdEntrada");
+
+// A code typed without wildcards is one receipt: the code itself reaches the
+// view, which then reads that receipt's rows alone (the pattern still decides,
+// as a typed "007" is no receipt 7).
+bool CodigoSemCuringa(const QString& padrao)
+{
+    static const QRegularExpression numero(QStringLiteral("^[0-9]{1,18}$"));
+    return numero.match(padrao).hasMatch();
+}
+}  // namespace
+
+const QString TdmEntradaConsultas::qryRelatorioLotesDivergentes = kLotesDivergentes.arg(QString());
+const QString TdmEntradaConsultas::qryRelatorioLotesDivergentesEntrada =
+    kLotesDivergentes.arg(QStringLiteral("v.cdEntrada = :pCdEntradaNumero AND "));
 
 const QString TdmEntradaConsultas::qryRelatorioLotesDivergentesProdutos = QStringLiteral(
     "SELECT DISTINCT v.cdProduto, v.nmProduto, v.nmEndereco FROM vwEntradaLotesDivergentes v "
@@ -833,9 +849,11 @@ TDataPacket TdmEntradaConsultas::RelatorioEntradaPorProduto(qint64 pCdProduto, c
 
 TDataPacket TdmEntradaConsultas::RelatorioLotesDivergentes(const TFiltroLotesDivergentes& f)
 {
+    const bool umaEntrada = CodigoSemCuringa(f.CdEntrada);
     return Consultar(
-        qryRelatorioLotesDivergentes,
+        umaEntrada ? qryRelatorioLotesDivergentesEntrada : qryRelatorioLotesDivergentes,
         {{QStringLiteral("pCdEntrada"), Texto(f.CdEntrada)},
+         {QStringLiteral("pCdEntradaNumero"), umaEntrada ? f.CdEntrada.toLongLong() : 0},
          {QStringLiteral("pSemDtEntrada"), f.DtEntrada.isValid() ? 0 : 1},
          {QStringLiteral("pDtEntrada"), f.DtEntrada.isValid() ? f.DtEntrada : kSemData},
          {QStringLiteral("pDtEntradaFim"), f.DtEntrada.isValid() ? f.DtEntrada.addDays(1) : kSemData},

@@ -93,6 +93,7 @@ public:
     // The same for one product (:pCdProduto).
     static const QString qryRelatorioEntradaPorProdutoUm;
     static const QString qryRelatorioLotesDivergentes;
+    static const QString qryRelatorioLotesDivergentesEntrada;
     static const QString qryRelatorioLotesDivergentesProdutos;
     static const QString qryRelatorioLotesDivergentesLotes;
     static const QString qryRelatorioValidadeMinima;
