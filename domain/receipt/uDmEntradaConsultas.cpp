@@ -214,15 +214,24 @@ TDataPacket Consultar(const QString& sql, const TParams& params, const TFieldDef
 
 // ---- Monitoring, views and blind sheet ----------------------------------------
 
+namespace {
+// The monitor's receipts r: closed within the period, or not closed and
+// entered within it.
+QString NoMonitor(const QString& r)
+{
+    return QStringLiteral("((%1.dtConferencia IS NOT NULL AND %2) OR (%1.dtConferencia IS NULL AND %3))")
+        .arg(r, FaixaPeriodo(r + QStringLiteral(".dtConferencia")), FaixaPeriodo(r + QStringLiteral(".dtEntrada")));
+}
+}  // namespace
+
+// The product lines and the waiting-area stock are summed once for all the
+// period's receipts (each set read through its keys), not receipt by receipt.
 const QString TdmEntradaConsultas::QryAcompanhamentoCheckIn =
     QStringLiteral("SELECT e.cdEntrada AS CdEntrada, e.dtEntrada AS DtEntrada, e.dtConferencia AS DtConferencia, "
                    "st.nmEntradaStatus AS NmEntradaStatus, e.DtChegadaCarga, e.HrChegadaCarga, "
-                   "COALESCE(SUM(ep.qtNotaFiscal), 0) AS QtNotaFiscal, COALESCE(SUM(ep.qtEntrada), 0) AS QtEntrada, "
-                   "COALESCE(SUM(ep.qtSegregada), 0) AS QtSegregado, COALESCE(SUM(ep.qtDevolvida), 0) AS QtDevolvida, "
-                   "CASE WHEN e.dtConferencia IS NULL THEN 0 ELSE "
-                   "COALESCE((SELECT SUM(esp.qtLote) FROM tbEstoqueEspera esp WHERE esp.cdLote IN "
-                   "(SELECT el.cdLote FROM tbEntradaLote el WHERE el.cdEntrada = e.cdEntrada)), 0) "
-                   "END AS QtEspera, ") +
+                   "COALESCE(s.qtNotaFiscal, 0) AS QtNotaFiscal, COALESCE(s.qtEntrada, 0) AS QtEntrada, "
+                   "COALESCE(s.qtSegregada, 0) AS QtSegregado, COALESCE(s.qtDevolvida, 0) AS QtDevolvida, "
+                   "CASE WHEN e.dtConferencia IS NULL THEN 0 ELSE COALESCE(w.qtEspera, 0) END AS QtEspera, ") +
     InicioConferencia(QStringLiteral("DtConfIni"), QStringLiteral("ASC")) + QStringLiteral(" AS DtConfIni, ") +
     InicioConferencia(QStringLiteral("HrInicio"), QStringLiteral("ASC")) + QStringLiteral(" AS HrConfIni, ") +
     InicioConferencia(QStringLiteral("DtConfIni"), QStringLiteral("DESC")) + QStringLiteral(" AS DtConfFin, ") +
@@ -230,14 +239,21 @@ const QString TdmEntradaConsultas::QryAcompanhamentoCheckIn =
     QStringLiteral(" AS HrConfFin "
                    "FROM tbEntrada e "
                    "JOIN tbEntradaStatus st ON st.cdEntradaStatus = e.cdEntradaStatus "
-                   "JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada "
-                   "WHERE (e.dtConferencia IS NOT NULL AND ") +
-    FaixaPeriodo(QStringLiteral("e.dtConferencia")) + QStringLiteral(") OR (e.dtConferencia IS NULL AND ") +
-    FaixaPeriodo(QStringLiteral("e.dtEntrada")) +
-    QStringLiteral(") "
-                   "GROUP BY e.cdEntrada, e.dtEntrada, e.dtConferencia, e.cdEntradaStatus, st.nmEntradaStatus, "
-                   "e.DtChegadaCarga, e.HrChegadaCarga "
-                   "ORDER BY st.nmEntradaStatus, CASE WHEN e.dtConferencia IS NULL THEN 0 ELSE 1 END, "
+                   "JOIN (SELECT ep.cdEntrada, SUM(ep.qtNotaFiscal) AS qtNotaFiscal, SUM(ep.qtEntrada) AS qtEntrada, "
+                   "      SUM(ep.qtSegregada) AS qtSegregada, SUM(ep.qtDevolvida) AS qtDevolvida "
+                   "      FROM tbEntrada ei JOIN tbEntradaProduto ep ON ep.cdEntrada = ei.cdEntrada WHERE ") +
+    NoMonitor(QStringLiteral("ei")) +
+    QStringLiteral("      GROUP BY ep.cdEntrada) s ON s.cdEntrada = e.cdEntrada "
+                   "LEFT JOIN (SELECT d.cdEntrada, SUM(esp.qtLote) AS qtEspera "
+                   "      FROM (SELECT DISTINCT el.cdEntrada, el.cdLote FROM tbEntrada ef "
+                   "            JOIN tbEntradaLote el ON el.cdEntrada = ef.cdEntrada "
+                   "            WHERE ef.dtConferencia IS NOT NULL AND ") +
+    FaixaPeriodo(QStringLiteral("ef.dtConferencia")) +
+    QStringLiteral(") d JOIN tbEstoqueEspera esp ON esp.cdLote = d.cdLote GROUP BY d.cdEntrada) w "
+                   "ON w.cdEntrada = e.cdEntrada "
+                   "WHERE ") +
+    NoMonitor(QStringLiteral("e")) +
+    QStringLiteral(" ORDER BY st.nmEntradaStatus, CASE WHEN e.dtConferencia IS NULL THEN 0 ELSE 1 END, "
                    "e.dtConferencia, e.dtEntrada");
 
 namespace {
