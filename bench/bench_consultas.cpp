@@ -180,9 +180,9 @@ std::vector<TConsulta> Consultas()
                                                     {QStringLiteral("pCdProduto"), "%"}});
          },
          true},
-        {"DshEntrada01_mes", [] { return TEntrada::DshEntrada01(0, kMesIni, kMesFim); }, TDm::qryDshEntrada01,
+        {"DshEntrada01_mes", [] { return TEntrada::DshEntrada01(0, kMesIni, kMesFim); }, TDm::qryDshEntrada01Periodo,
          [] { return Com(Periodo(kMesIni, kMesFim), {{QStringLiteral("pCdEntrada"), 0}}); }, true},
-        {"DshEntrada01_dia", [] { return TEntrada::DshEntrada01(0, kDia, kDia); }, TDm::qryDshEntrada01,
+        {"DshEntrada01_dia", [] { return TEntrada::DshEntrada01(0, kDia, kDia); }, TDm::qryDshEntrada01Periodo,
          [] { return Com(Periodo(kDia, kDia), {{QStringLiteral("pCdEntrada"), 0}}); }, true},
         {"DhsEntrPorUsuario_mes", [] { return TEntrada::DhsEntrPorUsuario(0, kMesIni, kMesFim); },
          TDm::qryDhsEntrPorUsuario, [] { return Com(Periodo(kMesIni, kMesFim), {{QStringLiteral("pCdEntrada"), 0}}); },

@@ -494,17 +494,26 @@ TDataPacket TdmEntradaConsultas::PlanilhaCegaEANs(int pCdEntrada)
 
 // ---- Check-in dashboard family --------------------------------------------------
 
-const QString TdmEntradaConsultas::qryDshEntrada01 =
-    QStringLiteral("SELECT SUM(ep.qtNotaFiscal) AS QtNotaFiscal, SUM(ep.qtEntrada) AS QtEntrada, "
-                   "SUM(ep.qtSegregada) AS QtSegregado, SUM(ep.qtDevolvida) AS QtDevolvida, "
-                   "(SELECT SUM(esp.qtLote) FROM tbEstoqueEspera esp WHERE esp.cdLote IN "
-                   " (SELECT el.cdLote FROM tbEntradaLote el JOIN tbEntrada e ON e.cdEntrada = el.cdEntrada "
-                   "  WHERE (:pCdEntrada = 0 OR e.cdEntrada = :pCdEntrada) AND ") +
-    FiltroPeriodo(QStringLiteral("e.dtConferencia")) +
-    QStringLiteral(")) AS QtEspera "
-                   "FROM tbEntradaProduto ep JOIN tbEntrada e ON e.cdEntrada = ep.cdEntrada "
-                   "WHERE (:pCdEntrada = 0 OR e.cdEntrada = :pCdEntrada) AND ") +
-    FiltroPeriodo(QStringLiteral("e.dtConferencia"));
+namespace {
+// %1 the test of the closing moment e.dtConferencia.
+QString SqlDshEntrada01(const QString& fechamento)
+{
+    return QStringLiteral("SELECT SUM(ep.qtNotaFiscal) AS QtNotaFiscal, SUM(ep.qtEntrada) AS QtEntrada, "
+                          "SUM(ep.qtSegregada) AS QtSegregado, SUM(ep.qtDevolvida) AS QtDevolvida, "
+                          "(SELECT SUM(esp.qtLote) FROM tbEstoqueEspera esp WHERE esp.cdLote IN "
+                          " (SELECT el.cdLote FROM tbEntradaLote el JOIN tbEntrada e ON e.cdEntrada = el.cdEntrada "
+                          "  WHERE (:pCdEntrada = 0 OR e.cdEntrada = :pCdEntrada) AND %1)) AS QtEspera "
+                          "FROM tbEntradaProduto ep JOIN tbEntrada e ON e.cdEntrada = ep.cdEntrada "
+                          "WHERE (:pCdEntrada = 0 OR e.cdEntrada = :pCdEntrada) AND %1")
+        .arg(fechamento);
+}
+}  // namespace
+
+const QString TdmEntradaConsultas::qryDshEntrada01 = SqlDshEntrada01(FiltroPeriodo(QStringLiteral("e.dtConferencia")));
+// With both days given only closed receipts pass: a plain range, which the
+// index on the closing moment serves however long the history.
+const QString TdmEntradaConsultas::qryDshEntrada01Periodo =
+    SqlDshEntrada01(FaixaPeriodo(QStringLiteral("e.dtConferencia")));
 
 // A closed receipt (or every receipt, code 0) reads the final tally; an
 // unclosed one its working tally.
@@ -550,7 +559,9 @@ const QString TdmEntradaConsultas::qryDhsEntrPorSetor = QStringLiteral(
 
 TDataPacket TdmEntradaConsultas::DshEntrada01(int pCdEntrada, const TPeriodo& pFechamento)
 {
-    return Consultar(qryDshEntrada01, Unir(Periodo(pFechamento), {{QStringLiteral("pCdEntrada"), pCdEntrada}}),
+    const bool periodo = pFechamento.Inicio.isValid() && pFechamento.Fim.isValid();
+    return Consultar(periodo ? qryDshEntrada01Periodo : qryDshEntrada01,
+                     Unir(Periodo(pFechamento), {{QStringLiteral("pCdEntrada"), pCdEntrada}}),
                      {Int("QtNotaFiscal"), Int("QtEntrada"), Int("QtSegregado"), Int("QtDevolvida"), Int("QtEspera")});
 }
 

@@ -56,6 +56,7 @@ public:
 
     // ---- Check-in dashboard family ------------------------------------------------
     static const QString qryDshEntrada01;
+    static const QString qryDshEntrada01Periodo;
     static const QString qryDhsEntrPorUsuario;
     static const QString qryDhsEntradaAnual;
     static const QString qryDhsEntradaMesSetor;
