@@ -185,7 +185,7 @@ std::vector<TConsulta> Consultas()
         {"DshEntrada01_dia", [] { return TEntrada::DshEntrada01(0, kDia, kDia); }, TDm::qryDshEntrada01Periodo,
          [] { return Com(Periodo(kDia, kDia), {{QStringLiteral("pCdEntrada"), 0}}); }, true},
         {"DhsEntrPorUsuario_mes", [] { return TEntrada::DhsEntrPorUsuario(0, kMesIni, kMesFim); },
-         TDm::qryDhsEntrPorUsuario, [] { return Com(Periodo(kMesIni, kMesFim), {{QStringLiteral("pCdEntrada"), 0}}); },
+         TDm::qryDhsEntrPorUsuarioPeriodo, [] { return Com(Periodo(kMesIni, kMesFim), {{QStringLiteral("pCdEntrada"), 0}}); },
          true},
         {"DhsEntradaAnual_ano", [] { return TEntrada::DhsEntradaAnual(0, QDate(), QDate(), QString(), 2025, 12); },
          TDm::qryDhsEntradaAnual, [] { return Painel(2025, 12, 12); }, false},

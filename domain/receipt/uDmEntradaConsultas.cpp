@@ -517,21 +517,32 @@ const QString TdmEntradaConsultas::qryDshEntrada01Periodo =
 
 // A closed receipt (or every receipt, code 0) reads the final tally; an
 // unclosed one its working tally.
-const QString TdmEntradaConsultas::qryDhsEntrPorUsuario =
-    QStringLiteral("SELECT c.cdUsuario AS CdUsuario, u.nmUsuario AS NmUsuario, SUM(c.qtEntrada) AS Entrada "
-                   "FROM (SELECT el.cdUsuario, el.qtEntrada FROM tbEntradaLote el "
-                   "      WHERE (:pCdEntrada = 0 OR (el.cdEntrada = :pCdEntrada AND EXISTS (SELECT 1 FROM tbEntrada e "
-                   "             WHERE e.cdEntrada = el.cdEntrada AND e.cdEntradaStatus = 2))) "
-                   "      AND (:pSemDtIni = 1 OR el.DtConfIni >= :pDtIni) AND (:pSemDtFim = 1 OR el.DtConfFin < :pDtFim) "
-                   "      UNION ALL "
-                   "      SELECT ec.cdUsuario, ec.qtEntrada FROM tbEntradaConferenciaLote ec "
-                   "      WHERE :pCdEntrada <> 0 AND ec.cdEntrada = :pCdEntrada AND NOT EXISTS (SELECT 1 FROM tbEntrada e "
-                   "            WHERE e.cdEntrada = ec.cdEntrada AND e.cdEntradaStatus = 2) AND ") +
-    FiltroPeriodo(QStringLiteral("ec.DtConfIni")) +
-    QStringLiteral(") c "
-                   "LEFT JOIN tbUsuario u ON u.cdUsuario = c.cdUsuario "
-                   "GROUP BY c.cdUsuario, u.nmUsuario "
-                   "ORDER BY u.nmUsuario, c.cdUsuario");
+namespace {
+// %1 the test of the final tally's count days (el), %2 of the working tally's (ec).
+QString SqlDhsEntrPorUsuario(const QString& final, const QString& trabalho)
+{
+    return QStringLiteral("SELECT c.cdUsuario AS CdUsuario, u.nmUsuario AS NmUsuario, SUM(c.qtEntrada) AS Entrada "
+                          "FROM (SELECT el.cdUsuario, el.qtEntrada FROM tbEntradaLote el "
+                          "      WHERE (:pCdEntrada = 0 OR (el.cdEntrada = :pCdEntrada AND EXISTS (SELECT 1 FROM tbEntrada e "
+                          "             WHERE e.cdEntrada = el.cdEntrada AND e.cdEntradaStatus = 2))) AND %1 "
+                          "      UNION ALL "
+                          "      SELECT ec.cdUsuario, ec.qtEntrada FROM tbEntradaConferenciaLote ec "
+                          "      WHERE :pCdEntrada <> 0 AND ec.cdEntrada = :pCdEntrada AND NOT EXISTS (SELECT 1 FROM tbEntrada e "
+                          "            WHERE e.cdEntrada = ec.cdEntrada AND e.cdEntradaStatus = 2) AND %2) c "
+                          "LEFT JOIN tbUsuario u ON u.cdUsuario = c.cdUsuario "
+                          "GROUP BY c.cdUsuario, u.nmUsuario "
+                          "ORDER BY u.nmUsuario, c.cdUsuario")
+        .arg(final, trabalho);
+}
+}  // namespace
+
+const QString TdmEntradaConsultas::qryDhsEntrPorUsuario = SqlDhsEntrPorUsuario(
+    QStringLiteral("(:pSemDtIni = 1 OR el.DtConfIni >= :pDtIni) AND (:pSemDtFim = 1 OR el.DtConfFin < :pDtFim)"),
+    FiltroPeriodo(QStringLiteral("ec.DtConfIni")));
+// With both days given the tests are plain ranges, which the index on the count start serves.
+const QString TdmEntradaConsultas::qryDhsEntrPorUsuarioPeriodo =
+    SqlDhsEntrPorUsuario(QStringLiteral("el.DtConfIni >= :pDtIni AND el.DtConfFin < :pDtFim"),
+                         QStringLiteral("ec.DtConfIni >= :pDtIni AND ec.DtConfIni < :pDtFim"));
 
 const QString TdmEntradaConsultas::qryDhsEntradaAnual =
     QStringLiteral("SELECT e.cdEntrada, e.dtConferencia, SUM(el.qtEntrada) AS QtEntrada "
@@ -567,7 +578,9 @@ TDataPacket TdmEntradaConsultas::DshEntrada01(int pCdEntrada, const TPeriodo& pF
 
 TDataPacket TdmEntradaConsultas::DhsEntrPorUsuario(int pCdEntrada, const TPeriodo& pConferencia)
 {
-    return Consultar(qryDhsEntrPorUsuario, Unir(Periodo(pConferencia), {{QStringLiteral("pCdEntrada"), pCdEntrada}}),
+    const bool periodo = pConferencia.Inicio.isValid() && pConferencia.Fim.isValid();
+    return Consultar(periodo ? qryDhsEntrPorUsuarioPeriodo : qryDhsEntrPorUsuario,
+                     Unir(Periodo(pConferencia), {{QStringLiteral("pCdEntrada"), pCdEntrada}}),
                      {Int("CdUsuario"), Txt("NmUsuario"), Int("Entrada")});
 }
 

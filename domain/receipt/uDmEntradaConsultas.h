@@ -58,6 +58,7 @@ public:
     static const QString qryDshEntrada01;
     static const QString qryDshEntrada01Periodo;
     static const QString qryDhsEntrPorUsuario;
+    static const QString qryDhsEntrPorUsuarioPeriodo;
     static const QString qryDhsEntradaAnual;
     static const QString qryDhsEntradaMesSetor;
     static const QString qryDhsSegregadoMesSetor;
