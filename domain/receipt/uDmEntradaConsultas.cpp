@@ -130,14 +130,29 @@ QString TallyFinalDe(const QString& filtroEntrada)
 const char* const kFechadasNoPeriodo =
     "e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim";
 
-// Filters of the yearly and sector dashboards over the receipt e.
-QString FiltroPainel()
+// Filters of the yearly and sector dashboards over the receipt e. With the
+// closing months given (fechamento) their test is a plain range, which the
+// index on the closing moment serves.
+QString FiltroPainel(bool fechamento = false)
 {
     return QStringLiteral("e.cdEntradaStatus = 2 AND (:pCdEntrada = 0 OR e.cdEntrada = :pCdEntrada) AND ") +
            FiltroPeriodo(QStringLiteral("e.dtEntrada")) +
-           QStringLiteral(" AND (:pNrFiscal = '' OR e.nrNotaFiscal = :pNrFiscal) "
-                          "AND (:pSemFechamento = 1 OR (e.dtConferencia >= :pFechamentoIni "
-                          "AND e.dtConferencia < :pFechamentoFim))");
+           QStringLiteral(" AND (:pNrFiscal = '' OR e.nrNotaFiscal = :pNrFiscal) AND ") +
+           (fechamento ? QStringLiteral("e.dtConferencia >= :pFechamentoIni AND e.dtConferencia < :pFechamentoFim")
+                       : QStringLiteral("(:pSemFechamento = 1 OR (e.dtConferencia >= :pFechamentoIni "
+                                        "AND e.dtConferencia < :pFechamentoFim))"));
+}
+
+// The receipts and their rows of a final tally table t: with the closing
+// months given, the receipts closed in them first (CROSS JOIN keeps that
+// order on SQLite, whatever its statistics), then each one's rows by key.
+QString ReceitasEFinal(const QString& tabela, const QString& t, bool fechamento)
+{
+    return fechamento ? QStringLiteral("tbEntrada e CROSS JOIN %1 %2 WHERE %2.cdEntrada = e.cdEntrada AND ")
+                            .arg(tabela, t) +
+                            FiltroPainel(true)
+                      : QStringLiteral("%1 %2 JOIN tbEntrada e ON e.cdEntrada = %2.cdEntrada WHERE ").arg(tabela, t) +
+                            FiltroPainel();
 }
 
 TParams ParamsPainel(const TdmEntradaConsultas::TFiltroPainel& f)
@@ -153,17 +168,14 @@ TParams ParamsPainel(const TdmEntradaConsultas::TFiltroPainel& f)
 
 // Quantities of one final tally table per product sector; sector 0 or a
 // sector without a name is shown as not addressed.
-QString SqlMesSetor(const QString& tabela, const QString& quantidade)
+QString SqlMesSetor(const QString& tabela, const QString& quantidade, bool fechamento = false)
 {
     return QStringLiteral("SELECT CASE WHEN p.cdEnderecoSetor = 0 OR p.nmEnderecoSetor = '' "
                           "THEN 'Não endereçado' ELSE p.nmEnderecoSetor END AS nmEnderecoSetor, "
-                          "SUM(r.%2) AS %2 "
-                          "FROM (SELECT t.cdLote, SUM(t.%2) AS %2 "
-                          "      FROM %1 t "
-                          "      JOIN tbEntrada e ON e.cdEntrada = t.cdEntrada "
-                          "      WHERE ")
-               .arg(tabela, quantidade) +
-           FiltroPainel() +
+                          "SUM(r.%1) AS %1 "
+                          "FROM (SELECT t.cdLote, SUM(t.%1) AS %1 FROM ")
+               .arg(quantidade) +
+           ReceitasEFinal(tabela, QStringLiteral("t"), fechamento) +
            QStringLiteral("      GROUP BY t.cdLote) r "
                           "JOIN tbLote l ON l.cdLote = r.cdLote "
                           "JOIN vwProduto p ON p.cdProduto = l.cdProduto "
@@ -544,10 +556,22 @@ const QString TdmEntradaConsultas::qryDhsEntrPorUsuarioPeriodo =
     SqlDhsEntrPorUsuario(QStringLiteral("el.DtConfIni >= :pDtIni AND el.DtConfFin < :pDtFim"),
                          QStringLiteral("ec.DtConfIni >= :pDtIni AND ec.DtConfIni < :pDtFim"));
 
-const QString TdmEntradaConsultas::qryDhsEntradaAnual =
-    QStringLiteral("SELECT e.cdEntrada, e.dtConferencia, SUM(el.qtEntrada) AS QtEntrada "
-                   "FROM tbEntrada e JOIN tbEntradaLote el ON el.cdEntrada = e.cdEntrada WHERE ") +
-    FiltroPainel() + QStringLiteral(" GROUP BY e.cdEntrada, e.dtConferencia ORDER BY e.dtConferencia");
+namespace {
+QString SqlDhsEntradaAnual(bool fechamento)
+{
+    return QStringLiteral("SELECT e.cdEntrada, e.dtConferencia, SUM(el.qtEntrada) AS QtEntrada FROM ") +
+           ReceitasEFinal(QStringLiteral("tbEntradaLote"), QStringLiteral("el"), fechamento) +
+           QStringLiteral(" GROUP BY e.cdEntrada, e.dtConferencia ORDER BY e.dtConferencia");
+}
+
+bool ComFechamento(const TdmEntradaConsultas::TFiltroPainel& f)
+{
+    return f.FechamentoIni.isValid() && f.FechamentoFim.isValid();
+}
+}  // namespace
+
+const QString TdmEntradaConsultas::qryDhsEntradaAnual = SqlDhsEntradaAnual(false);
+const QString TdmEntradaConsultas::qryDhsEntradaAnualFechamento = SqlDhsEntradaAnual(true);
 
 const QString TdmEntradaConsultas::qryDhsEntradaMesSetor =
     SqlMesSetor(QStringLiteral("tbEntradaLote"), QStringLiteral("qtEntrada"));
@@ -555,6 +579,12 @@ const QString TdmEntradaConsultas::qryDhsSegregadoMesSetor =
     SqlMesSetor(QStringLiteral("tbEntradaSegregado"), QStringLiteral("qtSegregada"));
 const QString TdmEntradaConsultas::qryDhsDevolucaoMesSetor =
     SqlMesSetor(QStringLiteral("tbEntradaDevolucao"), QStringLiteral("qtDevolvida"));
+const QString TdmEntradaConsultas::qryDhsEntradaMesSetorFechamento =
+    SqlMesSetor(QStringLiteral("tbEntradaLote"), QStringLiteral("qtEntrada"), true);
+const QString TdmEntradaConsultas::qryDhsSegregadoMesSetorFechamento =
+    SqlMesSetor(QStringLiteral("tbEntradaSegregado"), QStringLiteral("qtSegregada"), true);
+const QString TdmEntradaConsultas::qryDhsDevolucaoMesSetorFechamento =
+    SqlMesSetor(QStringLiteral("tbEntradaDevolucao"), QStringLiteral("qtDevolvida"), true);
 
 const QString TdmEntradaConsultas::qryDhsEntrPorSetor = QStringLiteral(
     "SELECT p.nmEnderecoSetor AS NmEnderecoSetor, SUM(el.qtEntrada) AS QtEntra "
@@ -586,23 +616,23 @@ TDataPacket TdmEntradaConsultas::DhsEntrPorUsuario(int pCdEntrada, const TPeriod
 
 TDataPacket TdmEntradaConsultas::DhsEntradaAnual(const TFiltroPainel& pFiltro)
 {
-    return Consultar(qryDhsEntradaAnual, ParamsPainel(pFiltro),
+    return Consultar(ComFechamento(pFiltro) ? qryDhsEntradaAnualFechamento : qryDhsEntradaAnual, ParamsPainel(pFiltro),
                      {Int("cdEntrada"), Momento("dtConferencia"), Int("QtEntrada")});
 }
 
 TDataPacket TdmEntradaConsultas::DhsEntradaMesSetor(const TFiltroPainel& pFiltro)
 {
-    return Consultar(qryDhsEntradaMesSetor, ParamsPainel(pFiltro), {Txt("nmEnderecoSetor"), Int("QtEntrada")});
+    return Consultar(ComFechamento(pFiltro) ? qryDhsEntradaMesSetorFechamento : qryDhsEntradaMesSetor, ParamsPainel(pFiltro), {Txt("nmEnderecoSetor"), Int("QtEntrada")});
 }
 
 TDataPacket TdmEntradaConsultas::DhsSegregadoMesSetor(const TFiltroPainel& pFiltro)
 {
-    return Consultar(qryDhsSegregadoMesSetor, ParamsPainel(pFiltro), {Txt("nmEnderecoSetor"), Int("QtSegregada")});
+    return Consultar(ComFechamento(pFiltro) ? qryDhsSegregadoMesSetorFechamento : qryDhsSegregadoMesSetor, ParamsPainel(pFiltro), {Txt("nmEnderecoSetor"), Int("QtSegregada")});
 }
 
 TDataPacket TdmEntradaConsultas::DhsDevolucaoMesSetor(const TFiltroPainel& pFiltro)
 {
-    return Consultar(qryDhsDevolucaoMesSetor, ParamsPainel(pFiltro), {Txt("nmEnderecoSetor"), Int("QtDevolvida")});
+    return Consultar(ComFechamento(pFiltro) ? qryDhsDevolucaoMesSetorFechamento : qryDhsDevolucaoMesSetor, ParamsPainel(pFiltro), {Txt("nmEnderecoSetor"), Int("QtDevolvida")});
 }
 
 TDataPacket TdmEntradaConsultas::DhsEntrPorSetor(const QDate& pIni, const QDate& pFim)

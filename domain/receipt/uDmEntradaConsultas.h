@@ -60,9 +60,13 @@ public:
     static const QString qryDhsEntrPorUsuario;
     static const QString qryDhsEntrPorUsuarioPeriodo;
     static const QString qryDhsEntradaAnual;
+    static const QString qryDhsEntradaAnualFechamento;
     static const QString qryDhsEntradaMesSetor;
+    static const QString qryDhsEntradaMesSetorFechamento;
     static const QString qryDhsSegregadoMesSetor;
+    static const QString qryDhsSegregadoMesSetorFechamento;
     static const QString qryDhsDevolucaoMesSetor;
+    static const QString qryDhsDevolucaoMesSetorFechamento;
     static const QString qryDhsEntrPorSetor;
 
     // Filters of the yearly and per-sector dashboards: receipt code (0 all),
