@@ -277,7 +277,18 @@ void Medir(benchmark::State& st, TMotor m, int dias, TEstatisticas e, const TCon
             return;
         }
     }
-    Comparar(st, [&] { linhas = c.programa().RecordCount(); }, [&] { piso.Executar(c.sql, p); });
+    // Planned for its values at each run, as the program's reports are (on
+    // PostgreSQL a plan made once for any values is far off for most of them).
+    const QString porExecucao = a.Cnt().Dialeto().SqlPlanoPorExecucao(true);
+    const QString padrao = a.Cnt().Dialeto().SqlPlanoPorExecucao(false);
+    Comparar(st, [&] { linhas = c.programa().RecordCount(); },
+             [&] {
+                 if (!porExecucao.isEmpty())
+                     piso.Direto(porExecucao);
+                 piso.Executar(c.sql, p);
+                 if (!padrao.isEmpty())
+                     piso.Direto(padrao);
+             });
     st.counters["rows"] = linhas;
     st.counters["floor_rows"] = double(chao.size());
 }
