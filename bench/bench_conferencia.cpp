@@ -336,6 +336,11 @@ void FechamentoPiso(TConexao& c, TPisoNativo& piso, int entrada)
     const QDateTime agora = TRelogio::Agora();
     const QString origem = QStringLiteral("Entrada n.: ") + QString::number(entrada);
     const QString dataHora = d.ParamDataHora(QStringLiteral(":d"));
+    // Each statement planned for its values, as a statement run once would be
+    // (a plan made once for any values is far off for the set-based writes).
+    const QString porExecucao = d.SqlPlanoPorExecucao(true);
+    if (!porExecucao.isEmpty())
+        piso.Direto(porExecucao);
     TPisoNativo::TTransacao t(piso, d.SqlIniciarTransacao());
     TPisoNativo::TLinhas guarda;
     piso.Executar(QStringLiteral("SELECT e.cdEntradaStatus, (SELECT COUNT(*) FROM tbEntradaProduto p WHERE p.cdEntrada = "
@@ -370,26 +375,25 @@ void FechamentoPiso(TConexao& c, TPisoNativo& piso, int entrada)
     // leave; the balances are those right after each one.
     piso.Executar(
         QStringLiteral(
+            "WITH x AS (SELECT cdLote, SUM(q) AS q, SUM(s) AS s, SUM(d) AS d FROM ("
+            "SELECT cdLote, qtEntrada AS q, 0 AS s, 0 AS d FROM tbEntradaConferenciaLote WHERE cdEntrada = :e "
+            "UNION ALL SELECT cdLote, 0, qtSegregada, 0 FROM tbEntradaConferenciaSegregado WHERE cdEntrada = :e "
+            "UNION ALL SELECT cdLote, 0, 0, qtDevolvida FROM tbEntradaConferenciaDevolucao WHERE cdEntrada = :e) u "
+            "GROUP BY cdLote) "
             "INSERT INTO tbMovimentacao (cdUsuario, cdLote, cdEnderecoOrigem, cdEnderecoDestino, DataHora, Origem, "
             "Destino, qtMovimentada, qtFinalOrigem, qtFinalDestino, cdMovimentacaoTipo, flgIntegracao) "
-            "SELECT CAST(:u AS INTEGER), t.cdLote, CAST(NULL AS INTEGER), CAST(NULL AS INTEGER), %1, CAST(:o AS VARCHAR(255)), 'Área de Espera', t.q + COALESCE(s.q, 0) + COALESCE(v.q, 0), 0, "
-            "COALESCE(esp.qtLote, 0) + COALESCE(s.q, 0) + COALESCE(v.q, 0), 1, 0 "
-            "FROM (SELECT cdLote, SUM(qtEntrada) AS q FROM tbEntradaConferenciaLote WHERE cdEntrada = :e GROUP BY cdLote) t "
-            "LEFT JOIN (SELECT cdLote, SUM(qtSegregada) AS q FROM tbEntradaConferenciaSegregado WHERE cdEntrada = :e "
-            "GROUP BY cdLote) s ON s.cdLote = t.cdLote "
-            "LEFT JOIN (SELECT cdLote, SUM(qtDevolvida) AS q FROM tbEntradaConferenciaDevolucao WHERE cdEntrada = :e "
-            "GROUP BY cdLote) v ON v.cdLote = t.cdLote "
-            "LEFT JOIN tbEstoqueEspera esp ON esp.cdLote = t.cdLote "
-            "UNION ALL SELECT CAST(:u AS INTEGER), s.cdLote, NULL, NULL, %1, 'Área de Espera', 'Segregado', s.qtSegregada, "
-            "COALESCE(esp.qtLote, 0) + COALESCE((SELECT SUM(v.qtDevolvida) FROM tbEntradaConferenciaDevolucao v "
-            "WHERE v.cdEntrada = :e AND v.cdLote = s.cdLote), 0), (SELECT SUM(g.qtLote) FROM tbEstoqueSegregado g "
-            "WHERE g.cdLote = s.cdLote), 3, 0 FROM tbEntradaConferenciaSegregado s "
+            "SELECT CAST(:u AS INTEGER), x.cdLote, CAST(NULL AS INTEGER), CAST(NULL AS INTEGER), %1, "
+            "CAST(:o AS VARCHAR(255)), 'Área de Espera', x.q + x.s + x.d, 0, COALESCE(esp.qtLote, 0) + x.s + x.d, 1, 0 "
+            "FROM x LEFT JOIN tbEstoqueEspera esp ON esp.cdLote = x.cdLote WHERE x.q + x.s + x.d > 0 "
+            "UNION ALL SELECT CAST(:u AS INTEGER), s.cdLote, NULL, NULL, %1, 'Área de Espera', 'Segregado', "
+            "s.qtSegregada, COALESCE(esp.qtLote, 0) + x.d, (SELECT SUM(g.qtLote) FROM tbEstoqueSegregado g "
+            "WHERE g.cdLote = s.cdLote), 3, 0 FROM tbEntradaConferenciaSegregado s JOIN x ON x.cdLote = s.cdLote "
             "LEFT JOIN tbEstoqueEspera esp ON esp.cdLote = s.cdLote WHERE s.cdEntrada = :e "
-            "UNION ALL SELECT CAST(:u AS INTEGER), v.cdLote, NULL, NULL, %1, 'Área de Espera', 'Devolução', v.qtDevolvida, "
-            "COALESCE(esp.qtLote, 0), 0, 3, 0 FROM tbEntradaConferenciaDevolucao v "
+            "UNION ALL SELECT CAST(:u AS INTEGER), v.cdLote, NULL, NULL, %1, 'Área de Espera', 'Devolução', "
+            "v.qtDevolvida, COALESCE(esp.qtLote, 0), 0, 3, 0 FROM tbEntradaConferenciaDevolucao v "
             "LEFT JOIN tbEstoqueEspera esp ON esp.cdLote = v.cdLote WHERE v.cdEntrada = :e")
             .arg(dataHora),
-        QVariantList{kUsuario, agora, origem, entrada});
+        QVariantList{entrada, kUsuario, agora, origem});
     // The final tally; the receipt closed and handed on; the working tally emptied.
     piso.Executar(QStringLiteral("INSERT INTO tbEntradaLote (cdEntrada, cdLote, cdUsuario, qtEntrada, DtConfIni, HrInicio, "
                                  "DtConfFin, HrFinal, CdUsuarioAuth) SELECT cdEntrada, cdLote, cdUsuario, qtEntrada, "
@@ -454,6 +458,8 @@ void FechamentoPiso(TConexao& c, TPisoNativo& piso, int entrada)
                       grupos.join(QStringLiteral(", ")),
                   valores);
     t.Confirmar();
+    if (!porExecucao.isEmpty())
+        piso.Direto(d.SqlPlanoPorExecucao(false));
 }
 
 void Fechamento(benchmark::State& st, TMotor m, TEstatisticas estat, int produtos)
