@@ -266,7 +266,7 @@ const QString TdmEntradaConsultas::QryAcompanhamentoCheckIn =
                    "WHERE ") +
     NoMonitor(QStringLiteral("e")) +
     QStringLiteral(" ORDER BY st.nmEntradaStatus, CASE WHEN e.dtConferencia IS NULL THEN 0 ELSE 1 END, "
-                   "e.dtConferencia, e.dtEntrada");
+                   "e.dtConferencia, e.dtEntrada, e.cdEntrada");
 
 namespace {
 QString SqlAcompanhar(const QString& colunas, const QString& juncoes, const QString& filtro, const QString& grupo)
