@@ -1,32 +1,46 @@
-// One count and one closing, each beside its floor: the same rows written
-// with the fewest bound statements in one transaction on the same connection.
+// One count and one closing, each beside its floor: the same effect written
+// with the fewest statements, prepared once through the engine's own library
+// on the program's connection, in one transaction. Before timing, program and
+// floor run from the same state and what they leave is compared (the
+// product's row and tally after a count; the rows of every table a closing
+// writes); a difference stops the benchmark.
 //
-// Receipts (waiting-area type, counted): 1 with 5 products and 2 with 200,
-// three lots each, invoiced far above any count; the closings use a new
-// receipt of 200 products x 3 lots, fully counted, built before each run.
+// Data: products 1..1000, three lots each. Receipts 1, 2 and 3 hold 5, 200
+// and 1,000 products, every lot already counted by two other users. The
+// closings run on receipts of 5, 200 and 1,000 products x 3 lots, fully
+// counted, some lots with a segregated or returned unit, a third of the lots
+// with waiting-area stock; each closing is undone before the next one (the
+// database keeps its size). Every case runs without planner statistics (as a
+// new database is) and after a full ANALYZE.
 #include "bench/support/uAmbienteBench.h"
 #include "core/platform/uRelogio.h"
 #include "core/uErro.h"
+#include "core/uFuncoes.h"
 #include "core/uTHistorico.h"
 #include "domain/receipt/uTEntrada.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <cstdio>
-#include <map>
 
 namespace {
 using namespace BancoBench;
 
 constexpr int kLotes = 3;
+constexpr int kProdutos = 1000;
 constexpr int kUsuario = 2;
-constexpr int kOutroUsuario = 3;
+const QDateTime kRelogio(QDate(2025, 6, 2), QTime(9, 30, 15));
 
-int LoteDe(int produto, int i)
+int LoteDe(qint64 produto, int i)
 {
-    return (produto - 1) * kLotes + i;
+    return int((produto - 1) * kLotes + i);
 }
 
-// Products 1..200, three lots each, and the two receipts counted.
+int EntradaFechamento(int produtos)
+{
+    return 1000 + produtos;
+}
+
 void Popular(TConexao& c)
 {
     c.IniciarTransacao();
@@ -34,57 +48,64 @@ void Popular(TConexao& c)
         "INSERT INTO tbEntradaTipo (cdEntradaTipo, nmEntradaTipo, cdEstoqueTipo, cdEntradaTipoConferencia) "
         "VALUES (1, 'Compra', 1, 1);"
         "INSERT INTO tbFornecedor (cdFornecedor, nmFornecedor, ValidadeMinima) VALUES (1, 'Fornecedor', NULL);"
+        "INSERT INTO tbSegregadoMotivo (cdSegregadoMotivo, nmSegregadoMotivo) VALUES (1, 'Avaria');"
+        "INSERT INTO tbDevolucaoMotivo (cdDevolucaoMotivo, nmDevolucaoMotivo) VALUES (1, 'Vencido');"
         "INSERT INTO tbUsuario (cdUsuario, cdPerfil, nmUsuario, Senha, cdUsuarioStatus) VALUES (2, 1, 'Ana', NULL, 1);"
         "INSERT INTO tbUsuario (cdUsuario, cdPerfil, nmUsuario, Senha, cdUsuarioStatus) VALUES (3, 1, 'Bia', NULL, 1);"
+        "INSERT INTO tbUsuario (cdUsuario, cdPerfil, nmUsuario, Senha, cdUsuarioStatus) VALUES (4, 1, 'Caio', NULL, 1);"
         "CREATE TABLE tbBenchK (n INTEGER NOT NULL PRIMARY KEY);"));
-    c.Executar(QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 600) "
+    c.Executar(QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 3000) "
                               "INSERT INTO tbBenchK (n) SELECT n FROM k"));
     c.Executar(QStringLiteral("INSERT INTO tbProduto (cdProduto, nmProduto, Embalagem, cdProdutoControle) "
-                              "SELECT n, 'Produto ' || CAST(n AS VARCHAR(20)), 12, 1 FROM tbBenchK WHERE n <= 200"));
+                              "SELECT n, 'Produto ' || CAST(n AS VARCHAR(20)), 12, 1 FROM tbBenchK WHERE n <= 1000"));
     c.Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) "
                               "SELECT n, (n - 1) / 3 + 1, 'L' || CAST(n AS VARCHAR(20)), :pFab, :pVenc FROM tbBenchK"),
                {{QStringLiteral("pFab"), QDate(2025, 1, 1)}, {QStringLiteral("pVenc"), QDate(2030, 1, 1)}});
-    for (const auto& [entrada, produtos] : {std::pair{1, 5}, std::pair{2, 200}}) {
-        const TParams p{{QStringLiteral("pE"), entrada}, {QStringLiteral("pN"), produtos},
-                        {QStringLiteral("pDt"), QDateTime(QDate(2025, 6, 2), QTime(8, 0))}};
+    const QDateTime chegada(QDate(2025, 6, 2), QTime(8, 0));
+    // The receipts of the counts: invoiced far above any count, every lot counted by two other users.
+    for (const auto& [entrada, produtos] : {std::pair{1, 5}, std::pair{2, 200}, std::pair{3, kProdutos}}) {
+        const TParams p{{QStringLiteral("pE"), entrada}, {QStringLiteral("pN"), produtos}, {QStringLiteral("pDt"), chegada},
+                        {QStringLiteral("pDia"), chegada.date()}, {QStringLiteral("pHr"), QTime(8, 5)}};
         c.Executar(QStringLiteral("INSERT INTO tbEntrada (cdEntrada, dtEntrada, nrNotaFiscal, cdEntradaTipo, cdFornecedor) "
                                   "VALUES (:pE, :pDt, CAST(:pE AS VARCHAR(20)), 1, 1)"),
                    p);
-        c.Executar(QStringLiteral("INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal) "
-                                  "SELECT :pE, n, 900000000 FROM tbBenchK WHERE n <= :pN"),
+        c.Executar(QStringLiteral("INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal, qtEntrada, qtSegregada, "
+                                  "qtDevolvida, DtConfIni, HrInicio) "
+                                  "SELECT :pE, n, 900000000, 6, 0, 0, :pDia, :pHr FROM tbBenchK WHERE n <= :pN"),
                    p);
         c.Executar(QStringLiteral("INSERT INTO tbEntradaProdutoLote (cdEntrada, cdProduto, nmLote, qtNotaFiscal) "
                                   "SELECT :pE, l.cdProduto, l.nmLote, 300000000 FROM tbLote l WHERE l.cdProduto <= :pN"),
                    p);
+        for (int outro : {3, 4})
+            c.Executar(QStringLiteral("INSERT INTO tbEntradaConferenciaLote (cdEntrada, cdLote, cdUsuario, qtEntrada, "
+                                      "DtConfIni, HrInicio, DtConfFin, HrFinal, CdUsuarioAuth, PrintEan) "
+                                      "SELECT :pE, l.cdLote, :pU, 1, :pDia, :pHr, :pDia, :pHr, 0, 0 FROM tbLote l "
+                                      "WHERE l.cdProduto <= :pN"),
+                       [&] {
+                           TParams q = p;
+                           q.insert(QStringLiteral("pU"), outro);
+                           return q;
+                       }());
+    }
+    // The receipts of the closings (their tally is written by Restaurar).
+    for (int produtos : {5, 200, kProdutos}) {
+        const TParams p{{QStringLiteral("pE"), EntradaFechamento(produtos)}, {QStringLiteral("pN"), produtos},
+                        {QStringLiteral("pDt"), chegada}, {QStringLiteral("pDia"), chegada.date()},
+                        {QStringLiteral("pHr"), QTime(8, 5)}};
+        c.Executar(QStringLiteral("INSERT INTO tbEntrada (cdEntrada, dtEntrada, nrNotaFiscal, cdEntradaTipo, cdFornecedor) "
+                                  "VALUES (:pE, :pDt, CAST(:pE AS VARCHAR(20)), 1, 1)"),
+                   p);
+        c.Executar(QStringLiteral("INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal, qtEntrada, qtSegregada, "
+                                  "qtDevolvida, DtConfIni, HrInicio) "
+                                  "SELECT :pE, n, 30, 30 - CASE WHEN n % 4 = 0 THEN 1 ELSE 0 END "
+                                  "- CASE WHEN n % 5 = 0 THEN 2 ELSE 0 END, CASE WHEN n % 4 = 0 THEN 1 ELSE 0 END, "
+                                  "CASE WHEN n % 5 = 0 THEN 2 ELSE 0 END, :pDia, :pHr FROM tbBenchK WHERE n <= :pN"),
+                   p);
+        c.Executar(QStringLiteral("INSERT INTO tbEntradaProdutoLote (cdEntrada, cdProduto, nmLote, qtNotaFiscal) "
+                                  "SELECT :pE, l.cdProduto, l.nmLote, 10 FROM tbLote l WHERE l.cdProduto <= :pN"),
+                   p);
     }
     c.Confirmar();
-}
-
-// A new open receipt of 200 products x 3 lots of 10 units, counted by one user.
-int NovaEntradaContada(TConexao& c)
-{
-    static int proxima = 1000;
-    const int e = ++proxima;
-    const TParams p{{QStringLiteral("pE"), e}, {QStringLiteral("pU"), kUsuario},
-                    {QStringLiteral("pDt"), QDateTime(QDate(2025, 6, 2), QTime(8, 0))},
-                    {QStringLiteral("pDia"), QDate(2025, 6, 2)}, {QStringLiteral("pHr"), QTime(8, 5)}};
-    c.IniciarTransacao();
-    c.Executar(QStringLiteral("INSERT INTO tbEntrada (cdEntrada, dtEntrada, nrNotaFiscal, cdEntradaTipo, cdFornecedor) "
-                              "VALUES (:pE, :pDt, CAST(:pE AS VARCHAR(20)), 1, 1)"),
-               p);
-    c.Executar(QStringLiteral("INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal, qtEntrada, qtSegregada, "
-                              "qtDevolvida, DtConfIni, HrInicio) "
-                              "SELECT :pE, n, 30, 30, 0, 0, :pDia, :pHr FROM tbBenchK WHERE n <= 200"),
-               p);
-    c.Executar(QStringLiteral("INSERT INTO tbEntradaProdutoLote (cdEntrada, cdProduto, nmLote, qtNotaFiscal) "
-                              "SELECT :pE, l.cdProduto, l.nmLote, 10 FROM tbLote l"),
-               p);
-    c.Executar(QStringLiteral("INSERT INTO tbEntradaConferenciaLote (cdEntrada, cdLote, cdUsuario, qtEntrada, DtConfIni, "
-                              "HrInicio, DtConfFin, HrFinal, CdUsuarioAuth, PrintEan) "
-                              "SELECT :pE, l.cdLote, :pU, 10, :pDia, :pHr, :pDia, :pHr, 0, 0 FROM tbLote l"),
-               p);
-    c.Confirmar();
-    return e;
 }
 
 TAmbienteBench& Ambiente(TMotor m)
@@ -93,131 +114,384 @@ TAmbienteBench& Ambiente(TMotor m)
         m, [m] { return BancoNovo(m, QStringLiteral("wms_bench_conferencia")); }, Popular);
 }
 
-// ---- Count ---------------------------------------------------------------------------
-
-// The floor of one count: the tally row (added to, or inserted), the product's
-// counted sum from its own lots and its first tally time, in one transaction.
-void ContagemPiso(TConexao& c, int entrada, int produto, int lote, int usuario, bool primeira)
+// The environment of m with the planner statistics e (changed only when they differ).
+TAmbienteBench& AmbienteCom(TMotor m, TEstatisticas e)
 {
-    const QDateTime agora = TRelogio::Agora();
-    const QTime hora(agora.time().hour(), agora.time().minute(), agora.time().second());
-    c.IniciarTransacao();
-    if (primeira)
-        ExecutarCru(c,
-                    QStringLiteral("INSERT INTO tbEntradaConferenciaLote (cdEntrada, cdLote, cdUsuario, qtEntrada, "
-                                   "DtConfIni, HrInicio, DtConfFin, HrFinal, CdUsuarioAuth) "
-                                   "VALUES (:e, :l, :u, :q, :d, :h, :d, :h, 0)"),
-                    {entrada, lote, usuario, 1, agora.date(), hora, agora.date(), hora});
-    else
-        ExecutarCru(c,
-                    QStringLiteral("UPDATE tbEntradaConferenciaLote SET qtEntrada = qtEntrada + :q, DtConfFin = :d, "
-                                   "HrFinal = :h WHERE cdEntrada = :e AND cdLote = :l AND cdUsuario = :u"),
-                    {1, agora.date(), hora, entrada, lote, usuario});
-    ExecutarCru(c,
-                QStringLiteral("UPDATE tbEntradaProduto SET qtEntrada = (SELECT SUM(c.qtEntrada) FROM "
-                               "tbEntradaConferenciaLote c WHERE c.cdEntrada = :e AND c.cdLote BETWEEN :l1 AND :l2), "
-                               "HrInicio = CASE WHEN DtConfIni IS NULL THEN :h ELSE HrInicio END, "
-                               "DtConfIni = COALESCE(DtConfIni, :d) WHERE cdEntrada = :e2 AND cdProduto = :p"),
-                {entrada, LoteDe(produto, 1), LoteDe(produto, kLotes), hora, agora.date(), entrada, produto});
-    c.Confirmar();
+    static std::map<TMotor, TEstatisticas> atuais;
+    TAmbienteBench& a = Ambiente(m);
+    auto it = atuais.find(m);
+    if (it == atuais.end() || it->second != e) {
+        DefinirEstatisticas(a.Cnt(), e);
+        atuais[m] = e;
+    }
+    return a;
 }
 
-void Contagem(benchmark::State& st, TMotor m, int entrada, int produtos, bool primeira)
+// Rows of several reads, each under its name, for comparing two states.
+QList<QStringList> Ler(TPisoNativo& piso, const std::vector<std::pair<QString, QString>>& consultas, const TParams& p)
 {
-    TAmbienteBench& a = Ambiente(m);
+    QList<QStringList> todas;
+    for (const auto& [nome, sql] : consultas) {
+        TPisoNativo::TLinhas linhas;
+        TParams usados;
+        for (const QString& n : NomesDosMarcadores(sql))
+            usados.insert(n, p.value(n));
+        piso.Executar(sql, usados, &linhas);
+        for (QStringList& l : linhas) {
+            l.prepend(nome);
+            todas << l;
+        }
+    }
+    return todas;
+}
+
+// Runs program and floor from the same state (restaurar) under a fixed clock
+// and returns the first difference of what they leave (ler), or empty.
+QString Conferir(const std::function<void()>& restaurar, const std::function<void()>& programa,
+                 const std::function<void()>& piso, const std::function<QList<QStringList>()>& ler)
+{
+    TRelogio::DefinirFonte([] { return kRelogio; });
+    QString diferenca;
+    try {
+        restaurar();
+        programa();
+        const QList<QStringList> a = ler();
+        restaurar();
+        piso();
+        diferenca = Diferenca(a, ler());
+        restaurar();
+    } catch (...) {
+        TRelogio::Reiniciar();
+        throw;
+    }
+    TRelogio::Reiniciar();
+    return diferenca;
+}
+
+// ---- Count ---------------------------------------------------------------------------
+
+const QString kGuardaContagem = QStringLiteral(
+    "SELECT e.cdEntradaStatus, p.qtNotaFiscal - (COALESCE(p.qtEntrada, 0) + COALESCE(p.qtSegregada, 0) "
+    "+ COALESCE(p.qtDevolvida, 0)), (SELECT l.cdProduto FROM tbLote l WHERE l.cdLote = :l), "
+    "COALESCE((SELECT SUM(c.qtEntrada) FROM tbEntradaConferenciaLote c WHERE c.cdEntrada = :e AND c.cdLote = :l), 0) "
+    "+ COALESCE((SELECT SUM(f.qtEntrada) FROM tbEntradaLote f WHERE f.cdEntrada = :e AND f.cdLote = :l), 0) "
+    "FROM tbEntrada e JOIN tbEntradaProduto p ON p.cdEntrada = e.cdEntrada AND p.cdProduto = :p "
+    "WHERE e.cdEntrada = :e");
+const QString kSomarContagem = QStringLiteral(
+    "INSERT INTO tbEntradaConferenciaLote (cdEntrada, cdLote, cdUsuario, qtEntrada, DtConfIni, HrInicio, DtConfFin, "
+    "HrFinal, CdUsuarioAuth) VALUES (:e, :l, :u, :q, :d, :h, :d, :h, 0) "
+    "ON CONFLICT (cdEntrada, cdLote, cdUsuario) DO UPDATE SET qtEntrada = tbEntradaConferenciaLote.qtEntrada "
+    "+ excluded.qtEntrada, DtConfFin = excluded.DtConfFin, HrFinal = excluded.HrFinal");
+QString SomaDoProduto(const char* tabela, const char* coluna)
+{
+    return QStringLiteral("(SELECT SUM(c.%2) FROM tbLote l CROSS JOIN %1 c WHERE l.cdProduto = :p "
+                          "AND c.cdEntrada = :e AND c.cdLote = l.cdLote)")
+        .arg(QLatin1String(tabela), QLatin1String(coluna));
+}
+const QString kQuantidadesContagem =
+    QStringLiteral("UPDATE tbEntradaProduto SET qtEntrada = %1, qtSegregada = %2, qtDevolvida = %3, "
+                   "HrInicio = CASE WHEN DtConfIni IS NULL THEN :h ELSE HrInicio END, DtConfIni = COALESCE(DtConfIni, :d) "
+                   "WHERE cdEntrada = :e AND cdProduto = :p")
+        .arg(SomaDoProduto("tbEntradaConferenciaLote", "qtEntrada"),
+             SomaDoProduto("tbEntradaConferenciaSegregado", "qtSegregada"),
+             SomaDoProduto("tbEntradaConferenciaDevolucao", "qtDevolvida"));
+
+// The floor of one count: the receipt and product rows locked and read for the
+// check, the user's tally row added to (or created), the product's sums.
+void ContagemPiso(TConexao& c, TPisoNativo& piso, int entrada, qint64 produto, int lote, int usuario)
+{
+    TPisoNativo::TTransacao t(piso, c.Dialeto().SqlIniciarTransacao());
+    const QDateTime agora = TRelogio::Agora();
+    const QTime hora(agora.time().hour(), agora.time().minute(), agora.time().second());
+    TPisoNativo::TLinhas guarda;
+    piso.Executar(kGuardaContagem + c.Dialeto().ParaAtualizacao(), QVariantList{lote, entrada, produto}, &guarda);
+    if (guarda.size() != 1 || guarda[0][0].toInt() != 1 || guarda[0][2].toLongLong() != produto ||
+        guarda[0][1].toLongLong() < 1)
+        throw EErro(QStringLiteral("piso: contagem recusada"));
+    piso.Executar(kSomarContagem, QVariantList{entrada, lote, usuario, 1, agora.date(), hora});
+    piso.Executar(kQuantidadesContagem, QVariantList{entrada, produto, hora, agora.date()});
+    t.Confirmar();
+}
+
+void Contagem(benchmark::State& st, TMotor m, TEstatisticas estat, int entrada, int produtos, bool primeira)
+{
+    TAmbienteBench& a = AmbienteCom(m, estat);
     TConexao& c = a.Cnt();
+    TPisoNativo& piso = a.Piso();
     auto e = TEntrada::PegarEntrada(QString::number(entrada));
-    const int produto = produtos / 2 + 1;
+    const qint64 produto = produtos / 2 + 1;
     const int lote = LoteDe(produto, 2);
-    // The first count removes the user's row before each run; the other user keeps one, so the sum reads two rows.
-    std::function<void()> preparar;
-    if (primeira)
-        preparar = [&] {
-            c.Executar(QStringLiteral("DELETE FROM tbEntradaConferenciaLote WHERE cdEntrada = :e AND cdLote = :l "
-                                      "AND cdUsuario = :u"),
-                       {{QStringLiteral("e"), entrada}, {QStringLiteral("l"), lote}, {QStringLiteral("u"), kUsuario}});
-        };
-    e->ConferirLote(produto, lote, kOutroUsuario, 1, taSomar, 0);
-    e->ConferirLote(produto, lote, kUsuario, 1, taSomar, 0);
-    Comparar(
-        st, [&] { e->ConferirLote(produto, lote, kUsuario, 1, taSomar, 0); },
-        [&] { ContagemPiso(c, entrada, produto, lote, kUsuario, primeira); }, preparar);
+    const TParams p{{QStringLiteral("e"), entrada}, {QStringLiteral("l"), lote}, {QStringLiteral("u"), kUsuario},
+                    {QStringLiteral("p"), produto}};
+    // Before each run the user's row is gone (a first count) or holds 1 unit.
+    auto restaurar = [&] {
+        if (primeira)
+            piso.Executar(QStringLiteral("DELETE FROM tbEntradaConferenciaLote WHERE cdEntrada = :e AND cdLote = :l "
+                                         "AND cdUsuario = :u"),
+                          QVariantList{entrada, lote, kUsuario});
+        else
+            piso.Executar(kSomarContagem.left(kSomarContagem.indexOf(QStringLiteral(" ON CONFLICT"))) +
+                              QStringLiteral(" ON CONFLICT (cdEntrada, cdLote, cdUsuario) DO UPDATE SET qtEntrada = 1"),
+                          QVariantList{entrada, lote, kUsuario, 1, QDate(2025, 6, 2), QTime(8, 5)});
+    };
+    auto programa = [&] { e->ConferirLote(produto, lote, kUsuario, 1, taSomar, 0); };
+    auto chao = [&] { ContagemPiso(c, piso, entrada, produto, lote, kUsuario); };
+    const QString diferenca = Conferir(restaurar, programa, chao, [&] {
+        return Ler(piso,
+                   {{QStringLiteral("produto"),
+                     QStringLiteral("SELECT cdProduto, qtNotaFiscal, qtEntrada, qtSegregada, qtDevolvida, DtConfIni, "
+                                    "HrInicio FROM tbEntradaProduto WHERE cdEntrada = :e AND cdProduto = :p")},
+                    {QStringLiteral("tally"),
+                     QStringLiteral("SELECT c.cdLote, c.cdUsuario, c.qtEntrada, c.DtConfIni, c.HrInicio, c.DtConfFin, "
+                                    "c.HrFinal, c.CdUsuarioAuth, c.PrintEan FROM tbEntradaConferenciaLote c "
+                                    "JOIN tbLote l ON l.cdLote = c.cdLote WHERE c.cdEntrada = :e AND l.cdProduto = :p")}},
+                   p);
+    });
+    if (!diferenca.isEmpty()) {
+        Falhar(st, QStringLiteral("programa e piso diferem: ") + diferenca);
+        return;
+    }
+    Comparar(st, programa, chao, restaurar);
 }
 
 // ---- Closing -------------------------------------------------------------------------
 
-// The floor of a closing of a counted waiting-area receipt: lock, every lot's
-// entry movement and waiting-area stock, the final tally, the receipt closed
-// and handed to the integration, the working tally emptied, the history
-// record, set-based (the program's database log lines are left out).
-void FechamentoPiso(TConexao& c, int entrada)
+// The closing's tables for one receipt, read for the comparison (movements
+// and log rows without their generated keys).
+std::vector<std::pair<QString, QString>> LeiturasFechamento()
 {
-    const QDateTime agora = TRelogio::Agora();
-    const QString origem = QStringLiteral("Entrada n.: ") + QString::number(entrada);
-    c.IniciarTransacao();
-    ExecutarCru(c, QStringLiteral("SELECT cdEntradaStatus FROM tbEntrada WHERE cdEntrada = :e") + c.Dialeto().ParaAtualizacao(),
-                {entrada});
-    ExecutarCru(c,
-                QStringLiteral("INSERT INTO tbEstoqueEspera (cdLote, qtLote, dtEntrada) "
-                               "SELECT cdLote, SUM(qtEntrada), :d FROM tbEntradaConferenciaLote WHERE cdEntrada = :e "
-                               "GROUP BY cdLote HAVING SUM(qtEntrada) > 0 "
-                               "ON CONFLICT (cdLote) DO UPDATE SET qtLote = tbEstoqueEspera.qtLote + excluded.qtLote"),
-                {agora, entrada});
-    ExecutarCru(c,
-                QStringLiteral("INSERT INTO tbMovimentacao (cdUsuario, cdLote, cdEnderecoOrigem, cdEnderecoDestino, "
-                               "DataHora, Origem, Destino, qtMovimentada, qtFinalOrigem, qtFinalDestino, "
-                               "cdMovimentacaoTipo, flgIntegracao) "
-                               "SELECT :u, t.cdLote, NULL, 1, :d, :o, 'Área de Espera', SUM(t.qtEntrada), 0, "
-                               "MAX(s.qtLote), 1, 0 FROM tbEntradaConferenciaLote t "
-                               "JOIN tbEstoqueEspera s ON s.cdLote = t.cdLote WHERE t.cdEntrada = :e "
-                               "GROUP BY t.cdLote ORDER BY t.cdLote"),
-                {kUsuario, agora, origem, entrada});
-    ExecutarCru(c,
-                QStringLiteral("INSERT INTO tbEntradaLote (cdEntrada, cdLote, cdUsuario, qtEntrada, DtConfIni, HrInicio, "
-                               "DtConfFin, HrFinal, CdUsuarioAuth) SELECT cdEntrada, cdLote, cdUsuario, qtEntrada, "
-                               "DtConfIni, HrInicio, DtConfFin, HrFinal, CdUsuarioAuth FROM tbEntradaConferenciaLote "
-                               "WHERE cdEntrada = :e"),
-                {entrada});
-    ExecutarCru(c,
-                QStringLiteral("UPDATE tbEntrada SET cdEntradaStatus = 2, dtConferencia = :d, cdImpressaoStatus = 1 "
-                               "WHERE cdEntrada = :e AND cdEntradaStatus = 1"),
-                {agora, entrada});
-    ExecutarCru(c, QStringLiteral("INSERT INTO tbIntegracaoEntradaRetorno (cdEntrada, dtCadastro) VALUES (:e, :d)"),
-                {entrada, agora});
-    const QString retorno = c.Dialeto().SqlProcessarRetornoEntrada();
-    if (!retorno.isEmpty())
-        ExecutarCru(c, retorno, {entrada, kUsuario});
-    ExecutarCru(c, QStringLiteral("DELETE FROM tbEntradaConferenciaLote WHERE cdEntrada = :e"), {entrada});
-    ExecutarCru(c,
-                QStringLiteral("INSERT INTO tbHistorico (cdUsuario, cdFuncao, cdRegistro, DataHora, Observacao, Estacao, "
-                               "Modulo, Versao) VALUES (:u, 4, :e, :d, 'Registro de Entrada', 'DOCA-02', 'Entrada', "
-                               "'1.0.0')"),
-                {kUsuario, entrada, agora});
-    c.Confirmar();
+    return {
+        {QStringLiteral("entrada"), QStringLiteral("SELECT cdEntradaStatus, dtConferencia, cdImpressaoStatus, "
+                                                   "cdSegregadoMotivo FROM tbEntrada WHERE cdEntrada = :e")},
+        {QStringLiteral("final"), QStringLiteral("SELECT cdLote, cdUsuario, qtEntrada, DtConfIni, HrInicio, DtConfFin, "
+                                                 "HrFinal, CdUsuarioAuth, PrintEan FROM tbEntradaLote WHERE cdEntrada = :e")},
+        {QStringLiteral("segregado"), QStringLiteral("SELECT cdLote, cdUsuario, cdSegregadoMotivo, qtSegregada "
+                                                     "FROM tbEntradaSegregado WHERE cdEntrada = :e")},
+        {QStringLiteral("devolvido"), QStringLiteral("SELECT cdLote, cdUsuario, cdDevolucaoMotivo, qtDevolvida "
+                                                     "FROM tbEntradaDevolucao WHERE cdEntrada = :e")},
+        {QStringLiteral("trabalho"), QStringLiteral("SELECT cdLote, cdUsuario FROM tbEntradaConferenciaLote WHERE cdEntrada = :e "
+                                                    "UNION ALL SELECT cdLote, cdUsuario FROM tbEntradaConferenciaSegregado "
+                                                    "WHERE cdEntrada = :e UNION ALL SELECT cdLote, cdUsuario "
+                                                    "FROM tbEntradaConferenciaDevolucao WHERE cdEntrada = :e")},
+        {QStringLiteral("espera"), QStringLiteral("SELECT cdLote, qtLote, dtEntrada FROM tbEstoqueEspera")},
+        {QStringLiteral("estoque_segregado"), QStringLiteral("SELECT cdLote, cdSegregadoMotivo, qtLote FROM tbEstoqueSegregado")},
+        {QStringLiteral("movimento"), QStringLiteral("SELECT cdUsuario, cdLote, cdEnderecoOrigem, cdEnderecoDestino, DataHora, "
+                                                     "Origem, Destino, qtMovimentada, qtFinalOrigem, qtFinalDestino, "
+                                                     "cdMovimentacaoTipo, flgIntegracao FROM tbMovimentacao")},
+        {QStringLiteral("integracao"), QStringLiteral("SELECT cdEntrada, dtCadastro FROM tbIntegracaoEntradaRetorno")},
+        {QStringLiteral("validade"), QStringLiteral("SELECT cdEntrada, cdLote FROM tbEntradaLoteValidadeMinima")},
+        {QStringLiteral("historico"), QStringLiteral("SELECT cdUsuario, cdFuncao, cdRegistro, DataHora, Observacao, Estacao, "
+                                                     "Modulo, Versao FROM tbHistorico")},
+        {QStringLiteral("log"), QStringLiteral("SELECT descricao, dados_adicionais, usuario_id FROM tbLogWMSEntrada")},
+    };
 }
 
-void Fechamento(benchmark::State& st, TMotor m)
+// Back to the counted, open receipt of n products: the tally (10 units a lot;
+// every fourth product's first lot 9 and 1 segregated, every fifth product's
+// second lot 8 and 2 returned), the waiting-area stock of a third of the lots
+// (5 units), and nothing of an earlier closing.
+void RestaurarFechamento(TPisoNativo& piso, const TSqlDialect& d, int n)
 {
-    TAmbienteBench& a = Ambiente(m);
+    const int e = EntradaFechamento(n);
+    const QDateTime chegada(QDate(2025, 6, 2), QTime(8, 0));
+    piso.Direto(d.SqlIniciarTransacao());
+    const QVariantList ve{e};
+    for (const char* t : {"tbEntradaLote", "tbEntradaSegregado", "tbEntradaDevolucao", "tbEntradaConferenciaLote",
+                          "tbEntradaConferenciaSegregado", "tbEntradaConferenciaDevolucao", "tbEntradaLoteValidadeMinima",
+                          "tbIntegracaoEntradaRetorno"})
+        piso.Executar(QStringLiteral("DELETE FROM %1 WHERE cdEntrada = :e").arg(QLatin1String(t)), ve);
+    for (const char* t : {"tbMovimentacao", "tbHistorico", "tbLogWMSEntrada", "tbEstoqueEspera", "tbEstoqueSegregado"})
+        piso.Executar(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    piso.Executar(QStringLiteral("UPDATE tbEntrada SET cdEntradaStatus = 1, dtConferencia = NULL, cdImpressaoStatus = 1, "
+                                 "cdSegregadoMotivo = NULL WHERE cdEntrada = :e"),
+                  ve);
+    piso.Executar(QStringLiteral("INSERT INTO tbEntradaConferenciaLote (cdEntrada, cdLote, cdUsuario, qtEntrada, DtConfIni, "
+                                 "HrInicio, DtConfFin, HrFinal, CdUsuarioAuth, PrintEan) "
+                                 "SELECT :e, l.cdLote, 2, 10 - CASE WHEN l.cdProduto % 4 = 0 AND l.cdLote % 3 = 1 THEN 1 "
+                                 "ELSE 0 END - CASE WHEN l.cdProduto % 5 = 0 AND l.cdLote % 3 = 2 THEN 2 ELSE 0 END, "
+                                 ":d, :h, :d, :h, 0, 0 FROM tbLote l WHERE l.cdProduto <= :n"),
+                  QVariantList{e, QDate(2025, 6, 2), QTime(8, 5), n});
+    piso.Executar(QStringLiteral("INSERT INTO tbEntradaConferenciaSegregado (cdEntrada, cdLote, cdUsuario, "
+                                 "cdSegregadoMotivo, qtSegregada) SELECT :e, l.cdLote, 2, 1, 1 FROM tbLote l "
+                                 "WHERE l.cdProduto <= :n AND l.cdProduto % 4 = 0 AND l.cdLote % 3 = 1"),
+                  {e, n});
+    piso.Executar(QStringLiteral("INSERT INTO tbEntradaConferenciaDevolucao (cdEntrada, cdLote, cdUsuario, "
+                                 "cdDevolucaoMotivo, qtDevolvida) SELECT :e, l.cdLote, 2, 1, 2 FROM tbLote l "
+                                 "WHERE l.cdProduto <= :n AND l.cdProduto % 5 = 0 AND l.cdLote % 3 = 2"),
+                  {e, n});
+    piso.Executar(QStringLiteral("INSERT INTO tbEstoqueEspera (cdLote, qtLote, dtEntrada) SELECT l.cdLote, 5, :dt "
+                                 "FROM tbLote l WHERE l.cdLote % 3 = 0"),
+                  {chegada});
+    piso.Direto(QStringLiteral("COMMIT"));
+}
+
+// The floor of closing a counted waiting-area receipt: the lock and the
+// checks, the stock each lot ends with, every movement with the balances
+// right after it, the final tally, the receipt closed and handed to the
+// integration, the working tally emptied, the minimum-validity cleanup, the
+// history record and the log rows.
+void FechamentoPiso(TConexao& c, TPisoNativo& piso, int entrada)
+{
+    const TSqlDialect& d = c.Dialeto();
+    const QDateTime agora = TRelogio::Agora();
+    const QString origem = QStringLiteral("Entrada n.: ") + QString::number(entrada);
+    const QString dataHora = d.ParamDataHora(QStringLiteral(":d"));
+    // Each statement planned for its values, as a statement run once would be
+    // (a plan made once for any values is far off for the set-based writes).
+    const QString porExecucao = d.SqlPlanoPorExecucao(true);
+    if (!porExecucao.isEmpty())
+        piso.Direto(porExecucao);
+    TPisoNativo::TTransacao t(piso, d.SqlIniciarTransacao());
+    TPisoNativo::TLinhas guarda;
+    piso.Executar(QStringLiteral("SELECT e.cdEntradaStatus, (SELECT COUNT(*) FROM tbEntradaProduto p WHERE p.cdEntrada = "
+                                 "e.cdEntrada AND p.qtNotaFiscal <> COALESCE(p.qtEntrada, 0) + COALESCE(p.qtSegregada, 0) "
+                                 "+ COALESCE(p.qtDevolvida, 0)), (SELECT COUNT(*) FROM tbEntradaConferenciaSegregado s "
+                                 "WHERE s.cdEntrada = e.cdEntrada AND NOT EXISTS (SELECT 1 FROM tbSegregadoMotivo m WHERE "
+                                 "m.cdSegregadoMotivo = s.cdSegregadoMotivo)) + (SELECT COUNT(*) FROM "
+                                 "tbEntradaConferenciaDevolucao v WHERE v.cdEntrada = e.cdEntrada AND NOT EXISTS (SELECT 1 "
+                                 "FROM tbDevolucaoMotivo m WHERE m.cdDevolucaoMotivo = v.cdDevolucaoMotivo)) "
+                                 "FROM tbEntrada e WHERE e.cdEntrada = :e") +
+                      d.ParaAtualizacao(),
+                  QVariantList{entrada}, &guarda);
+    if (guarda.size() != 1 || guarda[0][0] != QLatin1String("1") || guarda[0][1] != QLatin1String("0") ||
+        guarda[0][2] != QLatin1String("0"))
+        throw EErro(QStringLiteral("piso: fechamento recusado"));
+    // Each lot's waiting-area stock grows by its counted units (entered whole,
+    // less what is segregated and returned); its segregated stock by those.
+    piso.Executar(QStringLiteral("INSERT INTO tbEstoqueEspera (cdLote, qtLote, dtEntrada) SELECT cdLote, SUM(qtEntrada), ") +
+                      dataHora +
+                      QStringLiteral(" FROM tbEntradaConferenciaLote WHERE cdEntrada = :e GROUP BY cdLote "
+                                     "ON CONFLICT (cdLote) DO UPDATE SET qtLote = tbEstoqueEspera.qtLote + excluded.qtLote"),
+                  QVariantList{agora, entrada});
+    piso.Executar(QStringLiteral("DELETE FROM tbEstoqueEspera WHERE qtLote = 0 AND cdLote IN (SELECT cdLote FROM "
+                                 "tbEntradaConferenciaLote WHERE cdEntrada = :e)"),
+                  QVariantList{entrada});
+    piso.Executar(QStringLiteral("INSERT INTO tbEstoqueSegregado (cdLote, cdSegregadoMotivo, qtLote) SELECT cdLote, "
+                                 "cdSegregadoMotivo, SUM(qtSegregada) FROM tbEntradaConferenciaSegregado WHERE cdEntrada = :e "
+                                 "GROUP BY cdLote, cdSegregadoMotivo ON CONFLICT (cdLote, cdSegregadoMotivo) DO UPDATE "
+                                 "SET qtLote = tbEstoqueSegregado.qtLote + excluded.qtLote"),
+                  QVariantList{entrada});
+    // Movements: each lot enters whole, then its segregated and returned units
+    // leave; the balances are those right after each one.
+    piso.Executar(
+        QStringLiteral(
+            "WITH x AS (SELECT cdLote, SUM(q) AS q, SUM(s) AS s, SUM(d) AS d FROM ("
+            "SELECT cdLote, qtEntrada AS q, 0 AS s, 0 AS d FROM tbEntradaConferenciaLote WHERE cdEntrada = :e "
+            "UNION ALL SELECT cdLote, 0, qtSegregada, 0 FROM tbEntradaConferenciaSegregado WHERE cdEntrada = :e "
+            "UNION ALL SELECT cdLote, 0, 0, qtDevolvida FROM tbEntradaConferenciaDevolucao WHERE cdEntrada = :e) u "
+            "GROUP BY cdLote) "
+            "INSERT INTO tbMovimentacao (cdUsuario, cdLote, cdEnderecoOrigem, cdEnderecoDestino, DataHora, Origem, "
+            "Destino, qtMovimentada, qtFinalOrigem, qtFinalDestino, cdMovimentacaoTipo, flgIntegracao) "
+            "SELECT CAST(:u AS INTEGER), x.cdLote, CAST(NULL AS INTEGER), CAST(NULL AS INTEGER), %1, "
+            "CAST(:o AS VARCHAR(255)), 'Área de Espera', x.q + x.s + x.d, 0, COALESCE(esp.qtLote, 0) + x.s + x.d, 1, 0 "
+            "FROM x LEFT JOIN tbEstoqueEspera esp ON esp.cdLote = x.cdLote WHERE x.q + x.s + x.d > 0 "
+            "UNION ALL SELECT CAST(:u AS INTEGER), s.cdLote, NULL, NULL, %1, 'Área de Espera', 'Segregado', "
+            "s.qtSegregada, COALESCE(esp.qtLote, 0) + x.d, (SELECT SUM(g.qtLote) FROM tbEstoqueSegregado g "
+            "WHERE g.cdLote = s.cdLote), 3, 0 FROM tbEntradaConferenciaSegregado s JOIN x ON x.cdLote = s.cdLote "
+            "LEFT JOIN tbEstoqueEspera esp ON esp.cdLote = s.cdLote WHERE s.cdEntrada = :e "
+            "UNION ALL SELECT CAST(:u AS INTEGER), v.cdLote, NULL, NULL, %1, 'Área de Espera', 'Devolução', "
+            "v.qtDevolvida, COALESCE(esp.qtLote, 0), 0, 3, 0 FROM tbEntradaConferenciaDevolucao v "
+            "LEFT JOIN tbEstoqueEspera esp ON esp.cdLote = v.cdLote WHERE v.cdEntrada = :e")
+            .arg(dataHora),
+        QVariantList{entrada, kUsuario, agora, origem});
+    // The final tally; the receipt closed and handed on; the working tally emptied.
+    piso.Executar(QStringLiteral("INSERT INTO tbEntradaLote (cdEntrada, cdLote, cdUsuario, qtEntrada, DtConfIni, HrInicio, "
+                                 "DtConfFin, HrFinal, CdUsuarioAuth) SELECT cdEntrada, cdLote, cdUsuario, qtEntrada, "
+                                 "DtConfIni, HrInicio, DtConfFin, HrFinal, CdUsuarioAuth FROM tbEntradaConferenciaLote "
+                                 "WHERE cdEntrada = :e AND qtEntrada <> 0"),
+                  QVariantList{entrada});
+    piso.Executar(QStringLiteral("INSERT INTO tbEntradaSegregado (cdEntrada, cdLote, cdUsuario, cdSegregadoMotivo, "
+                                 "qtSegregada) SELECT cdEntrada, cdLote, cdUsuario, cdSegregadoMotivo, qtSegregada FROM "
+                                 "tbEntradaConferenciaSegregado WHERE cdEntrada = :e AND qtSegregada <> 0"),
+                  QVariantList{entrada});
+    piso.Executar(QStringLiteral("INSERT INTO tbEntradaDevolucao (cdEntrada, cdLote, cdUsuario, cdDevolucaoMotivo, "
+                                 "qtDevolvida) SELECT cdEntrada, cdLote, cdUsuario, cdDevolucaoMotivo, qtDevolvida FROM "
+                                 "tbEntradaConferenciaDevolucao WHERE cdEntrada = :e AND qtDevolvida <> 0"),
+                  QVariantList{entrada});
+    piso.Executar(QStringLiteral("UPDATE tbEntrada SET cdEntradaStatus = 2, cdSegregadoMotivo = NULL, dtConferencia = ") +
+                      dataHora + QStringLiteral(", cdImpressaoStatus = 1 WHERE cdEntrada = :e AND cdEntradaStatus = 1"),
+                  QVariantList{agora, entrada});
+    piso.Executar(QStringLiteral("INSERT INTO tbIntegracaoEntradaRetorno (cdEntrada, dtCadastro) VALUES (:e, ") + dataHora +
+                      QStringLiteral(")"),
+                  QVariantList{entrada, agora});
+    const QString retorno = d.SqlProcessarRetornoEntrada();
+    if (!retorno.isEmpty())
+        piso.Executar(retorno, QVariantList{entrada, kUsuario});
+    piso.Executar(QStringLiteral("DELETE FROM tbEntradaLoteValidadeMinima WHERE cdEntrada = :e AND NOT EXISTS (SELECT 1 "
+                                 "FROM tbEntradaLote f WHERE f.cdEntrada = :e AND f.cdLote = tbEntradaLoteValidadeMinima.cdLote "
+                                 "AND f.qtEntrada > 0)"),
+                  QVariantList{entrada});
+    for (const char* t : {"tbEntradaConferenciaLote", "tbEntradaConferenciaSegregado", "tbEntradaConferenciaDevolucao"})
+        piso.Executar(QStringLiteral("DELETE FROM %1 WHERE cdEntrada = :e").arg(QLatin1String(t)), QVariantList{entrada});
+    piso.Executar(QStringLiteral("INSERT INTO tbHistorico (cdUsuario, cdFuncao, cdRegistro, DataHora, Observacao, Estacao, "
+                                 "Modulo, Versao) VALUES (:u, 4, :e, ") +
+                      dataHora + QStringLiteral(", 'Registro de Entrada', 'DOCA-02', 'Entrada', '1.0.0')"),
+                  QVariantList{kUsuario, entrada, agora});
+    // The log rows of a closing, in one statement.
+    const QString dados = QStringLiteral("CdEntrada: ") + QString::number(entrada);
+    const QString tipo = QStringLiteral("Self.Tipo.TipoConferencia.Codigo = 1\r\nSelf.Tipo.Estoque.Codigo = 1");
+    const QString salvar = QStringLiteral("Self.Codigo = ") + QString::number(entrada) +
+                           QStringLiteral("\r\nSelf.Tipo.Codigo = 1\r\n");
+    const std::vector<std::tuple<QString, QString, int>> log{
+        {QStringLiteral("Inicio - TEntrada.Salvar"), dados, 0},
+        {QStringLiteral("Inicio - TEntrada.ValidarDados"), tipo, 0},
+        {QStringLiteral("TEntrada.ValidarDados"), QStringLiteral("Self.Tipo.TipoConferencia.Codigo <> 3"), 0},
+        {QStringLiteral("TEntrada.ValidarDados"), QStringLiteral("else, vlProdutos.IsEmpty <> False"), 0},
+        {QStringLiteral("Fim - TEntrada.ValidarDados"), tipo, 0},
+        {QStringLiteral("Inicio - TEntrada.SalvarEntrada"), salvar, kUsuario},
+        {QStringLiteral("Fim - TEntrada.SalvarEntrada"), salvar, kUsuario},
+        {QStringLiteral("Fim - TEntrada.Salvar"), dados, 0}};
+    // Values in the order their markers first appear: the moment, the first
+    // row's text, the names of the program and the computer, then each row's.
+    const QString programa = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    QStringList grupos;
+    QVariantList valores{agora};
+    for (size_t i = 0; i < log.size(); ++i) {
+        grupos << QStringLiteral("(%1, :a%2, :b%2, :app, :pc, :c%2)").arg(dataHora).arg(i);
+        valores << std::get<0>(log[i]) << std::get<1>(log[i]);
+        if (i == 0)
+            valores << programa << NomeComputador();
+        valores << std::get<2>(log[i]);
+    }
+    piso.Executar(QStringLiteral("INSERT INTO tbLogWMSEntrada (data_hora, descricao, dados_adicionais, nome_aplicativo, "
+                                 "nome_computador, usuario_id) VALUES ") +
+                      grupos.join(QStringLiteral(", ")),
+                  valores);
+    t.Confirmar();
+    if (!porExecucao.isEmpty())
+        piso.Direto(d.SqlPlanoPorExecucao(false));
+}
+
+void Fechamento(benchmark::State& st, TMotor m, TEstatisticas estat, int produtos)
+{
+    TAmbienteBench& a = AmbienteCom(m, estat);
     TConexao& c = a.Cnt();
+    TPisoNativo& piso = a.Piso();
+    const int codigo = EntradaFechamento(produtos);
     std::unique_ptr<TEntrada> e;
-    int codigo = 0;
-    Comparar(
-        st,
-        [&] {
-            THistorico h;
-            h.SetCodigoUsuario(kUsuario);
-            h.SetCodigoFuncao(4);
-            h.SetEstacao(QStringLiteral("DOCA-02"));
-            h.SetModulo(QStringLiteral("Entrada"));
-            h.SetVersao(QStringLiteral("1.0.0"));
-            e->Salvar(h);
-        },
-        [&] { FechamentoPiso(c, codigo); },
-        [&] {
-            codigo = NovaEntradaContada(c);
-            e = TEntrada::PegarEntrada(QString::number(codigo));
-        });
+    auto restaurar = [&] {
+        RestaurarFechamento(piso, c.Dialeto(), produtos);
+        e = TEntrada::PegarEntrada(QString::number(codigo));
+    };
+    auto programa = [&] {
+        THistorico h;
+        h.SetCodigoUsuario(kUsuario);
+        h.SetCodigoFuncao(4);
+        h.SetEstacao(QStringLiteral("DOCA-02"));
+        h.SetModulo(QStringLiteral("Entrada"));
+        h.SetVersao(QStringLiteral("1.0.0"));
+        e->Salvar(h);
+    };
+    auto chao = [&] { FechamentoPiso(c, piso, codigo); };
+    const QString diferenca = Conferir(restaurar, programa, chao, [&] {
+        QList<QStringList> linhas = Ler(piso, LeiturasFechamento(), {{QStringLiteral("e"), codigo}});
+        return linhas;
+    });
+    if (!diferenca.isEmpty()) {
+        Falhar(st, QStringLiteral("programa e piso diferem: ") + diferenca);
+        return;
+    }
+    Comparar(st, programa, chao, restaurar);
 }
 }  // namespace
 
@@ -230,19 +504,24 @@ int main(int argc, char** argv)
     try {
         for (TMotor m : Motores()) {
             const std::string motor = NomeMotor(m);
-            for (const auto& [entrada, produtos] : {std::pair{1, 5}, std::pair{2, 200}}) {
-                for (const bool primeira : {false, true}) {
-                    const std::string nome = motor + "/Contagem_" + (primeira ? "primeira" : "somar") + "_" +
-                                             std::to_string(produtos) + "produtos";
-                    benchmark::RegisterBenchmark(nome.c_str(), [=](benchmark::State& st) {
-                        Contagem(st, m, entrada, produtos, primeira);
-                    })->Unit(benchmark::kMicrosecond)->UseRealTime();
+            for (TEstatisticas estat : {TEstatisticas::Sem, TEstatisticas::Completas}) {
+                const std::string sufixo = std::string("/") + NomeEstatisticas(estat);
+                for (const auto& [entrada, produtos] : {std::pair{1, 5}, std::pair{2, 200}, std::pair{3, kProdutos}}) {
+                    for (const bool primeira : {false, true}) {
+                        const std::string nome = motor + "/Contagem_" + (primeira ? "primeira" : "somar") + "_" +
+                                                 std::to_string(produtos) + "produtos" + sufixo;
+                        benchmark::RegisterBenchmark(nome.c_str(), [=](benchmark::State& st) {
+                            Contagem(st, m, estat, entrada, produtos, primeira);
+                        })->Unit(benchmark::kMicrosecond)->UseRealTime();
+                    }
                 }
+                for (int produtos : {5, 200, kProdutos})
+                    benchmark::RegisterBenchmark((motor + "/Fechamento_" + std::to_string(produtos) + "x3" + sufixo).c_str(),
+                                                 [=](benchmark::State& st) { Fechamento(st, m, estat, produtos); })
+                        ->Unit(benchmark::kMillisecond)
+                        ->UseRealTime()
+                        ->Iterations(Vezes());
             }
-            benchmark::RegisterBenchmark((motor + "/Fechamento_200x3").c_str(),
-                                         [=](benchmark::State& st) { Fechamento(st, m); })
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
         }
         benchmark::RunSpecifiedBenchmarks();
     } catch (const std::exception& e) {
@@ -252,5 +531,5 @@ int main(int argc, char** argv)
     }
     BancoBench::FecharAmbiente();
     benchmark::Shutdown();
-    return 0;
+    return HouveFalha() ? 1 : 0;
 }

@@ -1,7 +1,8 @@
 // One count through the check-in window, as the operator does it: scan the
 // product, type its lot, type the units, insert; on a receipt of 1,000
-// products, offscreen. What the window reads back after each step is part of
-// the time.
+// products, offscreen. What the window reads back after each step, and the
+// repaint it then asks for (events processed until the window has painted),
+// are part of the time.
 #include "app/uContextoAplicacao.h"
 #include "app/uFrmEntradaCadastrar.h"
 #include "bench/support/uAmbienteBench.h"
@@ -12,6 +13,8 @@
 #include "domain/receipt/uTEntrada.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QLineEdit>
 #include <cstdio>
 #include <map>
@@ -56,6 +59,31 @@ void Popular(TConexao& c)
     c.Confirmar();
 }
 
+// Counts the paint events of a window and of everything in it.
+class TPinturas : public QObject {
+public:
+    int Vezes = 0;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && o->isWidgetType())
+            ++Vezes;
+        return false;
+    }
+};
+
+// Processes events until something of the window paints (or a second passes).
+bool EsperarPintura(TPinturas& p)
+{
+    p.Vezes = 0;
+    QElapsedTimer t;
+    t.start();
+    while (p.Vezes == 0 && t.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // What else is pending of the same repaint.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return p.Vezes > 0;
+}
+
 void ContagemNaJanela(benchmark::State& st, TMotor m)
 {
     TAmbienteBench a(BancoNovo(m, QStringLiteral("wms_bench_janela_conferencia")));
@@ -70,6 +98,10 @@ void ContagemNaJanela(benchmark::State& st, TMotor m)
     auto* unidades = f->findChild<QLineEdit*>(QStringLiteral("edtQtdUnidade"));
     const int codigo = kProdutos / 2 + 1;
     int quantidade = 0;
+    TPinturas pinturas;
+    qApp->installEventFilter(&pinturas);
+    EsperarPintura(pinturas);
+    bool pintou = true;
     for (auto _ : st) {
         produto->setText(QString::number(codigo));
         f->edtCodigoProdutoExit();
@@ -77,11 +109,15 @@ void ContagemNaJanela(benchmark::State& st, TMotor m)
         f->edtLoteExit();
         unidades->setText(QString::number(++quantidade));
         f->btnInserirClick();
+        pintou = EsperarPintura(pinturas) && pintou;
     }
+    qApp->removeEventFilter(&pinturas);
+    if (!pintou)
+        Falhar(st, QStringLiteral("the window did not repaint after a count"));
     // A count that did not land would time something else.
     if (!f->Produtos().Locate({QStringLiteral("cdProduto")}, {codigo}) ||
         f->Produtos().AsInteger(QStringLiteral("qtEntrada")) != quantidade)
-        st.SkipWithError("the count did not reach the grid");
+        Falhar(st, QStringLiteral("the count did not reach the grid"));
     f.reset();
     TContextoAplicacao::Instancia().Usuario = nullptr;
 }
@@ -107,5 +143,5 @@ int main(int argc, char** argv)
         return 1;
     }
     benchmark::Shutdown();
-    return 0;
+    return HouveFalha() ? 1 : 0;
 }

@@ -245,6 +245,9 @@ void TCriadorBanco::Criar(TConexao& conexao, bool comDemo, bool substituir)
         conexao.Desfazer();
         throw;
     }
+    // The demonstration rows are there to be searched and reported on at once.
+    if (comDemo)
+        conexao.ExecutarScript(conexao.Dialeto().SqlEstatisticasCompletas());
 }
 
 int TCriadorBanco::Versao(TConexao& conexao)
@@ -404,6 +407,6 @@ bool TCriadorBanco::Atualizar(TConexao& conexao)
         throw;
     }
     // New indexes are only chosen well with statistics of the data they cover.
-    conexao.ExecutarScript(QStringLiteral("ANALYZE"));
+    conexao.ExecutarScript(conexao.Dialeto().SqlEstatisticasCompletas());
     return true;
 }

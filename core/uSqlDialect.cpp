@@ -121,13 +121,24 @@ public:
     QString SqlProcessarRetornoEntrada() const override { return QString(); }
     QStringList SqlPreparoSessao() const override
     {
+        // The default page cache (2 MB) holds a few receipts' rows of a file
+        // that reaches hundreds of MB in a year: reports would read the same
+        // index pages from disk again and again.
         return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA foreign_keys=ON"),
                 QStringLiteral("PRAGMA case_sensitive_like=ON"), QStringLiteral("PRAGMA synchronous=NORMAL"),
-                QStringLiteral("PRAGMA analysis_limit=1000")};
+                QStringLiteral("PRAGMA cache_size=-65536"), QStringLiteral("PRAGMA analysis_limit=1000")};
     }
     // Keeps the planner's statistics fresh as the file grows; without them
     // SQLite may pick an index that makes a report scan far more rows.
     QString SqlAoFechar() const override { return QStringLiteral("PRAGMA optimize"); }
+    // The sampled statistics of the session's analysis limit are far off on
+    // big tables (a few hundred rows per value where there are thousands);
+    // here every row is read, then the limit of the closing check is back.
+    QString SqlEstatisticasCompletas() const override
+    {
+        return QStringLiteral("PRAGMA analysis_limit=0; ANALYZE; PRAGMA analysis_limit=1000");
+    }
+    QString SqlPlanoPorExecucao(bool) const override { return QString(); }
 };
 
 class TDialetoPostgreSQL final : public TSqlDialect {
@@ -206,6 +217,12 @@ public:
         return {QStringLiteral("SET client_min_messages TO WARNING"), QStringLiteral("SET jit = off")};
     }
     QString SqlAoFechar() const override { return QString(); }
+    QString SqlEstatisticasCompletas() const override { return QStringLiteral("ANALYZE"); }
+    QString SqlPlanoPorExecucao(bool ligar) const override
+    {
+        return ligar ? QStringLiteral("SELECT set_config('plan_cache_mode', 'force_custom_plan', false)")
+                     : QStringLiteral("SELECT set_config('plan_cache_mode', 'auto', false)");
+    }
 };
 }  // namespace
 

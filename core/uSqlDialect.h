@@ -57,6 +57,14 @@ public:
     virtual QStringList SqlPreparoSessao() const = 0;
     // Statement run on a connection before it closes; empty when none.
     virtual QString SqlAoFechar() const = 0;
+    // Script that gathers the planner's statistics from every row of every
+    // table, where that is cheap enough to do once (a new or upgraded database).
+    virtual QString SqlEstatisticasCompletas() const = 0;
+    // Statement (no values) that makes the session plan every run of a
+    // prepared statement for its values (ligar) or lets the engine reuse a
+    // plan made for any values (the default); empty where plans are always
+    // made per run.
+    virtual QString SqlPlanoPorExecucao(bool ligar) const = 0;
     // Statement that hands a closed receipt to the ERP integration
     // (:pCdEntrada, :pCdUsuario), run inside the closing's transaction; empty
     // where the engine has no procedures and there is nothing to run.

@@ -21,32 +21,46 @@ TAmbienteBench::TAmbienteBench(const TConfiguracaoConexao& cfg)
 
 TAmbienteBench::~TAmbienteBench()
 {
+    FPiso.reset();
     FDm.reset();
     TLoggerSingleton::ReiniciarParaTestes();
     TPastaPrograma::Definir(QString());
 }
 
+TPisoNativo& TAmbienteBench::Piso()
+{
+    if (!FPiso)
+        FPiso = std::make_unique<TPisoNativo>(Cnt());
+    return *FPiso;
+}
+
 namespace BancoBench {
 namespace {
-std::map<TMotor, std::unique_ptr<TAmbienteBench>>& Ambientes()
+std::map<std::string, std::unique_ptr<TAmbienteBench>>& Ambientes()
 {
-    static std::map<TMotor, std::unique_ptr<TAmbienteBench>> a;
+    static std::map<std::string, std::unique_ptr<TAmbienteBench>> a;
     return a;
 }
 }  // namespace
 
-TAmbienteBench& AmbienteDoMotor(TMotor m, const std::function<TConfiguracaoConexao()>& banco,
-                                const std::function<void(TConexao&)>& preparar)
+TAmbienteBench& AmbienteDe(const std::string& chave, const std::function<TConfiguracaoConexao()>& banco,
+                           const std::function<void(TConexao&)>& preparar)
 {
     auto& a = Ambientes();
-    auto it = a.find(m);
+    auto it = a.find(chave);
     if (it == a.end()) {
         a.clear();
-        it = a.emplace(m, std::make_unique<TAmbienteBench>(banco())).first;
+        it = a.emplace(chave, std::make_unique<TAmbienteBench>(banco())).first;
         if (preparar)
             preparar(it->second->Cnt());
     }
     return *it->second;
+}
+
+TAmbienteBench& AmbienteDoMotor(TMotor m, const std::function<TConfiguracaoConexao()>& banco,
+                                const std::function<void(TConexao&)>& preparar)
+{
+    return AmbienteDe(NomeMotor(m), banco, preparar);
 }
 
 void FecharAmbiente()
@@ -54,54 +68,68 @@ void FecharAmbiente()
     Ambientes().clear();
 }
 namespace {
-QSqlQuery Preparar(TConexao& cnt, const QString& sql, const QVariantList& valores)
-{
-    QString posicional;
-    NomesDosMarcadores(sql, &posicional);
-    QSqlQuery q(cnt.Banco());
-    q.setForwardOnly(true);
-    if (!q.prepare(posicional))
-        throw EErro(q.lastError().text());
-    for (const QVariant& v : valores)
-        q.addBindValue(TConexao::ValorParaBanco(v));
-    if (!q.exec())
-        throw EErro(q.lastError().text());
-    return q;
-}
+struct TResumo {
+    double Mediana = 0, Media = 0, P95 = 0;
+};
 
-double Mediana(std::vector<double> v)
+TResumo Resumir(std::vector<double> v)
 {
+    TResumo r;
     if (v.empty())
-        return 0;
+        return r;
     std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    r.Mediana = v[v.size() / 2];
+    double soma = 0;
+    for (double x : v)
+        soma += x;
+    r.Media = soma / double(v.size());
+    r.P95 = v[std::min(v.size() - 1, size_t(double(v.size()) * 0.95))];
+    return r;
 }
 }  // namespace
 
-int LerCru(TConexao& cnt, const QString& sql, const TParams& params)
+namespace {
+bool gFalhou = false;
+}  // namespace
+
+void Falhar(benchmark::State& state, const QString& motivo)
 {
-    QVariantList valores;
-    for (const QString& nome : NomesDosMarcadores(sql)) {
-        QVariant v;
-        for (auto it = params.cbegin(); it != params.cend(); ++it)
-            if (it.key().compare(nome, Qt::CaseInsensitive) == 0)
-                v = it.value();
-        valores << v;
-    }
-    QSqlQuery q = Preparar(cnt, sql, valores);
-    const int colunas = q.record().count();
-    int linhas = 0;
-    while (q.next()) {
-        for (int i = 0; i < colunas; ++i)
-            benchmark::DoNotOptimize(q.value(i));
-        ++linhas;
-    }
-    return linhas;
+    gFalhou = true;
+    state.SkipWithError(motivo.toStdString().c_str());
 }
 
-void ExecutarCru(TConexao& cnt, const QString& sql, const QVariantList& valores)
+bool HouveFalha()
 {
-    Preparar(cnt, sql, valores);
+    return gFalhou;
+}
+
+int Vezes()
+{
+    const int n = qEnvironmentVariableIntValue("WMS_BENCH_VEZES");
+    return n > 0 ? n : 10;
+}
+
+QString Diferenca(const QList<QStringList>& programa, const QList<QStringList>& piso)
+{
+    auto linhas = [](const QList<QStringList>& l) {
+        QStringList r;
+        for (const QStringList& x : l) {
+            QStringList n;
+            for (const QString& v : x)
+                n << TPisoNativo::Normalizar(v);
+            r << n.join(u'|');
+        }
+        r.sort();
+        return r;
+    };
+    const QStringList a = linhas(programa), b = linhas(piso);
+    for (qsizetype i = 0; i < std::max(a.size(), b.size()); ++i) {
+        const QString x = i < a.size() ? a[i] : QStringLiteral("(nada)");
+        const QString y = i < b.size() ? b[i] : QStringLiteral("(nada)");
+        if (x != y)
+            return QStringLiteral("%1 x %2 linhas; programa: %3 / piso: %4").arg(a.size()).arg(b.size()).arg(x, y);
+    }
+    return QString();
 }
 
 void Comparar(benchmark::State& state, const std::function<void()>& programa, const std::function<void()>& piso,
@@ -118,16 +146,26 @@ void Comparar(benchmark::State& state, const std::function<void()>& programa, co
         programa();
         tPrograma.push_back(t.nsecsElapsed() / 1e6);
         state.PauseTiming();
-        if (preparar)
-            preparar();
-        t.start();
-        piso();
-        tPiso.push_back(t.nsecsElapsed() / 1e6);
+        if (piso) {
+            if (preparar)
+                preparar();
+            t.start();
+            piso();
+            tPiso.push_back(t.nsecsElapsed() / 1e6);
+        }
         state.ResumeTiming();
     }
-    const double p = Mediana(tPrograma), f = Mediana(tPiso);
-    state.counters["program_ms"] = p;
-    state.counters["floor_ms"] = f;
-    state.counters["ratio"] = f > 0 ? p / f : 0;
+    const TResumo p = Resumir(tPrograma);
+    state.counters["program_ms"] = p.Mediana;
+    state.counters["program_mean_ms"] = p.Media;
+    state.counters["program_p95_ms"] = p.P95;
+    if (!piso)
+        return;
+    const TResumo f = Resumir(tPiso);
+    state.counters["floor_ms"] = f.Mediana;
+    state.counters["floor_mean_ms"] = f.Media;
+    state.counters["floor_p95_ms"] = f.P95;
+    state.counters["ratio"] = f.Mediana > 0 ? p.Mediana / f.Mediana : 0;
+    state.counters["ratio_mean"] = f.Media > 0 ? p.Media / f.Media : 0;
 }
 }  // namespace BancoBench

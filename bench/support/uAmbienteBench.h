@@ -1,5 +1,6 @@
 #pragma once
 #include "bench/support/uBancoBench.h"
+#include "bench/support/uPisoNativo.h"
 #include "core/uDmPrincipal.h"
 
 #include <QSqlQuery>
@@ -16,10 +17,13 @@ public:
     ~TAmbienteBench();
     TdmPrincipal& Dm() { return *FDm; }
     TConexao& Cnt() { return FDm->cntPrincipal(); }
+    // The floor's statements on the program's own connection.
+    TPisoNativo& Piso();
 
 private:
     QTemporaryDir FPasta;
     std::unique_ptr<TdmPrincipal> FDm;
+    std::unique_ptr<TPisoNativo> FPiso;
 };
 
 namespace BancoBench {
@@ -28,18 +32,30 @@ namespace BancoBench {
 // preparar when m is not the engine open now.
 TAmbienteBench& AmbienteDoMotor(TMotor m, const std::function<TConfiguracaoConexao()>& banco,
                                 const std::function<void(TConexao&)>& preparar = {});
+// The same for any database: the environment named chave.
+TAmbienteBench& AmbienteDe(const std::string& chave, const std::function<TConfiguracaoConexao()>& banco,
+                           const std::function<void(TConexao&)>& preparar = {});
 // Closes the open environment.
 void FecharAmbiente();
-// The floor of a read: the statement prepared and run on the same connection
-// through the driver, every value of every row fetched, nothing converted.
-// Returns the rows read.
-int LerCru(TConexao& cnt, const QString& sql, const TParams& params);
-// The floor of a write: statements bound by position, run in one transaction.
-void ExecutarCru(TConexao& cnt, const QString& sql, const QVariantList& valores);
-
 // Times the program's operation and its floor alternately in one benchmark
-// and reports both medians and their ratio as counters (program_ms, floor_ms,
-// ratio). preparar runs untimed before each of them.
+// and reports, in ms, the median (program_ms, floor_ms), the mean (*_mean_ms)
+// and the 95th percentile (*_p95_ms) of each, and the ratios of the medians
+// (ratio) and of the means (ratio_mean). preparar runs untimed before each of
+// them. Without a floor (piso empty) only the program's figures are given.
 void Comparar(benchmark::State& state, const std::function<void()>& programa, const std::function<void()>& piso,
               const std::function<void()>& preparar = {});
+
+// Runs of each benchmark that times a prepared statement: WMS_BENCH_VEZES
+// (default 10, at least the runs after which PostgreSQL may plan a prepared
+// statement once for any values).
+int Vezes();
+
+// Stops the benchmark with an error and remembers it: a run with an error
+// ends with a non-zero status (the CI runs each benchmark once).
+void Falhar(benchmark::State& state, const QString& motivo);
+bool HouveFalha();
+
+// Rows of two reads as sorted lines of normalised text (see
+// TPisoNativo::Normalizar); the first difference, or empty when equal.
+QString Diferenca(const QList<QStringList>& programa, const QList<QStringList>& piso);
 }  // namespace BancoBench

@@ -136,30 +136,65 @@ int EntradasDoAno()
     return n > 0 ? n : 20000;
 }
 
-QDate PrimeiroDia()
+QDate UltimoDia()
 {
-    return QDate(2025, 1, 1);
+    return QDate(2025, 12, 31);
 }
 
-// The shape of the year (R receipts):
+std::vector<TTamanho> Tamanhos()
+{
+    const QString lista = qEnvironmentVariable("WMS_BENCH_TAMANHOS", QStringLiteral("1mes,1ano,3anos"));
+    std::vector<TTamanho> r;
+    for (const auto& [nome, dias] : {std::pair{"1mes", 31}, std::pair{"1ano", 365}, std::pair{"3anos", 1095}})
+        if (lista.split(u',').contains(QLatin1String(nome)))
+            r.push_back({nome, dias});
+    return r;
+}
+
+const char* NomeEstatisticas(TEstatisticas e)
+{
+    return e == TEstatisticas::Sem ? "sem_estatisticas" : "analisado";
+}
+
+void DefinirEstatisticas(TConexao& cnt, TEstatisticas e)
+{
+    if (e == TEstatisticas::Completas) {
+        cnt.ExecutarScript(cnt.Dialeto().SqlEstatisticasCompletas());
+        return;
+    }
+    if (!cnt.EhSQLite())
+        return;
+    // Emptied and reloaded: the statements planned with them are planned anew.
+    const bool stat4 = cnt.Escalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat4'")).toInt() > 0;
+    const bool stat1 = cnt.Escalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")).toInt() > 0;
+    QString script;
+    if (stat1)
+        script += QStringLiteral("DELETE FROM sqlite_stat1;");
+    if (stat4)
+        script += QStringLiteral("DELETE FROM sqlite_stat4;");
+    cnt.ExecutarScript(script + QStringLiteral("ANALYZE sqlite_schema"));
+}
+
+// The shape of a history of D days ending on 2025-12-31, R receipts a year
+// (R x D / 365 in all):
 //  * P products (R/4, 200 to 5000), 20 lots each, 40 users, 300 suppliers, 8
 //    picking sectors; one product in twenty without a picking address;
-//  * receipt r enters on day (r-1)*365/R between 08:00 and 18:00 and closes
-//    2 to 52 hours later; those that would close after day 358 stay open;
+//  * receipts enter evenly over the days between 08:00 and 18:00 and close 2
+//    to 52 hours later; those that would close in the last week stay open;
 //  * 20 to 80 product lines per receipt (about 50), one invoiced lot each
 //    (one in a hundred typed in lower case, one in a hundred not a known lot);
 //  * every line of a closed receipt counted in the final tally by one user,
 //    one in forty with a segregated unit and one in forty-five with two
 //    returned; every other line of an open receipt in the working tally;
 //  * a third of the lots hold waiting-area stock.
-void GerarAno(TConexao& cnt, int entradas)
+void GerarHistoria(TConexao& cnt, int entradasPorAno, int dias)
 {
-    const int R = entradas;
-    const int P = Produtos(R);
-    const QDate inicio = PrimeiroDia();
+    const int R = int(qint64(entradasPorAno) * dias / 365);
+    const int P = Produtos(entradasPorAno);
+    const QDate inicio = UltimoDia().addDays(1 - dias);
     cnt.IniciarTransacao();
     try {
-        // Quarter-hours of the year and a few more days; days of four years from 2024.
+        // Quarter-hours of the history (a year at least) and a few more days; days of four years from 2024.
         cnt.ExecutarScript(QStringLiteral(
             "CREATE TABLE tbBenchMomento (k INTEGER NOT NULL PRIMARY KEY, dt {{DATETIME}}, dia {{DATE}}, hr {{TIME}});"
             "CREATE TABLE tbBenchDia (d INTEGER NOT NULL PRIMARY KEY, dia {{DATE}});"
@@ -167,26 +202,27 @@ void GerarAno(TConexao& cnt, int entradas)
             "CREATE TABLE tbBenchN (n INTEGER NOT NULL PRIMARY KEY);"
             "CREATE TABLE tbBenchInfo (nrEntradas INTEGER NOT NULL);"));
         QList<QVariantList> momentos;
-        for (int k = 0; k < 370 * 96; ++k) {
+        for (int k = 0; k < (std::max(dias, 365) + 5) * 96; ++k) {
             const QDateTime m(inicio.addDays(k / 96), QTime((k % 96) / 4, (k % 4) * 15));
             momentos << QVariantList{k, m, m.date(), m.time()};
         }
         InserirEmLotes(cnt, QStringLiteral("INSERT INTO tbBenchMomento (k, dt, dia, hr)"), 4, momentos);
-        QList<QVariantList> dias;
+        QList<QVariantList> calendario;
         for (int d = 0; d < 4 * 366; ++d)
-            dias << QVariantList{d, QDate(2024, 1, 1).addDays(d)};
-        InserirEmLotes(cnt, QStringLiteral("INSERT INTO tbBenchDia (d, dia)"), 2, dias);
-        cnt.Executar(QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 2000) "
+            calendario << QVariantList{d, QDate(2024, 1, 1).addDays(d)};
+        InserirEmLotes(cnt, QStringLiteral("INSERT INTO tbBenchDia (d, dia)"), 2, calendario);
+        cnt.Executar(QStringLiteral("WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c WHERE n < 5000) "
                                     "INSERT INTO tbBenchK (n) SELECT n FROM c"));
-        // Up to 2000 x 1000 numbers: 25000 receipts of 80 lines at most.
+        // Up to 5000 x 1000 numbers: 62500 receipts of 80 lines at most.
         const int maximo = std::max(R * 80, P * 20);
-        if (maximo > 2000 * 1000)
-            throw EErro(QStringLiteral("WMS_BENCH_ENTRADAS acima de 25000"));
+        if (maximo > 5000 * 1000)
+            throw EErro(QStringLiteral("história acima de 62500 entradas"));
         cnt.Executar(QStringLiteral("INSERT INTO tbBenchN (n) SELECT a.n + 1000 * (b.n - 1) FROM tbBenchK a, tbBenchK b "
                                     "WHERE a.n <= 1000 AND b.n <= :pBlocos"),
                      {{QStringLiteral("pBlocos"), maximo / 1000 + 1}});
 
-        const TParams p{{QStringLiteral("pR"), R}, {QStringLiteral("pP"), P}};
+        const TParams p{{QStringLiteral("pR"), R}, {QStringLiteral("pP"), P}, {QStringLiteral("pD"), dias},
+                        {QStringLiteral("pAberta"), dias - 7}};
         // Reference rows.
         cnt.ExecutarScript(QStringLiteral(
             "INSERT INTO tbEntradaTipo (cdEntradaTipo, nmEntradaTipo, cdEstoqueTipo, cdEntradaTipoConferencia) "
@@ -234,9 +270,9 @@ void GerarAno(TConexao& cnt, int entradas)
             "seg INTEGER, dev INTEGER, usr INTEGER, kt INTEGER, contada INTEGER, PRIMARY KEY (r, j));"));
         cnt.Executar(QStringLiteral("INSERT INTO tbBenchE (r, ke, kc, fechada, nl) "
                                     "SELECT x.n, x.ke, x.ke + 8 + (x.n * 13) % 200, "
-                                    "CASE WHEN (x.ke + 8 + (x.n * 13) % 200) / 96 < 358 THEN 1 ELSE 0 END, "
+                                    "CASE WHEN (x.ke + 8 + (x.n * 13) % 200) / 96 < :pAberta THEN 1 ELSE 0 END, "
                                     "20 + (x.n * 17) % 61 "
-                                    "FROM (SELECT n, ((n - 1) * 365 / :pR) * 96 + 32 + (n * 37) % 40 AS ke "
+                                    "FROM (SELECT n, ((n - 1) * :pD / :pR) * 96 + 32 + (n * 37) % 40 AS ke "
                                     "      FROM tbBenchN WHERE n <= :pR) x"),
                      p);
         cnt.Executar(QStringLiteral(
@@ -317,10 +353,12 @@ TConfiguracaoConexao BancoNovo(TMotor motor, const QString& nome)
     return Criar(motor, nome);
 }
 
-TConfiguracaoConexao BancoDoAno(TMotor motor)
+TConfiguracaoConexao BancoDaHistoria(TMotor motor, int dias)
 {
     const int R = EntradasDoAno();
-    const QString nome = QStringLiteral("wms_bench_ano_%1").arg(R);
+    const int total = int(qint64(R) * dias / 365);
+    const QString nome = dias == 365 ? QStringLiteral("wms_bench_ano_%1").arg(R)
+                                     : QStringLiteral("wms_bench_%1d_%2").arg(dias).arg(R);
     TConfiguracaoConexao cfg = motor == TMotor::SQLite
                                    ? ConfigSQLite(QDir(Pasta()).filePath(nome + QStringLiteral(".db")))
                                    : ConfigPg(nome);
@@ -329,17 +367,17 @@ TConfiguracaoConexao BancoDoAno(TMotor motor)
         try {
             TConexao con(NomeConexao("bench_ano"), cfg, false);
             con.Abrir();
-            pronto = con.Escalar(QStringLiteral("SELECT nrEntradas FROM tbBenchInfo"), {}, 0).toInt() == R;
+            pronto = con.Escalar(QStringLiteral("SELECT nrEntradas FROM tbBenchInfo"), {}, 0).toInt() == total;
         } catch (const EErro&) {
             pronto = false;
         }
     }
     if (!pronto) {
-        std::fprintf(stderr, "gerando o ano de %d entradas em %s...\n", R, NomeMotor(motor));
+        std::fprintf(stderr, "gerando %d dias (%d entradas) em %s...\n", dias, total, NomeMotor(motor));
         cfg = Criar(motor, nome);
         TConexao con(NomeConexao("bench_gerar"), cfg, false);
         con.Abrir();
-        GerarAno(con, R);
+        GerarHistoria(con, R, dias);
     }
     {
         TConexao con(NomeConexao("bench_atualizar"), cfg, false);

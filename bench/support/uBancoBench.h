@@ -20,25 +20,39 @@ bool PostgresDisponivel();
 std::vector<TMotor> Motores();
 const char* NomeMotor(TMotor m);
 
-// Receipts of the generated year: WMS_BENCH_ENTRADAS (default 20000; the CI
+// Receipts of a generated year: WMS_BENCH_ENTRADAS (default 20000; the CI
 // uses a few hundred). Everything else scales with it.
 int EntradasDoAno();
 
-// The generated year on that engine, built once and kept between runs (the
-// generator is deterministic: the same size gives the same rows); opened
-// databases are brought to the program's current schema first, as the
-// program does.
-TConfiguracaoConexao BancoDoAno(TMotor motor);
+// The history sizes a run covers: WMS_BENCH_TAMANHOS, a list of "1mes",
+// "1ano" and "3anos" (default all three). Every history ends on 2025-12-31,
+// so one month, day or receipt of December 2025 is in each of them.
+struct TTamanho {
+    std::string Nome;
+    int Dias;
+};
+std::vector<TTamanho> Tamanhos();
+QDate UltimoDia();
+
+// The generated history of that many days on that engine, built once and kept
+// between runs (the generator is deterministic: the same size gives the same
+// rows); opened databases are brought to the program's current schema first,
+// as the program does.
+TConfiguracaoConexao BancoDaHistoria(TMotor motor, int dias);
 
 // A fresh database with the schema and the base seed only (the previous one of
 // that name is dropped).
 TConfiguracaoConexao BancoNovo(TMotor motor, const QString& nome);
 
-// Fills a database that has the schema and the base seed with a year of
+// Fills a database that has the schema and the base seed with a history of
 // receipts (see the .cpp for the shape of the data).
-void GerarAno(TConexao& cnt, int entradas);
+void GerarHistoria(TConexao& cnt, int entradasPorAno, int dias);
 
-// Period of the generated year: 2025-01-01 .. 2025-12-31.
-QDate PrimeiroDia();
+// The planner's statistics of a database: none (as a new SQLite file has, and
+// as wms-criarbanco makes it) or read from every row. PostgreSQL gathers its
+// own (autovacuum), so there "sem" keeps what the server has.
+enum class TEstatisticas { Sem, Completas };
+const char* NomeEstatisticas(TEstatisticas e);
+void DefinirEstatisticas(TConexao& cnt, TEstatisticas e);
 
 }  // namespace BancoBench

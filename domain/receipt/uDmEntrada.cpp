@@ -355,12 +355,14 @@ const QString kConferirMotivoInserir = QStringLiteral(
     "INSERT INTO %1 (cdEntrada, cdLote, cdUsuario, %3, %4) "
     "VALUES (:pCdEntrada, :pCdLote, :pCdUsuario, :pCdMotivo, :pQuantidade)");
 
-// The sum of one quantity column over the product's rows of a working table,
-// read from the product's own lots (a few rows) rather than the receipt's.
+// The sum of one quantity column over the product's rows of a working table:
+// the receipt's rows of the product's own lots, each found through the key
+// (receipt, lot), never by walking the receipt's whole tally, whatever the
+// engine knows of the tables.
 QString SomaProduto(const QString& tabela, const QString& coluna)
 {
-    return QStringLiteral("(SELECT SUM(c.%2) FROM tbLote l INNER JOIN %1 c ON c.cdEntrada = :pCdEntrada "
-                          "AND c.cdLote = l.cdLote WHERE l.cdProduto = :pCdProduto)")
+    return QStringLiteral("(SELECT SUM(c.%2) FROM tbLote l CROSS JOIN %1 c WHERE l.cdProduto = :pCdProduto "
+                          "AND c.cdEntrada = :pCdEntrada AND c.cdLote = l.cdLote)")
         .arg(tabela, coluna);
 }
 
@@ -863,13 +865,22 @@ namespace {
 const QString kProdutoListado = QStringLiteral(
     "l.cdProduto IN (SELECT p.cdProduto FROM tbEntradaProduto p INNER JOIN vwProduto v ON v.cdProduto = p.cdProduto "
     "WHERE p.cdEntrada = :pCdEntrada)");
-const QString kLotesDoProduto = QStringLiteral("cdLote IN (SELECT l.cdLote FROM tbLote l WHERE ") + kProdutoListado +
-                                QStringLiteral(")");
+// The same test for each row of the receipt that a delete finds: asked only of
+// the rows there are (usually none), instead of listing every lot of every
+// listed product first.
+QString LoteDoProdutoListado(const QString& tabela)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM tbLote l INNER JOIN tbEntradaProduto p ON p.cdEntrada = :pCdEntrada "
+                          "AND p.cdProduto = l.cdProduto INNER JOIN vwProduto v ON v.cdProduto = p.cdProduto "
+                          "WHERE l.cdLote = %1.cdLote)")
+        .arg(tabela);
+}
 
 // %1 working table, %2 final table, %3 reason code, %4 quantity (see TTallyMotivo).
-const QString kSalvarMotivoExcluir = QStringLiteral("DELETE FROM %2 WHERE cdEntrada = :pCdEntrada AND ") + kLotesDoProduto;
-const QString kSalvarMotivoLimpar =
-    QStringLiteral("DELETE FROM %1 WHERE cdEntrada = :pCdEntrada AND %4 = 0 AND ") + kLotesDoProduto;
+const QString kSalvarMotivoExcluir =
+    QStringLiteral("DELETE FROM %2 WHERE cdEntrada = :pCdEntrada AND ") + LoteDoProdutoListado(QStringLiteral("%2"));
+const QString kSalvarMotivoLimpar = QStringLiteral("DELETE FROM %1 WHERE cdEntrada = :pCdEntrada AND %4 = 0 AND ") +
+                                    LoteDoProdutoListado(QStringLiteral("%1"));
 const QString kSalvarMotivoCopiar = QStringLiteral(
     "INSERT INTO %2 (cdEntrada, cdLote, cdUsuario, %3, %4) "
     "SELECT c.cdEntrada, c.cdLote, c.cdUsuario, c.%3, c.%4 FROM %1 c "
@@ -885,11 +896,11 @@ void SalvarFinal(const QString& excluir, const QString& limpar, const QString& c
 }
 }  // namespace
 
-const QString TdmEntrada::qrySalvarLoteExcluir =
-    QStringLiteral("DELETE FROM tbEntradaLote WHERE cdEntrada = :pCdEntrada AND ") + kLotesDoProduto;
+const QString TdmEntrada::qrySalvarLoteExcluir = QStringLiteral("DELETE FROM tbEntradaLote WHERE cdEntrada = :pCdEntrada AND ") +
+                                                  LoteDoProdutoListado(QStringLiteral("tbEntradaLote"));
 const QString TdmEntrada::qrySalvarLoteLimpar =
     QStringLiteral("DELETE FROM tbEntradaConferenciaLote WHERE cdEntrada = :pCdEntrada AND qtEntrada = 0 AND ") +
-    kLotesDoProduto;
+    LoteDoProdutoListado(QStringLiteral("tbEntradaConferenciaLote"));
 // Every column but the label mark, which starts unprinted in the final tally.
 const QString TdmEntrada::qrySalvarLoteCopiar = QStringLiteral(
     "INSERT INTO tbEntradaLote "

@@ -3,6 +3,8 @@
 #include "core/uConexao.h"
 #include "core/uDmPrincipal.h"
 
+#include <QRegularExpression>
+
 namespace {
 using TPeriodo = TdmEntradaConsultas::TPeriodo;
 
@@ -128,14 +130,29 @@ QString TallyFinalDe(const QString& filtroEntrada)
 const char* const kFechadasNoPeriodo =
     "e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim";
 
-// Filters of the yearly and sector dashboards over the receipt e.
-QString FiltroPainel()
+// Filters of the yearly and sector dashboards over the receipt e. With the
+// closing months given (fechamento) their test is a plain range, which the
+// index on the closing moment serves.
+QString FiltroPainel(bool fechamento = false)
 {
     return QStringLiteral("e.cdEntradaStatus = 2 AND (:pCdEntrada = 0 OR e.cdEntrada = :pCdEntrada) AND ") +
            FiltroPeriodo(QStringLiteral("e.dtEntrada")) +
-           QStringLiteral(" AND (:pNrFiscal = '' OR e.nrNotaFiscal = :pNrFiscal) "
-                          "AND (:pSemFechamento = 1 OR (e.dtConferencia >= :pFechamentoIni "
-                          "AND e.dtConferencia < :pFechamentoFim))");
+           QStringLiteral(" AND (:pNrFiscal = '' OR e.nrNotaFiscal = :pNrFiscal) AND ") +
+           (fechamento ? QStringLiteral("e.dtConferencia >= :pFechamentoIni AND e.dtConferencia < :pFechamentoFim")
+                       : QStringLiteral("(:pSemFechamento = 1 OR (e.dtConferencia >= :pFechamentoIni "
+                                        "AND e.dtConferencia < :pFechamentoFim))"));
+}
+
+// The receipts and their rows of a final tally table t: with the closing
+// months given, the receipts closed in them first (CROSS JOIN keeps that
+// order on SQLite, whatever its statistics), then each one's rows by key.
+QString ReceitasEFinal(const QString& tabela, const QString& t, bool fechamento)
+{
+    return fechamento ? QStringLiteral("tbEntrada e CROSS JOIN %1 %2 WHERE %2.cdEntrada = e.cdEntrada AND ")
+                            .arg(tabela, t) +
+                            FiltroPainel(true)
+                      : QStringLiteral("%1 %2 JOIN tbEntrada e ON e.cdEntrada = %2.cdEntrada WHERE ").arg(tabela, t) +
+                            FiltroPainel();
 }
 
 TParams ParamsPainel(const TdmEntradaConsultas::TFiltroPainel& f)
@@ -151,17 +168,14 @@ TParams ParamsPainel(const TdmEntradaConsultas::TFiltroPainel& f)
 
 // Quantities of one final tally table per product sector; sector 0 or a
 // sector without a name is shown as not addressed.
-QString SqlMesSetor(const QString& tabela, const QString& quantidade)
+QString SqlMesSetor(const QString& tabela, const QString& quantidade, bool fechamento = false)
 {
     return QStringLiteral("SELECT CASE WHEN p.cdEnderecoSetor = 0 OR p.nmEnderecoSetor = '' "
                           "THEN 'Não endereçado' ELSE p.nmEnderecoSetor END AS nmEnderecoSetor, "
-                          "SUM(r.%2) AS %2 "
-                          "FROM (SELECT t.cdLote, SUM(t.%2) AS %2 "
-                          "      FROM %1 t "
-                          "      JOIN tbEntrada e ON e.cdEntrada = t.cdEntrada "
-                          "      WHERE ")
-               .arg(tabela, quantidade) +
-           FiltroPainel() +
+                          "SUM(r.%1) AS %1 "
+                          "FROM (SELECT t.cdLote, SUM(t.%1) AS %1 FROM ")
+               .arg(quantidade) +
+           ReceitasEFinal(tabela, QStringLiteral("t"), fechamento) +
            QStringLiteral("      GROUP BY t.cdLote) r "
                           "JOIN tbLote l ON l.cdLote = r.cdLote "
                           "JOIN vwProduto p ON p.cdProduto = l.cdProduto "
@@ -173,24 +187,63 @@ QString Texto(const QString& s)
     return s.isNull() ? QStringLiteral("") : s;
 }
 
+// Reports are planned for the values of each run: their filters open a side
+// with a flag (":pSemDtIni = 1 OR ..."), and a plan made once for any values
+// (the server's choice from a statement's sixth run) expects a row or two
+// where a year of rows comes. Planning costs little beside a report.
+class TPlanoPorExecucao {
+public:
+    explicit TPlanoPorExecucao(TConexao& cnt) : FCnt(cnt), FLigar(cnt.Dialeto().SqlPlanoPorExecucao(true))
+    {
+        if (!FLigar.isEmpty())
+            FCnt.Escalar(FLigar);
+    }
+    ~TPlanoPorExecucao()
+    {
+        if (FLigar.isEmpty())
+            return;
+        try {
+            FCnt.Escalar(FCnt.Dialeto().SqlPlanoPorExecucao(false));
+        } catch (const std::exception&) {
+            // The connection is gone; the setting goes with it.
+        }
+    }
+    TPlanoPorExecucao(const TPlanoPorExecucao&) = delete;
+    TPlanoPorExecucao& operator=(const TPlanoPorExecucao&) = delete;
+
+private:
+    TConexao& FCnt;
+    const QString FLigar;
+};
+
 // Declared columns keep their names and types on both engines.
 TDataPacket Consultar(const QString& sql, const TParams& params, const TFieldDefs& campos)
 {
+    TPlanoPorExecucao plano(Cnt());
     return Cnt().Consultar(sql, params, campos);
 }
 }  // namespace
 
 // ---- Monitoring, views and blind sheet ----------------------------------------
 
+namespace {
+// The monitor's receipts r: closed within the period, or not closed and
+// entered within it.
+QString NoMonitor(const QString& r)
+{
+    return QStringLiteral("((%1.dtConferencia IS NOT NULL AND %2) OR (%1.dtConferencia IS NULL AND %3))")
+        .arg(r, FaixaPeriodo(r + QStringLiteral(".dtConferencia")), FaixaPeriodo(r + QStringLiteral(".dtEntrada")));
+}
+}  // namespace
+
+// The product lines and the waiting-area stock are summed once for all the
+// period's receipts (each set read through its keys), not receipt by receipt.
 const QString TdmEntradaConsultas::QryAcompanhamentoCheckIn =
     QStringLiteral("SELECT e.cdEntrada AS CdEntrada, e.dtEntrada AS DtEntrada, e.dtConferencia AS DtConferencia, "
                    "st.nmEntradaStatus AS NmEntradaStatus, e.DtChegadaCarga, e.HrChegadaCarga, "
-                   "COALESCE(SUM(ep.qtNotaFiscal), 0) AS QtNotaFiscal, COALESCE(SUM(ep.qtEntrada), 0) AS QtEntrada, "
-                   "COALESCE(SUM(ep.qtSegregada), 0) AS QtSegregado, COALESCE(SUM(ep.qtDevolvida), 0) AS QtDevolvida, "
-                   "CASE WHEN e.dtConferencia IS NULL THEN 0 ELSE "
-                   "COALESCE((SELECT SUM(esp.qtLote) FROM (SELECT DISTINCT el.cdLote FROM tbEntradaLote el "
-                   "WHERE el.cdEntrada = e.cdEntrada) d JOIN tbEstoqueEspera esp ON esp.cdLote = d.cdLote), 0) "
-                   "END AS QtEspera, ") +
+                   "COALESCE(s.qtNotaFiscal, 0) AS QtNotaFiscal, COALESCE(s.qtEntrada, 0) AS QtEntrada, "
+                   "COALESCE(s.qtSegregada, 0) AS QtSegregado, COALESCE(s.qtDevolvida, 0) AS QtDevolvida, "
+                   "CASE WHEN e.dtConferencia IS NULL THEN 0 ELSE COALESCE(w.qtEspera, 0) END AS QtEspera, ") +
     InicioConferencia(QStringLiteral("DtConfIni"), QStringLiteral("ASC")) + QStringLiteral(" AS DtConfIni, ") +
     InicioConferencia(QStringLiteral("HrInicio"), QStringLiteral("ASC")) + QStringLiteral(" AS HrConfIni, ") +
     InicioConferencia(QStringLiteral("DtConfIni"), QStringLiteral("DESC")) + QStringLiteral(" AS DtConfFin, ") +
@@ -198,15 +251,22 @@ const QString TdmEntradaConsultas::QryAcompanhamentoCheckIn =
     QStringLiteral(" AS HrConfFin "
                    "FROM tbEntrada e "
                    "JOIN tbEntradaStatus st ON st.cdEntradaStatus = e.cdEntradaStatus "
-                   "JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada "
-                   "WHERE (e.dtConferencia IS NOT NULL AND ") +
-    FaixaPeriodo(QStringLiteral("e.dtConferencia")) + QStringLiteral(") OR (e.dtConferencia IS NULL AND ") +
-    FaixaPeriodo(QStringLiteral("e.dtEntrada")) +
-    QStringLiteral(") "
-                   "GROUP BY e.cdEntrada, e.dtEntrada, e.dtConferencia, e.cdEntradaStatus, st.nmEntradaStatus, "
-                   "e.DtChegadaCarga, e.HrChegadaCarga "
-                   "ORDER BY st.nmEntradaStatus, CASE WHEN e.dtConferencia IS NULL THEN 0 ELSE 1 END, "
-                   "e.dtConferencia, e.dtEntrada");
+                   "JOIN (SELECT ep.cdEntrada, SUM(ep.qtNotaFiscal) AS qtNotaFiscal, SUM(ep.qtEntrada) AS qtEntrada, "
+                   "      SUM(ep.qtSegregada) AS qtSegregada, SUM(ep.qtDevolvida) AS qtDevolvida "
+                   "      FROM tbEntrada ei JOIN tbEntradaProduto ep ON ep.cdEntrada = ei.cdEntrada WHERE ") +
+    NoMonitor(QStringLiteral("ei")) +
+    QStringLiteral("      GROUP BY ep.cdEntrada) s ON s.cdEntrada = e.cdEntrada "
+                   "LEFT JOIN (SELECT d.cdEntrada, SUM(esp.qtLote) AS qtEspera "
+                   "      FROM (SELECT DISTINCT el.cdEntrada, el.cdLote FROM tbEntrada ef "
+                   "            JOIN tbEntradaLote el ON el.cdEntrada = ef.cdEntrada "
+                   "            WHERE ef.dtConferencia IS NOT NULL AND ") +
+    FaixaPeriodo(QStringLiteral("ef.dtConferencia")) +
+    QStringLiteral(") d JOIN tbEstoqueEspera esp ON esp.cdLote = d.cdLote GROUP BY d.cdEntrada) w "
+                   "ON w.cdEntrada = e.cdEntrada "
+                   "WHERE ") +
+    NoMonitor(QStringLiteral("e")) +
+    QStringLiteral(" ORDER BY st.nmEntradaStatus, CASE WHEN e.dtConferencia IS NULL THEN 0 ELSE 1 END, "
+                   "e.dtConferencia, e.dtEntrada, e.cdEntrada");
 
 namespace {
 QString SqlAcompanhar(const QString& colunas, const QString& juncoes, const QString& filtro, const QString& grupo)
@@ -446,40 +506,72 @@ TDataPacket TdmEntradaConsultas::PlanilhaCegaEANs(int pCdEntrada)
 
 // ---- Check-in dashboard family --------------------------------------------------
 
-const QString TdmEntradaConsultas::qryDshEntrada01 =
-    QStringLiteral("SELECT SUM(ep.qtNotaFiscal) AS QtNotaFiscal, SUM(ep.qtEntrada) AS QtEntrada, "
-                   "SUM(ep.qtSegregada) AS QtSegregado, SUM(ep.qtDevolvida) AS QtDevolvida, "
-                   "(SELECT SUM(esp.qtLote) FROM tbEstoqueEspera esp WHERE esp.cdLote IN "
-                   " (SELECT el.cdLote FROM tbEntradaLote el JOIN tbEntrada e ON e.cdEntrada = el.cdEntrada "
-                   "  WHERE (:pCdEntrada = 0 OR e.cdEntrada = :pCdEntrada) AND ") +
-    FiltroPeriodo(QStringLiteral("e.dtConferencia")) +
-    QStringLiteral(")) AS QtEspera "
-                   "FROM tbEntradaProduto ep JOIN tbEntrada e ON e.cdEntrada = ep.cdEntrada "
-                   "WHERE (:pCdEntrada = 0 OR e.cdEntrada = :pCdEntrada) AND ") +
-    FiltroPeriodo(QStringLiteral("e.dtConferencia"));
+namespace {
+// %1 the test of the closing moment e.dtConferencia.
+QString SqlDshEntrada01(const QString& fechamento)
+{
+    return QStringLiteral("SELECT SUM(ep.qtNotaFiscal) AS QtNotaFiscal, SUM(ep.qtEntrada) AS QtEntrada, "
+                          "SUM(ep.qtSegregada) AS QtSegregado, SUM(ep.qtDevolvida) AS QtDevolvida, "
+                          "(SELECT SUM(esp.qtLote) FROM tbEstoqueEspera esp WHERE esp.cdLote IN "
+                          " (SELECT el.cdLote FROM tbEntradaLote el JOIN tbEntrada e ON e.cdEntrada = el.cdEntrada "
+                          "  WHERE (:pCdEntrada = 0 OR e.cdEntrada = :pCdEntrada) AND %1)) AS QtEspera "
+                          "FROM tbEntradaProduto ep JOIN tbEntrada e ON e.cdEntrada = ep.cdEntrada "
+                          "WHERE (:pCdEntrada = 0 OR e.cdEntrada = :pCdEntrada) AND %1")
+        .arg(fechamento);
+}
+}  // namespace
+
+const QString TdmEntradaConsultas::qryDshEntrada01 = SqlDshEntrada01(FiltroPeriodo(QStringLiteral("e.dtConferencia")));
+// With both days given only closed receipts pass: a plain range, which the
+// index on the closing moment serves however long the history.
+const QString TdmEntradaConsultas::qryDshEntrada01Periodo =
+    SqlDshEntrada01(FaixaPeriodo(QStringLiteral("e.dtConferencia")));
 
 // A closed receipt (or every receipt, code 0) reads the final tally; an
 // unclosed one its working tally.
-const QString TdmEntradaConsultas::qryDhsEntrPorUsuario =
-    QStringLiteral("SELECT c.cdUsuario AS CdUsuario, u.nmUsuario AS NmUsuario, SUM(c.qtEntrada) AS Entrada "
-                   "FROM (SELECT el.cdUsuario, el.qtEntrada FROM tbEntradaLote el "
-                   "      WHERE (:pCdEntrada = 0 OR (el.cdEntrada = :pCdEntrada AND EXISTS (SELECT 1 FROM tbEntrada e "
-                   "             WHERE e.cdEntrada = el.cdEntrada AND e.cdEntradaStatus = 2))) "
-                   "      AND (:pSemDtIni = 1 OR el.DtConfIni >= :pDtIni) AND (:pSemDtFim = 1 OR el.DtConfFin < :pDtFim) "
-                   "      UNION ALL "
-                   "      SELECT ec.cdUsuario, ec.qtEntrada FROM tbEntradaConferenciaLote ec "
-                   "      WHERE :pCdEntrada <> 0 AND ec.cdEntrada = :pCdEntrada AND NOT EXISTS (SELECT 1 FROM tbEntrada e "
-                   "            WHERE e.cdEntrada = ec.cdEntrada AND e.cdEntradaStatus = 2) AND ") +
-    FiltroPeriodo(QStringLiteral("ec.DtConfIni")) +
-    QStringLiteral(") c "
-                   "LEFT JOIN tbUsuario u ON u.cdUsuario = c.cdUsuario "
-                   "GROUP BY c.cdUsuario, u.nmUsuario "
-                   "ORDER BY u.nmUsuario, c.cdUsuario");
+namespace {
+// %1 the test of the final tally's count days (el), %2 of the working tally's (ec).
+QString SqlDhsEntrPorUsuario(const QString& final, const QString& trabalho)
+{
+    return QStringLiteral("SELECT c.cdUsuario AS CdUsuario, u.nmUsuario AS NmUsuario, SUM(c.qtEntrada) AS Entrada "
+                          "FROM (SELECT el.cdUsuario, el.qtEntrada FROM tbEntradaLote el "
+                          "      WHERE (:pCdEntrada = 0 OR (el.cdEntrada = :pCdEntrada AND EXISTS (SELECT 1 FROM tbEntrada e "
+                          "             WHERE e.cdEntrada = el.cdEntrada AND e.cdEntradaStatus = 2))) AND %1 "
+                          "      UNION ALL "
+                          "      SELECT ec.cdUsuario, ec.qtEntrada FROM tbEntradaConferenciaLote ec "
+                          "      WHERE :pCdEntrada <> 0 AND ec.cdEntrada = :pCdEntrada AND NOT EXISTS (SELECT 1 FROM tbEntrada e "
+                          "            WHERE e.cdEntrada = ec.cdEntrada AND e.cdEntradaStatus = 2) AND %2) c "
+                          "LEFT JOIN tbUsuario u ON u.cdUsuario = c.cdUsuario "
+                          "GROUP BY c.cdUsuario, u.nmUsuario "
+                          "ORDER BY u.nmUsuario, c.cdUsuario")
+        .arg(final, trabalho);
+}
+}  // namespace
 
-const QString TdmEntradaConsultas::qryDhsEntradaAnual =
-    QStringLiteral("SELECT e.cdEntrada, e.dtConferencia, SUM(el.qtEntrada) AS QtEntrada "
-                   "FROM tbEntrada e JOIN tbEntradaLote el ON el.cdEntrada = e.cdEntrada WHERE ") +
-    FiltroPainel() + QStringLiteral(" GROUP BY e.cdEntrada, e.dtConferencia ORDER BY e.dtConferencia");
+const QString TdmEntradaConsultas::qryDhsEntrPorUsuario = SqlDhsEntrPorUsuario(
+    QStringLiteral("(:pSemDtIni = 1 OR el.DtConfIni >= :pDtIni) AND (:pSemDtFim = 1 OR el.DtConfFin < :pDtFim)"),
+    FiltroPeriodo(QStringLiteral("ec.DtConfIni")));
+// With both days given the tests are plain ranges, which the index on the count start serves.
+const QString TdmEntradaConsultas::qryDhsEntrPorUsuarioPeriodo =
+    SqlDhsEntrPorUsuario(QStringLiteral("el.DtConfIni >= :pDtIni AND el.DtConfFin < :pDtFim"),
+                         QStringLiteral("ec.DtConfIni >= :pDtIni AND ec.DtConfIni < :pDtFim"));
+
+namespace {
+QString SqlDhsEntradaAnual(bool fechamento)
+{
+    return QStringLiteral("SELECT e.cdEntrada, e.dtConferencia, SUM(el.qtEntrada) AS QtEntrada FROM ") +
+           ReceitasEFinal(QStringLiteral("tbEntradaLote"), QStringLiteral("el"), fechamento) +
+           QStringLiteral(" GROUP BY e.cdEntrada, e.dtConferencia ORDER BY e.dtConferencia");
+}
+
+bool ComFechamento(const TdmEntradaConsultas::TFiltroPainel& f)
+{
+    return f.FechamentoIni.isValid() && f.FechamentoFim.isValid();
+}
+}  // namespace
+
+const QString TdmEntradaConsultas::qryDhsEntradaAnual = SqlDhsEntradaAnual(false);
+const QString TdmEntradaConsultas::qryDhsEntradaAnualFechamento = SqlDhsEntradaAnual(true);
 
 const QString TdmEntradaConsultas::qryDhsEntradaMesSetor =
     SqlMesSetor(QStringLiteral("tbEntradaLote"), QStringLiteral("qtEntrada"));
@@ -487,6 +579,12 @@ const QString TdmEntradaConsultas::qryDhsSegregadoMesSetor =
     SqlMesSetor(QStringLiteral("tbEntradaSegregado"), QStringLiteral("qtSegregada"));
 const QString TdmEntradaConsultas::qryDhsDevolucaoMesSetor =
     SqlMesSetor(QStringLiteral("tbEntradaDevolucao"), QStringLiteral("qtDevolvida"));
+const QString TdmEntradaConsultas::qryDhsEntradaMesSetorFechamento =
+    SqlMesSetor(QStringLiteral("tbEntradaLote"), QStringLiteral("qtEntrada"), true);
+const QString TdmEntradaConsultas::qryDhsSegregadoMesSetorFechamento =
+    SqlMesSetor(QStringLiteral("tbEntradaSegregado"), QStringLiteral("qtSegregada"), true);
+const QString TdmEntradaConsultas::qryDhsDevolucaoMesSetorFechamento =
+    SqlMesSetor(QStringLiteral("tbEntradaDevolucao"), QStringLiteral("qtDevolvida"), true);
 
 const QString TdmEntradaConsultas::qryDhsEntrPorSetor = QStringLiteral(
     "SELECT p.nmEnderecoSetor AS NmEnderecoSetor, SUM(el.qtEntrada) AS QtEntra "
@@ -502,35 +600,39 @@ const QString TdmEntradaConsultas::qryDhsEntrPorSetor = QStringLiteral(
 
 TDataPacket TdmEntradaConsultas::DshEntrada01(int pCdEntrada, const TPeriodo& pFechamento)
 {
-    return Consultar(qryDshEntrada01, Unir(Periodo(pFechamento), {{QStringLiteral("pCdEntrada"), pCdEntrada}}),
+    const bool periodo = pFechamento.Inicio.isValid() && pFechamento.Fim.isValid();
+    return Consultar(periodo ? qryDshEntrada01Periodo : qryDshEntrada01,
+                     Unir(Periodo(pFechamento), {{QStringLiteral("pCdEntrada"), pCdEntrada}}),
                      {Int("QtNotaFiscal"), Int("QtEntrada"), Int("QtSegregado"), Int("QtDevolvida"), Int("QtEspera")});
 }
 
 TDataPacket TdmEntradaConsultas::DhsEntrPorUsuario(int pCdEntrada, const TPeriodo& pConferencia)
 {
-    return Consultar(qryDhsEntrPorUsuario, Unir(Periodo(pConferencia), {{QStringLiteral("pCdEntrada"), pCdEntrada}}),
+    const bool periodo = pConferencia.Inicio.isValid() && pConferencia.Fim.isValid();
+    return Consultar(periodo ? qryDhsEntrPorUsuarioPeriodo : qryDhsEntrPorUsuario,
+                     Unir(Periodo(pConferencia), {{QStringLiteral("pCdEntrada"), pCdEntrada}}),
                      {Int("CdUsuario"), Txt("NmUsuario"), Int("Entrada")});
 }
 
 TDataPacket TdmEntradaConsultas::DhsEntradaAnual(const TFiltroPainel& pFiltro)
 {
-    return Consultar(qryDhsEntradaAnual, ParamsPainel(pFiltro),
+    return Consultar(ComFechamento(pFiltro) ? qryDhsEntradaAnualFechamento : qryDhsEntradaAnual, ParamsPainel(pFiltro),
                      {Int("cdEntrada"), Momento("dtConferencia"), Int("QtEntrada")});
 }
 
 TDataPacket TdmEntradaConsultas::DhsEntradaMesSetor(const TFiltroPainel& pFiltro)
 {
-    return Consultar(qryDhsEntradaMesSetor, ParamsPainel(pFiltro), {Txt("nmEnderecoSetor"), Int("QtEntrada")});
+    return Consultar(ComFechamento(pFiltro) ? qryDhsEntradaMesSetorFechamento : qryDhsEntradaMesSetor, ParamsPainel(pFiltro), {Txt("nmEnderecoSetor"), Int("QtEntrada")});
 }
 
 TDataPacket TdmEntradaConsultas::DhsSegregadoMesSetor(const TFiltroPainel& pFiltro)
 {
-    return Consultar(qryDhsSegregadoMesSetor, ParamsPainel(pFiltro), {Txt("nmEnderecoSetor"), Int("QtSegregada")});
+    return Consultar(ComFechamento(pFiltro) ? qryDhsSegregadoMesSetorFechamento : qryDhsSegregadoMesSetor, ParamsPainel(pFiltro), {Txt("nmEnderecoSetor"), Int("QtSegregada")});
 }
 
 TDataPacket TdmEntradaConsultas::DhsDevolucaoMesSetor(const TFiltroPainel& pFiltro)
 {
-    return Consultar(qryDhsDevolucaoMesSetor, ParamsPainel(pFiltro), {Txt("nmEnderecoSetor"), Int("QtDevolvida")});
+    return Consultar(ComFechamento(pFiltro) ? qryDhsDevolucaoMesSetorFechamento : qryDhsDevolucaoMesSetor, ParamsPainel(pFiltro), {Txt("nmEnderecoSetor"), Int("QtDevolvida")});
 }
 
 TDataPacket TdmEntradaConsultas::DhsEntrPorSetor(const QDate& pIni, const QDate& pFim)
@@ -663,10 +765,12 @@ QString SqlEntradaPorProduto(bool umProduto)
 const QString TdmEntradaConsultas::qryRelatorioEntradaPorProduto = SqlEntradaPorProduto(false);
 const QString TdmEntradaConsultas::qryRelatorioEntradaPorProdutoUm = SqlEntradaPorProduto(true);
 
-const QString TdmEntradaConsultas::qryRelatorioLotesDivergentes = QStringLiteral(
+namespace {
+// %1: a further test on the receipt code.
+const QString kLotesDivergentes = QStringLiteral(
     "SELECT DISTINCT v.cdEntrada, v.dtEntrada, v.nrNotaFiscal, v.dtNotaFiscal, v.nmEntradaTipo, v.nmFornecedor "
     "FROM vwEntradaLotesDivergentes v "
-    "WHERE CAST(v.cdEntrada AS VARCHAR(20)) LIKE :pCdEntrada ESCAPE '\\' "
+    "WHERE %1CAST(v.cdEntrada AS VARCHAR(20)) LIKE :pCdEntrada ESCAPE '\\' "
     "AND (:pSemDtEntrada = 1 OR (v.dtEntrada >= :pDtEntrada AND v.dtEntrada < :pDtEntradaFim)) "
     "AND COALESCE(v.nrNotaFiscal, '') LIKE :pNrNotaFiscal ESCAPE '\\' "
     "AND (:pSemDtNotaFiscal = 1 OR v.dtNotaFiscal = :pDtNotaFiscal) "
@@ -674,6 +778,20 @@ const QString TdmEntradaConsultas::qryRelatorioLotesDivergentes = QStringLiteral
     "AND CAST(v.cdFornecedor AS VARCHAR(20)) LIKE :pCdFornecedor ESCAPE '\\' "
     "AND CAST(v.cdProduto AS VARCHAR(20)) LIKE :pCdProduto ESCAPE '\\' "
     "ORDER BY v.cdEntrada");
+
+// A code typed without wildcards is one receipt: the code itself reaches the
+// view, which then reads that receipt's rows alone (the pattern still decides,
+// as a typed "007" is no receipt 7).
+bool CodigoSemCuringa(const QString& padrao)
+{
+    static const QRegularExpression numero(QStringLiteral("^[0-9]{1,18}$"));
+    return numero.match(padrao).hasMatch();
+}
+}  // namespace
+
+const QString TdmEntradaConsultas::qryRelatorioLotesDivergentes = kLotesDivergentes.arg(QString());
+const QString TdmEntradaConsultas::qryRelatorioLotesDivergentesEntrada =
+    kLotesDivergentes.arg(QStringLiteral("v.cdEntrada = :pCdEntradaNumero AND "));
 
 const QString TdmEntradaConsultas::qryRelatorioLotesDivergentesProdutos = QStringLiteral(
     "SELECT DISTINCT v.cdProduto, v.nmProduto, v.nmEndereco FROM vwEntradaLotesDivergentes v "
@@ -801,9 +919,11 @@ TDataPacket TdmEntradaConsultas::RelatorioEntradaPorProduto(qint64 pCdProduto, c
 
 TDataPacket TdmEntradaConsultas::RelatorioLotesDivergentes(const TFiltroLotesDivergentes& f)
 {
+    const bool umaEntrada = CodigoSemCuringa(f.CdEntrada);
     return Consultar(
-        qryRelatorioLotesDivergentes,
+        umaEntrada ? qryRelatorioLotesDivergentesEntrada : qryRelatorioLotesDivergentes,
         {{QStringLiteral("pCdEntrada"), Texto(f.CdEntrada)},
+         {QStringLiteral("pCdEntradaNumero"), umaEntrada ? f.CdEntrada.toLongLong() : 0},
          {QStringLiteral("pSemDtEntrada"), f.DtEntrada.isValid() ? 0 : 1},
          {QStringLiteral("pDtEntrada"), f.DtEntrada.isValid() ? f.DtEntrada : kSemData},
          {QStringLiteral("pDtEntradaFim"), f.DtEntrada.isValid() ? f.DtEntrada.addDays(1) : kSemData},

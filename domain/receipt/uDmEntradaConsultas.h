@@ -56,11 +56,17 @@ public:
 
     // ---- Check-in dashboard family ------------------------------------------------
     static const QString qryDshEntrada01;
+    static const QString qryDshEntrada01Periodo;
     static const QString qryDhsEntrPorUsuario;
+    static const QString qryDhsEntrPorUsuarioPeriodo;
     static const QString qryDhsEntradaAnual;
+    static const QString qryDhsEntradaAnualFechamento;
     static const QString qryDhsEntradaMesSetor;
+    static const QString qryDhsEntradaMesSetorFechamento;
     static const QString qryDhsSegregadoMesSetor;
+    static const QString qryDhsSegregadoMesSetorFechamento;
     static const QString qryDhsDevolucaoMesSetor;
+    static const QString qryDhsDevolucaoMesSetorFechamento;
     static const QString qryDhsEntrPorSetor;
 
     // Filters of the yearly and per-sector dashboards: receipt code (0 all),
@@ -93,6 +99,7 @@ public:
     // The same for one product (:pCdProduto).
     static const QString qryRelatorioEntradaPorProdutoUm;
     static const QString qryRelatorioLotesDivergentes;
+    static const QString qryRelatorioLotesDivergentesEntrada;
     static const QString qryRelatorioLotesDivergentesProdutos;
     static const QString qryRelatorioLotesDivergentesLotes;
     static const QString qryRelatorioValidadeMinima;

@@ -117,6 +117,24 @@ TEST_P(EsquemaTeste, DemonstracaoCoerente)
     EXPECT_GE(Contar(QStringLiteral("SELECT COUNT(DISTINCT cdProdutoControle) FROM tbProduto")), 3);
 }
 
+// The planner knows the demonstration's tables as they are from the start:
+// their statistics count every row.
+TEST_P(EsquemaTeste, DemonstracaoComEstatisticasDeTodasAsLinhas)
+{
+    const int linhas = Contar(QStringLiteral("SELECT COUNT(*) FROM tbEntradaLote"));
+    ASSERT_GT(linhas, 0);
+    if (EhSQLite()) {
+        const QString stat = Cnt()
+                                 .Escalar(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE tbl = 'tbEntradaLote' "
+                                                         "AND idx = 'ixEntradaLoteConfIni'"))
+                                 .toString();
+        EXPECT_EQ(stat.section(u' ', 0, 0).toInt(), linhas) << qPrintable(stat);
+    } else {
+        EXPECT_EQ(Contar(QStringLiteral("SELECT CAST(reltuples AS INTEGER) FROM pg_class WHERE relname = 'tbentradalote'")),
+                  linhas);
+    }
+}
+
 // A database created by the first version (without the report indexes) is
 // brought to the current one once, at start-up or by the tool; a current one
 // is left alone.
