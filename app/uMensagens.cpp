@@ -72,17 +72,33 @@ private:
     QMimeDatabase FTipos;
 };
 
+// A box placed over the window that raised it. Qt centres a dialog over its
+// parent only as a suggestion the window manager may override (openbox put
+// such boxes in the screen's corner); a position the program sets is kept.
+class TCaixa final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* evento) override
+    {
+        // The box takes its final size here, before it is mapped.
+        QMessageBox::showEvent(evento);
+        if (const QWidget* dono = parentWidget())
+            move(dono->window()->frameGeometry().center() - rect().center());
+    }
+};
+
 class TMensagensQt final : public TMensagens {
 public:
     void Mostrar(const QString& texto, const QString& titulo, TIcone icone) override
     {
-        QMessageBox box(IconeQt(icone), titulo, ParaExibicao(texto), QMessageBox::Ok, JanelaDono());
+        TCaixa box(IconeQt(icone), titulo, ParaExibicao(texto), QMessageBox::Ok, JanelaDono());
         box.exec();
     }
     bool Perguntar(const QString& texto, const QString& titulo, TIcone icone) override
     {
-        QMessageBox box(IconeQt(icone), titulo, ParaExibicao(texto), QMessageBox::Yes | QMessageBox::No,
-                        JanelaDono());
+        TCaixa box(IconeQt(icone), titulo, ParaExibicao(texto), QMessageBox::Yes | QMessageBox::No, JanelaDono());
         box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
         box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
         box.setDefaultButton(static_cast<QPushButton*>(nullptr));
