@@ -107,7 +107,8 @@ QString TdmPrincipal::ServidorBanco() const
 
 QString TdmPrincipal::QryAutorizhedNewVersion(int pCdModulo, const QString& pVersao)
 {
-    const TParams params{{QStringLiteral("pCdModulo"), pCdModulo}, {QStringLiteral("pVersao"), CortarCaracteres(pVersao, 50)}};
+    const TParams params{{QStringLiteral("pCdModulo"), pCdModulo},
+                         {QStringLiteral("pVersao"), CortarCaracteres(pVersao, 50)}};
     FCntPrincipal->Executar(QStringLiteral("UPDATE TbModulo SET Versao = :pVersao WHERE CdModulo = :pCdModulo"), params);
     return FCntPrincipal
         ->Escalar(QStringLiteral("SELECT Versao FROM TbModulo WHERE CdModulo = :pCdModulo"),

@@ -340,7 +340,8 @@ TEST_P(TextosEDatasTeste, TextoLongoEhGravadoCortadoPorCaracteres)
              ean.SetEAN(t);
              ean.SetQuantidade(1);
              ean.Salvar();
-             return QStringList{Ler("SELECT nmEAN FROM tbProdutoEAN WHERE cdProduto = 1001 ORDER BY cdEAN DESC LIMIT 1")};
+             return QStringList{
+                 Ler("SELECT nmEAN FROM tbProdutoEAN WHERE cdProduto = 1001 ORDER BY cdEAN DESC LIMIT 1")};
          }},
         {"usuário da movimentação antiga", 255,
          [&](const QString& t) {
