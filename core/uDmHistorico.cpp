@@ -1,6 +1,7 @@
 #include "core/uDmHistorico.h"
 
 #include "core/uDmPrincipal.h"
+#include "core/uFuncoes.h"
 
 namespace {
 TConexao& Cnt()
@@ -12,7 +13,7 @@ TConexao& Cnt()
 // kept cut, never refused.
 QString Cortar(const QString& s)
 {
-    return s.left(255);
+    return CortarCaracteres(s, 255);
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "core/platform/uRelogio.h"
 #include "core/uCriadorBanco.h"
 #include "core/uErro.h"
+#include "core/uFuncoes.h"
 #include "core/uLoggerSingleton.h"
 
 #include <QAtomicInt>
@@ -106,7 +107,8 @@ QString TdmPrincipal::ServidorBanco() const
 
 QString TdmPrincipal::QryAutorizhedNewVersion(int pCdModulo, const QString& pVersao)
 {
-    const TParams params{{QStringLiteral("pCdModulo"), pCdModulo}, {QStringLiteral("pVersao"), pVersao.left(50)}};
+    const TParams params{{QStringLiteral("pCdModulo"), pCdModulo},
+                         {QStringLiteral("pVersao"), CortarCaracteres(pVersao, 50)}};
     FCntPrincipal->Executar(QStringLiteral("UPDATE TbModulo SET Versao = :pVersao WHERE CdModulo = :pCdModulo"), params);
     return FCntPrincipal
         ->Escalar(QStringLiteral("SELECT Versao FROM TbModulo WHERE CdModulo = :pCdModulo"),

@@ -42,8 +42,8 @@ void TLogWMS::RegistrarLog(const QString& Descricao, const QString& DadosAdicion
         if (gNomeComputador.isEmpty())
             gNomeComputador = NomeComputador();
         // Cut to the column widths: a long description must not cost the record.
-        Executar(kInserir, {TRelogio::Agora(), Descricao.left(1000), DadosAdicionais, gNomeAplicativo.left(255),
-                            gNomeComputador.left(255), UsuarioID});
+        Executar(kInserir, {TRelogio::Agora(), CortarCaracteres(Descricao, 1000), DadosAdicionais,
+                            CortarCaracteres(gNomeAplicativo, 255), CortarCaracteres(gNomeComputador, 255), UsuarioID});
     } catch (...) {
     }
 }

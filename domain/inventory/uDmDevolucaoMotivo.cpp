@@ -1,6 +1,7 @@
 #include "domain/inventory/uDmDevolucaoMotivo.h"
 
 #include "core/uDmPrincipal.h"
+#include "core/uFuncoes.h"
 #include "core/uSqlDialect.h"
 
 namespace {
@@ -48,7 +49,7 @@ TDataPacket TdmDevolucaoMotivo::Pesquisar(const QString& pCodigo, const QString&
 int TdmDevolucaoMotivo::Salvar(int pCodigo, const QString& pNome)
 {
     TConexao& cnt = Cnt();
-    TParams params{{QStringLiteral("pNome"), pNome.left(TamanhoNome)}};
+    TParams params{{QStringLiteral("pNome"), CortarCaracteres(pNome, TamanhoNome)}};
     if (pCodigo == 0) {
         cnt.BloquearTabela(QStringLiteral("tbDevolucaoMotivo"));
         const int codigo = cnt.Escalar(qryProximoCodigo, {}, 1001).toInt();

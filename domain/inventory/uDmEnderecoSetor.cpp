@@ -2,6 +2,7 @@
 
 #include "core/uDmCadastroGeral.h"
 #include "core/uDmPrincipal.h"
+#include "core/uFuncoes.h"
 #include "domain/inventory/uDmEndereco.h"
 
 namespace {
@@ -132,7 +133,7 @@ int TdmEnderecoSetor::Salvar(const TDados& pDados)
 {
     TConexao& cnt = Cnt();
     TParams params{{QStringLiteral("pCdEnderecoSetor"), pDados.Codigo},
-                   {QStringLiteral("pNmEnderecoSetor"), pDados.Nome.left(TamanhoNome)},
+                   {QStringLiteral("pNmEnderecoSetor"), CortarCaracteres(pDados.Nome, TamanhoNome)},
                    {QStringLiteral("pCdProdutoControle"),
                     pDados.CdProdutoControle != 0 ? QVariant(pDados.CdProdutoControle) : QVariant()},
                    {QStringLiteral("pExigirLote"), pDados.ExigirLote ? 1 : 0},

@@ -2,6 +2,7 @@
 
 #include "core/uDmCadastroGeral.h"
 #include "core/uDmPrincipal.h"
+#include "core/uFuncoes.h"
 #include "domain/inventory/uDmEndereco.h"
 
 namespace {
@@ -68,7 +69,7 @@ int TdmEnderecoTipo::Salvar(int pCodigo, const QString& pNome, int pVolumePadrao
 {
     TConexao& cnt = Cnt();
     TParams params{{QStringLiteral("pCdEnderecoTipo"), pCodigo},
-                   {QStringLiteral("pNmEnderecoTipo"), pNome.left(TamanhoNome)},
+                   {QStringLiteral("pNmEnderecoTipo"), CortarCaracteres(pNome, TamanhoNome)},
                    {QStringLiteral("pVolumePadrao"), pVolumePadrao}};
     if (pCodigo == 0) {
         cnt.BloquearTabela(QStringLiteral("tbEnderecoTipo"));

@@ -1,6 +1,7 @@
 #include "domain/inventory/uDmEstoqueSegregado.h"
 
 #include "core/uDmPrincipal.h"
+#include "core/uFuncoes.h"
 
 namespace {
 TConexao& Cnt()
@@ -11,7 +12,7 @@ TConexao& Cnt()
 // Lot numbers as the older tables declare them; the server used to cut longer values.
 QString Lote(const QString& pLote)
 {
-    return pLote.left(50);
+    return CortarCaracteres(pLote, 50);
 }
 
 TParams ChaveAntiga(int pCodMotivo, qint64 pCodProduto, const QString& pLote)
@@ -171,10 +172,10 @@ void TdmEstoqueSegregado::InserirMovimentacaoEstoque(const TMovimentacaoEstoque&
                     {QStringLiteral("pDtFabricacao"), pMov.DtFabricacao},
                     {QStringLiteral("pDtVencimento"), pMov.DtVencimento},
                     {QStringLiteral("pQtdMovimentacao"), pMov.QtdMovimentacao},
-                    {QStringLiteral("pEnderecoOrigem"), pMov.EnderecoOrigem.left(255)},
-                    {QStringLiteral("pEnderecoDestino"), pMov.EnderecoDestino.left(255)},
+                    {QStringLiteral("pEnderecoOrigem"), CortarCaracteres(pMov.EnderecoOrigem, 255)},
+                    {QStringLiteral("pEnderecoDestino"), CortarCaracteres(pMov.EnderecoDestino, 255)},
                     {QStringLiteral("pDataHora"), pMov.DataHora},
-                    {QStringLiteral("pUsuario"), pMov.Usuario.left(255)}});
+                    {QStringLiteral("pUsuario"), CortarCaracteres(pMov.Usuario, 255)}});
 }
 
 int TdmEstoqueSegregado::InserirBaixa(const QDateTime& pDataHora, int pCodMotivo, qint64 pCodProduto,
@@ -184,8 +185,8 @@ int TdmEstoqueSegregado::InserirBaixa(const QDateTime& pDataHora, int pCodMotivo
     TParams p = ChaveAntiga(pCodMotivo, pCodProduto, pLote);
     p.insert(QStringLiteral("pDataHora"), pDataHora);
     p.insert(QStringLiteral("pQuantidade"), pQuantidade);
-    p.insert(QStringLiteral("pDocumento"), pDocumento.left(20));
-    p.insert(QStringLiteral("pUsuario"), pUsuario.left(255));
+    p.insert(QStringLiteral("pDocumento"), CortarCaracteres(pDocumento, 20));
+    p.insert(QStringLiteral("pUsuario"), CortarCaracteres(pUsuario, 255));
     return Cnt().Executar(qryInserirBaixa, p);
 }
 
@@ -205,7 +206,7 @@ void TdmEstoqueSegregado::ExcluirEstoqueAntigoZerado(int pCodMotivo, qint64 pCod
 TDataPacket TdmEstoqueSegregado::GetBaixa(const QString& pDocumento)
 {
     // The document is declared as 20 characters, as in the write-off table.
-    return Cnt().Consultar(qryGetBaixa, {{QStringLiteral("pDocumento"), pDocumento.left(20)}},
+    return Cnt().Consultar(qryGetBaixa, {{QStringLiteral("pDocumento"), CortarCaracteres(pDocumento, 20)}},
                            {Campo(QStringLiteral("DataHora"), TFieldType::ftDateTime),
                             Campo(QStringLiteral("CodMotivo"), TFieldType::ftInteger),
                             Campo(QStringLiteral("nmSegregadoMotivo"), TFieldType::ftString),

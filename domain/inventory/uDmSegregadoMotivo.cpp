@@ -1,6 +1,7 @@
 #include "domain/inventory/uDmSegregadoMotivo.h"
 
 #include "core/uDmPrincipal.h"
+#include "core/uFuncoes.h"
 #include "core/uSqlDialect.h"
 
 namespace {
@@ -74,7 +75,7 @@ TDataPacket TdmSegregadoMotivo::ListarMotivoByProd(qint64 pCdProduto)
 int TdmSegregadoMotivo::Salvar(int pCodigo, const QString& pNome)
 {
     TConexao& cnt = Cnt();
-    TParams params{{QStringLiteral("pNome"), pNome.left(TamanhoNome)}};
+    TParams params{{QStringLiteral("pNome"), CortarCaracteres(pNome, TamanhoNome)}};
     if (pCodigo == 0) {
         cnt.BloquearTabela(QStringLiteral("tbSegregadoMotivo"));
         const int codigo = cnt.Escalar(qryProximoCodigo, {}, 1001).toInt();

@@ -183,8 +183,8 @@ void TLote::Salvar()
 void TLote::Gravar(int pCodigoInformado, bool pSemAnterior)
 {
     TConexao& cnt = TdmPrincipal::Instancia().cntPrincipal();
-    const QString novo = FLote.trimmed().left(TdmLote::TamanhoLote);
-    QString anterior = FLoteAntigo.trimmed().left(TdmLote::TamanhoLote);
+    const QString novo = CortarCaracteres(FLote.trimmed(), TdmLote::TamanhoLote);
+    QString anterior = CortarCaracteres(FLoteAntigo.trimmed(), TdmLote::TamanhoLote);
     const QDate fabricacao = FDataFabricacao.date();
     const QDate vencimento = FDataVencimento.date();
     const QDateTime agora = TRelogio::Agora();
@@ -220,7 +220,7 @@ void TLote::Gravar(int pCodigoInformado, bool pSemAnterior)
     int codigo = 0;
     try {
         TdmLote::RegistrarAjuste(FCodigoProduto, anterior, novo, fabricacao, vencimento,
-                                 FUsuario.left(255), agora);
+                                 CortarCaracteres(FUsuario, 255), agora);
         if (cdAnterior == 0) {
             cnt.BloquearTabela(QStringLiteral("tbLote"));
             codigo = TdmLote::ProximoCodigo();
@@ -280,13 +280,13 @@ void TLote::Corrigir(const TCorrecaoLote& vCorrecao, TConexao& c)
 {
     const qint64 produto = vCorrecao.CodigoProduto;
     const QString& antigo = vCorrecao.LoteAntigo;
-    const QString usuario = vCorrecao.Usuario.left(255);
+    const QString usuario = CortarCaracteres(vCorrecao.Usuario, 255);
     const QDateTime agora = TRelogio::Agora();
 
     qint64 soma = 0;
     QStringList nomes;
     for (const TLoteCorrecao& n : vCorrecao.LotesNovos) {
-        const QString nome = RemoverEspacos(n.Lote).left(TdmLote::TamanhoLote);
+        const QString nome = CortarCaracteres(RemoverEspacos(n.Lote), TdmLote::TamanhoLote);
         if (n.Quantidade <= 0 || nome.isEmpty() || nomes.contains(nome, Qt::CaseInsensitive))
             throw ERecusaCorrecao(kRecusaCorrecao + QStringLiteral("Lote novo inválido: \"%1\" com quantidade %2.")
                                                         .arg(n.Lote)

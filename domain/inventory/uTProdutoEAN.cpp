@@ -46,7 +46,7 @@ void TProdutoEAN::Validar()
 void TProdutoEAN::Salvar()
 {
     Validar();
-    const QString ean = FEAN.left(TdmProdutoEAN::TamanhoEAN);
+    const QString ean = CortarCaracteres(FEAN, TdmProdutoEAN::TamanhoEAN);
     bool semLinha = false;
     try {
         TConexao& cnt = TdmPrincipal::Instancia().cntPrincipal();

@@ -1,6 +1,7 @@
 #include "domain/receipt/uDmEntradaTipo.h"
 
 #include "core/uDmPrincipal.h"
+#include "core/uFuncoes.h"
 
 namespace {
 TConexao& Cnt()
@@ -73,7 +74,7 @@ TDataPacket TdmEntradaTipo::PegarTipo(int pCodigo)
 int TdmEntradaTipo::Salvar(int pCodigo, const QString& pNome, int pCdEstoqueTipo, int pCdEntradaTipoConferencia)
 {
     TConexao& cnt = Cnt();
-    TParams params{{QStringLiteral("pNome"), pNome.left(TamanhoNome)},
+    TParams params{{QStringLiteral("pNome"), CortarCaracteres(pNome, TamanhoNome)},
                    {QStringLiteral("pCdEstoqueTipo"), pCdEstoqueTipo},
                    {QStringLiteral("pCdEntradaTipoConferencia"), pCdEntradaTipoConferencia}};
     if (pCodigo == 0) {

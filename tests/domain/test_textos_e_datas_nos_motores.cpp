@@ -1,7 +1,21 @@
+#include "core/uDmPrincipal.h"
 #include "core/uErro.h"
+#include "core/uFuncoes.h"
+#include "core/uLogWMS.h"
+#include "core/uTHistorico.h"
+#include "domain/inventory/uTDevolucaoMotivo.h"
 #include "domain/inventory/uTEndereco.h"
+#include "domain/inventory/uTEnderecoSetor.h"
+#include "domain/inventory/uTEnderecoTipo.h"
+#include "domain/inventory/uTEstoqueSegregado.h"
 #include "domain/inventory/uTFornecedor.h"
+#include "domain/inventory/uTLote.h"
+#include "domain/inventory/uTProduto.h"
+#include "domain/inventory/uTProdutoEAN.h"
+#include "domain/inventory/uTSegregadoMotivo.h"
 #include "domain/receipt/uTEntrada.h"
+#include "domain/receipt/uTEntradaTipo.h"
+#include "domain/receipt/uTEntradaTipoConferencia.h"
 #include "tests/support/uBancoTeste.h"
 
 #include <functional>
@@ -13,6 +27,10 @@
 class TextosEDatasTeste : public BancoTeste {
 protected:
     int Linhas(const TDataPacket& p) { return p.RecordCount(); }
+    QString Ler(const QString& sql, const QVariant& codigo = {})
+    {
+        return Cnt().Escalar(sql, {{QStringLiteral("pCd"), codigo}}).toString();
+    }
     void NomeDoFornecedor(int codigo, const QString& nome)
     {
         Cnt().Executar(QStringLiteral("UPDATE tbFornecedor SET nmFornecedor = :pNome WHERE cdFornecedor = :pCd"),
@@ -243,3 +261,129 @@ TEST_P(TextosEDatasTeste, TextoQueOSQLiteAlterariaEhRecusadoNosDoisMotores)
 }
 
 INSTANCIAR_NOS_MOTORES(TextosEDatasTeste);
+
+// A text longer than its column is kept cut to the column's width in
+// characters: a character outside the 16-bit range is never split into half a
+// pair, which one engine would refuse and the other keep as corrupt text.
+TEST_P(TextosEDatasTeste, TextoLongoEhGravadoCortadoPorCaracteres)
+{
+    THistorico h;
+    h.SetCodigoUsuario(1);
+    h.SetEstacao(QStringLiteral("DOCA01"));
+    h.SetModulo(QStringLiteral("Entrada"));
+
+    struct Caso {
+        const char* nome;
+        int largura;
+        // Saves the text and reads back what each column it went to holds.
+        std::function<QStringList(const QString&)> gravarELer;
+    };
+    const Caso casos[] = {
+        {"motivo de segregação", 255,
+         [&](const QString& t) {
+             TSegregadoMotivo m(0, t);
+             m.Salvar(h);
+             return QStringList{Ler("SELECT nmSegregadoMotivo FROM tbSegregadoMotivo WHERE cdSegregadoMotivo = :pCd",
+                                    m.Codigo())};
+         }},
+        {"motivo de devolução", 255,
+         [&](const QString& t) {
+             TDevolucaoMotivo m(0, t);
+             m.Salvar(h);
+             return QStringList{Ler("SELECT nmDevolucaoMotivo FROM tbDevolucaoMotivo WHERE cdDevolucaoMotivo = :pCd",
+                                    m.Codigo())};
+         }},
+        {"tipo de entrada e o seu histórico", 255,
+         [&](const QString& t) {
+             TEntradaTipo tipo;
+             tipo.SetNome(t);
+             tipo.Estoque().SetCodigo(1);
+             tipo.SetTipoConferencia(std::make_unique<TEntradaTipoConferencia>(1, QString()));
+             tipo.Salvar(h);
+             return QStringList{
+                 Ler("SELECT nmEntradaTipo FROM tbEntradaTipo WHERE cdEntradaTipo = :pCd", tipo.Codigo()),
+                 Ler("SELECT Observacao FROM tbHistorico WHERE cdRegistro = :pCd ORDER BY cdHistorico DESC LIMIT 1",
+                     tipo.Codigo())};
+         }},
+        {"setor de endereço nas duas tabelas", 255,
+         [&](const QString& t) {
+             TEnderecoSetor setor;
+             setor.SetNome(t);
+             setor.SetControle(std::make_unique<TProdutoControle>(2, QString()));
+             setor.Salvar(h);
+             return QStringList{
+                 Ler("SELECT nmEnderecoSetor FROM tbEnderecoSetor WHERE cdEnderecoSetor = :pCd", setor.Codigo()),
+                 Ler("SELECT DESCRICAO FROM Tipo WHERE COD_TIPO = :pCd", setor.Codigo())};
+         }},
+        {"tipo de endereço", 255,
+         [&](const QString& t) {
+             TEnderecoTipo tipo(0, t, 500);
+             tipo.Salvar(h);
+             return QStringList{
+                 Ler("SELECT NmEnderecoTipo FROM tbEnderecoTipo WHERE CdEnderecoTipo = :pCd", tipo.Codigo())};
+         }},
+        {"lote", 50,
+         [&](const QString& t) {
+             TLote lote;
+             lote.SetLote(t);
+             lote.SetDataFabricacao(QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
+             lote.SetDataVencimento(QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+             lote.SetUsuario(t);
+             lote.SetProduto(TProduto::PegarProduto(QStringLiteral("1001")));
+             lote.Salvar();
+             return QStringList{Ler("SELECT nmLote FROM tbLote WHERE cdLote = :pCd", lote.Codigo())};
+         }},
+        {"código de barras", 255,
+         [&](const QString& t) {
+             TProdutoEAN ean;
+             ean.SetCodigoProduto(1001);
+             ean.SetEAN(t);
+             ean.SetQuantidade(1);
+             ean.Salvar();
+             return QStringList{
+                 Ler("SELECT nmEAN FROM tbProdutoEAN WHERE cdProduto = 1001 ORDER BY cdEAN DESC LIMIT 1")};
+         }},
+        {"usuário da movimentação antiga", 255,
+         [&](const QString& t) {
+             TEstoqueSegregado::SalvarMovimentacao(0, 2, 3, 1, 5, t);
+             return QStringList{Ler("SELECT Usuario FROM MovimentacaoEstoque")};
+         }},
+        {"documento da baixa antiga", 20,
+         [&](const QString& t) {
+             TEstoqueSegregado::PostBaixa(1, 1009, QStringLiteral("270630"), 2, t, QStringLiteral("Helena"));
+             const TDataPacket b = TEstoqueSegregado::GetBaixa(t);
+             return QStringList{b.RecordCount() == 1 ? b.Valor(0, "NumeroNotaFiscal").toString() : QString()};
+         }},
+        {"usuário da baixa antiga", 255,
+         [&](const QString& t) {
+             Cnt().Executar(QStringLiteral("INSERT INTO EstoqueSegregado (CodProduto, Lote, CodMotivo, Quantidade) "
+                                           "VALUES (1009, '270630', 2, 10)"));
+             TEstoqueSegregado::PostBaixa(2, 1009, QStringLiteral("270630"), 2, QStringLiteral("NF-2"), t);
+             return QStringList{Ler("SELECT Usuario FROM EstoqueSegregadoBaixa WHERE NumeroNotaFiscal = 'NF-2'")};
+         }},
+        {"descrição do registro de operações", 1000,
+         [&](const QString& t) {
+             TLogWMS::RegistrarLog(t, QString(), 4242);
+             return QStringList{Ler("SELECT descricao FROM tbLogWMSEntrada WHERE usuario_id = 4242")};
+         }},
+        {"versão do módulo", 50,
+         [](const QString& t) { return QStringList{TdmPrincipal::Instancia().QryAutorizhedNewVersion(5, t)}; }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString texto = kEmoji.repeated(c.largura + 7);
+        QStringList lidos;
+        try {
+            lidos = c.gravarELer(texto);
+        } catch (const EErro& e) {
+            ADD_FAILURE() << e.Mensagem().toStdString();
+            continue;
+        }
+        ASSERT_FALSE(lidos.isEmpty());
+        for (const QString& lido : lidos) {
+            EXPECT_EQ(ContarCaracteres(lido), c.largura);
+            EXPECT_EQ(QString::fromUtf8(lido.toUtf8()), lido);
+            EXPECT_TRUE(texto.endsWith(lido.right(2))) << "ends inside a character";
+        }
+    }
+}
