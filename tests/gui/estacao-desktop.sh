@@ -243,15 +243,38 @@ sair() {
   [ $rc -eq 0 ] || falhar "o programa terminou com o código $rc: $(tail -n 5 "$tmp/entrada.log")"
 }
 
-abrir_conferencia() {
-  # Cadastros > Entrada > Cadastrar - Entrada. A key that reaches the frame
-  # before the menu opens is lost: then the menu is closed and opened again.
+# The child window of the main window that is active, by its caption.
+filha() { awk -F'\t' '$1 == "filha" { print $3; exit }' "$sonda" 2>/dev/null; }
+
+filha_ativa_em() {
+  local nome="$1" fim=$((SECONDS + $2))
+  while [ $SECONDS -lt $fim ]; do
+    [ "$(filha)" = "$nome" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+esperar_filha() {
+  filha_ativa_em "$1" $LIMITE || falhar "esperada a janela \"$1\" ativa; ativa: \"$(filha)\""
+}
+
+# Opens a child window by the menu keys given. A key that reaches the frame
+# before the menu opens is lost: then the menu is closed and opened again.
+abrir_pelo_menu() {
+  local nome="$1" tecla
+  shift
   for _ in 1 2 3; do
-    xdotool key alt+c; sleep 0.2; xdotool key Return; sleep 0.2; xdotool key Return
-    foco_em edtCodigo "" 5 && return 0
+    for tecla in "$@"; do xdotool key "$tecla"; sleep 0.2; done
+    filha_ativa_em "$nome" 5 && return 0
     xdotool key Escape Escape Escape
   done
-  falhar "a janela de conferência não abriu pelo menu"
+  falhar "a janela \"$nome\" não abriu pelo menu"
+}
+
+abrir_conferencia() {  # Cadastros > Entrada > Cadastrar - Entrada
+  abrir_pelo_menu "Cadastrar Entrada" alt+c Return Return
+  esperar_foco edtCodigo
 }
 
 # ---- Login: refusals over the login, the refused code selected, the pause after Enter ----
@@ -414,11 +437,32 @@ cenario_fechamento() {
   sair
 }
 
+# ---- Closing a child window gives the turn back to the one used before it ----
+cenario_janelas() {
+  iniciar "INSERT INTO tbUsuarioFuncao (cdUsuario, cdFuncao) VALUES (2, 9)"  # the product window
+  entrar
+  # Cadastros > Produto > Produto, then Cadastros > Produto > EAN.
+  abrir_pelo_menu "Cadastrar Produto" alt+c Down Return p
+  abrir_pelo_menu "Cadastrar EAN" alt+c Down Return e
+  # The operator goes back to the check-in with a click on its receipt code.
+  clicar edtCodigo
+  esperar_filha "Cadastrar Entrada"
+  esperar_foco edtCodigo
+  # Esc closes it: the barcode window, used just before, comes back, and
+  # after it the product window.
+  xdotool key Escape
+  esperar_filha "Cadastrar EAN"
+  xdotool key Escape
+  esperar_filha "Cadastrar Produto"
+  sair
+}
+
 executar "login" cenario_login
 executar "primeiro acesso" cenario_primeiro_acesso
 executar "conferência" cenario_conferencia
 executar "autorização" cenario_autorizacao
 executar "fechamento" cenario_fechamento
+executar "janelas" cenario_janelas
 
 if [ $falhas -gt 0 ]; then
   echo "$falhas falha(s)"
