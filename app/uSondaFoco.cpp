@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSaveFile>
 #include <QTimer>
 #include <memory>
@@ -14,6 +16,12 @@ QString Instantaneo()
     const QWidget* foco = QApplication::focusWidget();
     QString s = linha({QStringLiteral("ativa"), ativa ? ativa->objectName() : QString(),
                        ativa ? ativa->windowTitle() : QString()});
+    // The child window of the main area that has the keyboard's turn.
+    const QMdiArea* area = ativa ? ativa->findChild<QMdiArea*>() : nullptr;
+    const QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
+    const QWidget* filha = sub ? sub->widget() : nullptr;
+    s += linha({QStringLiteral("filha"), filha ? filha->objectName() : QString(),
+                filha ? filha->windowTitle() : QString()});
     s += linha({QStringLiteral("foco"), foco ? foco->objectName() : QString()});
     for (QWidget* janela : QApplication::topLevelWidgets()) {
         if (!janela->isVisible())

@@ -4,8 +4,9 @@
 # server as the operator's keyboard and the barcode scanner (code + Enter)
 # send them. Refusal boxes, authorisation dialogs and the login take the
 # keyboard away from the window; the window manager gives it back when it
-# gets to it. What each scan did is read back from the database and from the
-# program's focus probe, never from the keys sent.
+# gets to it, and closes windows with its own Alt+F4. What each scan did is
+# read back from the database and from the program's focus probe, never from
+# the keys sent.
 #
 # Usage: estacao-desktop.sh <entrada> <wms-criarbanco> [scenario...]
 # Exit 77 (skipped) only where no X server can be started.
@@ -66,12 +67,15 @@ app_pid=""
 falhas=0
 cenario=""
 
-iniciar() {  # a fresh station on a fresh copy of the demo database
+# A fresh station on a fresh copy of the demo database, changed by the SQL
+# given; IMPRESSORA names the station's printer language (0 DataMax, 1 EPL2).
+iniciar() {
   rm -rf "$home"
   mkdir -p "$home"
   printf '[oledb]\r\n; Everything after this line is an OLE DB initstring\r\nProvider=SQLite;Data Source=wms-demo.db\r\n' \
     >"$home/cntPrincipal.udl"
-  printf '[Log]\r\nLevel=INFO\r\n[ESTACAO]\r\nImpressora=0\r\nPorta=%s\r\n' "$home/impressora.prn" >"$home/Z7UZU.ini"
+  printf '[Log]\r\nLevel=INFO\r\n[ESTACAO]\r\nImpressora=%s\r\nPorta=%s\r\n' "${IMPRESSORA:-0}" "$home/impressora.prn" \
+    >"$home/Z7UZU.ini"
   : >"$home/impressora.prn"
   : >"$home/Z7UZU.rav"
   cp "$base" "$home/wms-demo.db"
@@ -222,10 +226,14 @@ logado() {  # the login went through for that user
   falhar "$1 não entrou no programa"
 }
 
-entrar() {  # operator 2 logs in and opens the check-in window from the menu
+logar() {  # operator 2 logs in
   digitar 2; xdotool key Tab; digitar 1234; xdotool key Return
   logado "Marcos Ribeiro" || return 1
-  janela_ativa "Duvo WMS - Entrada" || return 1
+  janela_ativa "Duvo WMS - Entrada"
+}
+
+entrar() {  # operator 2 logs in and opens the check-in window from the menu
+  logar || return 1
   abrir_conferencia
 }
 
@@ -243,15 +251,38 @@ sair() {
   [ $rc -eq 0 ] || falhar "o programa terminou com o código $rc: $(tail -n 5 "$tmp/entrada.log")"
 }
 
-abrir_conferencia() {
-  # Cadastros > Entrada > Cadastrar - Entrada. A key that reaches the frame
-  # before the menu opens is lost: then the menu is closed and opened again.
+# The child window of the main window that is active, by its caption.
+filha() { awk -F'\t' '$1 == "filha" { print $3; exit }' "$sonda" 2>/dev/null; }
+
+filha_ativa_em() {
+  local nome="$1" fim=$((SECONDS + $2))
+  while [ $SECONDS -lt $fim ]; do
+    [ "$(filha)" = "$nome" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+esperar_filha() {
+  filha_ativa_em "$1" $LIMITE || falhar "esperada a janela \"$1\" ativa; ativa: \"$(filha)\""
+}
+
+# Opens a child window by the menu keys given. A key that reaches the frame
+# before the menu opens is lost: then the menu is closed and opened again.
+abrir_pelo_menu() {
+  local nome="$1" tecla
+  shift
   for _ in 1 2 3; do
-    xdotool key alt+c; sleep 0.2; xdotool key Return; sleep 0.2; xdotool key Return
-    foco_em edtCodigo "" 5 && return 0
+    for tecla in "$@"; do xdotool key "$tecla"; sleep 0.2; done
+    filha_ativa_em "$nome" 5 && return 0
     xdotool key Escape Escape Escape
   done
-  falhar "a janela de conferência não abriu pelo menu"
+  falhar "a janela \"$nome\" não abriu pelo menu"
+}
+
+abrir_conferencia() {  # Cadastros > Entrada > Cadastrar - Entrada
+  abrir_pelo_menu "Cadastrar Entrada" alt+c Return Return
+  esperar_foco edtCodigo
 }
 
 # ---- Login: refusals over the login, the refused code selected, the pause after Enter ----
@@ -414,11 +445,114 @@ cenario_fechamento() {
   sair
 }
 
+# ---- Closing a child window gives the turn back to the one used before it ----
+cenario_janelas() {
+  iniciar "INSERT INTO tbUsuarioFuncao (cdUsuario, cdFuncao) VALUES (2, 9)"  # the product window
+  entrar
+  # Cadastros > Produto > Produto, then Cadastros > Produto > EAN.
+  abrir_pelo_menu "Cadastrar Produto" alt+c Down Return p
+  abrir_pelo_menu "Cadastrar EAN" alt+c Down Return e
+  # The operator goes back to the check-in with a click on its receipt code.
+  clicar edtCodigo
+  esperar_filha "Cadastrar Entrada"
+  esperar_foco edtCodigo
+  # Esc closes it: the barcode window, used just before, comes back, and
+  # after it the product window.
+  xdotool key Escape
+  esperar_filha "Cadastrar EAN"
+  xdotool key Escape
+  esperar_filha "Cadastrar Produto"
+  sair
+}
+
+# The window manager's close (Alt+F4 through openbox) of the window named.
+fechar_pelo_gerenciador() {
+  local id
+  id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)"
+  [ -n "$id" ] || falhar "a janela \"$1\" não está na tela"
+  xdotool windowactivate "$id" 2>/dev/null
+  janela_ativa "$1"
+  xdotool key alt+F4
+}
+
+# Controlled-product lots of receipt 5003 whose labels went out: "lot...".
+marcados() {
+  sqlite3 "$home/wms-demo.db" "SELECT group_concat(nmLote, ' ') FROM (SELECT l.nmLote FROM tbEntradaConferenciaLote c
+     JOIN tbLote l ON l.cdLote = c.cdLote WHERE c.cdEntrada = 5003 AND c.PrintEan = 1 ORDER BY l.nmLote)"
+}
+
+esperar_marcados() {  # at least that many lots marked
+  local fim=$((SECONDS + LIMITE)) m
+  while [ $SECONDS -lt $fim ]; do
+    m="$(marcados)"
+    [ -n "$m" ] && [ "$(wc -w <<<"$m")" -ge "$1" ] && return 0
+    sleep 0.05
+  done
+  falhar "esperados $1 lotes marcados como impressos; marcados: [$(marcados)]"
+}
+
+# ---- The window manager closes windows while controlled labels print ----
+# Twenty lots of three labels: one strip each, half a second apiece.
+cenario_impressao() {
+  IMPRESSORA=1 iniciar \
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20)
+     INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento)
+     SELECT 300 + i, 1004, printf('SC26A%02d', i), '2026-10-01', '2028-10-30' FROM n" \
+    "INSERT INTO tbEntradaConferenciaLote (cdEntrada, cdLote, cdUsuario, qtEntrada)
+     SELECT 5003, cdLote, 2, 3 FROM tbLote WHERE cdLote > 300"
+  logar
+  # Relatórios > Entradas > Etiquetas Produtos Controlado SNGPC.
+  abrir_pelo_menu "Etiquetas Produtos Controlados" alt+r Down Down Down Return Down Down Down Down Return
+  esperar_foco EdtCdProduto
+  clicar edtCodigoEntrada
+  esperar_foco edtCodigoEntrada
+  digitar 5003
+  xdotool key F5
+  # Ctrl+P does nothing until the search has ended: pressed again then.
+  local tentativa fim
+  for tentativa in 1 2 3 4 5; do
+    xdotool key ctrl+p
+    fim=$((SECONDS + 3))
+    while [ $SECONDS -lt $fim ] && [ -z "$(marcados)" ]; do sleep 0.05; done
+    [ -n "$(marcados)" ] && break
+  done
+  esperar_marcados 1
+
+  # Closing the main window while it prints: no exit question inside the
+  # print (it would hold the print where it is), the print goes on.
+  fechar_pelo_gerenciador "Duvo WMS - Entrada"
+  local antes
+  antes="$(marcados | wc -w)"
+  esperar_marcados $((antes + 2))
+  [ -z "$(xdotool search --onlyvisible --name '^Sair$' 2>/dev/null)" ] || falhar "a pergunta de saída abriu durante a impressão"
+
+  # Closing the wait window stops the print between two strips.
+  fechar_pelo_gerenciador "Processando..."
+  responder "Erro" Return
+  grep -aq "interrompida pelo operador" "$home"/Log/*.txt || falhar "a impressão não foi interrompida"
+  janela_ativa "Duvo WMS - Entrada"
+  esperar_filha "Etiquetas Produtos Controlados"
+  # Exactly the lots sent are marked: the first ones, up to the one on the
+  # last strip the printer received.
+  local m n i ultimo esperado=""
+  m="$(marcados)"
+  n="$(wc -w <<<"$m")"
+  [ "$n" -lt 20 ] || falhar "a impressão não parou: [$m]"
+  for i in $(seq "$n"); do esperado="${esperado:+$esperado }$(printf 'SC26A%02d' "$i")"; done
+  [ "$m" = "$esperado" ] || falhar "lotes marcados [$m]; esperados [$esperado]"
+  ultimo="$(grep -ao 'SC26A[0-9]*' "$home/impressora.prn" | sort -u | tr '\n' ' ')"
+  [ "$ultimo" = "$(printf 'SC26A%02d' "$n") " ] || falhar "a última faixa enviada traz [$ultimo]; último marcado: $(printf 'SC26A%02d' "$n")"
+  # The program asks before it ends once the print is over.
+  sair
+}
+
 executar "login" cenario_login
 executar "primeiro acesso" cenario_primeiro_acesso
 executar "conferência" cenario_conferencia
 executar "autorização" cenario_autorizacao
 executar "fechamento" cenario_fechamento
+executar "janelas" cenario_janelas
+executar "impressão" cenario_impressao
 
 if [ $falhas -gt 0 ]; then
   echo "$falhas falha(s)"
