@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
@@ -154,9 +155,18 @@ struct TDiaEficiencia {
 };
 
 // Each day of the period with the receipts still open that day: entered on or
-// before it and not closed before it. Days without receipts are left out.
+// before it and not closed before it. Days without receipts are left out. A
+// receipt still open is open up to today or the last day anything entered or
+// closed, whichever is later, not to the period's end: a period ending years
+// ahead would otherwise repeat it on every day to come. The days are walked
+// from one entry or closing to the next, so the work follows the receipts, not
+// the calendar.
 QList<TDiaEficiencia> EficienciaPorDia(const TPeriodo& periodo)
 {
+    struct TMudanca {
+        qint64 Notas = 0, Volumes = 0, Unidades = 0;
+        qint64 NotasConf = 0, VolumesConf = 0, UnidadesConf = 0;
+    };
     struct TNota {
         QDate Entrou, Fechou;
         qint64 Volumes = 0, Unidades = 0;
@@ -164,27 +174,46 @@ QList<TDiaEficiencia> EficienciaPorDia(const TPeriodo& periodo)
     const TDataPacket p = TDm::RelatorioEficiencia(periodo);
     std::vector<TNota> notas;
     notas.reserve(static_cast<size_t>(p.RecordCount()));
-    for (const auto& l : p.Linhas())
+    QDate ultimo = TRelogio::Hoje();
+    for (const auto& l : p.Linhas()) {
         notas.push_back(TNota{DiaDe(l[1]), DiaDe(l[2]), l[4].toLongLong(), l[3].toLongLong()});
+        ultimo = std::max({ultimo, notas.back().Entrou, notas.back().Fechou});
+    }
+    const qint64 inicio = periodo.Inicio.toJulianDay();
+    const qint64 fim = std::min(periodo.Fim, ultimo).toJulianDay();
+
+    // What changes on each day: receipts that start being open, stop the day
+    // after they close, or close that very day.
+    std::map<qint64, TMudanca> mudancas;
+    for (const TNota& n : notas) {
+        const qint64 entrou = n.Entrou.isValid() ? std::max(n.Entrou.toJulianDay(), inicio) : inicio;
+        const qint64 ate = n.Fechou.isValid() ? std::min(n.Fechou.toJulianDay(), fim) : fim;
+        if (entrou > ate)
+            continue;
+        TMudanca& a = mudancas[entrou];
+        ++a.Notas, a.Volumes += n.Volumes, a.Unidades += n.Unidades;
+        TMudanca& b = mudancas[ate + 1];
+        --b.Notas, b.Volumes -= n.Volumes, b.Unidades -= n.Unidades;
+        if (n.Fechou.isValid() && n.Fechou.toJulianDay() == ate) {
+            TMudanca& c = mudancas[ate];
+            ++c.NotasConf, c.VolumesConf += n.Volumes, c.UnidadesConf += n.Unidades;
+        }
+    }
 
     QList<TDiaEficiencia> dias;
-    for (QDate d = periodo.Inicio; d <= periodo.Fim; d = d.addDays(1)) {
-        TDiaEficiencia r{d};
-        for (const TNota& n : notas) {
-            if (n.Entrou > d || (n.Fechou.isValid() && n.Fechou < d))
-                continue;
-            ++r.Notas;
-            r.Volumes += n.Volumes;
-            r.Unidades += n.Unidades;
-            if (n.Fechou == d) {
-                ++r.NotasConf;
-                r.VolumesConf += n.Volumes;
-                r.UnidadesConf += n.Unidades;
-            }
-        }
-        if (r.Notas == 0)
+    TMudanca aberto;
+    for (auto i = mudancas.begin(); i != mudancas.end(); ++i) {
+        aberto.Notas += i->second.Notas, aberto.Volumes += i->second.Volumes, aberto.Unidades += i->second.Unidades;
+        if (aberto.Notas == 0)
             continue;
-        dias << r;
+        const qint64 proxima = std::next(i) == mudancas.end() ? fim + 1 : std::next(i)->first;
+        for (qint64 d = i->first; d < proxima && d <= fim; ++d) {
+            TDiaEficiencia r{QDate::fromJulianDay(d), aberto.Notas, 0, aberto.Volumes, 0, aberto.Unidades, 0};
+            if (d == i->first)
+                r.NotasConf = i->second.NotasConf, r.VolumesConf = i->second.VolumesConf,
+                r.UnidadesConf = i->second.UnidadesConf;
+            dias << r;
+        }
     }
     return dias;
 }
