@@ -424,19 +424,22 @@ const QString TdmEntrada::qryBloquearEntrada =
 const QString TdmEntrada::qryBloquearProduto =
     QStringLiteral("SELECT qtNotaFiscal FROM tbEntradaProduto WHERE cdEntrada = :pCdEntrada AND cdProduto = :pCdProduto");
 
-// The product as the receipt's product list shows it (the product must be in
-// vwProduto), only its own row locked; the lot's units of every user.
+// Everything a count checks in one read: the receipt's status, the user's
+// status (%1: his row held), the product as the receipt's product list shows
+// it (it must be in vwProduto; %2: only its own row locked), the lot's product
+// and the lot's units of every user.
 const QString TdmEntrada::qryBloquearProdutoConferencia = QStringLiteral(
-    "SELECT p.qtNotaFiscal - (COALESCE(p.qtEntrada, 0) + COALESCE(p.qtSegregada, 0) + COALESCE(p.qtDevolvida, 0)) "
-    "AS qtDivergente, "
+    "SELECT (SELECT e.cdEntradaStatus FROM tbEntrada e WHERE e.cdEntrada = :pCdEntrada) AS cdEntradaStatus, "
+    "(SELECT u.cdUsuarioStatus FROM tbUsuario u WHERE u.cdUsuario = :pCdUsuario%1) AS cdUsuarioStatus, "
+    "(SELECT p.qtNotaFiscal - (COALESCE(p.qtEntrada, 0) + COALESCE(p.qtSegregada, 0) + COALESCE(p.qtDevolvida, 0)) "
+    "FROM tbEntradaProduto p "
+    "WHERE p.cdEntrada = :pCdEntrada AND p.cdProduto = :pCdProduto "
+    "AND EXISTS (SELECT 1 FROM vwProduto v WHERE v.cdProduto = p.cdProduto)%2) AS qtDivergente, "
     "(SELECT l.cdProduto FROM tbLote l WHERE l.cdLote = :pCdLote) AS cdProdutoLote, "
     "COALESCE((SELECT SUM(c.qtEntrada) FROM tbEntradaConferenciaLote c "
     "WHERE c.cdEntrada = :pCdEntrada AND c.cdLote = :pCdLote), 0) + "
     "COALESCE((SELECT SUM(f.qtEntrada) FROM tbEntradaLote f "
-    "WHERE f.cdEntrada = :pCdEntrada AND f.cdLote = :pCdLote), 0) AS qtLote "
-    "FROM tbEntradaProduto p "
-    "WHERE p.cdEntrada = :pCdEntrada AND p.cdProduto = :pCdProduto "
-    "AND EXISTS (SELECT 1 FROM vwProduto v WHERE v.cdProduto = p.cdProduto)");
+    "WHERE f.cdEntrada = :pCdEntrada AND f.cdLote = :pCdLote), 0) AS qtLote");
 
 namespace {
 // The products grid's row; the whole list and one product's row share it.
@@ -689,21 +692,31 @@ bool TdmEntrada::BloquearProduto(int pCdEntrada, qint64 pCdProduto)
     return !p.IsEmpty();
 }
 
-TdmEntrada::TProdutoConferencia TdmEntrada::BloquearProdutoConferencia(int pCdEntrada, qint64 pCdProduto, int pCdLote)
+TdmEntrada::TProdutoConferencia TdmEntrada::BloquearProdutoConferencia(int pCdEntrada, qint64 pCdProduto, int pCdLote,
+                                                                       int pCdUsuario)
 {
-    const TDataPacket p = Cnt().Consultar(qryBloquearProdutoConferencia + Cnt().Dialeto().ParaAtualizacao(),
-                                          {{QStringLiteral("pCdEntrada"), pCdEntrada},
-                                           {QStringLiteral("pCdProduto"), pCdProduto},
-                                           {QStringLiteral("pCdLote"), pCdLote}},
-                                          {Campo(QStringLiteral("qtDivergente"), TFieldType::ftLargeint),
-                                           Campo(QStringLiteral("cdProdutoLote"), TFieldType::ftLargeint),
-                                           Campo(QStringLiteral("qtLote"), TFieldType::ftLargeint)});
+    const TSqlDialect& dialeto = Cnt().Dialeto();
+    // Where rows are locked, the receipt's comes first and alone: the read
+    // below then starts after the station that held it has committed.
+    if (!dialeto.ParaAtualizacao().isEmpty())
+        BloquearEntrada(pCdEntrada);
+    const TDataPacket p =
+        Cnt().Consultar(qryBloquearProdutoConferencia.arg(dialeto.ParaCompartilhar(), dialeto.ParaAtualizacao()),
+                        {{QStringLiteral("pCdEntrada"), pCdEntrada},
+                         {QStringLiteral("pCdProduto"), pCdProduto},
+                         {QStringLiteral("pCdLote"), pCdLote},
+                         {QStringLiteral("pCdUsuario"), pCdUsuario}},
+                        {Campo(QStringLiteral("cdEntradaStatus"), TFieldType::ftInteger),
+                         Campo(QStringLiteral("cdUsuarioStatus"), TFieldType::ftInteger),
+                         Campo(QStringLiteral("qtDivergente"), TFieldType::ftLargeint),
+                         Campo(QStringLiteral("cdProdutoLote"), TFieldType::ftLargeint),
+                         Campo(QStringLiteral("qtLote"), TFieldType::ftLargeint)});
     TProdutoConferencia r;
-    if (p.IsEmpty())
-        return r;
-    r.Divergencia = p.Valor(0, 0);
-    r.ProdutoDoLote = p.Valor(0, 1);
-    r.ContadoDoLote = p.Valor(0, 2).toLongLong();
+    r.StatusEntrada = p.Valor(0, 0);
+    r.StatusUsuario = p.Valor(0, 1);
+    r.Divergencia = p.Valor(0, 2);
+    r.ProdutoDoLote = p.Valor(0, 3);
+    r.ContadoDoLote = p.Valor(0, 4).toLongLong();
     return r;
 }
 
