@@ -361,8 +361,8 @@ const QString kConferirMotivoInserir = QStringLiteral(
 // engine knows of the tables.
 QString SomaProduto(const QString& tabela, const QString& coluna)
 {
-    return QStringLiteral("(SELECT SUM(c.%2) FROM tbLote l CROSS JOIN %1 c WHERE l.cdProduto = :pCdProduto "
-                          "AND c.cdEntrada = :pCdEntrada AND c.cdLote = l.cdLote)")
+    return QStringLiteral("(SELECT SUM(c.%2) FROM tbLote l CROSS JOIN %1 c WHERE l.cdProduto = tbEntradaProduto.cdProduto "
+                          "AND c.cdEntrada = tbEntradaProduto.cdEntrada AND c.cdLote = l.cdLote)")
         .arg(tabela, coluna);
 }
 
@@ -424,22 +424,24 @@ const QString TdmEntrada::qryBloquearEntrada =
 const QString TdmEntrada::qryBloquearProduto =
     QStringLiteral("SELECT qtNotaFiscal FROM tbEntradaProduto WHERE cdEntrada = :pCdEntrada AND cdProduto = :pCdProduto");
 
-// Everything a count checks in one read: the receipt's status, the user's
-// status (%1: his row held), the product as the receipt's product list shows
-// it (it must be in vwProduto; %2: only its own row locked), the lot's product
-// and the lot's units of every user.
+// Everything a count checks in one read: the receipt's status (no row when
+// there is no receipt), the user's status (%1: his row held), the product as
+// the receipt's product list shows it (it must be in vwProduto; %2: only its
+// own row locked), the lot's product and the lot's units of every user.
 const QString TdmEntrada::qryBloquearProdutoConferencia = QStringLiteral(
-    "SELECT (SELECT e.cdEntradaStatus FROM tbEntrada e WHERE e.cdEntrada = :pCdEntrada) AS cdEntradaStatus, "
+    "SELECT e.cdEntradaStatus, "
     "(SELECT u.cdUsuarioStatus FROM tbUsuario u WHERE u.cdUsuario = :pCdUsuario%1) AS cdUsuarioStatus, "
     "(SELECT p.qtNotaFiscal - (COALESCE(p.qtEntrada, 0) + COALESCE(p.qtSegregada, 0) + COALESCE(p.qtDevolvida, 0)) "
     "FROM tbEntradaProduto p "
-    "WHERE p.cdEntrada = :pCdEntrada AND p.cdProduto = :pCdProduto "
+    "WHERE p.cdEntrada = e.cdEntrada AND p.cdProduto = :pCdProduto "
     "AND EXISTS (SELECT 1 FROM vwProduto v WHERE v.cdProduto = p.cdProduto)%2) AS qtDivergente, "
-    "(SELECT l.cdProduto FROM tbLote l WHERE l.cdLote = :pCdLote) AS cdProdutoLote, "
+    "l.cdProduto AS cdProdutoLote, "
     "COALESCE((SELECT SUM(c.qtEntrada) FROM tbEntradaConferenciaLote c "
-    "WHERE c.cdEntrada = :pCdEntrada AND c.cdLote = :pCdLote), 0) + "
+    "WHERE c.cdEntrada = e.cdEntrada AND c.cdLote = l.cdLote), 0) + "
     "COALESCE((SELECT SUM(f.qtEntrada) FROM tbEntradaLote f "
-    "WHERE f.cdEntrada = :pCdEntrada AND f.cdLote = :pCdLote), 0) AS qtLote");
+    "WHERE f.cdEntrada = e.cdEntrada AND f.cdLote = l.cdLote), 0) AS qtLote "
+    "FROM tbEntrada e LEFT JOIN tbLote l ON l.cdLote = :pCdLote "
+    "WHERE e.cdEntrada = :pCdEntrada");
 
 namespace {
 // The products grid's row; the whole list and one product's row share it.
@@ -698,10 +700,18 @@ TdmEntrada::TProdutoConferencia TdmEntrada::BloquearProdutoConferencia(int pCdEn
     const TSqlDialect& dialeto = Cnt().Dialeto();
     // Where rows are locked, the receipt's comes first and alone: the read
     // below then starts after the station that held it has committed.
-    if (!dialeto.ParaAtualizacao().isEmpty())
+    const bool travaLinhas = !dialeto.ParaAtualizacao().isEmpty();
+    if (travaLinhas)
         BloquearEntrada(pCdEntrada);
+    // Written out once per engine: the text is also the prepared statement's key.
+    thread_local QString compartilhar, atualizacao, sql;
+    if (sql.isEmpty() || compartilhar != dialeto.ParaCompartilhar() || atualizacao != dialeto.ParaAtualizacao()) {
+        compartilhar = dialeto.ParaCompartilhar();
+        atualizacao = dialeto.ParaAtualizacao();
+        sql = qryBloquearProdutoConferencia.arg(compartilhar, atualizacao);
+    }
     const TDataPacket p =
-        Cnt().Consultar(qryBloquearProdutoConferencia.arg(dialeto.ParaCompartilhar(), dialeto.ParaAtualizacao()),
+        Cnt().Consultar(sql,
                         {{QStringLiteral("pCdEntrada"), pCdEntrada},
                          {QStringLiteral("pCdProduto"), pCdProduto},
                          {QStringLiteral("pCdLote"), pCdLote},
@@ -712,6 +722,8 @@ TdmEntrada::TProdutoConferencia TdmEntrada::BloquearProdutoConferencia(int pCdEn
                          Campo(QStringLiteral("cdProdutoLote"), TFieldType::ftLargeint),
                          Campo(QStringLiteral("qtLote"), TFieldType::ftLargeint)});
     TProdutoConferencia r;
+    if (p.IsEmpty())
+        return r;
     r.StatusEntrada = p.Valor(0, 0);
     r.StatusUsuario = p.Valor(0, 1);
     r.Divergencia = p.Valor(0, 2);
