@@ -1002,23 +1002,31 @@ void TdmEntrada::SalvarDevolucao(int pCdEntrada)
 // with the product's code, by product and then as the per-product lists.
 TDataPacket TdmEntrada::ListarLotesEntrada(int pCdEntrada)
 {
-    QString sql = qryListarLotes;
-    sql.replace(QStringLiteral("SELECT l.cdLote, "), QStringLiteral("SELECT l.cdProduto, l.cdLote, "));
-    // The closing moves the tallied units; the invoiced quantity (matched by
-    // lot name, letter case ignored: costly per lot) is not needed there.
-    const qsizetype inicioNota = sql.indexOf(QStringLiteral("COALESCE((SELECT SUM(pl.qtNotaFiscal)"));
-    const qsizetype fimNota = sql.indexOf(QStringLiteral("AS qtNotaFiscal, "));
-    if (inicioNota >= 0 && fimNota > inicioNota)
-        sql.replace(inicioNota, fimNota - inicioNota, QStringLiteral("0 "));
-    sql.replace(QStringLiteral("WHERE l.cdProduto = :pCdProduto "
-                               "AND (:pCdUsuario = 0 OR t.cdUsuario = :pCdUsuario OR t.cdUsuario = 0) "),
-                QStringLiteral(""));
-    sql.replace(QStringLiteral("ORDER BY l.cdLote"), QStringLiteral("ORDER BY l.cdProduto, l.cdLote"));
-    TFieldDefs campos{Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint)};
-    campos << CamposLote() << Campo(QStringLiteral("qtNotaFiscal"), TFieldType::ftInteger)
-           << Campo(QStringLiteral("qtEntrada"), TFieldType::ftInteger)
-           << Campo(QStringLiteral("qtSegregada"), TFieldType::ftInteger)
-           << Campo(QStringLiteral("qtDevolvida"), TFieldType::ftInteger);
+    // The closing moves the tallied units of each lot: neither the lot's
+    // number and dates nor the invoiced quantity (matched by lot name, letter
+    // case ignored: costly per lot) are needed there.
+    static const QString sql = [] {
+        QString r = qryListarLotes;
+        r.replace(QStringLiteral("SELECT l.cdLote, l.nmLote, l.dtFabricacao, l.dtVencimento, "),
+                  QStringLiteral("SELECT l.cdProduto, l.cdLote, "));
+        const qsizetype inicioNota = r.indexOf(QStringLiteral("COALESCE((SELECT SUM(pl.qtNotaFiscal)"));
+        const qsizetype fimNota = r.indexOf(QStringLiteral("AS qtNotaFiscal, "));
+        if (inicioNota >= 0 && fimNota > inicioNota)
+            r.replace(inicioNota, fimNota - inicioNota, QStringLiteral("0 "));
+        r.replace(QStringLiteral("WHERE l.cdProduto = :pCdProduto "
+                                 "AND (:pCdUsuario = 0 OR t.cdUsuario = :pCdUsuario OR t.cdUsuario = 0) "),
+                  QString());
+        r.replace(QStringLiteral("GROUP BY l.cdLote, l.cdProduto, l.nmLote, l.dtFabricacao, l.dtVencimento "),
+                  QStringLiteral("GROUP BY l.cdProduto, l.cdLote "));
+        r.replace(QStringLiteral("ORDER BY l.cdLote"), QStringLiteral("ORDER BY l.cdProduto, l.cdLote"));
+        return r;
+    }();
+    const TFieldDefs campos{Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+                            Campo(QStringLiteral("cdLote"), TFieldType::ftInteger),
+                            Campo(QStringLiteral("qtNotaFiscal"), TFieldType::ftInteger),
+                            Campo(QStringLiteral("qtEntrada"), TFieldType::ftInteger),
+                            Campo(QStringLiteral("qtSegregada"), TFieldType::ftInteger),
+                            Campo(QStringLiteral("qtDevolvida"), TFieldType::ftInteger)};
     return Cnt().Consultar(sql, {{QStringLiteral("pCdEntrada"), pCdEntrada}}, campos);
 }
 

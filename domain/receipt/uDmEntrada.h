@@ -278,7 +278,7 @@ public:
     // In the given order, all stamped with the same time.
     static void GravarMovimentos(const QList<TLinhaMovimento>& pLinhas, const QDateTime& pAgora);
 
-    // ListarLotes (every user; qtNotaFiscal left 0), ListarSegregados and
+    // ListarLotes (every user; qtNotaFiscal left 0; no lot number nor dates), ListarSegregados and
     // ListarDevolvidos of every product of the receipt at once, with
     // cdProduto first, by product.
     static TDataPacket ListarLotesEntrada(int pCdEntrada);
