@@ -1031,17 +1031,22 @@ TDataPacket TdmEntrada::ListarLotesEntrada(int pCdEntrada)
 }
 
 namespace {
+// As the closing's lot list: the lot, its product, the reason (one that is
+// still registered) and the units.
 TDataPacket ListarMotivosEntrada(const TTallyMotivo& t, int pCdEntrada)
 {
-    QString sql = t.Sql(kListarMotivos);
-    sql.replace(QStringLiteral("SELECT l.cdLote, "), QStringLiteral("SELECT l.cdProduto, l.cdLote, "));
-    sql.replace(QStringLiteral("WHERE l.cdProduto = :pCdProduto AND (:pCdUsuario = 0 OR t.cdUsuario = :pCdUsuario) "),
-                QStringLiteral(""));
-    sql.replace(QStringLiteral("GROUP BY l.cdLote, "), QStringLiteral("GROUP BY l.cdProduto, l.cdLote, "));
-    sql.replace(QStringLiteral("ORDER BY l.cdLote, "), QStringLiteral("ORDER BY l.cdProduto, l.cdLote, "));
-    TFieldDefs campos{Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint)};
-    campos << CamposMotivos(t);
-    return Cnt().Consultar(sql, {{QStringLiteral("pCdEntrada"), pCdEntrada}}, campos);
+    QString modelo = kListarMotivos;
+    modelo.replace(QStringLiteral("SELECT l.cdLote, l.nmLote, l.dtFabricacao, l.dtVencimento, t.%3, m.%6, "),
+                   QStringLiteral("SELECT l.cdProduto, l.cdLote, t.%3, "));
+    modelo.replace(QStringLiteral("WHERE l.cdProduto = :pCdProduto AND (:pCdUsuario = 0 OR t.cdUsuario = :pCdUsuario) "),
+                   QString());
+    modelo.replace(QStringLiteral("GROUP BY l.cdLote, l.nmLote, l.dtFabricacao, l.dtVencimento, t.%3, m.%6 "),
+                   QStringLiteral("GROUP BY l.cdProduto, l.cdLote, t.%3 "));
+    modelo.replace(QStringLiteral("ORDER BY l.cdLote, "), QStringLiteral("ORDER BY l.cdProduto, l.cdLote, "));
+    const TFieldDefs campos{Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+                            Campo(QStringLiteral("cdLote"), TFieldType::ftInteger),
+                            Campo(t.ColMotivo, TFieldType::ftInteger), Campo(t.ColQtd, TFieldType::ftInteger)};
+    return Cnt().Consultar(t.Sql(modelo), {{QStringLiteral("pCdEntrada"), pCdEntrada}}, campos);
 }
 }  // namespace
 
