@@ -163,13 +163,25 @@ struct TDiaEficiencia {
 // the calendar.
 QList<TDiaEficiencia> EficienciaPorDia(const TPeriodo& periodo)
 {
-    struct TMudanca {
-        qint64 Notas = 0, Volumes = 0, Unidades = 0;
-        qint64 NotasConf = 0, VolumesConf = 0, UnidadesConf = 0;
-    };
     struct TNota {
         QDate Entrou, Fechou;
         qint64 Volumes = 0, Unidades = 0;
+    };
+    struct TSoma {
+        qint64 Notas = 0, Volumes = 0, Unidades = 0;
+        void Somar(const TSoma& s)
+        {
+            Notas += s.Notas;
+            Volumes += s.Volumes;
+            Unidades += s.Unidades;
+        }
+        void Somar(const TNota& n, qint64 sinal)
+        {
+            Somar(TSoma{sinal, sinal * n.Volumes, sinal * n.Unidades});
+        }
+    };
+    struct TMudanca {
+        TSoma Abertas, Fechadas;
     };
     const TDataPacket p = TDm::RelatorioEficiencia(periodo);
     std::vector<TNota> notas;
@@ -190,29 +202,24 @@ QList<TDiaEficiencia> EficienciaPorDia(const TPeriodo& periodo)
         const qint64 ate = n.Fechou.isValid() ? std::min(n.Fechou.toJulianDay(), fim) : fim;
         if (entrou > ate)
             continue;
-        TMudanca& a = mudancas[entrou];
-        ++a.Notas, a.Volumes += n.Volumes, a.Unidades += n.Unidades;
-        TMudanca& b = mudancas[ate + 1];
-        --b.Notas, b.Volumes -= n.Volumes, b.Unidades -= n.Unidades;
-        if (n.Fechou.isValid() && n.Fechou.toJulianDay() == ate) {
-            TMudanca& c = mudancas[ate];
-            ++c.NotasConf, c.VolumesConf += n.Volumes, c.UnidadesConf += n.Unidades;
-        }
+        mudancas[entrou].Abertas.Somar(n, 1);
+        mudancas[ate + 1].Abertas.Somar(n, -1);
+        if (n.Fechou.isValid() && n.Fechou.toJulianDay() == ate)
+            mudancas[ate].Fechadas.Somar(n, 1);
     }
 
     QList<TDiaEficiencia> dias;
-    TMudanca aberto;
-    for (auto i = mudancas.begin(); i != mudancas.end(); ++i) {
-        aberto.Notas += i->second.Notas, aberto.Volumes += i->second.Volumes, aberto.Unidades += i->second.Unidades;
+    TSoma aberto;
+    for (auto i = mudancas.cbegin(); i != mudancas.cend(); ++i) {
+        aberto.Somar(i->second.Abertas);
         if (aberto.Notas == 0)
             continue;
-        const qint64 proxima = std::next(i) == mudancas.end() ? fim + 1 : std::next(i)->first;
+        const qint64 proxima = std::next(i) == mudancas.cend() ? fim + 1 : std::next(i)->first;
         for (qint64 d = i->first; d < proxima && d <= fim; ++d) {
-            TDiaEficiencia r{QDate::fromJulianDay(d), aberto.Notas, 0, aberto.Volumes, 0, aberto.Unidades, 0};
-            if (d == i->first)
-                r.NotasConf = i->second.NotasConf, r.VolumesConf = i->second.VolumesConf,
-                r.UnidadesConf = i->second.UnidadesConf;
-            dias << r;
+            // Only the first day of the stretch can hold closings.
+            const TSoma fechadas = d == i->first ? i->second.Fechadas : TSoma{};
+            dias << TDiaEficiencia{QDate::fromJulianDay(d), aberto.Notas, fechadas.Notas, aberto.Volumes,
+                                   fechadas.Volumes, aberto.Unidades, fechadas.Unidades};
         }
     }
     return dias;
