@@ -1,7 +1,6 @@
 #include "domain/receipt/uDmEntrada.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QJsonValue>
 #include <functional>
 
 #include "core/uDmCadastroGeral.h"
@@ -1063,11 +1062,48 @@ TDataPacket TdmEntrada::ListarDevolvidosEntrada(int pCdEntrada)
 // ---- The closing's stock and movements, for every lot at once ------------------
 
 namespace {
-// The rows bound as one text (see LinhasJson): one marker for every value.
-QString Json(const QJsonArray& linhas)
-{
-    return QString::fromUtf8(QJsonDocument(linhas).toJson(QJsonDocument::Compact));
-}
+// The rows bound as one JSON text (see LinhasJson): one marker for every
+// value. Written out as it goes: whole numbers, texts and nulls are all its
+// rows hold.
+class TLinhasJson {
+public:
+    void Linha(std::initializer_list<QJsonValue> valores) { Escrever(valores.begin(), valores.end()); }
+    void Linha(const QList<QJsonValue>& valores) { Escrever(valores.cbegin(), valores.cend()); }
+    QString Texto() const { return FTexto + u']'; }
+
+private:
+    template <typename It>
+    void Escrever(It inicio, It fim)
+    {
+        FTexto += FTexto.size() > 1 ? QStringLiteral(",[") : QStringLiteral("[");
+        for (It v = inicio; v != fim; ++v) {
+            if (v != inicio)
+                FTexto += u',';
+            Valor(*v);
+        }
+        FTexto += u']';
+    }
+    void Valor(const QJsonValue& v)
+    {
+        if (v.isString()) {
+            FTexto += u'"';
+            for (const QChar c : v.toString()) {
+                if (c == u'"' || c == u'\\')
+                    FTexto += u'\\';
+                if (c.unicode() < 0x20)
+                    FTexto += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+                else
+                    FTexto += c;
+            }
+            FTexto += u'"';
+        } else if (v.isDouble()) {
+            FTexto += QString::number(v.toInteger());
+        } else {
+            FTexto += QStringLiteral("null");
+        }
+    }
+    QString FTexto = QStringLiteral("[");
+};
 
 QString Linhas(const QStringList& tipos)
 {
@@ -1084,7 +1120,7 @@ QJsonValue NuloSeZero(int c)
 // Keyed by lot alone, it gives what each lot's row holds afterwards.
 QHash<int, int> Somar(const QString& tabela, const QStringList& chave, bool comData,
                       const QList<TdmEntrada::TMudancaEstoque>& m, const QDateTime& agora,
-                      const std::function<void(const TdmEntrada::TMudancaEstoque&, QJsonArray&)>& chaveDe)
+                      const std::function<void(const TdmEntrada::TMudancaEstoque&, QList<QJsonValue>&)>& chaveDe)
 {
     QStringList colunas = chave, valores, tipos;
     colunas << QStringLiteral("qtLote");
@@ -1096,19 +1132,19 @@ QHash<int, int> Somar(const QString& tabela, const QStringList& chave, bool comD
         colunas << QStringLiteral("dtEntrada");
         valores << Cnt().Dialeto().ParamDataHora(QStringLiteral(":pAgora"));
     }
-    QJsonArray linhas;
+    TLinhasJson linhas;
     for (const TdmEntrada::TMudancaEstoque& x : m) {
-        QJsonArray l;
+        QList<QJsonValue> l;
         chaveDe(x, l);
         l.append(x.Quantidade);
-        linhas.append(l);
+        linhas.Linha(l);
     }
     // The WHERE tells SQLite that ON CONFLICT is not a join's condition.
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 m WHERE 1 = 1 ORDER BY m.n "
                                        "ON CONFLICT (%5) DO UPDATE SET qtLote = %1.qtLote + excluded.qtLote")
                             .arg(tabela, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")),
                                  Linhas(tipos), chave.join(QStringLiteral(", ")));
-    TParams p{{QStringLiteral("pLinhas"), Json(linhas)}};
+    TParams p{{QStringLiteral("pLinhas"), linhas.Texto()}};
     if (comData)
         p.insert(QStringLiteral("pAgora"), agora);
     QHash<int, int> r;
@@ -1127,25 +1163,25 @@ QHash<int, int> Somar(const QString& tabela, const QStringList& chave, bool comD
 // Removes the rows of the changed lots (and addresses) that were left at 0.
 void ExcluirZerados(const QString& tabela, bool comEndereco, const QList<TdmEntrada::TMudancaEstoque>& m)
 {
-    QJsonArray linhas;
+    TLinhasJson linhas;
     for (const TdmEntrada::TMudancaEstoque& x : m)
-        linhas.append(QJsonArray{x.Lote, x.Endereco});
+        linhas.Linha({x.Lote, x.Endereco});
     const QString sql =
         QStringLiteral("DELETE FROM %1 WHERE qtLote = 0 AND %2 IN (SELECT %3 FROM %4 m)")
             .arg(tabela, comEndereco ? QStringLiteral("(cdLote, cdEndereco)") : QStringLiteral("cdLote"),
                  comEndereco ? QStringLiteral("m.c0, m.c1") : QStringLiteral("m.c0"),
                  Linhas({QStringLiteral("INTEGER"), QStringLiteral("INTEGER")}));
-    Cnt().Executar(sql, {{QStringLiteral("pLinhas"), Json(linhas)}});
+    Cnt().Executar(sql, {{QStringLiteral("pLinhas"), linhas.Texto()}});
 }
 
 QHash<int, int> QtdPorLote(const QString& sql, const QList<int>& lotes)
 {
-    QJsonArray linhas;
+    TLinhasJson linhas;
     for (const int l : lotes)
-        linhas.append(QJsonArray{l});
+        linhas.Linha({l});
     QHash<int, int> r;
     const TDataPacket p = Cnt().Consultar(sql.arg(Linhas({QStringLiteral("INTEGER")})),
-                                          {{QStringLiteral("pLinhas"), Json(linhas)}},
+                                          {{QStringLiteral("pLinhas"), linhas.Texto()}},
                                           {Campo(QStringLiteral("cdLote"), TFieldType::ftInteger),
                                            Campo(QStringLiteral("qtLote"), TFieldType::ftInteger)});
     for (int l = 0; l < p.RecordCount(); ++l)
@@ -1153,7 +1189,7 @@ QHash<int, int> QtdPorLote(const QString& sql, const QList<int>& lotes)
     return r;
 }
 
-void SoLote(const TdmEntrada::TMudancaEstoque& x, QJsonArray& v)
+void SoLote(const TdmEntrada::TMudancaEstoque& x, QList<QJsonValue>& v)
 {
     v.append(x.Lote);
 }
@@ -1177,7 +1213,7 @@ QHash<int, int> TdmEntrada::MudarEstoqueCrossDocking(const QList<TMudancaEstoque
 
 void TdmEntrada::MudarEstoqueProducao(const QList<TMudancaEstoque>& pMudancas, const QDateTime& pAgora)
 {
-    auto chave = [](const TMudancaEstoque& x, QJsonArray& v) {
+    auto chave = [](const TMudancaEstoque& x, QList<QJsonValue>& v) {
         v.append(x.Endereco);
         v.append(x.Lote);
     };
@@ -1190,7 +1226,7 @@ void TdmEntrada::MudarEstoqueProducao(const QList<TMudancaEstoque>& pMudancas, c
 void TdmEntrada::MudarEstoqueSegregado(const QList<TMudancaEstoque>& pMudancas)
 {
     Somar(QStringLiteral("tbEstoqueSegregado"), {QStringLiteral("cdLote"), QStringLiteral("cdSegregadoMotivo")}, false,
-          pMudancas, {}, [](const TMudancaEstoque& x, QJsonArray& v) {
+          pMudancas, {}, [](const TMudancaEstoque& x, QList<QJsonValue>& v) {
               v.append(x.Lote);
               v.append(x.Motivo);
           });
@@ -1206,13 +1242,13 @@ QHash<int, int> TdmEntrada::QtdSegregado(const QList<int>& pLotes)
 
 void TdmEntrada::BloquearLotes(const QList<int>& pLotes)
 {
-    QJsonArray linhas;
+    TLinhasJson linhas;
     for (const int l : pLotes)
-        linhas.append(QJsonArray{l});
+        linhas.Linha({l});
     Cnt().Consultar(QStringLiteral("SELECT cdLote FROM tbLote WHERE cdLote IN (SELECT m.c0 FROM %1 m) ORDER BY cdLote")
                             .arg(Linhas({QStringLiteral("INTEGER")})) +
                         Cnt().Dialeto().ParaAtualizacaoSemChave(),
-                    {{QStringLiteral("pLinhas"), Json(linhas)}});
+                    {{QStringLiteral("pLinhas"), linhas.Texto()}});
 }
 
 QHash<int, int> TdmEntrada::TravarEstoqueEspera(const QList<int>& pLotes)
@@ -1232,13 +1268,13 @@ void TdmEntrada::GravarMovimentos(const QList<TLinhaMovimento>& pLinhas, const Q
                        "DataHora, Origem, Destino, qtMovimentada, qtFinalOrigem, qtFinalDestino, "
                        "cdMovimentacaoTipo, flgIntegracao) "
                        "SELECT m.c0, m.c1, NULL, m.c2, %1, m.c3, m.c4, m.c5, m.c6, m.c7, m.c8, 0 FROM %2 m ORDER BY m.n");
-    QJsonArray linhas;
+    TLinhasJson linhas;
     for (const TLinhaMovimento& m : pLinhas)
-        linhas.append(QJsonArray{m.Usuario, m.Lote, NuloSeZero(m.EnderecoDestino), m.Origem, m.Destino, m.Quantidade,
-                                 m.FinalOrigem, m.FinalDestino, m.Tipo});
+        linhas.Linha({m.Usuario, m.Lote, NuloSeZero(m.EnderecoDestino), m.Origem, m.Destino, m.Quantidade,
+                      m.FinalOrigem, m.FinalDestino, m.Tipo});
     Cnt().Executar(sql.arg(Cnt().Dialeto().ParamDataHora(QStringLiteral(":pAgora")),
                            Linhas({inteiro, inteiro, inteiro, texto, texto, inteiro, inteiro, inteiro, inteiro})),
-                   {{QStringLiteral("pLinhas"), Json(linhas)}, {QStringLiteral("pAgora"), pAgora}});
+                   {{QStringLiteral("pLinhas"), linhas.Texto()}, {QStringLiteral("pAgora"), pAgora}});
 }
 
 // A reason code 0 is stored as none.
