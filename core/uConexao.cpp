@@ -825,6 +825,13 @@ void TConexao::ExecutarDireto(const QString& sql)
         throw EErro(kFalhaConexao);
     if (FRegistrarComandos)
         RegistrarLogDebug(DireitaAparada(sql));
+    // SQLite runs a transaction's own statements straight on its handle:
+    // nothing to prepare nor to read back.
+    if (sqlite3* h = EhSQLite() ? HandleSQLite(Banco()) : nullptr) {
+        if (sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            Falhar(QString::fromUtf8(sqlite3_errmsg(h)), QString::number(sqlite3_extended_errcode(h)), sql);
+        return;
+    }
     QSqlQuery q(Banco());
     if (!q.exec(sql))
         Falhar(q.lastError(), sql);

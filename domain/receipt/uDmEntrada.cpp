@@ -1,7 +1,6 @@
 #include "domain/receipt/uDmEntrada.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include <QJsonValue>
 #include <functional>
 
 #include "core/uDmCadastroGeral.h"
@@ -361,8 +360,8 @@ const QString kConferirMotivoInserir = QStringLiteral(
 // engine knows of the tables.
 QString SomaProduto(const QString& tabela, const QString& coluna)
 {
-    return QStringLiteral("(SELECT SUM(c.%2) FROM tbLote l CROSS JOIN %1 c WHERE l.cdProduto = :pCdProduto "
-                          "AND c.cdEntrada = :pCdEntrada AND c.cdLote = l.cdLote)")
+    return QStringLiteral("(SELECT SUM(c.%2) FROM tbLote l CROSS JOIN %1 c WHERE l.cdProduto = tbEntradaProduto.cdProduto "
+                          "AND c.cdEntrada = tbEntradaProduto.cdEntrada AND c.cdLote = l.cdLote)")
         .arg(tabela, coluna);
 }
 
@@ -424,19 +423,24 @@ const QString TdmEntrada::qryBloquearEntrada =
 const QString TdmEntrada::qryBloquearProduto =
     QStringLiteral("SELECT qtNotaFiscal FROM tbEntradaProduto WHERE cdEntrada = :pCdEntrada AND cdProduto = :pCdProduto");
 
-// The product as the receipt's product list shows it (the product must be in
-// vwProduto), only its own row locked; the lot's units of every user.
+// Everything a count checks in one read: the receipt's status (no row when
+// there is no receipt), the user's status (%1: his row held), the product as
+// the receipt's product list shows it (it must be in vwProduto; %2: only its
+// own row locked), the lot's product and the lot's units of every user.
 const QString TdmEntrada::qryBloquearProdutoConferencia = QStringLiteral(
-    "SELECT p.qtNotaFiscal - (COALESCE(p.qtEntrada, 0) + COALESCE(p.qtSegregada, 0) + COALESCE(p.qtDevolvida, 0)) "
-    "AS qtDivergente, "
-    "(SELECT l.cdProduto FROM tbLote l WHERE l.cdLote = :pCdLote) AS cdProdutoLote, "
-    "COALESCE((SELECT SUM(c.qtEntrada) FROM tbEntradaConferenciaLote c "
-    "WHERE c.cdEntrada = :pCdEntrada AND c.cdLote = :pCdLote), 0) + "
-    "COALESCE((SELECT SUM(f.qtEntrada) FROM tbEntradaLote f "
-    "WHERE f.cdEntrada = :pCdEntrada AND f.cdLote = :pCdLote), 0) AS qtLote "
+    "SELECT e.cdEntradaStatus, "
+    "(SELECT u.cdUsuarioStatus FROM tbUsuario u WHERE u.cdUsuario = :pCdUsuario%1) AS cdUsuarioStatus, "
+    "(SELECT p.qtNotaFiscal - (COALESCE(p.qtEntrada, 0) + COALESCE(p.qtSegregada, 0) + COALESCE(p.qtDevolvida, 0)) "
     "FROM tbEntradaProduto p "
-    "WHERE p.cdEntrada = :pCdEntrada AND p.cdProduto = :pCdProduto "
-    "AND EXISTS (SELECT 1 FROM vwProduto v WHERE v.cdProduto = p.cdProduto)");
+    "WHERE p.cdEntrada = e.cdEntrada AND p.cdProduto = :pCdProduto "
+    "AND EXISTS (SELECT 1 FROM vwProduto v WHERE v.cdProduto = p.cdProduto)%2) AS qtDivergente, "
+    "l.cdProduto AS cdProdutoLote, "
+    "COALESCE((SELECT SUM(c.qtEntrada) FROM tbEntradaConferenciaLote c "
+    "WHERE c.cdEntrada = e.cdEntrada AND c.cdLote = l.cdLote), 0) + "
+    "COALESCE((SELECT SUM(f.qtEntrada) FROM tbEntradaLote f "
+    "WHERE f.cdEntrada = e.cdEntrada AND f.cdLote = l.cdLote), 0) AS qtLote "
+    "FROM tbEntrada e LEFT JOIN tbLote l ON l.cdLote = :pCdLote "
+    "WHERE e.cdEntrada = :pCdEntrada");
 
 namespace {
 // The products grid's row; the whole list and one product's row share it.
@@ -689,21 +693,41 @@ bool TdmEntrada::BloquearProduto(int pCdEntrada, qint64 pCdProduto)
     return !p.IsEmpty();
 }
 
-TdmEntrada::TProdutoConferencia TdmEntrada::BloquearProdutoConferencia(int pCdEntrada, qint64 pCdProduto, int pCdLote)
+TdmEntrada::TProdutoConferencia TdmEntrada::BloquearProdutoConferencia(int pCdEntrada, qint64 pCdProduto, int pCdLote,
+                                                                       int pCdUsuario)
 {
-    const TDataPacket p = Cnt().Consultar(qryBloquearProdutoConferencia + Cnt().Dialeto().ParaAtualizacao(),
-                                          {{QStringLiteral("pCdEntrada"), pCdEntrada},
-                                           {QStringLiteral("pCdProduto"), pCdProduto},
-                                           {QStringLiteral("pCdLote"), pCdLote}},
-                                          {Campo(QStringLiteral("qtDivergente"), TFieldType::ftLargeint),
-                                           Campo(QStringLiteral("cdProdutoLote"), TFieldType::ftLargeint),
-                                           Campo(QStringLiteral("qtLote"), TFieldType::ftLargeint)});
+    const TSqlDialect& dialeto = Cnt().Dialeto();
+    // Where rows are locked, the receipt's comes first and alone: the read
+    // below then starts after the station that held it has committed.
+    const bool travaLinhas = !dialeto.ParaAtualizacao().isEmpty();
+    if (travaLinhas)
+        BloquearEntrada(pCdEntrada);
+    // Written out once per engine: the text is also the prepared statement's key.
+    thread_local QString compartilhar, atualizacao, sql;
+    if (sql.isEmpty() || compartilhar != dialeto.ParaCompartilhar() || atualizacao != dialeto.ParaAtualizacao()) {
+        compartilhar = dialeto.ParaCompartilhar();
+        atualizacao = dialeto.ParaAtualizacao();
+        sql = qryBloquearProdutoConferencia.arg(compartilhar, atualizacao);
+    }
+    const TDataPacket p =
+        Cnt().Consultar(sql,
+                        {{QStringLiteral("pCdEntrada"), pCdEntrada},
+                         {QStringLiteral("pCdProduto"), pCdProduto},
+                         {QStringLiteral("pCdLote"), pCdLote},
+                         {QStringLiteral("pCdUsuario"), pCdUsuario}},
+                        {Campo(QStringLiteral("cdEntradaStatus"), TFieldType::ftInteger),
+                         Campo(QStringLiteral("cdUsuarioStatus"), TFieldType::ftInteger),
+                         Campo(QStringLiteral("qtDivergente"), TFieldType::ftLargeint),
+                         Campo(QStringLiteral("cdProdutoLote"), TFieldType::ftLargeint),
+                         Campo(QStringLiteral("qtLote"), TFieldType::ftLargeint)});
     TProdutoConferencia r;
     if (p.IsEmpty())
         return r;
-    r.Divergencia = p.Valor(0, 0);
-    r.ProdutoDoLote = p.Valor(0, 1);
-    r.ContadoDoLote = p.Valor(0, 2).toLongLong();
+    r.StatusEntrada = p.Valor(0, 0);
+    r.StatusUsuario = p.Valor(0, 1);
+    r.Divergencia = p.Valor(0, 2);
+    r.ProdutoDoLote = p.Valor(0, 3);
+    r.ContadoDoLote = p.Valor(0, 4).toLongLong();
     return r;
 }
 
@@ -977,38 +1001,51 @@ void TdmEntrada::SalvarDevolucao(int pCdEntrada)
 // with the product's code, by product and then as the per-product lists.
 TDataPacket TdmEntrada::ListarLotesEntrada(int pCdEntrada)
 {
-    QString sql = qryListarLotes;
-    sql.replace(QStringLiteral("SELECT l.cdLote, "), QStringLiteral("SELECT l.cdProduto, l.cdLote, "));
-    // The closing moves the tallied units; the invoiced quantity (matched by
-    // lot name, letter case ignored: costly per lot) is not needed there.
-    const qsizetype inicioNota = sql.indexOf(QStringLiteral("COALESCE((SELECT SUM(pl.qtNotaFiscal)"));
-    const qsizetype fimNota = sql.indexOf(QStringLiteral("AS qtNotaFiscal, "));
-    if (inicioNota >= 0 && fimNota > inicioNota)
-        sql.replace(inicioNota, fimNota - inicioNota, QStringLiteral("0 "));
-    sql.replace(QStringLiteral("WHERE l.cdProduto = :pCdProduto "
-                               "AND (:pCdUsuario = 0 OR t.cdUsuario = :pCdUsuario OR t.cdUsuario = 0) "),
-                QStringLiteral(""));
-    sql.replace(QStringLiteral("ORDER BY l.cdLote"), QStringLiteral("ORDER BY l.cdProduto, l.cdLote"));
-    TFieldDefs campos{Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint)};
-    campos << CamposLote() << Campo(QStringLiteral("qtNotaFiscal"), TFieldType::ftInteger)
-           << Campo(QStringLiteral("qtEntrada"), TFieldType::ftInteger)
-           << Campo(QStringLiteral("qtSegregada"), TFieldType::ftInteger)
-           << Campo(QStringLiteral("qtDevolvida"), TFieldType::ftInteger);
+    // The closing moves the tallied units of each lot: neither the lot's
+    // number and dates nor the invoiced quantity (matched by lot name, letter
+    // case ignored: costly per lot) are needed there.
+    static const QString sql = [] {
+        QString r = qryListarLotes;
+        r.replace(QStringLiteral("SELECT l.cdLote, l.nmLote, l.dtFabricacao, l.dtVencimento, "),
+                  QStringLiteral("SELECT l.cdProduto, l.cdLote, "));
+        const qsizetype inicioNota = r.indexOf(QStringLiteral("COALESCE((SELECT SUM(pl.qtNotaFiscal)"));
+        const qsizetype fimNota = r.indexOf(QStringLiteral("AS qtNotaFiscal, "));
+        if (inicioNota >= 0 && fimNota > inicioNota)
+            r.replace(inicioNota, fimNota - inicioNota, QStringLiteral("0 "));
+        r.replace(QStringLiteral("WHERE l.cdProduto = :pCdProduto "
+                                 "AND (:pCdUsuario = 0 OR t.cdUsuario = :pCdUsuario OR t.cdUsuario = 0) "),
+                  QString());
+        r.replace(QStringLiteral("GROUP BY l.cdLote, l.cdProduto, l.nmLote, l.dtFabricacao, l.dtVencimento "),
+                  QStringLiteral("GROUP BY l.cdProduto, l.cdLote "));
+        r.replace(QStringLiteral("ORDER BY l.cdLote"), QStringLiteral("ORDER BY l.cdProduto, l.cdLote"));
+        return r;
+    }();
+    const TFieldDefs campos{Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+                            Campo(QStringLiteral("cdLote"), TFieldType::ftInteger),
+                            Campo(QStringLiteral("qtNotaFiscal"), TFieldType::ftInteger),
+                            Campo(QStringLiteral("qtEntrada"), TFieldType::ftInteger),
+                            Campo(QStringLiteral("qtSegregada"), TFieldType::ftInteger),
+                            Campo(QStringLiteral("qtDevolvida"), TFieldType::ftInteger)};
     return Cnt().Consultar(sql, {{QStringLiteral("pCdEntrada"), pCdEntrada}}, campos);
 }
 
 namespace {
+// As the closing's lot list: the lot, its product, the reason (one that is
+// still registered) and the units.
 TDataPacket ListarMotivosEntrada(const TTallyMotivo& t, int pCdEntrada)
 {
-    QString sql = t.Sql(kListarMotivos);
-    sql.replace(QStringLiteral("SELECT l.cdLote, "), QStringLiteral("SELECT l.cdProduto, l.cdLote, "));
-    sql.replace(QStringLiteral("WHERE l.cdProduto = :pCdProduto AND (:pCdUsuario = 0 OR t.cdUsuario = :pCdUsuario) "),
-                QStringLiteral(""));
-    sql.replace(QStringLiteral("GROUP BY l.cdLote, "), QStringLiteral("GROUP BY l.cdProduto, l.cdLote, "));
-    sql.replace(QStringLiteral("ORDER BY l.cdLote, "), QStringLiteral("ORDER BY l.cdProduto, l.cdLote, "));
-    TFieldDefs campos{Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint)};
-    campos << CamposMotivos(t);
-    return Cnt().Consultar(sql, {{QStringLiteral("pCdEntrada"), pCdEntrada}}, campos);
+    QString modelo = kListarMotivos;
+    modelo.replace(QStringLiteral("SELECT l.cdLote, l.nmLote, l.dtFabricacao, l.dtVencimento, t.%3, m.%6, "),
+                   QStringLiteral("SELECT l.cdProduto, l.cdLote, t.%3, "));
+    modelo.replace(QStringLiteral("WHERE l.cdProduto = :pCdProduto AND (:pCdUsuario = 0 OR t.cdUsuario = :pCdUsuario) "),
+                   QString());
+    modelo.replace(QStringLiteral("GROUP BY l.cdLote, l.nmLote, l.dtFabricacao, l.dtVencimento, t.%3, m.%6 "),
+                   QStringLiteral("GROUP BY l.cdProduto, l.cdLote, t.%3 "));
+    modelo.replace(QStringLiteral("ORDER BY l.cdLote, "), QStringLiteral("ORDER BY l.cdProduto, l.cdLote, "));
+    const TFieldDefs campos{Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+                            Campo(QStringLiteral("cdLote"), TFieldType::ftInteger),
+                            Campo(t.ColMotivo, TFieldType::ftInteger), Campo(t.ColQtd, TFieldType::ftInteger)};
+    return Cnt().Consultar(t.Sql(modelo), {{QStringLiteral("pCdEntrada"), pCdEntrada}}, campos);
 }
 }  // namespace
 
@@ -1025,11 +1062,48 @@ TDataPacket TdmEntrada::ListarDevolvidosEntrada(int pCdEntrada)
 // ---- The closing's stock and movements, for every lot at once ------------------
 
 namespace {
-// The rows bound as one text (see LinhasJson): one marker for every value.
-QString Json(const QJsonArray& linhas)
-{
-    return QString::fromUtf8(QJsonDocument(linhas).toJson(QJsonDocument::Compact));
-}
+// The rows bound as one JSON text (see LinhasJson): one marker for every
+// value. Written out as it goes: whole numbers, texts and nulls are all its
+// rows hold.
+class TLinhasJson {
+public:
+    void Linha(std::initializer_list<QJsonValue> valores) { Escrever(valores.begin(), valores.end()); }
+    void Linha(const QList<QJsonValue>& valores) { Escrever(valores.cbegin(), valores.cend()); }
+    QString Texto() const { return FTexto + u']'; }
+
+private:
+    template <typename It>
+    void Escrever(It inicio, It fim)
+    {
+        FTexto += FTexto.size() > 1 ? QStringLiteral(",[") : QStringLiteral("[");
+        for (It v = inicio; v != fim; ++v) {
+            if (v != inicio)
+                FTexto += u',';
+            Valor(*v);
+        }
+        FTexto += u']';
+    }
+    void Valor(const QJsonValue& v)
+    {
+        if (v.isString()) {
+            FTexto += u'"';
+            for (const QChar c : v.toString()) {
+                if (c == u'"' || c == u'\\')
+                    FTexto += u'\\';
+                if (c.unicode() < 0x20)
+                    FTexto += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+                else
+                    FTexto += c;
+            }
+            FTexto += u'"';
+        } else if (v.isDouble()) {
+            FTexto += QString::number(v.toInteger());
+        } else {
+            FTexto += QStringLiteral("null");
+        }
+    }
+    QString FTexto = QStringLiteral("[");
+};
 
 QString Linhas(const QStringList& tipos)
 {
@@ -1046,7 +1120,7 @@ QJsonValue NuloSeZero(int c)
 // Keyed by lot alone, it gives what each lot's row holds afterwards.
 QHash<int, int> Somar(const QString& tabela, const QStringList& chave, bool comData,
                       const QList<TdmEntrada::TMudancaEstoque>& m, const QDateTime& agora,
-                      const std::function<void(const TdmEntrada::TMudancaEstoque&, QJsonArray&)>& chaveDe)
+                      const std::function<void(const TdmEntrada::TMudancaEstoque&, QList<QJsonValue>&)>& chaveDe)
 {
     QStringList colunas = chave, valores, tipos;
     colunas << QStringLiteral("qtLote");
@@ -1058,19 +1132,19 @@ QHash<int, int> Somar(const QString& tabela, const QStringList& chave, bool comD
         colunas << QStringLiteral("dtEntrada");
         valores << Cnt().Dialeto().ParamDataHora(QStringLiteral(":pAgora"));
     }
-    QJsonArray linhas;
+    TLinhasJson linhas;
     for (const TdmEntrada::TMudancaEstoque& x : m) {
-        QJsonArray l;
+        QList<QJsonValue> l;
         chaveDe(x, l);
         l.append(x.Quantidade);
-        linhas.append(l);
+        linhas.Linha(l);
     }
     // The WHERE tells SQLite that ON CONFLICT is not a join's condition.
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 m WHERE 1 = 1 ORDER BY m.n "
                                        "ON CONFLICT (%5) DO UPDATE SET qtLote = %1.qtLote + excluded.qtLote")
                             .arg(tabela, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")),
                                  Linhas(tipos), chave.join(QStringLiteral(", ")));
-    TParams p{{QStringLiteral("pLinhas"), Json(linhas)}};
+    TParams p{{QStringLiteral("pLinhas"), linhas.Texto()}};
     if (comData)
         p.insert(QStringLiteral("pAgora"), agora);
     QHash<int, int> r;
@@ -1089,25 +1163,25 @@ QHash<int, int> Somar(const QString& tabela, const QStringList& chave, bool comD
 // Removes the rows of the changed lots (and addresses) that were left at 0.
 void ExcluirZerados(const QString& tabela, bool comEndereco, const QList<TdmEntrada::TMudancaEstoque>& m)
 {
-    QJsonArray linhas;
+    TLinhasJson linhas;
     for (const TdmEntrada::TMudancaEstoque& x : m)
-        linhas.append(QJsonArray{x.Lote, x.Endereco});
+        linhas.Linha({x.Lote, x.Endereco});
     const QString sql =
         QStringLiteral("DELETE FROM %1 WHERE qtLote = 0 AND %2 IN (SELECT %3 FROM %4 m)")
             .arg(tabela, comEndereco ? QStringLiteral("(cdLote, cdEndereco)") : QStringLiteral("cdLote"),
                  comEndereco ? QStringLiteral("m.c0, m.c1") : QStringLiteral("m.c0"),
                  Linhas({QStringLiteral("INTEGER"), QStringLiteral("INTEGER")}));
-    Cnt().Executar(sql, {{QStringLiteral("pLinhas"), Json(linhas)}});
+    Cnt().Executar(sql, {{QStringLiteral("pLinhas"), linhas.Texto()}});
 }
 
 QHash<int, int> QtdPorLote(const QString& sql, const QList<int>& lotes)
 {
-    QJsonArray linhas;
+    TLinhasJson linhas;
     for (const int l : lotes)
-        linhas.append(QJsonArray{l});
+        linhas.Linha({l});
     QHash<int, int> r;
     const TDataPacket p = Cnt().Consultar(sql.arg(Linhas({QStringLiteral("INTEGER")})),
-                                          {{QStringLiteral("pLinhas"), Json(linhas)}},
+                                          {{QStringLiteral("pLinhas"), linhas.Texto()}},
                                           {Campo(QStringLiteral("cdLote"), TFieldType::ftInteger),
                                            Campo(QStringLiteral("qtLote"), TFieldType::ftInteger)});
     for (int l = 0; l < p.RecordCount(); ++l)
@@ -1115,7 +1189,7 @@ QHash<int, int> QtdPorLote(const QString& sql, const QList<int>& lotes)
     return r;
 }
 
-void SoLote(const TdmEntrada::TMudancaEstoque& x, QJsonArray& v)
+void SoLote(const TdmEntrada::TMudancaEstoque& x, QList<QJsonValue>& v)
 {
     v.append(x.Lote);
 }
@@ -1139,7 +1213,7 @@ QHash<int, int> TdmEntrada::MudarEstoqueCrossDocking(const QList<TMudancaEstoque
 
 void TdmEntrada::MudarEstoqueProducao(const QList<TMudancaEstoque>& pMudancas, const QDateTime& pAgora)
 {
-    auto chave = [](const TMudancaEstoque& x, QJsonArray& v) {
+    auto chave = [](const TMudancaEstoque& x, QList<QJsonValue>& v) {
         v.append(x.Endereco);
         v.append(x.Lote);
     };
@@ -1152,7 +1226,7 @@ void TdmEntrada::MudarEstoqueProducao(const QList<TMudancaEstoque>& pMudancas, c
 void TdmEntrada::MudarEstoqueSegregado(const QList<TMudancaEstoque>& pMudancas)
 {
     Somar(QStringLiteral("tbEstoqueSegregado"), {QStringLiteral("cdLote"), QStringLiteral("cdSegregadoMotivo")}, false,
-          pMudancas, {}, [](const TMudancaEstoque& x, QJsonArray& v) {
+          pMudancas, {}, [](const TMudancaEstoque& x, QList<QJsonValue>& v) {
               v.append(x.Lote);
               v.append(x.Motivo);
           });
@@ -1168,13 +1242,13 @@ QHash<int, int> TdmEntrada::QtdSegregado(const QList<int>& pLotes)
 
 void TdmEntrada::BloquearLotes(const QList<int>& pLotes)
 {
-    QJsonArray linhas;
+    TLinhasJson linhas;
     for (const int l : pLotes)
-        linhas.append(QJsonArray{l});
+        linhas.Linha({l});
     Cnt().Consultar(QStringLiteral("SELECT cdLote FROM tbLote WHERE cdLote IN (SELECT m.c0 FROM %1 m) ORDER BY cdLote")
                             .arg(Linhas({QStringLiteral("INTEGER")})) +
                         Cnt().Dialeto().ParaAtualizacaoSemChave(),
-                    {{QStringLiteral("pLinhas"), Json(linhas)}});
+                    {{QStringLiteral("pLinhas"), linhas.Texto()}});
 }
 
 QHash<int, int> TdmEntrada::TravarEstoqueEspera(const QList<int>& pLotes)
@@ -1194,13 +1268,13 @@ void TdmEntrada::GravarMovimentos(const QList<TLinhaMovimento>& pLinhas, const Q
                        "DataHora, Origem, Destino, qtMovimentada, qtFinalOrigem, qtFinalDestino, "
                        "cdMovimentacaoTipo, flgIntegracao) "
                        "SELECT m.c0, m.c1, NULL, m.c2, %1, m.c3, m.c4, m.c5, m.c6, m.c7, m.c8, 0 FROM %2 m ORDER BY m.n");
-    QJsonArray linhas;
+    TLinhasJson linhas;
     for (const TLinhaMovimento& m : pLinhas)
-        linhas.append(QJsonArray{m.Usuario, m.Lote, NuloSeZero(m.EnderecoDestino), m.Origem, m.Destino, m.Quantidade,
-                                 m.FinalOrigem, m.FinalDestino, m.Tipo});
+        linhas.Linha({m.Usuario, m.Lote, NuloSeZero(m.EnderecoDestino), m.Origem, m.Destino, m.Quantidade,
+                      m.FinalOrigem, m.FinalDestino, m.Tipo});
     Cnt().Executar(sql.arg(Cnt().Dialeto().ParamDataHora(QStringLiteral(":pAgora")),
                            Linhas({inteiro, inteiro, inteiro, texto, texto, inteiro, inteiro, inteiro, inteiro})),
-                   {{QStringLiteral("pLinhas"), Json(linhas)}, {QStringLiteral("pAgora"), pAgora}});
+                   {{QStringLiteral("pLinhas"), linhas.Texto()}, {QStringLiteral("pAgora"), pAgora}});
 }
 
 // A reason code 0 is stored as none.

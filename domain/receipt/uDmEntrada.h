@@ -133,17 +133,22 @@ public:
     static QVariant BloquearEntrada(int pCdEntrada);
     // Locks the receipt's product row; false when the receipt has no such product.
     static bool BloquearProduto(int pCdEntrada, qint64 pCdProduto);
-    // What a count checks, read with the product's row locked: the product's
-    // divergence (null when the receipt does not list the product), the
-    // lot's product (null when there is no such lot) and every user's counted
-    // units of the lot, working and final rows.
+    // What a count checks, read with the receipt's row locked first, the
+    // user's row held and the product's row locked: the receipt's and the
+    // user's status (null when there is none), the product's divergence (null
+    // when the receipt does not list the product), the lot's product (null
+    // when there is no such lot) and every user's counted units of the lot,
+    // working and final rows.
     struct TProdutoConferencia {
+        QVariant StatusEntrada;
+        QVariant StatusUsuario;
         QVariant Divergencia;
         QVariant ProdutoDoLote;
         qint64 ContadoDoLote = 0;
     };
     static const QString qryBloquearProdutoConferencia;
-    static TProdutoConferencia BloquearProdutoConferencia(int pCdEntrada, qint64 pCdProduto, int pCdLote);
+    static TProdutoConferencia BloquearProdutoConferencia(int pCdEntrada, qint64 pCdProduto, int pCdLote,
+                                                          int pCdUsuario);
     // The lot's product; null when there is no such lot.
     static QVariant ProdutoDoLote(int pCdLote);
     // The reason is in the segregation (return) reason table.
@@ -273,7 +278,7 @@ public:
     // In the given order, all stamped with the same time.
     static void GravarMovimentos(const QList<TLinhaMovimento>& pLinhas, const QDateTime& pAgora);
 
-    // ListarLotes (every user; qtNotaFiscal left 0), ListarSegregados and
+    // ListarLotes (every user; qtNotaFiscal left 0; no lot number nor dates), ListarSegregados and
     // ListarDevolvidos of every product of the receipt at once, with
     // cdProduto first, by product.
     static TDataPacket ListarLotesEntrada(int pCdEntrada);

@@ -421,10 +421,14 @@ int LinhaDe(const TDataPacket& p, int pCodigoLote, const QString& colMotivo = QS
 // refused.
 void TEntrada::GarantirAberta() const
 {
-    const QVariant status = TdmEntrada::BloquearEntrada(FCodigo);
-    if (status.isNull())
+    RecusarSeFechada(TdmEntrada::BloquearEntrada(FCodigo));
+}
+
+void TEntrada::RecusarSeFechada(const QVariant& pStatus)
+{
+    if (pStatus.isNull())
         throw EErro(kNaoEncontrada);
-    if (status.toInt() != 1)
+    if (pStatus.toInt() != 1)
         throw EErro(kEntradaFechada);
 }
 
@@ -432,10 +436,14 @@ void TEntrada::GarantirAberta() const
 // would stand under nobody: the tally lists join the users.
 void TEntrada::GarantirUsuario(int pCodigoUsuario)
 {
-    const QVariant status = TdmEntrada::BloquearUsuario(pCodigoUsuario);
-    if (status.isNull())
+    RecusarUsuario(TdmEntrada::BloquearUsuario(pCodigoUsuario));
+}
+
+void TEntrada::RecusarUsuario(const QVariant& pStatus)
+{
+    if (pStatus.isNull())
         throw EErro(kUsuarioInexistente);
-    if (status.toInt() == TUsuarioStatus::cdInativo)
+    if (pStatus.toInt() == TUsuarioStatus::cdInativo)
         throw EErro(kUsuarioInativo);
 }
 
@@ -473,11 +481,12 @@ void TEntrada::ConferirLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoU
         if (pQuantidade < 0)
             throw EErro(kQtdMenorQueZero);
         TTransacao transacao(Principal(), TTransacao::UnirOuIniciar);
-        GarantirAberta();
-        GarantirUsuario(pCodigoUsuario);
-        // Only the product and the lot are read: their rows decide the check.
+        // Only the receipt, the user, the product and the lot are read: their
+        // rows decide the check.
         const TdmEntrada::TProdutoConferencia conferencia =
-            TdmEntrada::BloquearProdutoConferencia(FCodigo, pCodigoProduto, pCodigoLote);
+            TdmEntrada::BloquearProdutoConferencia(FCodigo, pCodigoProduto, pCodigoLote, pCodigoUsuario);
+        RecusarSeFechada(conferencia.StatusEntrada);
+        RecusarUsuario(conferencia.StatusUsuario);
         if (conferencia.Divergencia.isNull())
             throw EErro(kProdutoRemovidoCrLf);
         // A lot of another product would be counted here and summed there.

@@ -368,10 +368,14 @@ private:
     bool AtualizarStatus();
     // Inside the tally's transaction: the receipt must still be open.
     void GarantirAberta() const;
+    // Refuses a receipt status read elsewhere: no receipt, or not open.
+    static void RecusarSeFechada(const QVariant& pStatus);
     // Inside the transaction of a count or a closing: the user must be
     // registered and active; his row stays held until the end, so he is not
     // deleted nor made inactive meanwhile.
     static void GarantirUsuario(int pCodigoUsuario);
+    // Refuses a user status read elsewhere: no user, or inactive.
+    static void RecusarUsuario(const QVariant& pStatus);
     // Inside the closing's transaction: the product's picking address (pLido
     // as read a moment ago), held as the product save holds it until the
     // closing ends.

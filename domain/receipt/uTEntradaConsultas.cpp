@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
@@ -154,37 +155,72 @@ struct TDiaEficiencia {
 };
 
 // Each day of the period with the receipts still open that day: entered on or
-// before it and not closed before it. Days without receipts are left out.
+// before it and not closed before it. Days without receipts are left out. A
+// receipt still open is open up to today or the last day anything entered or
+// closed, whichever is later, not to the period's end: a period ending years
+// ahead would otherwise repeat it on every day to come. The days are walked
+// from one entry or closing to the next, so the work follows the receipts, not
+// the calendar.
 QList<TDiaEficiencia> EficienciaPorDia(const TPeriodo& periodo)
 {
     struct TNota {
         QDate Entrou, Fechou;
         qint64 Volumes = 0, Unidades = 0;
     };
+    struct TSoma {
+        qint64 Notas = 0, Volumes = 0, Unidades = 0;
+        void Somar(const TSoma& s)
+        {
+            Notas += s.Notas;
+            Volumes += s.Volumes;
+            Unidades += s.Unidades;
+        }
+        void Somar(const TNota& n, qint64 sinal)
+        {
+            Somar(TSoma{sinal, sinal * n.Volumes, sinal * n.Unidades});
+        }
+    };
+    struct TMudanca {
+        TSoma Abertas, Fechadas;
+    };
     const TDataPacket p = TDm::RelatorioEficiencia(periodo);
     std::vector<TNota> notas;
     notas.reserve(static_cast<size_t>(p.RecordCount()));
-    for (const auto& l : p.Linhas())
+    QDate ultimo = TRelogio::Hoje();
+    for (const auto& l : p.Linhas()) {
         notas.push_back(TNota{DiaDe(l[1]), DiaDe(l[2]), l[4].toLongLong(), l[3].toLongLong()});
+        ultimo = std::max({ultimo, notas.back().Entrou, notas.back().Fechou});
+    }
+    const qint64 inicio = periodo.Inicio.toJulianDay();
+    const qint64 fim = std::min(periodo.Fim, ultimo).toJulianDay();
+
+    // What changes on each day: receipts that start being open, stop the day
+    // after they close, or close that very day.
+    std::map<qint64, TMudanca> mudancas;
+    for (const TNota& n : notas) {
+        const qint64 entrou = n.Entrou.isValid() ? std::max(n.Entrou.toJulianDay(), inicio) : inicio;
+        const qint64 ate = n.Fechou.isValid() ? std::min(n.Fechou.toJulianDay(), fim) : fim;
+        if (entrou > ate)
+            continue;
+        mudancas[entrou].Abertas.Somar(n, 1);
+        mudancas[ate + 1].Abertas.Somar(n, -1);
+        if (n.Fechou.isValid() && n.Fechou.toJulianDay() == ate)
+            mudancas[ate].Fechadas.Somar(n, 1);
+    }
 
     QList<TDiaEficiencia> dias;
-    for (QDate d = periodo.Inicio; d <= periodo.Fim; d = d.addDays(1)) {
-        TDiaEficiencia r{d};
-        for (const TNota& n : notas) {
-            if (n.Entrou > d || (n.Fechou.isValid() && n.Fechou < d))
-                continue;
-            ++r.Notas;
-            r.Volumes += n.Volumes;
-            r.Unidades += n.Unidades;
-            if (n.Fechou == d) {
-                ++r.NotasConf;
-                r.VolumesConf += n.Volumes;
-                r.UnidadesConf += n.Unidades;
-            }
-        }
-        if (r.Notas == 0)
+    TSoma aberto;
+    for (auto i = mudancas.cbegin(); i != mudancas.cend(); ++i) {
+        aberto.Somar(i->second.Abertas);
+        if (aberto.Notas == 0)
             continue;
-        dias << r;
+        const qint64 proxima = std::next(i) == mudancas.cend() ? fim + 1 : std::next(i)->first;
+        for (qint64 d = i->first; d < proxima && d <= fim; ++d) {
+            // Only the first day of the stretch can hold closings.
+            const TSoma fechadas = d == i->first ? i->second.Fechadas : TSoma{};
+            dias << TDiaEficiencia{QDate::fromJulianDay(d), aberto.Notas, fechadas.Notas, aberto.Volumes,
+                                   fechadas.Volumes, aberto.Unidades, fechadas.Unidades};
+        }
     }
     return dias;
 }

@@ -325,18 +325,18 @@ TEST_P(EntradaConsultasTeste, EficienciaPorDia)
     EXPECT_EQ(Nomes(p), QStringList({"Data", "qtNotas", "qtNotasConferidas", "qtVolumes", "qtVolumesConferidos",
                                      "qtUnidades", "qtUnidadesConferidas"}));
     ASSERT_EQ(p.RecordCount(), 3);
-    const auto linha = [&](int i) {
+    const auto linha = [](const TDataPacket& t, int i) {
         QStringList r;
-        for (int c = 1; c < p.ColumnCount(); ++c)
-            r << p.Valor(i, c).toString();
+        for (int c = 1; c < t.ColumnCount(); ++c)
+            r << t.Valor(i, c).toString();
         return r.join(u' ');
     };
     // 5001: 96/12 + 48/24 + 72/36 = 12 boxes, 216 units; 5013: 4 + 1 boxes, 84
     // units; 5014: 2 + 4 boxes, 40 units.
     EXPECT_EQ(p.Valor(0, "Data").toDate(), D(2026, 11, 16));
-    EXPECT_EQ(linha(0), "2 1 17 5 300 84");
-    EXPECT_EQ(linha(1), "1 0 12 0 216 0");
-    EXPECT_EQ(linha(2), "2 1 18 6 256 40");
+    EXPECT_EQ(linha(p, 0), "2 1 17 5 300 84");
+    EXPECT_EQ(linha(p, 1), "1 0 12 0 216 0");
+    EXPECT_EQ(linha(p, 2), "2 1 18 6 256 40");
 
     const TDataPacket g = TEntrada::GraficosEficiencia("16/11/2026", "18/11/2026", 6);
     EXPECT_EQ(Nomes(g), QStringList({"Label", "Value", "RGB"}));
@@ -347,6 +347,18 @@ TEST_P(EntradaConsultasTeste, EficienciaPorDia)
               QStringList({"17", "12", "18"}));
     // One day: only that day.
     EXPECT_EQ(TEntrada::RelatorioEficiencia("17/11/2026", "17/11/2026").RecordCount(), 1);
+
+    // A period ending in the far future: the open receipts stay open up to
+    // today (after the last entry, 04/12), not on every day to come.
+    Hoje(D(2026, 12, 10));
+    const TDataPacket longe = TEntrada::RelatorioEficiencia("16/11/2026", "31/12/9999");
+    const TDataPacket ateHoje = TEntrada::RelatorioEficiencia("16/11/2026", "10/12/2026");
+    ASSERT_EQ(longe.RecordCount(), 25);
+    EXPECT_EQ(longe.Valor(24, "Data").toDate(), D(2026, 12, 10));
+    for (int i = 0; i < longe.RecordCount(); ++i)
+        EXPECT_EQ(linha(longe, i), linha(ateHoje, i)) << i;
+    EXPECT_EQ(linha(longe, 0), "2 1 17 5 300 84");
+    EXPECT_EQ(TEntrada::GraficosEficiencia("16/11/2026", "31/12/9999", 4).RecordCount(), 25);
 }
 
 TEST_P(EntradaConsultasTeste, DatasDosRelatoriosRecusadas)
