@@ -787,9 +787,49 @@ bool CodigoSemCuringa(const QString& padrao)
     static const QRegularExpression numero(QStringLiteral("^[0-9]{1,18}$"));
     return numero.match(padrao).hasMatch();
 }
+
+// Without one receipt the lots of every matching receipt are compared at once:
+// the invoiced quantities and, negated, everything tallied (counted, segregated
+// and returned) are summed per receipt, product and lot name ignoring letter
+// case, and a lot whose sum is not zero is divergent. This reads each table
+// once instead of looking every lot up in each tally table, and only the
+// lots of the receipts the filter keeps. Gives the receipts the view gives.
+QString SqlLotesDivergentesTodas()
+{
+    const QString recebidas = QStringLiteral(
+        "(SELECT e.cdEntrada FROM tbEntrada e WHERE e.cdEntradaStatus = 2 "
+        "AND CAST(e.cdEntrada AS VARCHAR(20)) LIKE :pCdEntrada ESCAPE '\\' "
+        "AND (:pSemDtEntrada = 1 OR (e.dtEntrada >= :pDtEntrada AND e.dtEntrada < :pDtEntradaFim)) "
+        "AND COALESCE(e.nrNotaFiscal, '') LIKE :pNrNotaFiscal ESCAPE '\\' "
+        "AND (:pSemDtNotaFiscal = 1 OR e.dtNotaFiscal = :pDtNotaFiscal) "
+        "AND CAST(e.cdEntradaTipo AS VARCHAR(20)) LIKE :pCdEntradaTipo ESCAPE '\\' "
+        "AND CAST(e.cdFornecedor AS VARCHAR(20)) LIKE :pCdFornecedor ESCAPE '\\')");
+    QString partes = QStringLiteral(
+        "SELECT epl.cdEntrada, epl.cdProduto, UPPER(epl.nmLote) AS chLote, epl.qtNotaFiscal AS qt "
+        "FROM tbEntradaProdutoLote epl WHERE epl.cdEntrada IN %1").arg(recebidas);
+    for (const auto& [tabela, coluna] :
+         {std::pair{"tbEntradaLote", "qtEntrada"}, std::pair{"tbEntradaConferenciaLote", "qtEntrada"},
+          std::pair{"tbEntradaSegregado", "qtSegregada"}, std::pair{"tbEntradaConferenciaSegregado", "qtSegregada"},
+          std::pair{"tbEntradaDevolucao", "qtDevolvida"}, std::pair{"tbEntradaConferenciaDevolucao", "qtDevolvida"}})
+        partes += QStringLiteral(" UNION ALL SELECT c.cdEntrada, l.cdProduto, UPPER(l.nmLote), -c.%2 "
+                                 "FROM %1 c JOIN tbLote l ON l.cdLote = c.cdLote WHERE c.cdEntrada IN %3")
+                      .arg(QLatin1String(tabela), QLatin1String(coluna), recebidas);
+    return QStringLiteral(
+               "SELECT DISTINCT e.cdEntrada, e.dtEntrada, e.nrNotaFiscal, e.dtNotaFiscal, t.nmEntradaTipo, "
+               "COALESCE(f.nmFornecedor, '') AS nmFornecedor "
+               "FROM (SELECT k.cdEntrada, k.cdProduto FROM (%1) k "
+               "      GROUP BY k.cdEntrada, k.cdProduto, k.chLote HAVING SUM(k.qt) <> 0) d "
+               "JOIN tbEntrada e ON e.cdEntrada = d.cdEntrada "
+               "JOIN tbEntradaTipo t ON t.cdEntradaTipo = e.cdEntradaTipo "
+               "LEFT JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor "
+               "JOIN tbProduto p ON p.cdProduto = d.cdProduto "
+               "WHERE CAST(d.cdProduto AS VARCHAR(20)) LIKE :pCdProduto ESCAPE '\\' "
+               "ORDER BY e.cdEntrada")
+        .arg(partes);
+}
 }  // namespace
 
-const QString TdmEntradaConsultas::qryRelatorioLotesDivergentes = kLotesDivergentes.arg(QString());
+const QString TdmEntradaConsultas::qryRelatorioLotesDivergentes = SqlLotesDivergentesTodas();
 const QString TdmEntradaConsultas::qryRelatorioLotesDivergentesEntrada =
     kLotesDivergentes.arg(QStringLiteral("v.cdEntrada = :pCdEntradaNumero AND "));
 
