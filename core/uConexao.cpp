@@ -133,6 +133,14 @@ sqlite3* HandleSQLite(const QSqlDatabase& db)
     return nullptr;
 }
 
+// Makes SQLite read the database's schema afresh from the file header on
+// (writing nothing): tells a file that is not a database, and loads a schema
+// another connection changed. Returns SQLite's result code.
+int RelerEsquemaSQLite(sqlite3* h)
+{
+    return sqlite3_exec(h, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+}
+
 // Splits a PostgreSQL script at ";" outside quotes, comments and $$ bodies.
 QStringList DividirScript(const QString& s)
 {
@@ -349,7 +357,7 @@ void TConexao::ConferirArquivoSQLite(bool aberto) const
             problema = QStringLiteral("O arquivo %1 está vazio: não é um Banco de Dados do programa.");
     } else if (sqlite3* h = HandleSQLite(Banco())) {
         // SQLite reads the file's header (and writes nothing) to answer.
-        if (sqlite3_exec(h, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_NOTADB)
+        if (RelerEsquemaSQLite(h) == SQLITE_NOTADB)
             problema = QStringLiteral("O arquivo %1 não é um Banco de Dados SQLite.");
     }
     if (problema.isEmpty())
@@ -662,7 +670,7 @@ bool TConexao::EsquemaSQLiteMudou(QSqlQuery& q)
     // A statement prepared now would still see the schema this connection
     // read before: one that reads the schema table makes it load the new one.
     if (sqlite3* h = HandleSQLite(Banco()))
-        sqlite3_exec(h, "SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        RelerEsquemaSQLite(h);
     return true;
 }
 
