@@ -2,6 +2,7 @@
 
 #include "app/uFrmPrincipal.h"
 #include "app/uFrmUsuarioValidar.h"
+#include "app/uListagemArquivos.h"
 #include "app/uMensagens.h"
 #include "app/uSondaFoco.h"
 #include "core/uDmPrincipal.h"
@@ -123,6 +124,7 @@ QTranslator* TInicializacao::CarregarTraducoes(QCoreApplication& app, const QStr
 void TInicializacao::ConfigurarAplicacao(QApplication& app)
 {
     AplicarEstilo(app);
+    ProtegerListagensDeArquivos(app);
     // Only the name: a display name would be appended by the window system to
     // every window's caption (" — ..."), message boxes included.
     QApplication::setApplicationName(QString::fromUtf8(NomeAplicacao));
