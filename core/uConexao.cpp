@@ -1,5 +1,6 @@
 #include "core/uConexao.h"
 
+#include "core/uDestinoGravacao.h"
 #include "core/uErro.h"
 #include "core/uLoggerSingleton.h"
 
@@ -400,6 +401,7 @@ void TConexao::Abrir()
         throw EErroConexao(kFalhaConexao, detalhe);
     }
     if (sqlite) {
+        TDestinoGravacao::RegistrarBanco(FConfiguracao.DataSource);
         sqlite3* h = HandleSQLite(db);
         if (h) {
             sqlite3_create_function_v2(h, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &Maiuscula,

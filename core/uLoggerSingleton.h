@@ -56,6 +56,7 @@ private:
     QString FLogFilePath;
     QByteArray FCaminhoLocal;
     int FArquivoLog = -1;
+    int FBancosConferidos = -1;  // TDestinoGravacao::Bancos() when the file was checked
     mutable QMutex FLock;
     bool FFalhaAvisada = false;
 };

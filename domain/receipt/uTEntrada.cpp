@@ -1,4 +1,5 @@
 #include "domain/receipt/uTEntrada.h"
+#include "core/uDestinoGravacao.h"
 #include "core/uSqlDialect.h"
 
 #include "core/platform/uRelogio.h"
@@ -739,13 +740,10 @@ TDataPacket TEntrada::EtqControlados(qint64 pCdProduto, int pCdEntrada, const QD
     // For support, the statement of the last search is left in the current
     // folder while the log runs at debug level; failing to write it is harmless.
     if (TLoggerSingleton::ObterInstancia().LogLevel() == llDebug) {
-        QFile arquivo(QStringLiteral("EtqControlados.Sql"));
-        if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-            QString texto = sql + u'\n';
-            for (auto it = parametros.constBegin(); it != parametros.constEnd(); ++it)
-                texto += QStringLiteral("-- :%1 = %2\n").arg(it.key(), TConexao::ValorParaBanco(it.value()).toString());
-            arquivo.write(texto.toUtf8());
-        }
+        QString texto = sql + u'\n';
+        for (auto it = parametros.constBegin(); it != parametros.constEnd(); ++it)
+            texto += QStringLiteral("-- :%1 = %2\n").arg(it.key(), TConexao::ValorParaBanco(it.value()).toString());
+        TDestinoGravacao::GravarSuporte(QStringLiteral("EtqControlados.Sql"), texto);
     }
     return TdmEntrada::EtqControlados(sql, parametros);
 }

@@ -31,32 +31,7 @@ protected:
         const QString db = Configuracao().DataSource;
         return {db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm")};
     }
-    // This process's POSIX locks on the database's files, as /proc/locks
-    // lists them: "inode start end kind" per lock.
-    std::set<std::string> Travas() const
-    {
-        QSet<qulonglong> inodes;
-        for (const QString& a : ArquivosDoBanco()) {
-            struct stat st {};
-            if (::stat(QFile::encodeName(a).constData(), &st) == 0)
-                inodes.insert(qulonglong(st.st_ino));
-        }
-        std::set<std::string> travas;
-        QFile f(QStringLiteral("/proc/locks"));
-        if (!f.open(QIODevice::ReadOnly))
-            return travas;
-        const QString pid = QString::number(::getpid());
-        for (const QByteArray& linha : f.readAll().split('\n')) {
-            const QStringList c = QString::fromLatin1(linha).split(u' ', Qt::SkipEmptyParts);
-            // 1: POSIX  ADVISORY  READ 1234 08:01:5678 128 128
-            if (c.size() < 8 || c[1] != u"POSIX" || c[4] != pid)
-                continue;
-            const qulonglong inode = c[5].section(u':', 2).toULongLong();
-            if (inodes.contains(inode))
-                travas.insert(QStringLiteral("%1 %2 %3 %4").arg(inode).arg(c[6], c[7], c[3]).toStdString());
-        }
-        return travas;
-    }
+    std::set<std::string> Travas() const { return TravasPosix(ArquivosDoBanco()); }
 
     // True once the file dialog lists every file of the database's folder
     // with its details (the type column is filled once they were gathered).
@@ -138,7 +113,7 @@ TEST_P(DialogoArquivoTeste, DialogoNaPastaDoBancoNaoSoltaAsTravasDoSQLite)
     ASSERT_FALSE(antes.empty()) << "a estação não tem travas no banco";
 
     TFrmRelBase relatorio;
-    relatorio.QryPesquisa = TDataPacket({TFieldDef{QStringLiteral("Codigo"), TFieldType::ftInteger, 0, {}, 0, true}});
+    relatorio.QryPesquisa = TDataPacket({Campo(QStringLiteral("Codigo"), TFieldType::ftInteger)});
     relatorio.QryPesquisa.AdicionarLinha({1});
     const struct {
         const char* Nome;
