@@ -126,8 +126,7 @@ const char* const kFechadas = "e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDt
 
 // The sector of a product's picking address as the dashboards name it.
 const QString kSetor = QStringLiteral(
-    "CASE WHEN COALESCE(en.cdEnderecoSetor, 0) = 0 OR COALESCE(s.nmEnderecoSetor, '') = '' "
-    "THEN 'Não endereçado' ELSE s.nmEnderecoSetor END");
+    "CASE WHEN g.cs = 0 OR g.ns = '' THEN 'Não endereçado' ELSE g.ns END");
 
 QString FloorMonitor(const TMotorSql& m)
 {
@@ -482,13 +481,15 @@ QString FloorAnual(const TMotorSql& m)
 QString FloorSetor(const QString& tabela, const QString& coluna, const QString& nome)
 {
     return QStringLiteral(
-               "SELECT %3, SUM(g.q) FROM (SELECT p.cdEndereco, SUM(y.q) AS q FROM (SELECT t.cdLote, SUM(t.%2) AS q "
-               "      FROM tbEntrada e CROSS JOIN %1 t WHERE t.cdEntrada = e.cdEntrada AND %4 GROUP BY t.cdLote) y "
+               "SELECT %3, SUM(g.q) FROM (SELECT COALESCE(en.cdEnderecoSetor, 0) AS cs, "
+               "      COALESCE(s.nmEnderecoSetor, '') AS ns, z.q FROM (SELECT p.cdEndereco, SUM(y.q) AS q "
+               "      FROM (SELECT t.cdLote, SUM(t.%2) AS q FROM tbEntrada e CROSS JOIN %1 t "
+               "            WHERE t.cdEntrada = e.cdEntrada AND %4 GROUP BY t.cdLote) y "
                "      JOIN tbLote l ON l.cdLote = y.cdLote JOIN tbProduto p ON p.cdProduto = l.cdProduto "
-               "      GROUP BY p.cdEndereco) g "
-               "LEFT JOIN tbEndereco en ON en.cdEndereco = g.cdEndereco "
-               "LEFT JOIN tbEnderecoSetor s ON s.cdEnderecoSetor = en.cdEnderecoSetor "
-               "GROUP BY COALESCE(en.cdEnderecoSetor, 0), COALESCE(s.nmEnderecoSetor, '')")
+               "      GROUP BY p.cdEndereco) z "
+               "      LEFT JOIN tbEndereco en ON en.cdEndereco = z.cdEndereco "
+               "      LEFT JOIN tbEnderecoSetor s ON s.cdEnderecoSetor = en.cdEnderecoSetor) g "
+               "GROUP BY g.cs, g.ns")
         .arg(tabela, coluna, nome, QLatin1String(kFechadas));
 }
 
@@ -559,7 +560,7 @@ std::vector<TConsulta> Consultas(TMotor motor)
         {"DhsSegregadoMesSetor_mes", [] { return TEntrada::DhsSegregadoMesSetor(2025, 12); },
          FloorSetor(QStringLiteral("tbEntradaSegregado"), QStringLiteral("qtSegregada"), setor), mes},
         {"DhsEntrPorSetor_mes", [] { return TEntrada::DhsEntrPorSetor(12, 2025); },
-         FloorSetor(QStringLiteral("tbEntradaLote"), QStringLiteral("qtEntrada"), QStringLiteral("COALESCE(s.nmEnderecoSetor, '')")),
+         FloorSetor(QStringLiteral("tbEntradaLote"), QStringLiteral("qtEntrada"), QStringLiteral("g.ns")),
          mes},
     };
 }

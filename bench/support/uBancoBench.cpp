@@ -229,7 +229,8 @@ void DefinirEstatisticas(TConexao& cnt, TEstatisticas e)
     cnt.ExecutarScript(script);
     if (e == TEstatisticas::Carga)
         for (const QVariantList& l : EstatisticasDaDemo())
-            cnt.ExecutarPosicional(QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES (?, ?, ?)"), l);
+            cnt.Executar(QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES (:pTabela, :pIndice, :pStat)"),
+                         {{QStringLiteral("pTabela"), l[0]}, {QStringLiteral("pIndice"), l[1]}, {QStringLiteral("pStat"), l[2]}});
     cnt.ExecutarScript(QStringLiteral("ANALYZE sqlite_schema"));
 }
 
