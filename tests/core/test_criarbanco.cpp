@@ -1,4 +1,5 @@
 #include "core/uCriadorBanco.h"
+#include "core/uFuncoes.h"
 #include "tests/support/uBancoTeste.h"
 
 #include <QCoreApplication>
@@ -39,7 +40,7 @@ TEST(CriarBanco, OpcaoDesconhecidaOuIncompletaMostraOUso)
     QTemporaryDir pasta;
     const QString db = pasta.filePath(QStringLiteral("x.db"));
     const std::vector<QStringList> casos = {
-        {QStringLiteral("--help")},
+        {QStringLiteral("--ajuda")},
         {QStringLiteral("--sqlite"), db, QStringLiteral("--demonstracao")},
         {QStringLiteral("--sqlite")},
         {},
@@ -54,6 +55,37 @@ TEST(CriarBanco, OpcaoDesconhecidaOuIncompletaMostraOUso)
         EXPECT_TRUE(s.erros.contains(QStringLiteral("uso: wms-criarbanco"))) << s.erros.toStdString();
         EXPECT_FALSE(QFile::exists(db)) << "nada é criado";
     }
+}
+
+// Asking for the help or the version is no mistake: the answer goes to the
+// standard output, with success, and nothing is created.
+TEST(CriarBanco, AjudaEVersaoRespondemSemErro)
+{
+    QTemporaryDir pasta;
+    const QString db = pasta.filePath(QStringLiteral("x.db"));
+    const QString versao = QStringLiteral("wms-criarbanco %1 (esquema versão %2)\n")
+                               .arg(VersaoArquivo())
+                               .arg(TCriadorBanco::VersaoAtual());
+    struct Caso {
+        QStringList args;
+        QString inicio;
+    };
+    const Caso casos[] = {
+        {{QStringLiteral("--help")}, QStringLiteral("uso: wms-criarbanco")},
+        {{QStringLiteral("-h")}, QStringLiteral("uso: wms-criarbanco")},
+        {{QStringLiteral("--sqlite"), db, QStringLiteral("--help")}, QStringLiteral("uso: wms-criarbanco")},
+        {{QStringLiteral("--version")}, versao},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const TSaida s = Ferramenta(c.args, pasta.path());
+        EXPECT_EQ(s.codigo, 0);
+        EXPECT_TRUE(s.saida.startsWith(c.inicio)) << s.saida.toStdString();
+        EXPECT_EQ(s.erros, QString());
+        EXPECT_FALSE(QFile::exists(db)) << "nada é criado";
+    }
+    EXPECT_TRUE(Ferramenta({QStringLiteral("-h")}, pasta.path()).saida.contains(QStringLiteral("--substituir")))
+        << "a ajuda explica as opções";
 }
 
 // A connection that fails says why: the wrong key of the connection file, or
