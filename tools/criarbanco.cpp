@@ -116,14 +116,8 @@ int main(int argc, char** argv)
             std::printf("banco %s (versão %d)\n", aplicado ? "atualizado" : "já atualizado", TCriadorBanco::Versao(conexao));
             return 0;
         }
-        if (cfg.Motor == TConfiguracaoConexao::TMotor::SQLite && QFile::exists(cfg.DataSource)) {
-            if (!substituir) {
-                std::fprintf(stderr, "o banco %s já existe (use --substituir)\n", qPrintable(cfg.DataSource));
-                return 1;
-            }
-            for (const char* sufixo : {"", "-wal", "-shm"})
-                QFile::remove(cfg.DataSource + QLatin1String(sufixo));
-        }
+        if (cfg.Motor == TConfiguracaoConexao::TMotor::SQLite)
+            TCriadorBanco::PrepararArquivoSQLite(cfg.DataSource, substituir);
         TConexao conexao(QStringLiteral("criarbanco"), cfg, false);
         conexao.PermitirCriarArquivo(true);
         conexao.Abrir();
