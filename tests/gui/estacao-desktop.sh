@@ -445,6 +445,49 @@ cenario_fechamento() {
   sair
 }
 
+# ---- The README's first walk, key by key: operator 2 counts receipt 5001 and closes it ----
+cenario_passeio() {
+  iniciar
+  # 1. Operator 2, password 1234 (code, Tab, password, Enter).
+  logar
+  # 2. Cadastros > Entrada > Cadastrar - Entrada; receipt 5001 and Enter.
+  abrir_conferencia
+  ler 5001
+  # 3. Barcode, lot (or expiry), boxes + Enter, units + Enter, Enter on Inserir.
+  local leitura codigo lote caixas unidades
+  for leitura in "7891000000011 SN2609A 5 0" "17891000000011 SN2611C 2 -" "7891000000022 30/04/28 2 0" \
+    "17891000000088 - 3 -"; do
+    read -r codigo lote caixas unidades <<<"$leitura"
+    esperar_foco edtCodigoProduto
+    ler "$codigo"
+    if [[ "$lote" == */* ]]; then
+      esperar_foco edtDataVencimento
+      ler "$lote"
+    elif [ "$lote" != - ]; then
+      esperar_foco edtLote
+      ler "$lote"
+    fi
+    esperar_foco edtQtdCaixa
+    ler "$caixas"
+    # "-": the units as the barcode filled them (12 for the box of 1001, 4 for the pack of 1008).
+    esperar_foco edtQtdUnidade
+    if [ "$unidades" = - ]; then xdotool key Return; else ler "$unidades"; fi
+    xdotool key Return
+  done
+  esperar_contagem 5001 "$(printf '280430 48\n%s 16\nSN2609A 60\nSN2611C 36' \
+    "$(sqlite3 "$home/wms-demo.db" "SELECT nmLote FROM tbLote WHERE cdProduto = 1008 ORDER BY cdLote DESC LIMIT 1")")"
+  # 4. Everything counted: Ctrl+S closes the receipt.
+  esperar_foco edtCodigoProduto
+  xdotool key ctrl+s
+  responder "Sucesso" Return
+  [ "$(sqlite3 "$home/wms-demo.db" "SELECT cdEntradaStatus FROM tbEntrada WHERE cdEntrada = 5001")" = 2 ] ||
+    falhar "a entrada 5001 não foi fechada"
+  [ "$(sqlite3 "$home/wms-demo.db" "SELECT COUNT(*) FROM tbIntegracaoEntradaRetorno WHERE cdEntrada = 5001")" = 1 ] ||
+    falhar "a entrada 5001 fechou sem o retorno de integração"
+  esperar_foco edtCodigo 5001
+  sair
+}
+
 # ---- Closing a child window gives the turn back to the one used before it ----
 cenario_janelas() {
   iniciar "INSERT INTO tbUsuarioFuncao (cdUsuario, cdFuncao) VALUES (2, 9)"  # the product window
@@ -551,6 +594,7 @@ executar "primeiro acesso" cenario_primeiro_acesso
 executar "conferência" cenario_conferencia
 executar "autorização" cenario_autorizacao
 executar "fechamento" cenario_fechamento
+executar "passeio do README" cenario_passeio
 executar "janelas" cenario_janelas
 executar "impressão" cenario_impressao
 
