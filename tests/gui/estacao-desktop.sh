@@ -9,7 +9,8 @@
 # the keys sent.
 #
 # Usage: estacao-desktop.sh <entrada> <wms-criarbanco> [scenario...]
-# Exit 77 (skipped) only where no X server can be started.
+# Exit 77 (skipped) only where no X server can be started; in CI (CI=true)
+# that is a failure: there the desktop is installed and the test must run.
 set -uo pipefail
 
 entrada="$1"
@@ -19,10 +20,18 @@ escolhidos=" $* "
 PULAR=77
 LIMITE=15   # seconds any single wait may take before the test fails
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "SKIP: Xvfb não está instalado: sem servidor X não há teste de desktop (scripts/setup o instala)"
+# No X server: skipped, except in CI.
+sem_servidor_x() {
+  if [ "${CI:-}" = true ]; then
+    echo "FALHA: $1 (em CI o teste de desktop tem de rodar)"
+    exit 1
+  fi
+  echo "SKIP: $1"
   exit $PULAR
-fi
+}
+
+command -v Xvfb >/dev/null 2>&1 ||
+  sem_servidor_x "Xvfb não está instalado: sem servidor X não há teste de desktop (scripts/setup o instala)"
 # Where an X server can start, the rest of the desktop must be there too.
 for programa in openbox xdotool xprop sqlite3; do
   command -v "$programa" >/dev/null 2>&1 || { echo "FALHA: $programa não está instalado (scripts/setup o instala)"; exit 1; }
@@ -43,10 +52,7 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$tmp/xvfb.log"
 pids+=($!)
 exec 3>&-
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-if [ ! -s "$tmp/display" ]; then
-  echo "SKIP: o servidor X (Xvfb) não iniciou: $(tail -1 "$tmp/xvfb.log")"
-  exit $PULAR
-fi
+[ -s "$tmp/display" ] || sem_servidor_x "o servidor X (Xvfb) não iniciou: $(tail -1 "$tmp/xvfb.log")"
 DISPLAY=":$(head -1 "$tmp/display")"
 export DISPLAY
 export QT_QPA_PLATFORM=xcb   # the test suites around it run offscreen
