@@ -30,9 +30,16 @@ file(WRITE ${PASTA}/ctest-asan.log "100% tests passed, 0 tests failed out of 12\
 file(WRITE ${PASTA}/ctest.log "100% tests passed, 0 tests failed out of 40\n\n"
      "The following tests did not run:\n\t 38 - desktop_estacao (Skipped)\n\t 40 - multiestacao_postgresql (Skipped)\n")
 file(WRITE ${PASTA}/limpo.log "100% tests passed, 0 tests failed out of 40\n")
+file(WRITE ${PASTA}/casos.log "100% tests passed, 0 tests failed out of 40\n\nThe following tests did not run:\n"
+     "\t 7 - Motores/LoteTeste.DuasEstacoes/SQLite  # GetParam() = 4-byte object <00-00 00-00> (Skipped)\n"
+     "\t 9 - EstacaoTeste.EstoqueConferir (Skipped)\n")
 esperar("desktop pulado nas duas rodadas" 0
         "NÃO rodou \\(pulado\\): desktop_estacao \\(sanitizers\\), desktop_estacao, multiestacao_postgresql\n$"
         "tudo passou" ${BASH} ${VEREDITO} 0 testes ${PASTA}/ctest-asan.log ${PASTA}/ctest.log)
-esperar("nada pulado" 0 "^scripts/test: tudo passou \\(" "" ${BASH} ${VEREDITO} 0 testes ${PASTA}/limpo.log)
+esperar("nada pulado" 0 "^scripts/test: tudo passou \\([^;]*\n$" "" ${BASH} ${VEREDITO} 0 testes ${PASTA}/limpo.log)
+esperar("casos pulados, contados" 0 "^scripts/test: tudo passou \\(.*; 2 casos de teste pulados" "" ${BASH} ${VEREDITO} 0
+        testes ${PASTA}/casos.log)
+esperar("desktop e casos pulados" 0 "NÃO rodou \\(pulado\\): desktop_estacao \\(sanitizers\\); 2 casos de teste pulados" "tudo passou"
+        ${BASH} ${VEREDITO} 0 testes ${PASTA}/casos.log ${PASTA}/ctest-asan.log)
 esperar("falha" 0 "^scripts/test: FALHOU em: build \\(código 2\\)\n$" "passou" ${BASH} ${VEREDITO} 2 build
         ${PASTA}/ctest.log)
