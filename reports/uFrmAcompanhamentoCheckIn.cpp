@@ -306,9 +306,9 @@ TDataPacket TFrmAcompanhamentoCheckIn::LinhasRelatorio() const
         QVariant porHora = v(kUnidhora);
         if (porHora.isNull() && Momento(v(kConfIni)))
             porHora = kSemMedida;
-        const QString chegada =
-            (v(QStringLiteral("DtChegadaCarga")).toString() + u' ' + v(QStringLiteral("HrChegadaCarga")).toString())
-                .trimmed();
+        const QString chegada = (TRelatorio::TextoValor(v(QStringLiteral("DtChegadaCarga"))) + u' '
+                                 + TRelatorio::TextoValor(v(QStringLiteral("HrChegadaCarga"))))
+                                    .trimmed();
         linhas.AdicionarLinha({chegada, v(kConfIni), v(kConfFin), v(kEsperaPatio), v(kTempoConferencia), porHora,
                                QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
     }
