@@ -140,6 +140,12 @@ std::unique_ptr<TdmPrincipal> TInicializacao::AbrirBanco()
     } catch (const EBancoInadequado& e) {
         TMensagens::Instancia().Erro(e.Mensagem(), QStringLiteral("Erro"));
         return nullptr;
+    } catch (const EErroConexao& e) {
+        // Why, in the words the database tool prints: the wrong key of the
+        // connection file, or what the server answered.
+        TMensagens::Instancia().Erro(QStringLiteral("Erro de conexão com Banco de Dados.\r\r") + e.Detalhe(),
+                                     QStringLiteral("Erro"));
+        return nullptr;
     } catch (const std::exception&) {
         TMensagens::Instancia().Erro(QStringLiteral("Erro de conexão com Banco de Dados."), QStringLiteral("Erro"));
         return nullptr;

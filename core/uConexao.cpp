@@ -396,7 +396,15 @@ void TConexao::Abrir()
         db.setConnectOptions(QStringLiteral("connect_timeout=15"));
     }
     if (!db.open()) {
-        const QString detalhe = TextoErro(db.lastError());
+        // What failed in Portuguese, the engine's own words after it.
+        const QString detalhe =
+            (sqlite ? QStringLiteral("O SQLite não abriu o arquivo %1. Resposta do SQLite: %2")
+                          .arg(QDir::toNativeSeparators(FConfiguracao.DataSource), TextoErro(db.lastError()))
+                    : QStringLiteral("Não foi possível conectar ao servidor %1 (banco %2, usuário %3). Resposta do "
+                                     "servidor: %4")
+                          .arg(FConfiguracao.DataSource, FConfiguracao.InitialCatalog, FConfiguracao.UserId,
+                               TextoErro(db.lastError()))) +
+            FConfiguracao.NotaChavesNaoUsadas();
         TLoggerSingleton::ObterInstancia().RegistrarLog(detalhe, llError);
         throw EErroConexao(kFalhaConexao, detalhe);
     }
@@ -452,10 +460,9 @@ void TConexao::Falhar(const QString& detalhe, const QString& codigo, const QStri
 void TConexao::FalharComo(EErroBanco::TTipo tipo, const QString& detalhe, const QString& codigo,
                           const QString& sql) const
 {
-    const EErroBanco erro(tipo, detalhe, codigo);
-    TLoggerSingleton::ObterInstancia().RegistrarLog(
+    const bool registrado = TLoggerSingleton::ObterInstancia().RegistrarLog(
         QStringLiteral("[%1] %2 | %3").arg(FNome, detalhe, DireitaAparada(sql)), llError);
-    throw erro;
+    throw EErroBanco(tipo, detalhe, codigo, registrado);
 }
 
 QString TConexao::CodigoDoErro(const QSqlError& e) const

@@ -187,10 +187,10 @@ bool TLoggerSingleton::Gravar(const QByteArray& pLinhas)
     return false;
 }
 
-void TLoggerSingleton::RegistrarLog(const QString& psTexto, TLogLevel ALevel)
+bool TLoggerSingleton::RegistrarLog(const QString& psTexto, TLogLevel ALevel)
 {
     if (ALevel < FLogLevel)
-        return;
+        return false;
     bool gravou;
     {
         QMutexLocker lock(&FLock);
@@ -198,6 +198,7 @@ void TLoggerSingleton::RegistrarLog(const QString& psTexto, TLogLevel ALevel)
     }
     if (!gravou)
         AvisarFalha();
+    return gravou;
 }
 
 void TLoggerSingleton::RegistrarLogs(const QList<std::pair<QString, TLogLevel>>& pEntradas)
