@@ -1,17 +1,18 @@
 // One count and one closing, each beside its floor: the same effect written
-// with the fewest statements, prepared once through the engine's own library
-// on the program's connection, in one transaction. Before timing, program and
-// floor run from the same state and what they leave is compared (the
-// product's row and tally after a count; the rows of every table a closing
-// writes); a difference stops the benchmark.
+// with the fewest statements we can, prepared once through the engine's own
+// library on the program's connection, in one transaction. Before timing,
+// program and floor run from the same state and every table of the database
+// is compared after each (keys the database numbers itself left out); a
+// difference stops the benchmark.
 //
 // Data: products 1..1000, three lots each. Receipts 1, 2 and 3 hold 5, 200
 // and 1,000 products, every lot already counted by two other users. The
 // closings run on receipts of 5, 200 and 1,000 products x 3 lots, fully
 // counted, some lots with a segregated or returned unit, a third of the lots
 // with waiting-area stock; each closing is undone before the next one (the
-// database keeps its size). Every case runs without planner statistics (as a
-// new database is) and after a full ANALYZE.
+// database keeps its size). Every case runs in each state of the planner's
+// statistics the engine has (see TEstatisticas): none, full, those the
+// program's own sessions leave and, on SQLite, those of a bulk load.
 #include "bench/support/uAmbienteBench.h"
 #include "core/platform/uRelogio.h"
 #include "core/uErro.h"
@@ -511,7 +512,6 @@ void Fechamento(benchmark::State& st, TMotor m, TEstatisticas estat, int produto
 {
     TAmbienteBench& a = AmbienteCom(m, estat);
     TConexao& c = a.Cnt();
-    const TSqlDialect& d = c.Dialeto();
     TPisoNativo& piso = a.Piso();
     const int codigo = EntradaFechamento(produtos);
     std::unique_ptr<TEntrada> e;
@@ -520,36 +520,16 @@ void Fechamento(benchmark::State& st, TMotor m, TEstatisticas estat, int produto
         e = TEntrada::PegarEntrada(QString::number(codigo));
     };
     auto programa = [&] { Salvar(*e); };
-    // The floor's statements are planned for their values at each run (a
-    // plan made once for any values is far off for the set-based writes);
-    // the setting is made before the floor's runs and undone before the
-    // program's, outside the timed part.
-    const QString porExecucao = d.SqlPlanoPorExecucao(true);
-    auto plano = [&](bool doPiso) {
-        if (!porExecucao.isEmpty())
-            piso.Direto(d.SqlPlanoPorExecucao(doPiso));
-    };
+    // The floor runs under the server's own choice of plans, as the program
+    // does: planning every statement for its values would also plan anew the
+    // foreign-key check of each row written (thousands per closing).
     auto chao = [&] { FechamentoPiso(c, piso, codigo); };
-    const QString diferenca = Conferir(
-        restaurar, programa,
-        [&] {
-            plano(true);
-            chao();
-            plano(false);
-        },
-        [&] { return LerTodasAsTabelas(c, piso); });
+    const QString diferenca = Conferir(restaurar, programa, chao, [&] { return LerTodasAsTabelas(c, piso); });
     if (!diferenca.isEmpty()) {
         Falhar(st, QStringLiteral("programa e piso diferem: ") + diferenca);
         return;
     }
-    // Comparar restores before the program and before the floor in turn.
-    bool antesDoPiso = false;
-    Comparar(st, programa, chao, [&] {
-        restaurar();
-        plano(antesDoPiso);
-        antesDoPiso = !antesDoPiso;
-    });
-    plano(false);
+    Comparar(st, programa, chao, restaurar);
 }
 }  // namespace
 
