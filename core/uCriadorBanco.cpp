@@ -465,7 +465,9 @@ void CriarChave(TConexao& conexao, const TChaveNova& chave)
     const QString nome = (tabela + u'_' + coluna + QStringLiteral("_fkey")).toLower();
     if (conexao.EhSQLite())
         return;
-    if (conexao.Escalar(QStringLiteral("SELECT COUNT(*) FROM pg_constraint WHERE conname = :pNome AND contype = 'f'"),
+    // Another system's schema may hold a key of the same name: only the program's schema counts.
+    if (conexao.Escalar(QStringLiteral("SELECT COUNT(*) FROM pg_constraint WHERE conname = :pNome AND contype = 'f' "
+                                       "AND connamespace = CAST(current_schema() AS regnamespace)"),
                         {{QStringLiteral("pNome"), nome}}, 0)
             .toInt() > 0)
         return;

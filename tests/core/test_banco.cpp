@@ -229,11 +229,18 @@ TEST_P(EsquemaTeste, AtualizacaoRecriaAsVisoesEAcrescentaAsChavesDeUsuario)
     Cnt().ExecutarScript(QStringLiteral("CREATE VIEW vwProduto AS SELECT prd.cdProduto, prd.ValidadeMinimaEntrada, "
                                         "CAST(NULL AS {{DATE}}) AS dtValidadeMinimaEntrada FROM tbProduto prd"));
     ASSERT_GT(Contar(semData), 0);
-    const QString chave = QStringLiteral("SELECT COUNT(*) FROM pg_constraint WHERE conname = :n");
+    const QString chave = QStringLiteral("SELECT COUNT(*) FROM pg_constraint WHERE conname = :n "
+                                         "AND connamespace = CAST(current_schema() AS regnamespace)");
     if (!EhSQLite()) {
         Cnt().ExecutarScript(QStringLiteral("ALTER TABLE tbMovimentacao DROP CONSTRAINT tbmovimentacao_cdusuario_fkey; "
                                             "ALTER TABLE tbProcessamentoRetorno DROP CONSTRAINT "
                                             "tbprocessamentoretorno_cdusuario_fkey"));
+        // Another system's schema has a key of the same name on a table of its own.
+        Cnt().ExecutarScript(QStringLiteral("CREATE SCHEMA outroSistema; "
+                                            "CREATE TABLE outroSistema.usuario (cd INTEGER PRIMARY KEY); "
+                                            "CREATE TABLE outroSistema.tbMovimentacao (cdUsuario INTEGER, "
+                                            "CONSTRAINT tbmovimentacao_cdusuario_fkey FOREIGN KEY (cdUsuario) "
+                                            "REFERENCES outroSistema.usuario (cd))"));
         // A closing record of a user deleted before the key existed.
         Cnt().Executar(QStringLiteral("INSERT INTO tbProcessamentoRetorno (cdEntrada, cdUsuario, dtProcessamento) "
                                       "VALUES (1, 999, :d)"),
