@@ -253,7 +253,7 @@ void TCriadorBanco::Criar(TConexao& conexao, bool comDemo, bool substituir)
     }
     // The demonstration rows are there to be searched and reported on at once.
     if (comDemo)
-        conexao.ExecutarScript(conexao.Dialeto().SqlEstatisticasCompletas());
+        AtualizarEstatisticas(conexao);
 }
 
 namespace {
@@ -383,6 +383,12 @@ void TCriadorBanco::PrepararArquivoSQLite(const QString& arquivo, bool substitui
                                "antes de substituí-lo. Nada foi alterado."),
                 arquivo);
     ApagarArquivosSQLite(arquivo);
+}
+
+void TCriadorBanco::AtualizarEstatisticas(TConexao& conexao)
+{
+    const QStringList tabelas = ObjetosDosScripts({LerRecurso(QStringLiteral("schema.sql"))}).Tabelas;
+    conexao.ExecutarScript(conexao.Dialeto().SqlEstatisticasCompletas(tabelas));
 }
 
 int TCriadorBanco::Versao(TConexao& conexao)
@@ -544,6 +550,6 @@ bool TCriadorBanco::Atualizar(TConexao& conexao)
         throw;
     }
     // New indexes are only chosen well with statistics of the data they cover.
-    conexao.ExecutarScript(conexao.Dialeto().SqlEstatisticasCompletas());
+    AtualizarEstatisticas(conexao);
     return true;
 }

@@ -41,6 +41,8 @@ public:
     // SQLite's own write lock, so that no station opens it meanwhile.
     // Refusals raise EErro and change nothing.
     static void PrepararArquivoSQLite(const QString& arquivo, bool substituir);
+    // Fresh planner statistics of the program's tables, from every row.
+    static void AtualizarEstatisticas(TConexao& conexao);
     // The schema version this program creates and upgrades to.
     static int VersaoAtual();
     static QString LerRecurso(const QString& nome);

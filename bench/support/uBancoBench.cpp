@@ -159,7 +159,7 @@ const char* NomeEstatisticas(TEstatisticas e)
 void DefinirEstatisticas(TConexao& cnt, TEstatisticas e)
 {
     if (e == TEstatisticas::Completas) {
-        cnt.ExecutarScript(cnt.Dialeto().SqlEstatisticasCompletas());
+        TCriadorBanco::AtualizarEstatisticas(cnt);
         return;
     }
     if (!cnt.EhSQLite())
