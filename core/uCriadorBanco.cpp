@@ -138,16 +138,25 @@ SELECT DISTINCT
                                           {QStringLiteral("pRotinas"), ListaMinuscula(o.Rotinas)}}));
 }
 
-// PostgreSQL: the indexes, keys, triggers and rules that sit on the
-// program's tables. DROP TABLE takes them along even without CASCADE, so
-// those of another system are found by comparing before and after.
+// PostgreSQL: what sits on the program's tables and goes with them: indexes,
+// keys, triggers, rules, row-security policies (and row security itself),
+// statistics objects, publication membership, grants to roles other than the
+// owner, columns and comments. DROP TABLE takes them along even without
+// CASCADE, so those of another system are found by comparing before and after
+// the tables are made again from the schema files.
 QStringList AnexosDasTabelas(TConexao& conexao, const TObjetosEsquema& o)
 {
     const QString sql = QStringLiteral(R"SQL(
 WITH rel AS (
-    SELECT c.oid FROM pg_class c
+    SELECT c.oid, c.relowner, c.relacl, c.relrowsecurity, c.relforcerowsecurity,
+           CAST(CAST(c.oid AS regclass) AS TEXT) AS nome
+      FROM pg_class c
      WHERE c.relnamespace = CAST(current_schema() AS regnamespace) AND c.relkind IN ('r', 'p')
        AND c.relname = ANY (string_to_array(:pTabelas, ','))
+), coluna AS (
+    SELECT r.nome, r.relowner, a.attnum, a.attname, a.attacl
+      FROM rel r JOIN pg_attribute a ON a.attrelid = r.oid
+     WHERE a.attnum > 0 AND NOT a.attisdropped
 )
 SELECT 'index ' || CAST(CAST(i.indexrelid AS regclass) AS TEXT) AS Objeto
   FROM pg_index i WHERE i.indrelid IN (SELECT oid FROM rel)
@@ -160,6 +169,33 @@ SELECT 'trigger ' || t.tgname || ' on table ' || CAST(CAST(t.tgrelid AS regclass
 UNION
 SELECT 'rule ' || r.rulename || ' on table ' || CAST(CAST(r.ev_class AS regclass) AS TEXT)
   FROM pg_rewrite r WHERE r.rulename <> '_RETURN' AND r.ev_class IN (SELECT oid FROM rel)
+UNION
+SELECT 'policy ' || p.polname || ' on table ' || CAST(CAST(p.polrelid AS regclass) AS TEXT)
+  FROM pg_policy p WHERE p.polrelid IN (SELECT oid FROM rel)
+UNION
+SELECT 'row level security on table ' || r.nome FROM rel r WHERE r.relrowsecurity OR r.relforcerowsecurity
+UNION
+SELECT 'statistics object ' || s.stxname || ' on table ' || CAST(CAST(s.stxrelid AS regclass) AS TEXT)
+  FROM pg_statistic_ext s WHERE s.stxrelid IN (SELECT oid FROM rel)
+UNION
+SELECT 'publication ' || b.pubname || ' of table ' || CAST(CAST(p.prrelid AS regclass) AS TEXT)
+  FROM pg_publication_rel p JOIN pg_publication b ON b.oid = p.prpubid WHERE p.prrelid IN (SELECT oid FROM rel)
+UNION
+SELECT 'grant ' || a.privilege_type || ' on table ' || r.nome || ' to '
+       || CASE a.grantee WHEN 0 THEN 'public' ELSE pg_get_userbyid(a.grantee) END
+  FROM rel r, aclexplode(r.relacl) a WHERE a.grantee <> r.relowner
+UNION
+SELECT 'grant ' || a.privilege_type || ' (' || c.attname || ') on table ' || c.nome || ' to '
+       || CASE a.grantee WHEN 0 THEN 'public' ELSE pg_get_userbyid(a.grantee) END
+  FROM coluna c, aclexplode(c.attacl) a WHERE a.grantee <> c.relowner
+UNION
+SELECT 'column ' || c.attname || ' of table ' || c.nome FROM coluna c
+UNION
+SELECT 'comment on ' || CASE WHEN d.objsubid = 0 THEN 'table ' || r.nome
+                             ELSE 'column ' || r.nome || '.' || (SELECT c.attname FROM coluna c
+                                                                  WHERE c.nome = r.nome AND c.attnum = d.objsubid) END
+  FROM pg_description d JOIN rel r ON r.oid = d.objoid
+ WHERE d.classoid = CAST('pg_class' AS regclass)
 ORDER BY 1)SQL");
     QStringList anexos =
         Textos(conexao.Consultar(sql, {{QStringLiteral("pTabelas"), ListaMinuscula(o.Tabelas)}}));
@@ -171,7 +207,8 @@ ORDER BY 1)SQL");
 [[noreturn]] void RecusarSubstituir(const QStringList& objetos)
 {
     throw EErro(QStringLiteral("O esquema não foi substituído: estes objetos de outros sistemas dependem das "
-                               "tabelas, visões ou rotinas do programa e seriam apagados com elas:\n  %1\n"
+                               "tabelas, visões ou rotinas do programa, ou estão nelas, e seriam apagados com "
+                               "elas:\n  %1\n"
                                "Remova-os ou mude-os antes de substituir o esquema. Nada foi alterado.")
                     .arg(objetos.join(QStringLiteral("\n  "))));
 }

@@ -11,8 +11,9 @@ public:
     // the database are dropped first, in the same transaction: a failure
     // leaves the old database as it was. Other objects of a shared database
     // are left alone: when something of another system depends on the
-    // program's objects (a view, a key, an index or trigger on its tables),
-    // nothing is dropped and the refusal names what is in the way.
+    // program's objects or sits on its tables (a view, a key, an index, a
+    // trigger, a policy, a statistics object, a publication, a grant, a
+    // column, a comment), nothing is dropped and the refusal names it.
     static void Criar(TConexao& conexao, bool comDemo, bool substituir = false);
     // Refuses a PostgreSQL database the program cannot work on: an encoding
     // other than UTF8, or a character type that does not turn accented

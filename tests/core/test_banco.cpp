@@ -415,6 +415,9 @@ TEST_P(CriadorBancoPgTeste, SubstituirRecusaQuandoOutroSistemaDependeDoEsquema)
 {
     Cnt().Executar(QStringLiteral("INSERT INTO tbFornecedor (cdFornecedor, nmFornecedor, ValidadeMinima) "
                                   "VALUES (990, 'Fornecedor que fica', 1)"));
+    // Roles belong to the whole cluster: one of this test run's own.
+    const QString papel = QStringLiteral("wms_leitor_%1").arg(QCoreApplication::applicationPid());
+    Cnt().ExecutarScript(QStringLiteral("DROP ROLE IF EXISTS %1; CREATE ROLE %1").arg(papel));
     struct Caso {
         const char* nome;
         QString criar, apagar, citado;
@@ -442,6 +445,28 @@ TEST_P(CriadorBancoPgTeste, SubstituirRecusaQuandoOutroSistemaDependeDoEsquema)
                                    "EXECUTE FUNCTION fOutro()"),
          QStringLiteral("DROP TRIGGER tgOutro ON tbProduto; DROP FUNCTION fOutro()"),
          QStringLiteral("trigger tgoutro on table tbproduto")},
+        {"política de linhas",
+         QStringLiteral("ALTER TABLE tbProduto ENABLE ROW LEVEL SECURITY; CREATE POLICY pOutro ON tbProduto USING (true)"),
+         QStringLiteral("DROP POLICY pOutro ON tbProduto; ALTER TABLE tbProduto DISABLE ROW LEVEL SECURITY"),
+         QStringLiteral("policy poutro on table tbproduto")},
+        {"estatística", QStringLiteral("CREATE STATISTICS stOutro ON cdProduto, nmProduto FROM tbProduto"),
+         QStringLiteral("DROP STATISTICS stOutro"), QStringLiteral("statistics object stoutro on table tbproduto")},
+        {"publicação", QStringLiteral("CREATE PUBLICATION pubOutro FOR TABLE tbFornecedor"),
+         QStringLiteral("DROP PUBLICATION pubOutro"), QStringLiteral("publication puboutro of table tbfornecedor")},
+        {"permissão a outro papel", QStringLiteral("GRANT SELECT ON tbFornecedor TO %1").arg(papel),
+         QStringLiteral("REVOKE ALL ON tbFornecedor FROM %1").arg(papel),
+         QStringLiteral("grant select on table tbfornecedor to %1").arg(papel)},
+        {"permissão numa coluna", QStringLiteral("GRANT UPDATE (nmFornecedor) ON tbFornecedor TO %1").arg(papel),
+         QStringLiteral("REVOKE ALL (nmFornecedor) ON tbFornecedor FROM %1").arg(papel),
+         QStringLiteral("grant update (nmfornecedor) on table tbfornecedor to %1").arg(papel)},
+        {"coluna de outro sistema", QStringLiteral("ALTER TABLE tbFornecedor ADD COLUMN cdOutroSistema INTEGER"),
+         QStringLiteral("ALTER TABLE tbFornecedor DROP COLUMN cdOutroSistema"),
+         QStringLiteral("column cdoutrosistema of table tbfornecedor")},
+        {"comentário", QStringLiteral("COMMENT ON TABLE tbFornecedor IS 'lido pelo ERP'"),
+         QStringLiteral("COMMENT ON TABLE tbFornecedor IS NULL"), QStringLiteral("comment on table tbfornecedor")},
+        {"comentário de coluna", QStringLiteral("COMMENT ON COLUMN tbFornecedor.nmFornecedor IS 'lido pelo ERP'"),
+         QStringLiteral("COMMENT ON COLUMN tbFornecedor.nmFornecedor IS NULL"),
+         QStringLiteral("comment on column tbfornecedor.nmfornecedor")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -460,6 +485,7 @@ TEST_P(CriadorBancoPgTeste, SubstituirRecusaQuandoOutroSistemaDependeDoEsquema)
     }
     TCriadorBanco::Criar(Cnt(), true, true);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbFornecedor WHERE cdFornecedor = 990")), 0);
+    Cnt().ExecutarScript(QStringLiteral("DROP ROLE %1").arg(papel));
 }
 
 // A PostgreSQL database without the program's schema is refused as such.
