@@ -474,6 +474,11 @@ struct TPassoVersao {
     const char* Descricao;
     std::vector<const char*> Comandos;
     std::vector<TChaveNova> Chaves = {};
+    // Set: the step rebuilds every index on the case functions the program
+    // gives SQLite, for the conversion of this fingerprint. A change to those
+    // functions (or to the Unicode tables of Qt they use) needs a new step
+    // with the new fingerprint; a test compares it with the functions'.
+    const char* ConversaoDeCaixa = nullptr;
 };
 
 const std::vector<TPassoVersao>& Passos()
@@ -493,6 +498,8 @@ const std::vector<TPassoVersao>& Passos()
          {},
          {{"tbMovimentacao", "cdUsuario", "tbUsuario (cdUsuario)"},
           {"tbProcessamentoRetorno", "cdUsuario", "tbUsuario (cdUsuario)"}}},
+        {5, "Índices de nomes em maiúsculas refeitos com a conversão de um caractere por caractere", {}, {},
+         "9ab272b16e939d02"},
     };
     return passos;
 }
@@ -531,6 +538,18 @@ void CriarChave(TConexao& conexao, const TChaveNova& chave)
     }
 }
 
+// An index holds what its expression gave when it was built: rebuilt, it
+// finds the rows again by what the functions give now. Index names come from
+// the database's own catalog and are quoted as names.
+void RefazerIndicesComFuncoesDoPrograma(TConexao& conexao)
+{
+    const QString sql = conexao.Dialeto().SqlIndicesComFuncoesDoPrograma();
+    if (sql.isEmpty())
+        return;
+    for (QString nome : Textos(conexao.Consultar(sql)))
+        conexao.ExecutarScript(QStringLiteral("REINDEX \"%1\"").arg(nome.replace(u'"', QStringLiteral("\"\""))));
+}
+
 // Every view is dropped before the steps run (a step may change what a view
 // reads) and created again afterwards from the definitions this version
 // carries, so that a database keeps no view of an older version. Without
@@ -541,6 +560,15 @@ QStringList VisoesDoEsquema()
     return ObjetosDosScripts({TCriadorBanco::LerRecurso(QStringLiteral("views.sql"))}).Visoes;
 }
 }  // namespace
+
+QString TCriadorBanco::ConversaoDeCaixaDosIndices()
+{
+    QString conversao;
+    for (const TPassoVersao& passo : Passos())
+        if (passo.ConversaoDeCaixa)
+            conversao = QString::fromLatin1(passo.ConversaoDeCaixa);
+    return conversao;
+}
 
 int TCriadorBanco::VersaoAtual()
 {
@@ -575,6 +603,8 @@ bool TCriadorBanco::Atualizar(TConexao& conexao)
                 conexao.ExecutarScript(QString::fromUtf8(comando));
             for (const TChaveNova& chave : passo.Chaves)
                 CriarChave(conexao, chave);
+            if (passo.ConversaoDeCaixa)
+                RefazerIndicesComFuncoesDoPrograma(conexao);
             conexao.Executar(QStringLiteral("INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao) "
                                             "VALUES (:pVersao, CURRENT_TIMESTAMP, :pDescricao)"),
                              {{QStringLiteral("pVersao"), passo.Versao},

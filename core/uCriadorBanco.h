@@ -44,6 +44,10 @@ public:
     static void PrepararArquivoSQLite(const QString& arquivo, bool substituir);
     // Fresh planner statistics of the program's tables, from every row.
     static void AtualizarEstatisticas(TConexao& conexao);
+    // The case conversion (ImpressaoDaConversaoDeCaixa) for which the last
+    // step that rebuilds the indexes on the program's own functions rebuilt
+    // them.
+    static QString ConversaoDeCaixaDosIndices();
     // The schema version this program creates and upgrades to.
     static int VersaoAtual();
     static QString LerRecurso(const QString& nome);

@@ -140,6 +140,12 @@ public:
         return QStringLiteral("PRAGMA analysis_limit=0; ANALYZE; PRAGMA analysis_limit=1000");
     }
     QString SqlPlanoPorExecucao(bool) const override { return QString(); }
+    QString SqlIndicesComFuncoesDoPrograma() const override
+    {
+        return QStringLiteral("SELECT name AS Nome FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+                              "AND (replace(lower(sql), ' ', '') LIKE '%upper(%' "
+                              "OR replace(lower(sql), ' ', '') LIKE '%lower(%') ORDER BY name");
+    }
 };
 
 class TDialetoPostgreSQL final : public TSqlDialect {
@@ -222,6 +228,7 @@ public:
     {
         return QStringLiteral("ANALYZE ") + tabelas.join(QStringLiteral(", "));
     }
+    QString SqlIndicesComFuncoesDoPrograma() const override { return QString(); }
     QString SqlPlanoPorExecucao(bool ligar) const override
     {
         return ligar ? QStringLiteral("SELECT set_config('plan_cache_mode', 'force_custom_plan', false)")

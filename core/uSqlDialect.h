@@ -63,6 +63,12 @@ public:
     // others are not the program's to analyse (nor, without being superuser,
     // the system catalogs, which the server skips with a warning each).
     virtual QString SqlEstatisticasCompletas(const QStringList& tabelas) const = 0;
+    // Query (no values) of the indexes, as column Nome, built on expressions
+    // that call the case functions the program gives the engine itself
+    // (SQLite's upper and lower): such an index holds what the functions
+    // returned when it was built, and is stale once they change. Empty where
+    // the engine's own functions serve (PostgreSQL).
+    virtual QString SqlIndicesComFuncoesDoPrograma() const = 0;
     // Statement (no values) that makes the session plan every run of a
     // prepared statement for its values (ligar) or lets the engine reuse a
     // plan made for any values (the default); empty where plans are always

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
 #include <atomic>
 #include <thread>
@@ -324,7 +326,63 @@ TEST_P(EsquemaTeste, BancoQueOProgramaNaoPodeUsarEhRecusadoSemEscrever)
     }
 }
 
+// A database whose lot-name index was built with another case conversion
+// (here SQLite's own, which folds ASCII letters only) misses the lots whose
+// names the conversions treat differently, and the file fails its integrity
+// check; the upgrade rebuilds the index with the program's conversion.
+TEST_P(EsquemaTeste, AtualizacaoRefazOsIndicesDaConversaoDeCaixa)
+{
+    if (!EhSQLite())
+        GTEST_SKIP() << "o servidor indexa com a sua própria conversão de caixa";
+    const QStringList nomes{QStringLiteral("ação-1"), QStringLiteral("straße-2"), QStringLiteral("ᾳ-3"),
+                            QStringLiteral("ﬁo-4")};
+    const qlonglong produto = Cnt().Escalar(QStringLiteral("SELECT MIN(cdProduto) FROM tbProduto")).toLongLong();
+    for (const QString& nome : nomes)
+        Cnt().Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote) "
+                                      "SELECT COALESCE(MAX(cdLote), 0) + 1, :pProduto, :pNome FROM tbLote"),
+                       {{QStringLiteral("pProduto"), produto}, {QStringLiteral("pNome"), nome}});
+    {
+        // A connection without the program's functions rebuilds the index as
+        // an earlier conversion would have left it.
+        QSqlDatabase outra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sem_funcoes"));
+        outra.setDatabaseName(Configuracao().DataSource);
+        ASSERT_TRUE(outra.open());
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec(QStringLiteral("REINDEX ixLoteProdutoNomeMaiusculo")));
+        q.finish();
+        outra.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("sem_funcoes"));
+    auto achados = [&] {
+        int n = 0;
+        for (const QString& nome : nomes)
+            n += Contar(QStringLiteral("SELECT COUNT(*) FROM tbLote INDEXED BY ixLoteProdutoNomeMaiusculo "
+                                       "WHERE cdProduto = :pProduto AND UPPER(nmLote) = UPPER(:pNome)"),
+                        {{QStringLiteral("pProduto"), produto}, {QStringLiteral("pNome"), nome}});
+        return n;
+    };
+    const QString integridade = QStringLiteral("PRAGMA integrity_check");
+    ASSERT_LT(achados(), nomes.size()) << "o índice da conversão anterior perde lotes";
+    ASSERT_NE(Cnt().Escalar(integridade).toString(), QStringLiteral("ok"));
+
+    Cnt().Executar(QStringLiteral("DELETE FROM tbVersaoBanco WHERE nrVersao > 4"));
+    EXPECT_TRUE(TCriadorBanco::Atualizar(Cnt()));
+    EXPECT_EQ(achados(), nomes.size());
+    EXPECT_EQ(Cnt().Escalar(integridade).toString(), QStringLiteral("ok"));
+}
+
 INSTANCIAR_NOS_MOTORES(EsquemaTeste);
+
+// An index on the case functions the program gives SQLite keeps what they
+// returned when it was built. Whoever changes them (or the Unicode tables
+// they come from) adds a schema step that rebuilds those indexes, carrying
+// the new conversion's fingerprint.
+TEST(ConversaoDeCaixa, UmaMudancaTrazOPassoQueRefazOsIndices)
+{
+    EXPECT_EQ(TCriadorBanco::ConversaoDeCaixaDosIndices(), ImpressaoDaConversaoDeCaixa())
+        << "a conversão de maiúsculas e minúsculas mudou: acrescente um passo de versão que refaça os índices, "
+           "com a nova impressão";
+}
 
 // The database-creation tool on a PostgreSQL server: it refuses a database
 // whose encoding or character type would break the program's searches, and
