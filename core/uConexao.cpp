@@ -5,6 +5,7 @@
 #include "core/uLoggerSingleton.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QSysInfo>
 #include <QDateTime>
@@ -25,6 +26,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 const QString kFalhaConexao = QStringLiteral("Não foi possível conectar o Banco de Dados");
@@ -43,25 +45,6 @@ QString TextoErro(const QSqlError& e)
 {
     const QString t = e.databaseText().trimmed();
     return t.isEmpty() ? e.text().trimmed() : t;
-}
-
-// A lock held by another station past the wait limit, or a deadlock the
-// engine broke, is "busy"; anything else is a plain failure.
-EErroBanco::TTipo TipoDoErro(bool sqlite, const QString& codigo)
-{
-    if (sqlite) {
-        bool ok = false;
-        const int c = codigo.toInt(&ok);
-        if (ok && c == SQLITE_CONSTRAINT_TRIGGER)  // RAISE() of a trigger
-            return EErroBanco::TTipo::Regra;
-        return ok && ((c & 0xff) == SQLITE_BUSY || (c & 0xff) == SQLITE_LOCKED) ? EErroBanco::TTipo::Ocupado
-                                                                                   : EErroBanco::TTipo::Falha;
-    }
-    if (codigo == QLatin1String("P0001"))  // RAISE EXCEPTION of a routine
-        return EErroBanco::TTipo::Regra;
-    static const QStringList ocupado{QStringLiteral("40001"), QStringLiteral("40P01"), QStringLiteral("55P03"),
-                                     QStringLiteral("57014")};
-    return ocupado.contains(codigo) ? EErroBanco::TTipo::Ocupado : EErroBanco::TTipo::Falha;
 }
 
 // The wait of an SQLite connection for the write lock: instead of the
@@ -242,6 +225,18 @@ TFieldType TipoTextoSQLite(const QString& nome, const QString& valor)
 }
 }  // namespace
 
+QString ImpressaoDaConversaoDeCaixa()
+{
+    std::vector<char32_t> mapa;
+    mapa.reserve(2 * 0x110000);
+    for (char32_t c = 0; c < 0x110000; ++c) {
+        mapa.push_back(MaiusculaSimples(c));
+        mapa.push_back(MinusculaSimples(c));
+    }
+    const QByteArray bytes(reinterpret_cast<const char*>(mapa.data()), qsizetype(mapa.size() * sizeof(char32_t)));
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16));
+}
+
 QStringList NomesDosMarcadores(const QString& sql, QString* sqlPosicional)
 {
     QStringList nomes;
@@ -310,8 +305,7 @@ QStringList NomesDosMarcadores(const QString& sql, QString* sqlPosicional)
 TConexao::TConexao(QString nome, TConfiguracaoConexao configuracao, bool registrarComandos)
     : FNome(std::move(nome)),
       FConfiguracao(std::move(configuracao)),
-      FDialeto(FConfiguracao.Motor == TConfiguracaoConexao::TMotor::SQLite ? TSqlDialect::SQLite()
-                                                                             : TSqlDialect::PostgreSQL()),
+      FDialeto(TSqlDialect::Para(FConfiguracao)),
       FRegistrarComandos(registrarComandos),
       FEspera(std::make_unique<TEsperaTrava>())
 {
@@ -376,7 +370,7 @@ void TConexao::Abrir()
     const bool sqlite = EhSQLite();
     QSqlDatabase db = QSqlDatabase::contains(FNome)
                           ? QSqlDatabase::database(FNome, false)
-                          : QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), FNome);
+                          : QSqlDatabase::addDatabase(FDialeto->DriverQt(), FNome);
     if (!db.isValid()) {
         const QString detalhe = QStringLiteral("Driver de banco indisponível");
         TLoggerSingleton::ObterInstancia().RegistrarLog(detalhe, llError);
@@ -437,6 +431,8 @@ void TConexao::Abrir()
         throw;
     }
     QSqlQuery q(db);
+    if (const QString diario = FDialeto->SqlModoDiario(); !diario.isEmpty() && !FManterModoDiario)
+        q.exec(diario);
     for (const QString& comando : FDialeto->SqlPreparoSessao())
         q.exec(comando);
     if (sqlite)
@@ -454,7 +450,7 @@ void TConexao::DefinirTempoEspera(int milissegundos)
 
 void TConexao::Falhar(const QString& detalhe, const QString& codigo, const QString& sql) const
 {
-    FalharComo(TipoDoErro(EhSQLite(), codigo), detalhe, codigo, sql);
+    FalharComo(FDialeto->TipoDoErro(codigo), detalhe, codigo, sql);
 }
 
 void TConexao::FalharComo(EErroBanco::TTipo tipo, const QString& detalhe, const QString& codigo,

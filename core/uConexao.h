@@ -45,6 +45,10 @@ public:
     // sets anything up that could write to the database (SQLite's journal
     // mode): when it raises, the connection is closed and the error passed on.
     void DefinirVerificacaoAoAbrir(std::function<void(TConexao&)> verificar) { FVerificarAoAbrir = std::move(verificar); }
+    // The database tool's upgrade opens the file without switching its
+    // journal mode (the stations switch it when they open it), so that an
+    // upgrade that fails, on a full disk say, leaves the file as it was.
+    void ManterModoDiario(bool manter) { FManterModoDiario = manter; }
 
     // The longest wait for a lock another station holds (15 s by default);
     // past it the statement fails with EErroBanco of the kind Ocupado.
@@ -127,6 +131,7 @@ private:
     bool FRegistrarComandos;
     bool FEmTransacao = false;
     bool FPermitirCriarArquivo = false;
+    bool FManterModoDiario = false;
     std::function<void(TConexao&)> FVerificarAoAbrir;
     std::unique_ptr<TEsperaTrava> FEspera;
     QHash<QString, std::shared_ptr<class QSqlQuery>> FPreparadas;
@@ -137,6 +142,12 @@ private:
     // The marker names of each statement text, parsed once.
     mutable QHash<QString, std::pair<QString, QStringList>> FMarcadores;
 };
+
+// A fingerprint of the case conversion the connection gives SQLite's upper()
+// and lower() (every code point through both). An index built on them holds
+// the conversion of the day it was built: the schema step that rebuilds such
+// indexes names the fingerprint it rebuilt them for.
+QString ImpressaoDaConversaoDeCaixa();
 
 // The marker names of a statement, in order of occurrence (string literals,
 // quoted names, comments and "::" casts are skipped).

@@ -261,6 +261,79 @@ TEST(CriarBanco, SubstituirOQueNaoPodeSerApagadoDizPorque)
     EXPECT_EQ(Conteudo(banco), antes);
 }
 
+// Fills a file system up to its last byte.
+void Encher(const QString& arquivo)
+{
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray bloco(4096, 'x');
+    while (f.write(bloco) == bloco.size()) {
+    }
+    while (f.write("x", 1) == 1) {
+    }
+}
+
+// What the system refuses on the local file (a read-only folder, a full disk)
+// is said in Portuguese with its reason, never in SQLite's English; the log is
+// named only when it could be written; and an upgrade that fails leaves the
+// file exactly as it was, its journal mode included.
+TEST(CriarBanco, FalhasDoArquivoDizemOMotivoEmPortugues)
+{
+    QTemporaryDir pasta;
+    TMontagem ro(pasta.filePath(QStringLiteral("ro")), QStringLiteral("4m"));
+    TMontagem cheio(pasta.filePath(QStringLiteral("cheio")), QStringLiteral("2m"));
+    if (!ro.Montada() || !cheio.Montada())
+        GTEST_SKIP() << "sem permissão para montar um sistema de arquivos de teste (mount)";
+    // A database of the first version, in the rollback journal mode, waiting for its upgrade.
+    const QString antigo = pasta.filePath(QStringLiteral("antigo.db"));
+    ASSERT_EQ(Ferramenta({QStringLiteral("--sqlite"), antigo}, pasta.path()).codigo, 0);
+    {
+        TConfiguracaoConexao cfg;
+        cfg.DataSource = antigo;
+        TConexao c(QStringLiteral("versao_um"), cfg, false);
+        c.Abrir();
+        c.Executar(QStringLiteral("DELETE FROM tbVersaoBanco WHERE nrVersao > 1"));
+        c.ExecutarScript(QStringLiteral("DROP INDEX ixEntradaLoteInicio; DROP INDEX ixEntradaLoteConfIni; "
+                                        "DROP INDEX ixEntradaConferenciaLoteInicio; PRAGMA journal_mode=DELETE"));
+    }
+    for (const char* destino : {"ro/antigo.db", "cheio/antigo.db"})
+        ASSERT_TRUE(QFile::copy(antigo, pasta.filePath(QString::fromLatin1(destino))));
+    ASSERT_TRUE(ro.SomenteLeitura());
+    Encher(pasta.filePath(QStringLiteral("cheio/ocupa")));
+    const QByteArray original = Conteudo(antigo);
+
+    struct Caso {
+        const char* nome;
+        const char* arquivo;
+        bool atualizar;
+        const char* casa;  // where the tool's log goes
+        QString trecho;
+    };
+    const Caso casos[] = {
+        {"criar numa pasta somente leitura", "ro/novo.db", false, "ro", QStringLiteral("somente leitura")},
+        {"atualizar numa pasta somente leitura", "ro/antigo.db", true, "ro", QStringLiteral("somente leitura")},
+        {"atualizar com o disco cheio", "cheio/antigo.db", true, "cheio", QStringLiteral("o disco está cheio")},
+        {"criar com o disco cheio", "cheio/novo.db", false, "cheio", QStringLiteral("o disco está cheio")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString arquivo = pasta.filePath(QString::fromLatin1(c.arquivo));
+        QStringList args{QStringLiteral("--sqlite"), arquivo};
+        if (c.atualizar)
+            args << QStringLiteral("--atualizar");
+        const TSaida s = Ferramenta(args, pasta.filePath(QString::fromLatin1(c.casa)));
+        EXPECT_EQ(s.codigo, 1);
+        EXPECT_TRUE(s.erros.contains(c.trecho)) << s.erros.toStdString();
+        for (const char* ingles : {"unable", "database", "disk", "readonly", "attempt"})
+            EXPECT_FALSE(s.erros.contains(QLatin1String(ingles))) << s.erros.toStdString();
+        EXPECT_FALSE(s.erros.contains(QStringLiteral("registrado no log"))) << "o log não pôde ser gravado";
+        if (c.atualizar) {
+            EXPECT_EQ(Conteudo(arquivo), original) << "o arquivo fica como estava";
+            EXPECT_FALSE(QFile::exists(arquivo + QStringLiteral("-wal")));
+        }
+    }
+}
+
 // A connection that fails says why: the wrong key of the connection file, or
 // the engine's own words about the server, database, user or password.
 TEST(CriarBanco, FalhaDeConexaoMostraOMotivo)
@@ -329,6 +402,51 @@ TEST(CriarBanco, AtualizarRecusaOQueNaoEhBancoDoPrograma)
     s = Ferramenta({QStringLiteral("--sqlite"), banco, QStringLiteral("--atualizar")}, pasta.path());
     EXPECT_EQ(s.codigo, 1);
     EXPECT_TRUE(s.erros.contains(QStringLiteral("mais nova que a deste programa"))) << s.erros.toStdString();
+}
+
+// The stations' role owns its database but is no superuser: the demo and
+// the upgrade gather statistics of the program's tables, without a warning
+// for every system catalog the role may not analyse.
+TEST(CriarBanco, EstatisticasSoDasTabelasDoProgramaComOPapelDasEstacoes)
+{
+    if (!PostgresDisponivel())
+        GTEST_SKIP() << "sem servidor PostgreSQL de teste (WMS_TEST_PG_HOST)";
+    QTemporaryDir pasta;
+    const QString nome = QStringLiteral("wms_cb_dono_%1").arg(QCoreApplication::applicationPid());
+    TConexao admin(QStringLiteral("admin_dono"), ConfiguracaoPgTeste(QStringLiteral("postgres")), false);
+    admin.Abrir();
+    admin.ExecutarScript(QStringLiteral("DROP DATABASE IF EXISTS %1; DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN; "
+                                        "CREATE DATABASE %1 OWNER %1 TEMPLATE template0 ENCODING 'UTF8'")
+                             .arg(nome));
+    TConfiguracaoConexao cfg = ConfiguracaoPgTeste(nome);
+    cfg.UserId = nome;
+    cfg.Password.clear();
+    const QString udl = Udl(pasta.path(), QStringLiteral("dono.udl"), InitPgTeste(cfg));
+    auto linhasContadas = [&] {
+        TConexao c(QStringLiteral("conferir_dono"), cfg, false);
+        c.Abrir();
+        return c.Escalar(QStringLiteral("SELECT CAST(reltuples AS INTEGER) FROM pg_class "
+                                        "WHERE oid = CAST('tbentradalote' AS regclass)"))
+            .toInt();
+    };
+    const QStringList passos[] = {
+        {QStringLiteral("--udl"), udl, QStringLiteral("--demo")},
+        {QStringLiteral("--udl"), udl, QStringLiteral("--atualizar")},
+    };
+    for (const QStringList& args : passos) {
+        SCOPED_TRACE(args.last().toStdString());
+        if (args.last() == QLatin1String("--atualizar")) {
+            TConexao c(QStringLiteral("versao_anterior"), cfg, false);
+            c.Abrir();
+            c.Executar(QStringLiteral("DELETE FROM tbVersaoBanco WHERE nrVersao > 1"));
+            c.ExecutarScript(QStringLiteral("DROP INDEX ixEntradaLoteConfIni"));
+        }
+        const TSaida s = Ferramenta(args, pasta.path());
+        EXPECT_EQ(s.codigo, 0) << s.erros.toStdString();
+        EXPECT_TRUE(s.erros.isEmpty()) << "nenhum aviso do servidor: " << s.erros.toStdString();
+        EXPECT_GT(linhasContadas(), 0) << "as tabelas do programa têm estatísticas";
+    }
+    admin.ExecutarScript(QStringLiteral("DROP DATABASE %1 WITH (FORCE); DROP ROLE %1").arg(nome));
 }
 
 // A database made before the tool checked the character type (LC_CTYPE C)
