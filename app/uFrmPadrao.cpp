@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <algorithm>
 
 namespace {
 QPointer<TfrmAguarde> gAguarde;
@@ -58,6 +59,18 @@ void FocarESelecionar(QWidget* campo)
         campo->setFocus(Qt::OtherFocusReason);
     if (auto* e = qobject_cast<QLineEdit*>(campo))
         e->selectAll();
+}
+
+const char* const kObrigatorio = "wmsPreenchimentoObrigatorio";
+
+// A field marked as to be filled that holds no letter or digit yet.
+bool VazioObrigatorio(const QWidget* campo)
+{
+    const auto* e = qobject_cast<const QLineEdit*>(campo);
+    if (!e || !e->property(kObrigatorio).toBool())
+        return false;
+    const QString texto = e->text();
+    return std::none_of(texto.begin(), texto.end(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
 // Watches one field for the focus leaving it.
@@ -403,6 +416,11 @@ void TfrmPadrao::AoSairDoCampo(QWidget* campo, std::function<void()> reacao)
     new TSaidaCampo(campo, std::move(reacao));
 }
 
+void TfrmPadrao::PreenchimentoObrigatorio(QLineEdit* campo)
+{
+    campo->setProperty(kObrigatorio, true);
+}
+
 void TfrmPadrao::FocarSelecionado(QLineEdit* campo)
 {
     if (TSaidaCampo* saida = TSaidaCampo::De(campo))
@@ -424,6 +442,8 @@ bool TfrmPadrao::eventFilter(QObject* alvo, QEvent* evento)
         // as the scanners end every read with it.
         if (qobject_cast<QAbstractButton*>(w))
             return false;
+        if (VazioObrigatorio(w))
+            return true;
         SairDoCampo(w, [this] { focusNextChild(); });
         return true;
     }

@@ -83,6 +83,12 @@ public:
     // clicked another field of the same module window.
     static void AoSairDoCampo(QWidget* campo, std::function<void()> reacao);
 
+    // A field that must be filled before the entry goes on: Enter on it while
+    // it is empty (no letter or digit typed) keeps the cursor there. Scanners
+    // set to end a read with CR LF send two Enters, and the second must not
+    // carry the next read into the field after.
+    static void PreenchimentoObrigatorio(QLineEdit* campo);
+
     // The field takes the cursor with its whole text selected, so that the
     // next read of the scanner replaces it (a refused value, a code left on
     // screen); on a window that a box has left inactive, once it is back.
