@@ -319,11 +319,11 @@ static QStringList Vista(QTableView* grade)
 // not reset.
 TEST_P(EntradaCadastrarTeste, AScanShowsWhatAWholeReloadShows)
 {
-    // Forty more products on receipt 5001, so that the grid scrolls.
+    // Forty more products on receipt 5001, so that the grid scrolls; one without an address.
     Cnt().Executar(QStringLiteral(
         "WITH RECURSIVE k(n) AS (SELECT 2001 UNION ALL SELECT n + 1 FROM k WHERE n < 2040) "
         "INSERT INTO tbProduto (cdProduto, nmProduto, Embalagem, cdFabricante, cdProdutoControle, cdEndereco) "
-        "SELECT n, 'Item ' || CAST(n AS VARCHAR(10)), 12, 1, 1, 2 FROM k"));
+        "SELECT n, 'Item ' || CAST(n AS VARCHAR(10)), 12, 1, 1, CASE WHEN n = 2039 THEN NULL ELSE 2 END FROM k"));
     Cnt().Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote) "
                                   "SELECT cdProduto + 7000, cdProduto, 'L' || CAST(cdProduto AS VARCHAR(10)) "
                                   "FROM tbProduto WHERE cdProduto > 2000"));
@@ -378,10 +378,15 @@ TEST_P(EntradaCadastrarTeste, AScanShowsWhatAWholeReloadShows)
         SCOPED_TRACE(caso.nome);
         Abrir();
         Carregar(QStringLiteral("5001"));
+        // The reference window opened and loaded the same way, by keys.
         std::unique_ptr<TfrmEntradaCadastrar> referencia(TfrmPadrao::Criar<TfrmEntradaCadastrar>());
         referencia->show();
-        referencia->findChild<QLineEdit*>(QStringLiteral("edtCodigo"))->setText(QStringLiteral("5001"));
-        referencia->edtCodigoExit();
+        referencia->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(referencia.get()));
+        auto* codigoEntrada = referencia->findChild<QLineEdit*>(QStringLiteral("edtCodigo"));
+        codigoEntrada->setFocus();
+        QTest::keyClicks(codigoEntrada, QStringLiteral("5001"));
+        QTest::keyClick(codigoEntrada, Qt::Key_Return);
         ASSERT_NE(referencia->Entrada(), nullptr) << UltimaMensagem().toStdString();
         if (caso.preparar) {
             caso.preparar(*F);
@@ -397,20 +402,20 @@ TEST_P(EntradaCadastrarTeste, AScanShowsWhatAWholeReloadShows)
                          [&linhasAvisadas](const QModelIndex& de, const QModelIndex& ate) {
                              linhasAvisadas += ate.row() - de.row() + 1;
                          });
-        // The reference first reloads its list whole, as the window always did
-        // on a scan: closed, loaded from a fresh read, the current product
-        // selected again. Then each window scans product 1001.
-        {
-            TClientDataSet& d = referencia->Produtos();
-            const qint64 atual = d.IsEmpty() ? 0 : d.AsLargeInt(QStringLiteral("cdProduto"));
-            d.Close();
-            d.CarregarPacote(referencia->Entrada()->ListarProdutos());
-            if (atual != 0 && d.Locate({QStringLiteral("cdProduto")}, {atual}))
-                referencia->findChild<QTableView*>(QStringLiteral("dbgProdutos"))->selectRow(d.RecNo() - 1);
-        }
+        // Each window scans product 1001 in turn; the reference first reloads
+        // its list whole, as the window always did on a scan: closed, loaded
+        // from a fresh read, the current product selected again.
         for (TfrmEntradaCadastrar* f : {referencia.get(), F.get()}) {
             f->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+            if (f == referencia.get()) {
+                TClientDataSet& d = f->Produtos();
+                const qint64 atual = d.IsEmpty() ? 0 : d.AsLargeInt(QStringLiteral("cdProduto"));
+                d.Close();
+                d.CarregarPacote(f->Entrada()->ListarProdutos());
+                if (atual != 0 && d.Locate({QStringLiteral("cdProduto")}, {atual}))
+                    f->findChild<QTableView*>(QStringLiteral("dbgProdutos"))->selectRow(d.RecNo() - 1);
+            }
             auto* codigo = f->findChild<QLineEdit*>(QStringLiteral("edtCodigoProduto"));
             codigo->setFocus();
             QTest::keyClicks(codigo, QStringLiteral("1001"));
