@@ -631,18 +631,24 @@ void TfrmEntradaCadastrar::Desabilitar()
 
 void TfrmEntradaCadastrar::Habilitar()
 {
-    TfrmPadrao::Habilitar();
-    DefinirAtalhos({aCancelar, aImprimir});
+    // A closed receipt is only viewed (its grid and the lots, returns and
+    // segregation lists): nothing is being typed, so Esc closes the window,
+    // a user change goes through, and the next receipt code is typed or
+    // read at once.
+    const bool aberta = vgEntrada && vgEntrada->Status() && vgEntrada->Status()->Codigo() == 1;
+    if (aberta)
+        TfrmPadrao::Habilitar();
+    DefinirAtalhos(aberta ? QList<TAtalhos>{aCancelar, aImprimir} : QList<TAtalhos>{aPesquisar, aImprimir});
     for (QWidget* w : std::initializer_list<QWidget*>{edtDataEntrada, edtDataConferencia, edtStatus, edtNotaFiscal,
                                                       edtDataNotaFiscal, edtFornecedor, dbgProdutos})
         w->setEnabled(true);
     for (QAction* a : {mnuLotes, mnuDevolucao, mnuSegregado})
         a->setEnabled(true);
-    edtCodigo->setEnabled(false);
-    btnPesquisar->setEnabled(false);
+    edtCodigo->setEnabled(!aberta);
+    btnPesquisar->setEnabled(!aberta);
     lblMotivo->setEnabled(false);
     cbbMotivo->setEnabled(false);
-    if (!vgEntrada || !vgEntrada->Status() || vgEntrada->Status()->Codigo() != 1)
+    if (!aberta)
         return;
     AplicarTipoEntrada();
     const QString permitir = PegarParametro(QStringLiteral("entPermitirAlterarTipo"));
@@ -754,12 +760,17 @@ void TfrmEntradaCadastrar::PegarEntrada(const QString& pCodigo)
     Habilitar();
     if (edtCodigoProduto->isEnabled())
         edtCodigoProduto->setFocus();
+    else if (edtCodigo->isEnabled())
+        FocarSelecionado(edtCodigo);
     else
         dbgProdutos->setFocus();
 }
 
 void TfrmEntradaCadastrar::AbrirEntrada(const QString& pCodigo)
 {
+    // A receipt being tallied here is replaced only when the operator lets its typing go.
+    if (vgHabilitado && !ConfirmarCancelamento())
+        return;
     PegarEntrada(pCodigo);
     // The window was activated before the receipt was there to be checked.
     const bool notaSNGPC = vgEntrada && !VerificarNotaSNGPC();
@@ -774,6 +785,10 @@ void TfrmEntradaCadastrar::edtCodigoExit()
         MostrarBotaoSNGPC(false);
         return;
     }
+    // The closed receipt on view is not loaded again when the operator
+    // moves to its grid.
+    if (vgEntrada && edtCodigo->text().trimmed() == QString::number(vgEntrada->Codigo()))
+        return;
     PegarEntrada(edtCodigo->text());
     MostrarBotaoSNGPC(!VerificarNotaSNGPC());
 }
@@ -831,6 +846,9 @@ void TfrmEntradaCadastrar::CarregarTipos()
     for (cdsTipos->First(); !cdsTipos->Eof(); cdsTipos->Next())
         cbbTipo->addItem(cdsTipos->AsString(QStringLiteral("nmEntradaTipo")));
     cbbTipo->setCurrentIndex(cbbTipo->count() > 0 ? 0 : -1);
+    // A docked window is narrower than its own default size: the box keeps
+    // room for its longest type.
+    LarguraParaItens(cbbTipo);
 }
 
 void TfrmEntradaCadastrar::CarregarMotivos()

@@ -75,10 +75,12 @@ public:
     THistorico* Historico() const { return vgHistorico.get(); }
     TUsuario* Usuario() const { return vgUsuario; }
 
-    // A field's "left" reaction: runs when the focus leaves the field for
-    // another control of the program, not when it leaves for a popup (a
-    // combo list, a calendar) or for another window. Leaving by Enter or Tab
-    // runs it before the focus moves. A reaction that refuses (raises) keeps
+    // A field's "left" reaction: runs when the operator leaves the field for
+    // another control of the window (Enter, Tab, a click, a shortcut), not
+    // when the focus leaves for a popup (a combo list, a calendar), the menu
+    // bar or another window, nor when the program moves it. Leaving by Enter
+    // or Tab runs it before the focus moves; a reaction that puts the cursor
+    // back in its own field (FocarSelecionado) keeps the entry there. A reaction that refuses (raises) keeps
     // the cursor in the field with its text selected, also when the operator
     // clicked another field of the same module window.
     static void AoSairDoCampo(QWidget* campo, std::function<void()> reacao);
@@ -113,6 +115,8 @@ protected:
     virtual void SalvarRegistro() {}
 
     void DefinirAtalhos(const QList<TAtalhos>& atalhos);
+    // "Deseja CANCELAR a digitação?": true when the operator lets the typing go.
+    bool ConfirmarCancelamento() const;
 
     bool eventFilter(QObject* alvo, QEvent* evento) override;
     // Refused while in edit mode (the user is told why); the window's

@@ -175,17 +175,21 @@ TEST_P(EntradaCadastrarTeste, LoadsAReceiptByCodeUnderTheArrivalRule)
     Carregar(QStringLiteral("5002"));
     EXPECT_EQ(Texto("edtStatus"), QStringLiteral("Em Conferência"));
 
-    // A closed receipt is shown for viewing only.
+    // A closed receipt is shown for viewing only: nothing is being typed (Esc
+    // closes, a user change goes through), and its code stays selected for
+    // the next receipt read.
     FMsg->Respostas << true;
     F->Cancelar();
     Carregar(QStringLiteral("5013"));
-    EXPECT_EQ(F->Atalhos(), (QList<TAtalhos>{aCancelar, aImprimir}));
+    EXPECT_EQ(F->Atalhos(), (QList<TAtalhos>{aPesquisar, aImprimir}));
+    EXPECT_FALSE(F->EmEdicao());
     EXPECT_FALSE(Campo("edtCodigoProduto")->isEnabled());
+    EXPECT_TRUE(Campo<QTableView>("dbgProdutos")->isEnabled());
     EXPECT_FALSE(Texto("edtDataConferencia").isEmpty());
+    EXPECT_TRUE(Campo("edtCodigo")->hasFocus());
+    EXPECT_EQ(Campo("edtCodigo")->selectedText(), QStringLiteral("5013"));
 
     // Without the rule the receipt without arrival loads, showing its status name.
-    FMsg->Respostas << true;
-    F->Cancelar();
     Parametro("EntForcarRegChegadaCarga", "0");
     Carregar(QStringLiteral("5003"));
     EXPECT_EQ(Texto("edtStatus"), F->Entrada()->Status()->Nome());
@@ -631,6 +635,23 @@ TEST_P(EntradaCadastrarTeste, ARefusedCountKeepsTheCursorInTheFieldToChange)
         EXPECT_FALSE(Contado(5011, 8).isValid() && Contado(5011, 8).toInt() != 0);
         EXPECT_EQ(Cnt().Escalar(QStringLiteral("SELECT COUNT(*) FROM tbEntradaLoteValidadeMinima")).toInt(), 0);
     }
+}
+
+// A receipt chosen in another window (a report's double-click) replaces the
+// one being tallied here only when the operator lets its typing go.
+TEST_P(EntradaCadastrarTeste, AReceiptInTallyIsReplacedOnlyWhenTheOperatorCancelsIt)
+{
+    Parametro("EntForcarRegChegadaCarga", "0");
+    Abrir();
+    Carregar(QStringLiteral("5001"));
+    FMsg->Respostas << false;
+    F->AbrirEntrada(QStringLiteral("5002"));
+    EXPECT_EQ(UltimaMensagem(), QStringLiteral("Deseja CANCELAR a digitação?"));
+    EXPECT_EQ(F->Entrada()->Codigo(), 5001);
+    FMsg->Respostas << true;
+    F->AbrirEntrada(QStringLiteral("5002"));
+    EXPECT_EQ(FMsg->Textos().size(), 2);
+    EXPECT_EQ(F->Entrada()->Codigo(), 5002);
 }
 
 // A receipt closed at another station after it was loaded here keeps its

@@ -616,6 +616,8 @@ ano com quatro dígitos|2|5001|ler:7891000000022 foco:edtDataVencimento ler:30/0
 leitura com letras|2|5001|ler:LOTE1002B responder:Erro:Return|edtCodigoProduto|LOTE1002B|7891000000011|edtCodigoProduto=7891000000011
 leitura sem dígito|2|5001|ler:Z responder:Erro:Return|edtCodigoProduto|Z|7891000000011|edtCodigoProduto=7891000000011
 produto com dois Enters|2|5001|ler:7891000000011 tecla:Return|edtLote||SN2609A|edtLote=SN2609A
+entrada fechada aberta por leitura|2|-|ler:5013|edtCodigo|5013|5001|edtCodigo=5001
+barra de menus após cancelar|2|-|ler:5001 foco:edtCodigoProduto tecla:Escape responder:Cancelar:alt+s foco:edtCodigo tecla:alt+s tecla:Escape tecla:Escape tecla:alt+r tecla:Escape tecla:Escape|edtCodigo|5001|5002|edtCodigo=5002
 TABELA
 }
 
