@@ -431,6 +431,23 @@ void TConexao::Abrir()
         q.exec(comando);
     if (sqlite)
         FVersaoEsquema = LerVersaoEsquemaSQLite();
+    RenovarEstatisticasAtrasadas();
+}
+
+void TConexao::RenovarEstatisticasAtrasadas()
+{
+    const QString atrasadas = FDialeto->SqlEstatisticasAtrasadas();
+    if (atrasadas.isEmpty())
+        return;
+    try {
+        for (const char* tabela : {"sqlite_stat1", "tbentrada"})
+            if (Escalar(FDialeto->SqlContarTabela(), {{QStringLiteral("pNome"), QLatin1String(tabela)}}, 0).toInt() == 0)
+                return;
+        if (Escalar(atrasadas, {}, 0).toInt() == 1)
+            ExecutarScript(FDialeto->SqlRenovarEstatisticas());
+    } catch (const EErro&) {
+        // Another station holds the file: the statistics wait for the next session.
+    }
 }
 
 void TConexao::DefinirTempoEspera(int milissegundos)
@@ -489,10 +506,10 @@ void TConexao::FecharConexao(bool ajustar)
     if (QSqlDatabase::contains(FNome)) {
         QSqlDatabase db = Banco();
         if (db.isOpen()) {
-            const QString aoFechar = FDialeto->SqlAoFechar();
-            if (ajustar && !aoFechar.isEmpty()) {
+            if (ajustar) {
                 QSqlQuery q(db);
-                q.exec(aoFechar);
+                for (const QString& comando : FDialeto->SqlAoFechar())
+                    q.exec(comando);
             }
             db.close();
         }
