@@ -2,6 +2,7 @@
 
 #include "core/uConexao.h"
 #include "core/uDmPrincipal.h"
+#include "core/uSqlDialect.h"
 
 #include <QRegularExpression>
 
@@ -788,44 +789,59 @@ bool CodigoSemCuringa(const QString& padrao)
     return numero.match(padrao).hasMatch();
 }
 
-// Without one receipt the lots of every matching receipt are compared at once:
-// the invoiced quantities and, negated, everything tallied (counted, segregated
+// Without one receipt the lots of every matching receipt are compared: the
+// invoiced quantities and, negated, everything tallied (counted, segregated
 // and returned) are summed per receipt, product and lot name ignoring letter
-// case, and a lot whose sum is not zero is divergent. This reads each table
-// once instead of looking every lot up in each tally table, and only the
-// lots of the receipts the filter keeps. Gives the receipts the view gives.
+// case, and a lot whose sum is not zero is divergent. Gives the receipts the
+// view gives.
+//  * SQLite compares receipt by receipt, each one's few rows read by its key
+//    and summed in a small sort: one sort of every lot of years of history
+//    outgrows the page cache and spills to disk, and its time grows faster
+//    than the history.
+//  * The server reads each table once and sums them all in one hash.
 QString SqlLotesDivergentesTodas()
 {
-    const QString recebidas = QStringLiteral(
-        "(SELECT e.cdEntrada FROM tbEntrada e WHERE e.cdEntradaStatus = 2 "
+    const QString filtroEntrada = QStringLiteral(
+        "e.cdEntradaStatus = 2 "
         "AND CAST(e.cdEntrada AS VARCHAR(20)) LIKE :pCdEntrada ESCAPE '\\' "
         "AND (:pSemDtEntrada = 1 OR (e.dtEntrada >= :pDtEntrada AND e.dtEntrada < :pDtEntradaFim)) "
         "AND COALESCE(e.nrNotaFiscal, '') LIKE :pNrNotaFiscal ESCAPE '\\' "
         "AND (:pSemDtNotaFiscal = 1 OR e.dtNotaFiscal = :pDtNotaFiscal) "
         "AND CAST(e.cdEntradaTipo AS VARCHAR(20)) LIKE :pCdEntradaTipo ESCAPE '\\' "
-        "AND CAST(e.cdFornecedor AS VARCHAR(20)) LIKE :pCdFornecedor ESCAPE '\\')");
-    QString partes = QStringLiteral(
-        "SELECT epl.cdEntrada, epl.cdProduto, UPPER(epl.nmLote) AS chLote, epl.qtNotaFiscal AS qt "
-        "FROM tbEntradaProdutoLote epl WHERE epl.cdEntrada IN %1").arg(recebidas);
-    for (const auto& [tabela, coluna] :
-         {std::pair{"tbEntradaLote", "qtEntrada"}, std::pair{"tbEntradaConferenciaLote", "qtEntrada"},
-          std::pair{"tbEntradaSegregado", "qtSegregada"}, std::pair{"tbEntradaConferenciaSegregado", "qtSegregada"},
-          std::pair{"tbEntradaDevolucao", "qtDevolvida"}, std::pair{"tbEntradaConferenciaDevolucao", "qtDevolvida"}})
-        partes += QStringLiteral(" UNION ALL SELECT c.cdEntrada, l.cdProduto, UPPER(l.nmLote), -c.%2 "
-                                 "FROM %1 c JOIN tbLote l ON l.cdLote = c.cdLote WHERE c.cdEntrada IN %3")
-                      .arg(QLatin1String(tabela), QLatin1String(coluna), recebidas);
-    return QStringLiteral(
-               "SELECT DISTINCT e.cdEntrada, e.dtEntrada, e.nrNotaFiscal, e.dtNotaFiscal, t.nmEntradaTipo, "
-               "COALESCE(f.nmFornecedor, '') AS nmFornecedor "
-               "FROM (SELECT k.cdEntrada, k.cdProduto FROM (%1) k "
-               "      GROUP BY k.cdEntrada, k.cdProduto, k.chLote HAVING SUM(k.qt) <> 0) d "
-               "JOIN tbEntrada e ON e.cdEntrada = d.cdEntrada "
-               "JOIN tbEntradaTipo t ON t.cdEntradaTipo = e.cdEntradaTipo "
-               "LEFT JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor "
-               "JOIN tbProduto p ON p.cdProduto = d.cdProduto "
-               "WHERE CAST(d.cdProduto AS VARCHAR(20)) LIKE :pCdProduto ESCAPE '\\' "
-               "ORDER BY e.cdEntrada")
-        .arg(partes);
+        "AND CAST(e.cdFornecedor AS VARCHAR(20)) LIKE :pCdFornecedor ESCAPE '\\'");
+    const auto partes = [](const QString& entradas) {
+        QString sql = QStringLiteral(
+            "SELECT epl.cdEntrada, epl.cdProduto, UPPER(epl.nmLote) AS chLote, epl.qtNotaFiscal AS qt "
+            "FROM tbEntradaProdutoLote epl WHERE epl.cdEntrada %1").arg(entradas);
+        for (const auto& [tabela, coluna] :
+             {std::pair{"tbEntradaLote", "qtEntrada"}, std::pair{"tbEntradaConferenciaLote", "qtEntrada"},
+              std::pair{"tbEntradaSegregado", "qtSegregada"}, std::pair{"tbEntradaConferenciaSegregado", "qtSegregada"},
+              std::pair{"tbEntradaDevolucao", "qtDevolvida"}, std::pair{"tbEntradaConferenciaDevolucao", "qtDevolvida"}})
+            sql += QStringLiteral(" UNION ALL SELECT c.cdEntrada, l.cdProduto, UPPER(l.nmLote), -c.%2 "
+                                  "FROM %1 c JOIN tbLote l ON l.cdLote = c.cdLote WHERE c.cdEntrada %3")
+                       .arg(QLatin1String(tabela), QLatin1String(coluna), entradas);
+        return sql;
+    };
+    const QString colunas = QStringLiteral(
+        "e.cdEntrada, e.dtEntrada, e.nrNotaFiscal, e.dtNotaFiscal, t.nmEntradaTipo, "
+        "COALESCE(f.nmFornecedor, '') AS nmFornecedor FROM ");
+    const QString juncoes = QStringLiteral(
+        "JOIN tbEntradaTipo t ON t.cdEntradaTipo = e.cdEntradaTipo "
+        "LEFT JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor ");
+    const QString produto = QStringLiteral("CAST(%1.cdProduto AS VARCHAR(20)) LIKE :pCdProduto ESCAPE '\\'");
+    return QStringLiteral("{{SQLITE}}SELECT ") + colunas + QStringLiteral("tbEntrada e ") + juncoes +
+           QStringLiteral("WHERE ") + filtroEntrada +
+           QStringLiteral(" AND EXISTS (SELECT 1 FROM (%1) k WHERE %2 GROUP BY k.cdProduto, k.chLote "
+                          "HAVING SUM(k.qt) <> 0 AND EXISTS (SELECT 1 FROM tbProduto p WHERE p.cdProduto = k.cdProduto)) "
+                          "ORDER BY e.cdEntrada{{/SQLITE}}")
+               .arg(partes(QStringLiteral("= e.cdEntrada")), produto.arg(QStringLiteral("k"))) +
+           QStringLiteral("{{POSTGRESQL}}SELECT DISTINCT ") + colunas +
+           QStringLiteral("(SELECT k.cdEntrada, k.cdProduto FROM (%1) k "
+                          "GROUP BY k.cdEntrada, k.cdProduto, k.chLote HAVING SUM(k.qt) <> 0) d "
+                          "JOIN tbEntrada e ON e.cdEntrada = d.cdEntrada ")
+               .arg(partes(QStringLiteral("IN (SELECT e.cdEntrada FROM tbEntrada e WHERE ") + filtroEntrada + u')')) +
+           juncoes + QStringLiteral("JOIN tbProduto p ON p.cdProduto = d.cdProduto WHERE ") + produto.arg(QStringLiteral("d")) +
+           QStringLiteral(" ORDER BY e.cdEntrada{{/POSTGRESQL}}");
 }
 }  // namespace
 
@@ -961,7 +977,7 @@ TDataPacket TdmEntradaConsultas::RelatorioLotesDivergentes(const TFiltroLotesDiv
 {
     const bool umaEntrada = CodigoSemCuringa(f.CdEntrada);
     return Consultar(
-        umaEntrada ? qryRelatorioLotesDivergentesEntrada : qryRelatorioLotesDivergentes,
+        umaEntrada ? qryRelatorioLotesDivergentesEntrada : Cnt().Dialeto().SubstituirTokens(qryRelatorioLotesDivergentes),
         {{QStringLiteral("pCdEntrada"), Texto(f.CdEntrada)},
          {QStringLiteral("pCdEntradaNumero"), umaEntrada ? f.CdEntrada.toLongLong() : 0},
          {QStringLiteral("pSemDtEntrada"), f.DtEntrada.isValid() ? 0 : 1},
