@@ -11,6 +11,8 @@
 
 #include <optional>
 
+static_assert(TLote::TamanhoLote == TdmLote::TamanhoLote, "the form and the table hold lots of one width");
+
 namespace {
 const QString kFalhaSalvar = QStringLiteral("Não foi possível Alterar o Lote!!!");
 const QString kFalhaCorrecao = QStringLiteral("Não foi possível realizar a correção. Ocorreu um erro.");

@@ -233,7 +233,7 @@ TEST_P(EntradaCadastrarTeste, AnInsertShowsTheCountedProductAndAScanShowsOtherSt
     Abrir();
     Carregar(QStringLiteral("5001"));
     const auto antes1002 = LinhaDaGrade(F->Produtos(), 1002);
-    const auto antes1006 = LinhaDaGrade(F->Produtos(), 1006);
+    const auto antes1008 = LinhaDaGrade(F->Produtos(), 1008);
     ASSERT_FALSE(antes1002.empty());
 
     Digitar("edtCodigoProduto", QStringLiteral("1001"));
@@ -262,7 +262,7 @@ TEST_P(EntradaCadastrarTeste, AnInsertShowsTheCountedProductAndAScanShowsOtherSt
     EXPECT_TRUE(Campo("edtCodigoProduto")->hasFocus());
     // The other rows are as they were read when the product was scanned.
     EXPECT_EQ(LinhaDaGrade(grade, 1002), antes1002);
-    EXPECT_EQ(LinhaDaGrade(grade, 1006), antes1006);
+    EXPECT_EQ(LinhaDaGrade(grade, 1008), antes1008);
     // The invoiced lots are those of a fresh read, in the same order.
     const TDataPacket lotes = F->Entrada()->ListarProdutoLote();
     const TDataPacket mostrados = F->ProdutosLotes().Pacote();
@@ -271,7 +271,7 @@ TEST_P(EntradaCadastrarTeste, AnInsertShowsTheCountedProductAndAScanShowsOtherSt
         EXPECT_EQ(mostrados.Linha(i), lotes.Linha(i)) << i;
 
     // The next scan reloads the list: the other station's count shows up.
-    Digitar("edtCodigoProduto", QStringLiteral("1006"));
+    Digitar("edtCodigoProduto", QStringLiteral("1008"));
     ASSERT_NE(F->Produto(), nullptr) << UltimaMensagem().toStdString();
     ASSERT_TRUE(grade.Locate({QStringLiteral("cdProduto")}, {1002}));
     EXPECT_EQ(grade.AsInteger(QStringLiteral("qtEntrada")), 10);
@@ -310,9 +310,10 @@ TEST_P(EntradaCadastrarTeste, RefusesWhatTheReceiptCannotTake)
     Inserir();
     EXPECT_EQ(UltimaMensagem(), kPrefixo + QStringLiteral("Produto inválido!\rInforme o Produto antes de inserir."));
 
-    // The grid shows only the products without picking address; the others still belong to the receipt.
+    // The grid shows only the products without picking address (none on 5001); the others still
+    // belong to the receipt.
     Campo<QCheckBox>("ChkProdNotPicking")->setChecked(true);
-    EXPECT_EQ(F->Produtos().RecordCount(), 1);
+    EXPECT_EQ(F->Produtos().RecordCount(), 0);
     Digitar("edtCodigoProduto", QStringLiteral("1001"));
     EXPECT_NE(F->Produto(), nullptr) << UltimaMensagem().toStdString();
     Inserir();
@@ -459,8 +460,8 @@ TEST_P(EntradaCadastrarTeste, OrdinarySaveOfAReceiptWithControlledProductsIsRefu
 {
     Parametro("EntForcarRegChegadaCarga", "0");
     Abrir();
-    // 5001 holds a product without picking address: the grid keeps showing it.
-    Carregar(QStringLiteral("5001"));
+    // 5012 holds a product without picking address: the grid keeps showing it.
+    Carregar(QStringLiteral("5012"));
     EXPECT_EQ(Rotulo("LblProdSNGPC"), QStringLiteral("Nota com Produtos SNGPC "));
     EXPECT_EQ(Falha([this] { F->Salvar(); }),
               kPrefixo + QStringLiteral("Controle SNGPC ativado. Há produto(s) que necessitam ser endereçados antes "
