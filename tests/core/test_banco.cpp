@@ -559,6 +559,24 @@ TEST_P(CriadorBancoPgTeste, SubstituirRecusaQuandoOutroSistemaDependeDoEsquema)
     Cnt().ExecutarScript(QStringLiteral("DROP ROLE %1").arg(papel));
 }
 
+// The upgrade makes the program's views again: a view of another system
+// built on one of them stops it, named in the refusal, and nothing changes.
+TEST_P(CriadorBancoPgTeste, AtualizacaoRecusaQuandoOutroSistemaDependeDasVisoes)
+{
+    Cnt().ExecutarScript(QStringLiteral("CREATE VIEW vSobre AS SELECT cdProduto FROM vwProduto"));
+    Cnt().Executar(QStringLiteral("DELETE FROM tbVersaoBanco WHERE nrVersao > 4"));
+    try {
+        TCriadorBanco::Atualizar(Cnt());
+        ADD_FAILURE() << "atualizou";
+    } catch (const EErro& e) {
+        EXPECT_TRUE(e.Mensagem().startsWith(QStringLiteral("O esquema não foi atualizado"))) << e.Mensagem().toStdString();
+        EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("view vsobre"))) << e.Mensagem().toStdString();
+        EXPECT_FALSE(e.Mensagem().contains(QStringLiteral("CASCADE"))) << e.Mensagem().toStdString();
+    }
+    EXPECT_EQ(TCriadorBanco::Versao(Cnt()), 4) << "nada mudou";
+    EXPECT_GT(Contar(QStringLiteral("SELECT COUNT(*) FROM vSobre")), 0);
+}
+
 // A PostgreSQL database without the program's schema is refused as such.
 TEST_P(CriadorBancoPgTeste, BancoSemEsquemaEhRecusado)
 {
