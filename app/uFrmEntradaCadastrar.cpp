@@ -1793,6 +1793,11 @@ void TfrmEntradaCadastrar::MostrarDashboard()
         PgcPrincipal->setCurrentIndex(0);
         return;
     }
+    // The counts made since the receipt was loaded (here or at another
+    // station) have started or ended its tally: its times are read again.
+    const std::unique_ptr<TEntrada> lida = TEntrada::PegarEntrada(QString::number(vgEntrada->Codigo()));
+    vgEntrada->SetInicioConferencia(lida->InicioConferencia());
+    vgEntrada->SetFinalConferencia(lida->FinalConferencia());
     const TEntrada& e = *vgEntrada;
     // A receipt without a registered arrival shows no arrival nor yard time.
     LblDtChegadaCarga->setText(e.DtChegadaCarga().isValid() ? e.DtChegadaCarga().toString(QStringLiteral("dd-MM-yyyy"))

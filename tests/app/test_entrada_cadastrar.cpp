@@ -776,6 +776,17 @@ TEST_P(EntradaCadastrarTeste, DashboardShowsTotalsAndDashesWhatWasNotMeasured)
     EXPECT_EQ(Rotulo("LblTempoEspera"), QStringLiteral("--"));
     EXPECT_EQ(F->GraficoPorUsuario().RecordCount(), 1);
     EXPECT_EQ(F->GraficoPorUsuario().Valor(0, QStringLiteral("Label")).toString(), QStringLiteral("Marcos Ribeiro"));
+
+    // 5001: counted only after it was loaded; the dashboard shows the tally begun.
+    paginas->setCurrentIndex(0);
+    FMsg->Respostas << true;
+    F->Cancelar();
+    Carregar(QStringLiteral("5001"));
+    Contar(QStringLiteral("1001"), "edtLote", QStringLiteral("SN2609A"), QStringLiteral("1"), QStringLiteral("0"));
+    ASSERT_EQ(Contado(5001, 1).toInt(), 12) << UltimaMensagem().toStdString();
+    paginas->setCurrentIndex(1);
+    EXPECT_EQ(Rotulo("LblConfIni"), QStringLiteral("05-12-2026"));
+    EXPECT_NE(Rotulo("LblHrConfIni"), QStringLiteral("--"));
 }
 
 TEST_P(EntradaCadastrarTeste, ControlledReceiptClosesThroughTheLabelConfirmationButton)
