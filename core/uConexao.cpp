@@ -437,6 +437,25 @@ void TConexao::Abrir()
         q.exec(comando);
     if (sqlite)
         FVersaoEsquema = LerVersaoEsquemaSQLite();
+    // The database tool's upgrade writes nothing before it commits.
+    if (!FManterModoDiario)
+        RenovarEstatisticasAtrasadas();
+}
+
+void TConexao::RenovarEstatisticasAtrasadas()
+{
+    const QString atrasadas = FDialeto->SqlEstatisticasAtrasadas();
+    if (atrasadas.isEmpty())
+        return;
+    try {
+        for (const char* tabela : {"sqlite_stat1", "tbentrada"})
+            if (Escalar(FDialeto->SqlContarTabela(), {{QStringLiteral("pNome"), QLatin1String(tabela)}}, 0).toInt() == 0)
+                return;
+        if (Escalar(atrasadas, {}, 0).toInt() == 1)
+            ExecutarScript(FDialeto->SqlRenovarEstatisticas());
+    } catch (const EErro&) {
+        // Another station holds the file: the statistics wait for the next session.
+    }
 }
 
 void TConexao::DefinirTempoEspera(int milissegundos)
@@ -494,10 +513,10 @@ void TConexao::FecharConexao(bool ajustar)
     if (QSqlDatabase::contains(FNome)) {
         QSqlDatabase db = Banco();
         if (db.isOpen()) {
-            const QString aoFechar = FDialeto->SqlAoFechar();
-            if (ajustar && !aoFechar.isEmpty()) {
+            if (ajustar) {
                 QSqlQuery q(db);
-                q.exec(aoFechar);
+                for (const QString& comando : FDialeto->SqlAoFechar())
+                    q.exec(comando);
             }
             db.close();
         }

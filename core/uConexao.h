@@ -115,6 +115,9 @@ private:
     QString CodigoDoErro(const QSqlError& e) const;
     TDataPacket LerPacote(class QSqlQuery& q, const TFieldDefs& campos) const;
     void ExecutarDireto(const QString& sql);
+    // Statistics far behind the data (see TSqlDialect) are renewed as the
+    // session opens, not left for the reports to be planned on.
+    void RenovarEstatisticasAtrasadas();
     void FecharConexao(bool ajustar);
     // Refuses an SQLite file that is missing, empty (before SQLite opens it)
     // or not a database (once open, before anything could be written).

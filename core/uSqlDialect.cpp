@@ -164,8 +164,30 @@ public:
         return QString();
     }
     // Keeps the planner's statistics fresh as the file grows; without them
-    // SQLite may pick an index that makes a report scan far more rows.
-    QString SqlAoFechar() const override { return QStringLiteral("PRAGMA optimize"); }
+    // SQLite may pick an index that makes a report scan far more rows. The
+    // closing check samples big tables, which is cheap but far off on skewed
+    // columns (a few hundred rows per receipt status where nearly all are
+    // closed): the receipts table, small beside its lines, is then read
+    // whole, so the reports' plans do not turn on the sample.
+    QStringList SqlAoFechar() const override
+    {
+        return {QStringLiteral("PRAGMA optimize"), QStringLiteral("PRAGMA analysis_limit=0"),
+                QStringLiteral("ANALYZE tbEntrada"), QStringLiteral("PRAGMA analysis_limit=1000")};
+    }
+    // Statistics gathered before a bulk load (a demonstration file filled
+    // with years of history) describe a few dozen receipts: every report is
+    // planned for that until a session closes.
+    QString SqlEstatisticasAtrasadas() const override
+    {
+        return QStringLiteral("SELECT CASE WHEN s.n IS NOT NULL AND (SELECT COUNT(*) FROM tbEntrada) > 10 * s.n + 100 "
+                              "THEN 1 ELSE 0 END FROM (SELECT MAX(CAST(stat AS INTEGER)) AS n FROM sqlite_stat1 "
+                              "WHERE tbl = 'tbEntrada') s");
+    }
+    QString SqlRenovarEstatisticas() const override
+    {
+        return QStringLiteral("PRAGMA analysis_limit=1000; ANALYZE; PRAGMA analysis_limit=0; ANALYZE tbEntrada; "
+                              "PRAGMA analysis_limit=1000");
+    }
     // The sampled statistics of the session's analysis limit are far off on
     // big tables (a few hundred rows per value where there are thousands);
     // here every row is read, then the limit of the closing check is back.
@@ -272,7 +294,10 @@ public:
     QString SqlModoDiario() const override { return QString(); }
     // The server's own words name what it refused, for the administrator.
     QString MotivoDaFalha(const QString&, const TConfiguracaoConexao&) const override { return QString(); }
-    QString SqlAoFechar() const override { return QString(); }
+    QStringList SqlAoFechar() const override { return {}; }
+    // The server gathers its own (autovacuum).
+    QString SqlEstatisticasAtrasadas() const override { return QString(); }
+    QString SqlRenovarEstatisticas() const override { return QString(); }
     QString SqlEstatisticasCompletas(const QStringList& tabelas) const override
     {
         return QStringLiteral("ANALYZE ") + tabelas.join(QStringLiteral(", "));

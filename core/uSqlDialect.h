@@ -76,8 +76,16 @@ public:
     // empty when the code tells nothing in particular. codigo is the engine's
     // error code, empty when the connection itself failed.
     virtual QString MotivoDaFalha(const QString& codigo, const TConfiguracaoConexao& c) const = 0;
-    // Statement run on a connection before it closes; empty when none.
-    virtual QString SqlAoFechar() const = 0;
+    // Statements run on a connection before it closes, each on its own (one
+    // that fails is passed over); empty when none.
+    virtual QStringList SqlAoFechar() const = 0;
+    // A query giving 1 when the planner's statistics are far behind the
+    // receipts the database holds (a bulk load after they were gathered);
+    // empty when the engine keeps its own. It reads the receipts table and
+    // the statistics table, so it runs only where both exist.
+    virtual QString SqlEstatisticasAtrasadas() const = 0;
+    // Script that brings them up to date at little cost.
+    virtual QString SqlRenovarEstatisticas() const = 0;
     // Script that gathers the planner's statistics from every row of the
     // given tables, where that is cheap enough to do once (a new or upgraded
     // database). Only the program's own tables: in a shared database the
