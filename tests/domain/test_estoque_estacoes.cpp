@@ -350,6 +350,58 @@ TEST_P(EstoqueEstacoesTeste, FechamentoSegueOEnderecoQueOProdutoGanhou)
     EXPECT_EQ(m.Valor(0, 1).toString(), QStringLiteral("Picking(Dev Loja) 01010201"));
 }
 
+// A picking receipt is closed while two other stations save products: the
+// first moves product 1009 from address 9 to the free address 6 and holds
+// its commit; the second, right behind it, moves 1011 from 7 to that same
+// address 6. The closing holds 3 and 7 when it finds 1009 gone to 6, below
+// what it holds, where the second save waits for 7. The closing lets go of
+// its addresses and takes them again in order: it closes, the second save is
+// refused for what it then finds, and nothing waits for a deadlock to be
+// broken.
+TEST_P(EstoqueEstacoesTeste, FechamentoRecomecaQuandoUmProdutoMudaDeEndereco)
+{
+    if (EhSQLite())
+        GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
+    Cnt().ExecutarScript(QStringLiteral("DELETE FROM tbEstoqueProducao WHERE cdEndereco IN (6, 7);\n"
+                                        "UPDATE tbProduto SET cdEndereco = 9 WHERE cdProduto = 1009;"));
+    Cnt().ExecutarScript(SegurarAposEscrever(QStringLiteral("tbProduto"), QStringLiteral("UPDATE")));
+    auto e = TEntrada::PegarEntrada(QStringLiteral("5006"));
+    e->ConferirLote(1002, 3, 2, 12, taSomar, 0);
+    e->ConferirLote(1009, 14, 2, 6, taSomar, 0);
+    e->ConferirLote(1011, 17, 2, 10, taSomar, 0);
+
+    TEstacaoConcorrente porteiro([this] { return OutraConexao(); },
+                                 {QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kPorteiro)}, 3);
+    porteiro.AguardarComandos();
+    auto primeira = IniciarEstacao(QStringLiteral("EstacaoTeste.EstoqueMudarEndereco"),
+                                   {QStringLiteral("1009"), QStringLiteral("6")});
+    ASSERT_TRUE(AguardarSessoesBloqueadas(Cnt(), 1)) << primeira->readAllStandardOutput().toStdString();
+    auto segunda = IniciarEstacao(QStringLiteral("EstacaoTeste.EstoqueMudarEndereco"),
+                                  {QStringLiteral("1011"), QStringLiteral("6")});
+    ASSERT_TRUE(AguardarSessoesBloqueadas(Cnt(), 2)) << segunda->readAllStandardOutput().toStdString();
+    THistorico h = Historico(3, 4);
+    EXPECT_NO_THROW(e->Salvar(h));
+    for (QProcess* p : {primeira.get(), segunda.get()})
+        EXPECT_TRUE(p->waitForFinished(120000));
+    EXPECT_EQ(EstacaoTeste::ResultadoDe(*primeira), kOk);
+    // Refused for what it finds after waiting: 6 taken by 1009, or 7 already
+    // holding the closing's stock when the closing got there first.
+    const QString recusa = EstacaoTeste::ResultadoDe(*segunda);
+    EXPECT_TRUE(recusa.contains(QStringLiteral("já está vinculado a outro produto")) ||
+                recusa.contains(QStringLiteral("O Endereço original do produto ainda possui estoque!")))
+        << recusa.toStdString();
+    EXPECT_EQ(porteiro.Terminar(), QStringLiteral("esperaram"));
+
+    const TDataPacket estoque = Cnt().Consultar(
+        QStringLiteral("SELECT cdEndereco, cdLote, qtLote FROM tbEstoqueProducao WHERE cdEndereco IN (3, 6, 7, 9) "
+                       "ORDER BY cdEndereco"));
+    ASSERT_EQ(estoque.RecordCount(), 3);
+    const int esperado[3][3] = {{3, 3, 12}, {6, 14, 6}, {7, 17, 10}};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(estoque.Valor(i, j).toInt(), esperado[i][j]) << i << "," << j;
+}
+
 // A count at one station, held right after its write, while another station
 // deletes the user who counts, or the reason he counts under: the deletion
 // waits for the count and then finds it, and is refused; the count stands.
