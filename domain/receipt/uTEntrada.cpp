@@ -1170,6 +1170,13 @@ void TEntrada::GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovime
     std::sort(lotesSegregados.begin(), lotesSegregados.end());
     lotesSegregados.erase(std::unique(lotesSegregados.begin(), lotesSegregados.end()), lotesSegregados.end());
 
+    // Every lot of the movements is held before any of its stock rows (see
+    // TLote::TravarLotes), and stays held if the movements are posted again.
+    QList<int> lotes;
+    for (const TMovimentoFechamento& m : pMovimentos)
+        lotes.append(m.Lote);
+    TLote::TravarLotes(lotes);
+
     // A refusal of the database is told as the movement that meets it: the
     // movements are then posted one by one, as a single movement is.
     TConexao& cnt = Principal();
@@ -1256,7 +1263,6 @@ void TEntrada::GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovime
             TdmEntrada::MudarEstoqueProducao(lista, agora);
         }
         if (!segregado.isEmpty()) {
-            TdmEntrada::BloquearLotes(lotesSegregados);
             lista.clear();
             for (auto it = segregado.cbegin(); it != segregado.cend(); ++it)
                 lista.append({0, it.key().first, it.key().second, it.value()});
@@ -1311,8 +1317,6 @@ void TEntrada::GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovime
         if (BancoOcupado(e))
             throw;
         cnt.VoltarAoPontoSalvamento(ponto);
-        if (!lotesSegregados.isEmpty())
-            TdmEntrada::BloquearLotes(lotesSegregados);
         int areaEspera = 0;
         for (const TMovimentoFechamento& m : pMovimentos)
             Movimentar(m, &areaEspera);
