@@ -1,11 +1,17 @@
 #include "core/uCriadorBanco.h"
 
+#include "core/platform/uCaminho.h"
 #include "core/uErro.h"
 #include "core/uLoggerSingleton.h"
 #include "core/uTransacao.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 static void IniciarRecursos()
@@ -248,6 +254,135 @@ void TCriadorBanco::Criar(TConexao& conexao, bool comDemo, bool substituir)
     // The demonstration rows are there to be searched and reported on at once.
     if (comDemo)
         conexao.ExecutarScript(conexao.Dialeto().SqlEstatisticasCompletas());
+}
+
+namespace {
+// SQLite's lock bytes: the pending byte at 1 GiB, the reserved byte after it
+// and the 510 shared bytes after that. A connection holds a shared lock there
+// for as long as it keeps a database in WAL mode open; a writer locks all of it.
+constexpr off_t kBytesDeTravaSQLite = 0x40000000;
+constexpr off_t kTamanhoTravaSQLite = 512;
+
+// SQLite's exclusive lock on a database file, taken as an open-file-description
+// lock: it conflicts with the locks of every SQLite connection, and closing
+// some other handle of the file in this process does not drop it.
+class TTravaExclusivaSQLite {
+public:
+    explicit TTravaExclusivaSQLite(const QString& arquivo)
+        : FDescritor(::open(QFile::encodeName(arquivo).constData(), O_RDWR | O_CLOEXEC))
+    {
+        struct flock trava {};
+        trava.l_type = F_WRLCK;
+        trava.l_whence = SEEK_SET;
+        trava.l_start = kBytesDeTravaSQLite;
+        trava.l_len = kTamanhoTravaSQLite;
+        if (FDescritor < 0 || ::fcntl(FDescritor, F_OFD_SETLK, &trava) != 0)
+            FErro = errno;
+    }
+    ~TTravaExclusivaSQLite()
+    {
+        if (FDescritor >= 0)
+            ::close(FDescritor);
+    }
+    TTravaExclusivaSQLite(const TTravaExclusivaSQLite&) = delete;
+    TTravaExclusivaSQLite& operator=(const TTravaExclusivaSQLite&) = delete;
+    // 0 when held; the system's error otherwise (EAGAIN: another process holds a lock).
+    int Erro() const { return FErro; }
+    bool Aberto() const { return FDescritor >= 0; }
+
+private:
+    int FDescritor;
+    int FErro = 0;
+};
+
+bool CabecalhoSQLite(const QString& arquivo)
+{
+    // Read before any lock of this process exists on the file: closing this
+    // handle then drops nothing.
+    QFile f(arquivo);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+// The schema version of an SQLite file, read without anything written to it:
+// the check stops the opening before the connection sets up its session
+// (which would switch the file to WAL).
+int VersaoDoArquivoSQLite(const QString& arquivo)
+{
+    struct TLido {};
+    TConfiguracaoConexao cfg;
+    cfg.Motor = TConfiguracaoConexao::TMotor::SQLite;
+    cfg.DataSource = arquivo;
+    TConexao conexao(QStringLiteral("criarbanco_conferir"), cfg, false);
+    int versao = 0;
+    conexao.DefinirVerificacaoAoAbrir([&versao](TConexao& c) {
+        versao = TCriadorBanco::Versao(c);
+        throw TLido{};
+    });
+    try {
+        conexao.Abrir();
+    } catch (const TLido&) {
+    } catch (const EErro&) {
+        // SQLite's own words say only that it could not open the file; a WAL
+        // database cannot even be read where its -shm file cannot be made.
+        const QString problema = ProblemaParaGravar(arquivo);
+        throw EErro(QStringLiteral("Não foi possível ler o banco %1%2. Nada foi alterado.")
+                        .arg(QDir::toNativeSeparators(arquivo),
+                             problema.isEmpty() ? QString() : QStringLiteral(": ") + problema));
+    }
+    return versao;
+}
+
+[[noreturn]] void Recusar(const QString& problema, const QString& arquivo)
+{
+    throw EErro(problema.arg(QDir::toNativeSeparators(arquivo)));
+}
+
+// The file first: when it cannot go, the others stay with it and nothing is
+// lost. A journal left behind would be played into the new database.
+void ApagarArquivosSQLite(const QString& arquivo)
+{
+    for (const char* sufixo : {"", "-wal", "-shm", "-journal"}) {
+        const QString nome = arquivo + QLatin1String(sufixo);
+        if (::unlink(QFile::encodeName(nome).constData()) != 0 && errno != ENOENT)
+            throw EErro(QStringLiteral("Não foi possível apagar o arquivo %1: %2.%3")
+                            .arg(QDir::toNativeSeparators(nome), MotivoDoSistema(errno),
+                                 *sufixo ? QString() : QStringLiteral(" Nada foi alterado.")));
+    }
+}
+}  // namespace
+
+void TCriadorBanco::PrepararArquivoSQLite(const QString& arquivo, bool substituir)
+{
+    const TTipoCaminho tipo = TipoDoCaminho(arquivo);
+    if (tipo == TTipoCaminho::Nenhum)
+        return;
+    if (tipo != TTipoCaminho::Arquivo)
+        Recusar(QStringLiteral("O caminho %1 é ") + DescricaoDoTipo(tipo) +
+                    QStringLiteral(", não um Banco de Dados do programa: nada foi alterado."),
+                arquivo);
+    if (QFileInfo(arquivo).size() == 0) {
+        if (!substituir)
+            Recusar(QStringLiteral("O arquivo %1 já existe e está vazio (use --substituir para criar o banco nele)."),
+                    arquivo);
+    } else if (!CabecalhoSQLite(arquivo)) {
+        Recusar(QStringLiteral("O arquivo %1 não é um Banco de Dados SQLite: nada foi alterado."), arquivo);
+    } else if (VersaoDoArquivoSQLite(arquivo) <= 0) {
+        Recusar(QStringLiteral("O arquivo %1 é um Banco de Dados SQLite de outro sistema (não tem as tabelas do "
+                               "programa): nada foi alterado."),
+                arquivo);
+    } else if (!substituir) {
+        Recusar(QStringLiteral("O banco %1 já existe (use --substituir)."), arquivo);
+    }
+    const TTravaExclusivaSQLite trava(arquivo);
+    if (!trava.Aberto())
+        Recusar(QStringLiteral("Não foi possível abrir o arquivo %1: ") + MotivoDoSistema(trava.Erro()) +
+                    QStringLiteral(". Nada foi alterado."),
+                arquivo);
+    if (trava.Erro() != 0)
+        Recusar(QStringLiteral("O banco %1 está aberto por outro processo (uma estação ou outra ferramenta): feche-o "
+                               "antes de substituí-lo. Nada foi alterado."),
+                arquivo);
+    ApagarArquivosSQLite(arquivo);
 }
 
 int TCriadorBanco::Versao(TConexao& conexao)

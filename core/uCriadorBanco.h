@@ -31,6 +31,16 @@ public:
     // only what is missing; a database already current is left untouched.
     // Returns true when something was applied.
     static bool Atualizar(TConexao& conexao);
+    // SQLite: makes way at the path where the tool is to create a database.
+    // A path that names nothing is left alone. Anything but the program's
+    // database or an empty file is refused, saying what it is (a folder, a
+    // device, a FIFO, a file that is not an SQLite database, another
+    // system's database), and so is the program's database without
+    // substituir or while another process (a station) holds it open. With
+    // substituir the file goes, with its -wal, -shm and -journal files, under
+    // SQLite's own write lock, so that no station opens it meanwhile.
+    // Refusals raise EErro and change nothing.
+    static void PrepararArquivoSQLite(const QString& arquivo, bool substituir);
     // The schema version this program creates and upgrades to.
     static int VersaoAtual();
     static QString LerRecurso(const QString& nome);

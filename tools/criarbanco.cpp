@@ -6,13 +6,16 @@
 //   wms-criarbanco --sqlite <arquivo.db> [--demo] [--substituir]
 //   wms-criarbanco (--udl <cntPrincipal.udl> | --sqlite <arquivo.db>) --atualizar
 // --atualizar brings an existing database to the current schema version (the
-// program also does it at start-up). Any other option is refused with the
-// usage line (exit code 2); a connection that fails prints the engine's own
-// words or the wrong key of the connection file.
+// program also does it at start-up). --help (-h) prints the usage and
+// --version the program's and the schema's versions, both with exit code 0;
+// any other option is refused with the usage line (exit code 2); a connection
+// that fails prints the engine's own words or the wrong key of the connection
+// file.
 #include "core/uArquivoConexao.h"
 #include "core/uConexao.h"
 #include "core/uCriadorBanco.h"
 #include "core/uErro.h"
+#include "core/uFuncoes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,10 +28,32 @@ const char* const kUso =
     "uso: wms-criarbanco (--udl ARQUIVO | --sqlite ARQUIVO) [--demo] [--substituir]\n"
     "     wms-criarbanco (--udl ARQUIVO | --sqlite ARQUIVO) --atualizar\n";
 
+const char* const kOpcoes =
+    "\n"
+    "  --udl ARQUIVO     banco descrito pelo arquivo de conexão (cntPrincipal.udl)\n"
+    "  --sqlite ARQUIVO  banco SQLite nesse arquivo\n"
+    "  --demo            acrescenta os dados de demonstração\n"
+    "  --substituir      apaga as tabelas, visões e rotinas do programa e cria-as de novo\n"
+    "  --atualizar       leva um banco de versão anterior ao esquema atual\n"
+    "  -h, --help        mostra este texto\n"
+    "  --version         mostra a versão do programa e do esquema\n";
+
 int Uso(const QString& problema)
 {
     std::fprintf(stderr, "%s\n%s", qPrintable(problema), kUso);
     return 2;
+}
+
+int Ajuda()
+{
+    std::printf("%s%s", kUso, kOpcoes);
+    return 0;
+}
+
+int Versao()
+{
+    std::printf("wms-criarbanco %s (esquema versão %d)\n", qPrintable(VersaoArquivo()), TCriadorBanco::VersaoAtual());
+    return 0;
 }
 }  // namespace
 
@@ -52,6 +77,10 @@ int main(int argc, char** argv)
             substituir = true;
         } else if (a == QLatin1String("--atualizar")) {
             atualizar = true;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            return Ajuda();
+        } else if (a == QLatin1String("--version")) {
+            return Versao();
         } else {
             return Uso(QStringLiteral("opção desconhecida: %1").arg(a));
         }
@@ -87,14 +116,8 @@ int main(int argc, char** argv)
             std::printf("banco %s (versão %d)\n", aplicado ? "atualizado" : "já atualizado", TCriadorBanco::Versao(conexao));
             return 0;
         }
-        if (cfg.Motor == TConfiguracaoConexao::TMotor::SQLite && QFile::exists(cfg.DataSource)) {
-            if (!substituir) {
-                std::fprintf(stderr, "o banco %s já existe (use --substituir)\n", qPrintable(cfg.DataSource));
-                return 1;
-            }
-            for (const char* sufixo : {"", "-wal", "-shm"})
-                QFile::remove(cfg.DataSource + QLatin1String(sufixo));
-        }
+        if (cfg.Motor == TConfiguracaoConexao::TMotor::SQLite)
+            TCriadorBanco::PrepararArquivoSQLite(cfg.DataSource, substituir);
         TConexao conexao(QStringLiteral("criarbanco"), cfg, false);
         conexao.PermitirCriarArquivo(true);
         conexao.Abrir();

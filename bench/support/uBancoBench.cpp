@@ -153,8 +153,61 @@ std::vector<TTamanho> Tamanhos()
 
 const char* NomeEstatisticas(TEstatisticas e)
 {
-    return e == TEstatisticas::Sem ? "sem_estatisticas" : "analisado";
+    switch (e) {
+    case TEstatisticas::Sem: return "sem_estatisticas";
+    case TEstatisticas::Completas: return "analisado";
+    case TEstatisticas::DoPrograma: return "deixado_pelo_programa";
+    case TEstatisticas::Carga: return "carga_em_massa";
+    }
+    return "";
 }
+
+std::vector<TEstatisticas> EstadosDasEstatisticas(TMotor m)
+{
+    if (m == TMotor::SQLite)
+        return {TEstatisticas::Sem, TEstatisticas::Completas, TEstatisticas::DoPrograma, TEstatisticas::Carga};
+    return {TEstatisticas::Sem, TEstatisticas::Completas};
+}
+
+namespace {
+bool TemTabela(TConexao& cnt, const char* nome)
+{
+    return cnt.Escalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = :pNome"),
+                       {{QStringLiteral("pNome"), QLatin1String(nome)}})
+               .toInt() > 0;
+}
+
+// The statistics rows (table, index, stat) of a demonstration file just made.
+const QList<QVariantList>& EstatisticasDaDemo()
+{
+    static QList<QVariantList> linhas;
+    static bool lidas = false;
+    if (lidas)
+        return linhas;
+    const TConfiguracaoConexao cfg = ConfigSQLite(QDir(Pasta()).filePath(QStringLiteral("wms_bench_demo.db")));
+    for (const char* sufixo : {"", "-wal", "-shm"})
+        QFile::remove(cfg.DataSource + QLatin1String(sufixo));
+    TConexao con(NomeConexao("bench_demo"), cfg, false);
+    con.PermitirCriarArquivo(true);
+    con.Abrir();
+    TCriadorBanco::Criar(con, true);
+    const TDataPacket p = con.Consultar(QStringLiteral("SELECT tbl, idx, stat FROM sqlite_stat1"));
+    for (const auto& l : p.Linhas())
+        linhas << QVariantList{l[0], l[1], l[2]};
+    lidas = true;
+    return linhas;
+}
+
+void SemEstatisticasPg(TConexao& cnt)
+{
+    // As right after a load: no column statistics and sizes never measured.
+    cnt.ExecutarScript(QStringLiteral(
+        "DELETE FROM pg_statistic WHERE starelid IN (SELECT c.oid FROM pg_class c "
+        "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = current_schema());"
+        "UPDATE pg_class SET reltuples = -1, relpages = 0 WHERE relkind = 'r' AND relnamespace = "
+        "(SELECT oid FROM pg_namespace WHERE nspname = current_schema())"));
+}
+}  // namespace
 
 void DefinirEstatisticas(TConexao& cnt, TEstatisticas e)
 {
@@ -162,17 +215,23 @@ void DefinirEstatisticas(TConexao& cnt, TEstatisticas e)
         cnt.ExecutarScript(cnt.Dialeto().SqlEstatisticasCompletas());
         return;
     }
-    if (!cnt.EhSQLite())
+    if (!cnt.EhSQLite()) {
+        SemEstatisticasPg(cnt);
         return;
-    // Emptied and reloaded: the statements planned with them are planned anew.
-    const bool stat4 = cnt.Escalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat4'")).toInt() > 0;
-    const bool stat1 = cnt.Escalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")).toInt() > 0;
-    QString script;
-    if (stat1)
-        script += QStringLiteral("DELETE FROM sqlite_stat1;");
-    if (stat4)
+    }
+    // Emptied (and for a bulk load refilled with the demo's) and reloaded:
+    // the statements planned with them are planned anew.
+    if (!TemTabela(cnt, "sqlite_stat1"))
+        cnt.ExecutarScript(QStringLiteral("ANALYZE sqlite_schema"));
+    QString script = QStringLiteral("DELETE FROM sqlite_stat1;");
+    if (TemTabela(cnt, "sqlite_stat4"))
         script += QStringLiteral("DELETE FROM sqlite_stat4;");
-    cnt.ExecutarScript(script + QStringLiteral("ANALYZE sqlite_schema"));
+    cnt.ExecutarScript(script);
+    if (e == TEstatisticas::Carga)
+        for (const QVariantList& l : EstatisticasDaDemo())
+            cnt.Executar(QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES (:pTabela, :pIndice, :pStat)"),
+                         {{QStringLiteral("pTabela"), l[0]}, {QStringLiteral("pIndice"), l[1]}, {QStringLiteral("pStat"), l[2]}});
+    cnt.ExecutarScript(QStringLiteral("ANALYZE sqlite_schema"));
 }
 
 // The shape of a history of D days ending on 2025-12-31, R receipts a year

@@ -48,11 +48,21 @@ TConfiguracaoConexao BancoNovo(TMotor motor, const QString& nome);
 // receipts (see the .cpp for the shape of the data).
 void GerarHistoria(TConexao& cnt, int entradasPorAno, int dias);
 
-// The planner's statistics of a database: none (as a new SQLite file has, and
-// as wms-criarbanco makes it) or read from every row. PostgreSQL gathers its
-// own (autovacuum), so there "sem" keeps what the server has.
-enum class TEstatisticas { Sem, Completas };
+// The planner's statistics of a database, in the states a station meets:
+//  * Sem: none, as a new SQLite file has (wms-criarbanco makes it so); on
+//    PostgreSQL the server's are removed, as right after a load before the
+//    server has analysed the tables;
+//  * Completas: read from every row;
+//  * DoPrograma: what the program's own sessions leave (several opened, used
+//    and closed from a file without any; see the benchmark that runs them);
+//    PostgreSQL keeps the server's, which the program never writes;
+//  * Carga: those of a demonstration file (created with its demo rows and
+//    analysed) that a bulk load then filled with the history; SQLite only.
+enum class TEstatisticas { Sem, Completas, DoPrograma, Carga };
 const char* NomeEstatisticas(TEstatisticas e);
+// The states that differ on the engine.
+std::vector<TEstatisticas> EstadosDasEstatisticas(TMotor m);
+// Sets Sem, Completas or Carga (DoPrograma is the result of sessions).
 void DefinirEstatisticas(TConexao& cnt, TEstatisticas e);
 
 }  // namespace BancoBench

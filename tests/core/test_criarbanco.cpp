@@ -1,7 +1,9 @@
 #include "core/uCriadorBanco.h"
+#include "core/uFuncoes.h"
 #include "tests/support/uBancoTeste.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -23,6 +25,49 @@ TSaida Ferramenta(const QStringList& argumentos, const QString& pasta)
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
+// Read by another process: closing a handle of a file here would drop the
+// SQLite locks this process holds on it.
+QByteArray Conteudo(const QString& arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("cat"), {arquivo});
+    p.waitForFinished(30000);
+    return p.readAllStandardOutput();
+}
+
+bool Comando(const QString& programa, const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(programa, argumentos);
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A small file system of its own under a folder (a tmpfs, mounted as root),
+// to make it read-only or fill it up; unmounted at the end.
+class TMontagem {
+public:
+    TMontagem(const QString& pasta, const QString& tamanho) : FPasta(pasta)
+    {
+        QDir().mkpath(pasta);
+        FMontada = Comando(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                     QStringLiteral("size=") + tamanho, QStringLiteral("tmpfs"), pasta});
+    }
+    ~TMontagem()
+    {
+        if (FMontada)
+            Comando(QStringLiteral("umount"), {QStringLiteral("-l"), FPasta});
+    }
+    bool Montada() const { return FMontada; }
+    bool SomenteLeitura()
+    {
+        return Comando(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), FPasta});
+    }
+
+private:
+    QString FPasta;
+    bool FMontada = false;
+};
+
 QString Udl(const QString& pasta, const QString& nome, const QString& init)
 {
     const QString arquivo = pasta + u'/' + nome;
@@ -39,7 +84,7 @@ TEST(CriarBanco, OpcaoDesconhecidaOuIncompletaMostraOUso)
     QTemporaryDir pasta;
     const QString db = pasta.filePath(QStringLiteral("x.db"));
     const std::vector<QStringList> casos = {
-        {QStringLiteral("--help")},
+        {QStringLiteral("--ajuda")},
         {QStringLiteral("--sqlite"), db, QStringLiteral("--demonstracao")},
         {QStringLiteral("--sqlite")},
         {},
@@ -54,6 +99,166 @@ TEST(CriarBanco, OpcaoDesconhecidaOuIncompletaMostraOUso)
         EXPECT_TRUE(s.erros.contains(QStringLiteral("uso: wms-criarbanco"))) << s.erros.toStdString();
         EXPECT_FALSE(QFile::exists(db)) << "nada é criado";
     }
+}
+
+// Asking for the help or the version is no mistake: the answer goes to the
+// standard output, with success, and nothing is created.
+TEST(CriarBanco, AjudaEVersaoRespondemSemErro)
+{
+    QTemporaryDir pasta;
+    const QString db = pasta.filePath(QStringLiteral("x.db"));
+    const QString versao = QStringLiteral("wms-criarbanco %1 (esquema versão %2)\n")
+                               .arg(VersaoArquivo())
+                               .arg(TCriadorBanco::VersaoAtual());
+    struct Caso {
+        QStringList args;
+        QString inicio;
+    };
+    const Caso casos[] = {
+        {{QStringLiteral("--help")}, QStringLiteral("uso: wms-criarbanco")},
+        {{QStringLiteral("-h")}, QStringLiteral("uso: wms-criarbanco")},
+        {{QStringLiteral("--sqlite"), db, QStringLiteral("--help")}, QStringLiteral("uso: wms-criarbanco")},
+        {{QStringLiteral("--version")}, versao},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const TSaida s = Ferramenta(c.args, pasta.path());
+        EXPECT_EQ(s.codigo, 0);
+        EXPECT_TRUE(s.saida.startsWith(c.inicio)) << s.saida.toStdString();
+        EXPECT_EQ(s.erros, QString());
+        EXPECT_FALSE(QFile::exists(db)) << "nada é criado";
+    }
+    EXPECT_TRUE(Ferramenta({QStringLiteral("-h")}, pasta.path()).saida.contains(QStringLiteral("--substituir")))
+        << "a ajuda explica as opções";
+}
+
+// The tool removes nothing but the program's own database (or an empty
+// file), and that only when no other process holds it open; anything else is
+// refused, named, and left exactly as it was.
+TEST(CriarBanco, SubstituirSoApagaOBancoDoProgramaQueNinguemUsa)
+{
+    QTemporaryDir pasta;
+    const QString sub = QStringLiteral("--substituir");
+    auto caminho = [&](const char* nome) { return pasta.filePath(QString::fromLatin1(nome)); };
+    auto bancoDoPrograma = [&](const QString& arquivo) {
+        ASSERT_EQ(Ferramenta({QStringLiteral("--sqlite"), arquivo}, pasta.path()).codigo, 0);
+        TConfiguracaoConexao cfg;
+        cfg.DataSource = arquivo;
+        TConexao c(QStringLiteral("marca"), cfg, false);
+        c.Abrir();
+        c.Executar(QStringLiteral("INSERT INTO tbFornecedor (cdFornecedor, nmFornecedor, ValidadeMinima) "
+                                  "VALUES (990, 'Fornecedor antigo', 1)"));
+    };
+    auto marcaAntiga = [](const QString& arquivo) {
+        TConfiguracaoConexao cfg;
+        cfg.DataSource = arquivo;
+        TConexao c(QStringLiteral("conferir_marca"), cfg, false);
+        c.Abrir();
+        return c.Escalar(QStringLiteral("SELECT COUNT(*) FROM tbFornecedor WHERE cdFornecedor = 990")).toInt();
+    };
+    {
+        QFile f(caminho("texto.db"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[oledb]\r\nProvider=SQLite\r\n");
+    }
+    {
+        TConfiguracaoConexao cfg;
+        cfg.DataSource = caminho("outro.db");
+        TConexao c(QStringLiteral("outro_sistema"), cfg, false);
+        c.PermitirCriarArquivo(true);
+        c.Abrir();
+        c.ExecutarScript(QStringLiteral("PRAGMA journal_mode=DELETE; CREATE TABLE outro (x INTEGER)"));
+    }
+    QDir(pasta.path()).mkdir(QStringLiteral("pasta.db"));
+    ASSERT_TRUE(Comando(QStringLiteral("mkfifo"), {caminho("fifo.db")}));
+    // A node of its own of the null device: the test never risks /dev/null itself.
+    const bool dispositivo = Comando(QStringLiteral("mknod"), {caminho("nulo.db"), QStringLiteral("c"), QStringLiteral("1"),
+                                                               QStringLiteral("3")});
+    QFile(caminho("vazio.db")).open(QIODevice::WriteOnly);
+    bancoDoPrograma(caminho("wms.db"));
+    bancoDoPrograma(caminho("aberto.db"));
+    // A station with the database open: a connection of this process holds it.
+    TConfiguracaoConexao cfgAberto;
+    cfgAberto.DataSource = caminho("aberto.db");
+    TConexao estacao(QStringLiteral("estacao_aberta"), cfgAberto, false);
+    estacao.Abrir();
+    estacao.Escalar(QStringLiteral("SELECT COUNT(*) FROM tbFornecedor"));
+
+    struct Caso {
+        const char* nome;
+        QString arquivo;
+        bool substituir;
+        QString trecho;  // of the refusal; empty when the database is created
+    };
+    const Caso casos[] = {
+        {"texto", caminho("texto.db"), false, QStringLiteral("não é um Banco de Dados SQLite")},
+        {"texto", caminho("texto.db"), true, QStringLiteral("não é um Banco de Dados SQLite")},
+        {"banco de outro sistema", caminho("outro.db"), false, QStringLiteral("de outro sistema")},
+        {"banco de outro sistema", caminho("outro.db"), true, QStringLiteral("de outro sistema")},
+        {"pasta", caminho("pasta.db"), true, QStringLiteral("é uma pasta")},
+        {"fifo", caminho("fifo.db"), true, QStringLiteral("é uma FIFO")},
+        {"dispositivo", caminho("nulo.db"), true, QStringLiteral("é um dispositivo de caracteres")},
+        {"vazio sem a opção", caminho("vazio.db"), false, QStringLiteral("está vazio (use --substituir")},
+        {"banco do programa sem a opção", caminho("wms.db"), false, QStringLiteral("já existe (use --substituir)")},
+        {"banco aberto por uma estação", caminho("aberto.db"), true, QStringLiteral("aberto por outro processo")},
+        {"vazio", caminho("vazio.db"), true, QString()},
+        {"banco do programa", caminho("wms.db"), true, QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.nome) + (c.substituir ? " --substituir" : ""));
+        if (QByteArray(c.nome) == "dispositivo" && !dispositivo) {
+            std::printf("sem permissão para criar um dispositivo: caso pulado\n");
+            continue;
+        }
+        const QFileInfo antes(c.arquivo);
+        const QByteArray bytes = antes.isFile() ? Conteudo(c.arquivo) : QByteArray();
+        QStringList args{QStringLiteral("--sqlite"), c.arquivo};
+        if (c.substituir)
+            args << sub;
+        const TSaida s = Ferramenta(args, pasta.path());
+        if (c.trecho.isEmpty()) {
+            EXPECT_EQ(s.codigo, 0) << s.erros.toStdString();
+            EXPECT_EQ(marcaAntiga(c.arquivo), 0) << "um banco novo";
+            continue;
+        }
+        EXPECT_EQ(s.codigo, 1);
+        EXPECT_TRUE(s.erros.contains(c.trecho)) << s.erros.toStdString();
+        EXPECT_TRUE(s.erros.contains(c.arquivo)) << "o caminho é nomeado: " << s.erros.toStdString();
+        EXPECT_FALSE(s.erros.contains(QStringLiteral("already"))) << s.erros.toStdString();
+        const QFileInfo depois(c.arquivo);
+        EXPECT_TRUE(depois.exists());
+        EXPECT_EQ(depois.isDir(), antes.isDir());
+        EXPECT_EQ(depois.isFile(), antes.isFile()) << "a FIFO e o dispositivo continuam o que eram";
+        if (antes.isFile()) {
+            EXPECT_EQ(Conteudo(c.arquivo), bytes) << "o arquivo fica como estava";
+        }
+    }
+    // The station's later work still lands in the file the tool left alone.
+    estacao.Executar(QStringLiteral("DELETE FROM tbFornecedor WHERE cdFornecedor = 990"));
+    estacao.Fechar();
+    EXPECT_EQ(marcaAntiga(caminho("aberto.db")), 0);
+    EXPECT_TRUE(QFileInfo(caminho("aberto.db")).size() > 0);
+}
+
+// A database the tool may replace but the system will not let it remove (a
+// read-only file system) is named with the reason, in Portuguese, and kept.
+TEST(CriarBanco, SubstituirOQueNaoPodeSerApagadoDizPorque)
+{
+    QTemporaryDir pasta;
+    TMontagem montagem(pasta.filePath(QStringLiteral("ro")), QStringLiteral("4m"));
+    if (!montagem.Montada())
+        GTEST_SKIP() << "sem permissão para montar um sistema de arquivos de teste (mount)";
+    const QString banco = pasta.filePath(QStringLiteral("ro/wms.db"));
+    ASSERT_EQ(Ferramenta({QStringLiteral("--sqlite"), banco}, pasta.path()).codigo, 0);
+    ASSERT_TRUE(montagem.SomenteLeitura());
+    const QByteArray antes = Conteudo(banco);
+    const TSaida s = Ferramenta({QStringLiteral("--sqlite"), banco, QStringLiteral("--substituir")}, pasta.path());
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_TRUE(s.erros.contains(QStringLiteral("somente leitura"))) << s.erros.toStdString();
+    EXPECT_TRUE(s.erros.contains(QStringLiteral("Nada foi alterado"))) << s.erros.toStdString();
+    EXPECT_FALSE(s.erros.contains(QStringLiteral("already"))) << s.erros.toStdString();
+    EXPECT_FALSE(s.erros.contains(QStringLiteral("unable"))) << s.erros.toStdString();
+    EXPECT_EQ(Conteudo(banco), antes);
 }
 
 // A connection that fails says why: the wrong key of the connection file, or
