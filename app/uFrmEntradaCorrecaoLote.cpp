@@ -1,5 +1,6 @@
 #include "app/uFrmEntradaCorrecaoLote.h"
 
+#include "app/uCamposEdicao.h"
 #include "app/uDespacho.h"
 #include "core/platform/uRelogio.h"
 #include "core/uClientDataSet.h"
@@ -78,9 +79,7 @@ TFrmEntradaCorrecaoLote::TFrmEntradaCorrecaoLote(QWidget* parent)
 
     CdsLoteUPD = new TClientDataSet(this);
     CdsLoteUPD->setObjectName(QStringLiteral("CdsLoteUPD"));
-    TFieldDef lote = Campo(kLote, TFieldType::ftString, QStringLiteral("Lote"));
-    lote.Size = 20;
-    CdsLoteUPD->CreateDataSet({lote, Campo(kDtFabricacao, TFieldType::ftDate, QStringLiteral("Dt. Fab.")),
+    CdsLoteUPD->CreateDataSet({Campo(kLote, TFieldType::ftString, QStringLiteral("Lote")), Campo(kDtFabricacao, TFieldType::ftDate, QStringLiteral("Dt. Fab.")),
                                Campo(kDtVencimento, TFieldType::ftDate, QStringLiteral("Dt. Venc.")),
                                Campo(kQtdLote, TFieldType::ftInteger, QStringLiteral("Qtd."))});
     FModeloLoteUPD = new TDataSetModel(CdsLoteUPD, this);
@@ -110,7 +109,7 @@ TFrmEntradaCorrecaoLote::TFrmEntradaCorrecaoLote(QWidget* parent)
     grpLoteNovo = new QGroupBox(tsCorrecao);
     grpLoteNovo->setObjectName(QStringLiteral("grpLoteNovo"));
     edtLote = CampoTexto(grpLoteNovo, "edtLote");
-    edtLote->setMaxLength(20);
+    LimitarCaracteres(edtLote, TLote::TamanhoLote);
     edtDtFabricacao = CampoTexto(grpLoteNovo, "edtDtFabricacao");
     edtDtFabricacao->setInputMask(kMascaraData);
     edtDtVencimento = CampoTexto(grpLoteNovo, "edtDtVencimento");

@@ -20,10 +20,13 @@ enum class TFieldType {
     ftBlob,
 };
 
+// A column carries no width of its own: every value travels whole, as the
+// database holds it, and whatever shows it (grid, printout, file) makes room
+// for it or wraps it. A text cut on the way would make two lots that differ
+// only at their end print as one.
 struct TFieldDef {
     QString Name;
     TFieldType DataType = TFieldType::ftUnknown;
-    int Size = 0;
     QString DisplayLabel;  // empty: the name
     int DisplayWidth = 0;  // 0: the grid decides
     bool Visible = true;
@@ -36,7 +39,7 @@ using TFieldDefs = QList<TFieldDef>;
 inline TFieldDef Campo(const QString& nome, TFieldType tipo, const QString& rotulo = QString(), int largura = 0,
                        bool visivel = true)
 {
-    return TFieldDef{nome, tipo, 0, rotulo, largura, visivel};
+    return TFieldDef{nome, tipo, rotulo, largura, visivel};
 }
 
 // The self-contained result of a query: the ordered column definitions and

@@ -118,7 +118,9 @@ QString CelulaDoValor(const TFieldDef& campo, const QVariant& v)
         return Celula(QStringLiteral("Numero"), QStringLiteral("Number"), TextoDecimal(d));
     }
     case TFieldType::ftBoolean:
-        return Celula(QString(), QStringLiteral("Boolean"), v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+        // A number 1 / 0: LibreOffice opens a cell typed Boolean empty, and a
+        // number still sums the ticked rows.
+        return Celula(QStringLiteral("Numero"), QStringLiteral("Number"), v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
     case TFieldType::ftDate: {
         const QDate d = ComoDataHora(v).date();
         if (!d.isValid())

@@ -14,7 +14,8 @@
 // one row per record. Cells by column type:
 //   integers, floats,      style "Numero", Number (decimal point)
 //   decimals (BCD)
-//   Boolean                Boolean 1 / 0
+//   Boolean                style "Numero", Number 1 / 0 (LibreOffice shows
+//                          no value in a cell typed Boolean)
 //   date                   style "Data", DateTime "yyyy-mm-dd"
 //   date-time              style "Data", DateTime "yyyy-mm-ddThh:mm:ss.zzz"
 //   time                   style "Hora", DateTime "1899-12-31Thh:mm:ss.zzz"

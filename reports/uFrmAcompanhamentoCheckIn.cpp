@@ -147,11 +147,8 @@ void TFrmAcompanhamentoCheckIn::CalcularCampos(TDataPacket& dados)
     const int inicio = dados.IndiceCampoObrigatorio(kConfIni);
     const int fim = dados.IndiceCampoObrigatorio(kConfFin);
     const int entrada = dados.IndiceCampoObrigatorio(kQtEntrada);
-    TFieldDef espera = Campo(kEsperaPatio, TFieldType::ftString);
-    espera.Size = 25;
-    TFieldDef tempo = Campo(kTempoConferencia, TFieldType::ftString);
-    tempo.Size = 25;
-    dados.Campos() << espera << tempo << Campo(kUnidhora, TFieldType::ftInteger);
+    dados.Campos() << Campo(kEsperaPatio, TFieldType::ftString) << Campo(kTempoConferencia, TFieldType::ftString)
+                   << Campo(kUnidhora, TFieldType::ftInteger);
     for (auto& linha : dados.Linhas()) {
         if (!Momento(linha[inicio])) {
             // No count started: nothing to measure.
@@ -309,9 +306,9 @@ TDataPacket TFrmAcompanhamentoCheckIn::LinhasRelatorio() const
         QVariant porHora = v(kUnidhora);
         if (porHora.isNull() && Momento(v(kConfIni)))
             porHora = kSemMedida;
-        const QString chegada =
-            (v(QStringLiteral("DtChegadaCarga")).toString() + u' ' + v(QStringLiteral("HrChegadaCarga")).toString())
-                .trimmed();
+        const QString chegada = (TRelatorio::TextoValor(v(QStringLiteral("DtChegadaCarga"))) + u' '
+                                 + TRelatorio::TextoValor(v(QStringLiteral("HrChegadaCarga"))))
+                                    .trimmed();
         linhas.AdicionarLinha({chegada, v(kConfIni), v(kConfFin), v(kEsperaPatio), v(kTempoConferencia), porHora,
                                QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
     }

@@ -14,13 +14,6 @@ TColunaRelatorio Coluna(const char* campo, const char* titulo, double largura,
     c.Formato = QString::fromLatin1(formato);
     return c;
 }
-
-QVariant Cortado(const QVariant& v, int tamanho)
-{
-    if (v.isNull() || !v.isValid())
-        return v;
-    return v.toString().left(tamanho);
-}
 }  // namespace
 
 TFrmQprEstoque::TFrmQprEstoque(QWidget* parent) : TFrmRelBase(parent)
@@ -40,18 +33,13 @@ void TFrmQprEstoque::CarregarDados(const TDataPacket& estoque)
                        Campo(QStringLiteral("qtLote"), TFieldType::ftInteger),
                        Campo(QStringLiteral("dtEntrada"), TFieldType::ftDateTime),
                        Campo(QStringLiteral("qtReservada"), TFieldType::ftInteger)});
-    dados.Campos()[1].Size = 100;
-    dados.Campos()[3].Size = 25;
     QVector<int> origem;
     for (const TFieldDef& f : dados.Campos())
         origem << estoque.IndiceCampo(f.Name);
     for (const auto& linha : estoque.Linhas()) {
         QVector<QVariant> nova;
-        for (int i = 0; i < origem.size(); ++i) {
-            const QVariant v = origem[i] < 0 ? QVariant() : linha[origem[i]];
-            const int tamanho = dados.Campos()[i].Size;
-            nova << (tamanho > 0 ? Cortado(v, tamanho) : v);
-        }
+        for (int i = 0; i < origem.size(); ++i)
+            nova << (origem[i] < 0 ? QVariant() : linha[origem[i]]);
         dados.AdicionarLinha(std::move(nova));
     }
     CdsRelBase = std::move(dados);

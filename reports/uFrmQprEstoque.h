@@ -11,8 +11,8 @@ public:
     explicit TFrmQprEstoque(QWidget* parent = nullptr);
 
     // The print's own rows, copied from a stock report's grid: product code and
-    // name (up to 100 characters), lot (up to 25), its dates, quantities and
-    // entry date (empty for stock kept without one).
+    // name, lot, its dates, quantities and entry date (empty for stock kept
+    // without one). Names and lots are copied whole: the layout wraps them.
     void CarregarDados(const TDataPacket& estoque);
 
 protected:

@@ -139,9 +139,7 @@ void TfrmRelatorioEnderecamentoPicking::Pesquisar()
     const int status = cbbStatus->currentIndex();
     cdsEnderecos->Close();
     TDataPacket dados = TEndereco::ListarEnderecamento(setor, status);
-    TFieldDef endereco = Campo(kEndereco, TFieldType::ftString);
-    endereco.Size = 15;
-    dados.Campos() << endereco;
+    dados.Campos() << Campo(kEndereco, TFieldType::ftString);
     const int armazenado = dados.IndiceCampo(kNmEndereco);
     for (auto& linha : dados.Linhas()) {
         const QString nome = linha[armazenado].toString();
@@ -152,7 +150,7 @@ void TfrmRelatorioEnderecamentoPicking::Pesquisar()
             // An address the mask cannot read is shown as stored.
             mostrado = nome;
         }
-        linha << mostrado.left(15);
+        linha << mostrado;
     }
     cdsEnderecos->CarregarPacote(PacoteDaGrade(dados, kColunas));
     dbgEstoque->DefinirColunas(kColunas);

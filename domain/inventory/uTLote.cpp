@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <optional>
 
+static_assert(TLote::TamanhoLote == TdmLote::TamanhoLote, "the form and the table hold lots of one width");
+
 namespace {
 const QString kFalhaSalvar = QStringLiteral("Não foi possível Alterar o Lote!!!");
 const QString kFalhaCorrecao = QStringLiteral("Não foi possível realizar a correção. Ocorreu um erro.");
@@ -196,6 +198,9 @@ void TLote::Gravar(int pCodigoInformado, bool pSemAnterior)
         // nothing was written and trying again may succeed.
         if (BancoOcupado(e))
             GerarNaoEncontrado(EErroBanco::MensagemOcupado());
+        // A number the database would not keep as typed says so.
+        if (TextoInvalido(e))
+            GerarNaoEncontrado(MensagemDe(e));
         GerarNaoEncontrado(kFalhaSalvar);
     };
 
@@ -281,6 +286,8 @@ void TLote::SalvarCorrecao(const TCorrecaoLote& vCorrecao, TConexao& pConexao)
         // each other): nothing was written and trying again may succeed.
         if (BancoOcupado(e))
             registro.GerarNaoEncontrado(EErroBanco::MensagemOcupado());
+        if (TextoInvalido(e))
+            registro.GerarNaoEncontrado(kRecusaCorrecao + MensagemDe(e));
         registro.GerarNaoEncontrado(kFalhaCorrecao);
     }
 }

@@ -35,6 +35,9 @@ struct TCorrecaoLote {
 // keeps everything it holds.
 class TLote : public TPadrao {
 public:
+    // The most characters a lot number holds.
+    static constexpr int TamanhoLote = 50;
+
     TLote();
     ~TLote() override;
     TLote(const TLote&) = delete;

@@ -356,8 +356,11 @@ int MesesEntre(const QVariant& de, const QVariant& ate)
 TDataPacket TEntradaConsultas::AcompanhamentoCheckIn(const QDate& pDtInicial, const QDate& pDtFinal)
 {
     const TDataPacket p = TDm::AcompanhamentoCheckIn({pDtInicial, pDtFinal});
+    // The arrival's day and time stay a date and a time: the grid shows them as
+    // "dd/mm/yyyy" and "hh:mm:ss", and a spreadsheet sorts them as such.
     TDataPacket r(TFieldDefs{Int("CdEntrada"), Momento("DtEntrada"), Momento("DtConferencia"), Txt("NmEntradaStatus"),
-                             Txt("DtChegadaCarga"), Txt("HrChegadaCarga"), Int("QtNotaFiscal"), Int("QtEntrada"),
+                             Campo(QStringLiteral("DtChegadaCarga"), TFieldType::ftDate),
+                             Campo(QStringLiteral("HrChegadaCarga"), TFieldType::ftTime), Int("QtNotaFiscal"), Int("QtEntrada"),
                              Int("QtSegregado"), Int("QtDevolvida"), Int("QtEspera"), Momento("ChegaCarga"),
                              Momento("ConfIni"), Momento("ConfFin")});
     for (int i = 0; i < p.RecordCount(); ++i) {
@@ -365,8 +368,8 @@ TDataPacket TEntradaConsultas::AcompanhamentoCheckIn(const QDate& pDtInicial, co
         const QDate chegada = v("DtChegadaCarga").toDate();
         const QTime hora = v("HrChegadaCarga").toTime();
         r.AdicionarLinha({v("CdEntrada"), v("DtEntrada"), v("DtConferencia"), v("NmEntradaStatus"),
-                          chegada.isValid() ? chegada.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
-                          hora.isValid() ? hora.toString(QStringLiteral("HH:mm:ss")) : QString(), v("QtNotaFiscal"),
+                          chegada.isValid() ? QVariant(chegada) : QVariant(QMetaType(QMetaType::QDate)),
+                          hora.isValid() ? QVariant(hora) : QVariant(QMetaType(QMetaType::QTime)), v("QtNotaFiscal"),
                           v("QtEntrada"), v("QtSegregado"), v("QtDevolvida"), v("QtEspera"),
                           Juntar(v("DtChegadaCarga"), v("HrChegadaCarga")), Juntar(v("DtConfIni"), v("HrConfIni")),
                           Juntar(v("DtConfFin"), v("HrConfFin"))});

@@ -53,6 +53,53 @@ QString CampoZpl(const QString& antes, const QString& valor)
     }
     return s + QLatin1String("^FS");
 }
+
+// Every text keeps inside its box: a value longer than its box holds is cut to
+// what fits, as the supplier is cut to its 35 characters. The boxes' right
+// edges are the vertical rules between the fields and the frame's inner edge.
+
+// DPL: columns in hundredths of an inch; the scalable font's character cell is
+// as wide as its width in points (1/72 inch).
+constexpr int kDplMolduraDireita = 398;  // frame at column 20, 380 wide, rule 2 thick
+
+QString CortadoDpl(const QString& valor, int coluna, int larguraPontos, int direita)
+{
+    return valor.left(qMax(0, (direita - coluna) * 72 / (100 * larguraPontos)));
+}
+
+// EPL2: the resident fonts 1 to 5 print every character in the same pitch, in
+// dots (203 dpi), times the horizontal multiplier.
+constexpr int kEplMolduraDireita = 766;  // frame to 770, rule 4 thick
+
+int PassoEpl2(int fonte)
+{
+    static const int passos[] = {10, 12, 14, 16, 36};
+    return passos[qBound(1, fonte, 5) - 1];
+}
+
+QString TextoEpl2(int x, int y, int fonte, int multiplicadorH, int multiplicadorV, int direita, const QString& valor)
+{
+    const QString cabe = valor.left(qMax(0, (direita - x) / (PassoEpl2(fonte) * multiplicadorH)));
+    return QStringLiteral("A%1,%2,0,%3,%4,%5,N,\"").arg(x).arg(y).arg(fonte).arg(multiplicadorH).arg(multiplicadorV)
+           + ValorEpl2(cabe) + QLatin1String("\"\r");
+}
+
+// ZPL: the scalable font's glyphs differ in width, so each text goes in a text
+// block (^TB) as wide as its box and one line tall: the printer cuts there
+// what does not fit.
+constexpr int kZplMolduraDireita = 773;  // frame from 20, 760 wide, rule 3 thick, less a margin
+constexpr int kZplMargem = 4;
+
+QString TextoZpl(int x, int y, int altura, int largura, int direita, const QString& valor, bool dado = true)
+{
+    const QString antes = QStringLiteral("^FO%1,%2^A0N,%3,%4^TBN,%5,%3^FD")
+                              .arg(x)
+                              .arg(y)
+                              .arg(altura)
+                              .arg(largura)
+                              .arg(direita - x);
+    return dado ? CampoZpl(antes, valor) : antes + valor + QLatin1String("^FS");
+}
 }  // namespace
 
 TEtiquetaArmazenagem::TEtiquetaArmazenagem() : TEtiqueta(QStringLiteral("TEtiquetaArmazenagem")) {}
@@ -84,15 +131,18 @@ QString TEtiquetaArmazenagem::EnderecoFormatado() const
 
 QStringList TEtiquetaArmazenagem::ComandosDataMax() const
 {
-    const QString fornecedor = ValorDpl(Fornecedor());
-    const QString nota = ValorDpl(FNotaFiscal);
-    const QString entrada = FormatarData(FDataEntrada);
-    const QString produto = ValorDpl(ProdutoTexto());
-    const QString lote = ValorDpl(FLote);
-    const QString fabricacao = FormatarData(FDataFabricacao);
-    const QString vencimento = FormatarData(FDataVencimento);
-    const QString quantidade = QString::number(FQuantidade);
-    const QString endereco = ValorDpl(EnderecoFormatado());
+    auto valor = [](const QString& v, int coluna, int largura, int direita) {
+        return ValorDpl(CortadoDpl(v, coluna, largura, direita));
+    };
+    const QString fornecedor = valor(Fornecedor(), 30, 3, 265);
+    const QString nota = valor(FNotaFiscal, 275, 3, 335);
+    const QString entrada = valor(FormatarData(FDataEntrada), 345, 3, kDplMolduraDireita);
+    const QString produto = valor(ProdutoTexto(), 30, 4, kDplMolduraDireita);
+    const QString lote = valor(FLote, 30, 4, 180);
+    const QString fabricacao = valor(FormatarData(FDataFabricacao), 190, 4, 260);
+    const QString vencimento = valor(FormatarData(FDataVencimento), 270, 4, 340);
+    const QString quantidade = valor(QString::number(FQuantidade), 350, 4, kDplMolduraDireita);
+    const QString endereco = valor(EnderecoFormatado(), 30, EnderecoLargo() ? 37 : 20, kDplMolduraDireita);
     const QString linhaEndereco =
         EnderecoLargo() ? QStringLiteral("1911S0100900030P050P037") : QStringLiteral("1911S0100900030P050P020");
 
@@ -151,48 +201,36 @@ QStringList TEtiquetaArmazenagem::ComandosDataMax() const
 
 QStringList TEtiquetaArmazenagem::ComandosZebraEPL2() const
 {
-    const QLatin1String fim("\"\r");
-    const QString fornecedor = ValorEpl2(Fornecedor());
-    const QString nota = ValorEpl2(FNotaFiscal);
-    const QString entrada = FormatarData(FDataEntrada);
-    const QString produto = ValorEpl2(ProdutoTexto());
-    const QString lote = ValorEpl2(FLote);
-    const QString fabricacao = FormatarData(FDataFabricacao);
-    const QString vencimento = FormatarData(FDataVencimento);
-    const QString quantidade = QString::number(FQuantidade);
-    const QString endereco = ValorEpl2(EnderecoFormatado());
-    const QString linhaEndereco =
-        EnderecoLargo() ? QStringLiteral("A100,230,0,4,6,9,N,\"") : QStringLiteral("A100,230,0,4,3,9,N,\"");
-
+    const int fonteEndereco = EnderecoLargo() ? 6 : 3;
     return {
         QStringLiteral("N\r"),
         QStringLiteral("X10,10,4,770,580"),
         QStringLiteral("A25,20,0,2,1,1,N,\"Fornecedor\"\r"),
-        QStringLiteral("A30,45,0,2,1,1,N,\"") + fornecedor + fim,
+        TextoEpl2(30, 45, 2, 1, 1, 430, Fornecedor()),
         QStringLiteral("LO430,10,4,60\r"),
         QStringLiteral("A445,20,0,2,1,1,N,\"Nota Fiscal\"\r"),
-        QStringLiteral("A450,45,0,2,1,1,N,\"") + nota + fim,
+        TextoEpl2(450, 45, 2, 1, 1, 600, FNotaFiscal),
         QStringLiteral("LO600,10,4,60\r"),
         QStringLiteral("A615,20,0,2,1,1,N,\"Dt. Entrada\"\r"),
-        QStringLiteral("A620,45,0,2,1,1,N,\"") + entrada + fim,
+        TextoEpl2(620, 45, 2, 1, 1, kEplMolduraDireita, FormatarData(FDataEntrada)),
         QStringLiteral("LO10,70,760,4\r"),
         QStringLiteral("A25,80,0,2,1,1,N,\"Produto\"\r"),
-        QStringLiteral("A30,105,0,3,1,1,N,\"") + produto + fim,
+        TextoEpl2(30, 105, 3, 1, 1, kEplMolduraDireita, ProdutoTexto()),
         QStringLiteral("LO10,130,760,4\r"),
         QStringLiteral("A25,140,0,2,1,1,N,\"Lote\"\r"),
-        QStringLiteral("A30,165,0,3,1,1,N,\"") + lote + fim,
+        TextoEpl2(30, 165, 3, 1, 1, 325, FLote),
         QStringLiteral("LO325,130,4,60\r"),
         QStringLiteral("A340,140,0,2,1,1,N,\"Fabricacao\"\r"),
-        QStringLiteral("A345,165,0,3,1,1,N,\"") + fabricacao + fim,
+        TextoEpl2(345, 165, 3, 1, 1, 495, FormatarData(FDataFabricacao)),
         QStringLiteral("LO495,130,4,60\r"),
         QStringLiteral("A510,140,0,2,1,1,N,\"Vencimento\"\r"),
-        QStringLiteral("A515,165,0,3,1,1,N,\"") + vencimento + fim,
+        TextoEpl2(515, 165, 3, 1, 1, 670, FormatarData(FDataVencimento)),
         QStringLiteral("LO670,130,4,60\r"),
         QStringLiteral("A685,140,0,2,1,1,N,\"Qtd.\"\r"),
-        QStringLiteral("A690,165,0,3,1,1,N,\"") + quantidade + fim,
+        TextoEpl2(690, 165, 3, 1, 1, kEplMolduraDireita, QString::number(FQuantidade)),
         QStringLiteral("LO10,190,760,4\r"),
-        linhaEndereco + endereco + fim,
-        QStringLiteral("B180,440,0,1,3,4,70,B,\"") + CodigoProduto15() + fim,
+        TextoEpl2(100, 230, 4, fonteEndereco, 9, kEplMolduraDireita, EnderecoFormatado()),
+        QStringLiteral("B180,440,0,1,3,4,70,B,\"") + CodigoProduto15() + QStringLiteral("\"\r"),
         QStringLiteral("A640,550,0,4,1,1,N,\"K7 WMS\"\r"),
         QStringLiteral("P1\r"),
     };
@@ -200,40 +238,42 @@ QStringList TEtiquetaArmazenagem::ComandosZebraEPL2() const
 
 QStringList TEtiquetaArmazenagem::ComandosZebraZPL2() const
 {
-    const QString linhaEndereco =
-        EnderecoLargo() ? QStringLiteral("^FO030,230^A0N,290,270^FD") : QStringLiteral("^FO040,250^A0N,250,140^FD");
-
+    const int direita = kZplMolduraDireita;
+    const int fornecedor = 490 - kZplMargem, nota = 640 - kZplMargem;
+    const int lote = 350 - kZplMargem, fabricacao = 510 - kZplMargem, vencimento = 660 - kZplMargem;
+    const QString endereco = EnderecoLargo() ? TextoZpl(30, 230, 290, 270, direita, EnderecoFormatado())
+                                             : TextoZpl(40, 250, 250, 140, direita, EnderecoFormatado());
     return {
         QStringLiteral("^XA"),
         QStringLiteral("^MMT"),
         QStringLiteral("^FO20,30^GB760,580,3^FS"),
-        QStringLiteral("^FO30,40^A0N,17,17^FDFornecedor^FS"),
-        CampoZpl(QStringLiteral("^FO40,60^A0N,25,25^FD"), Fornecedor()),
+        TextoZpl(30, 40, 17, 17, fornecedor, QStringLiteral("Fornecedor"), false),
+        TextoZpl(40, 60, 25, 25, fornecedor, Fornecedor()),
         QStringLiteral("^FO490,30^GB000,060,3^FS"),
-        QStringLiteral("^FO500,40^A0N,17,17^FDNota Fiscal^FS"),
-        CampoZpl(QStringLiteral("^FO510,60^A0N,25,25^FD"), FNotaFiscal),
+        TextoZpl(500, 40, 17, 17, nota, QStringLiteral("Nota Fiscal"), false),
+        TextoZpl(510, 60, 25, 25, nota, FNotaFiscal),
         QStringLiteral("^FO640,30^GB000,060,3^FS\r"),
-        QStringLiteral("^FO650,40^A0N,17,17^FDDt. Entrada^FS"),
-        CampoZpl(QStringLiteral("^FO660,60^A0N,25,25^FD"), FormatarData(FDataEntrada)),
+        TextoZpl(650, 40, 17, 17, direita, QStringLiteral("Dt. Entrada"), false),
+        TextoZpl(660, 60, 25, 25, direita, FormatarData(FDataEntrada)),
         QStringLiteral("^FO020,090^GB760,000,3^FS"),
-        QStringLiteral("^FO30,100^A0N,17,17^FDProduto^FS"),
-        CampoZpl(QStringLiteral("^FO40,120^A0N,25,25^FD"), ProdutoTexto()),
+        TextoZpl(30, 100, 17, 17, direita, QStringLiteral("Produto"), false),
+        TextoZpl(40, 120, 25, 25, direita, ProdutoTexto()),
         QStringLiteral("^FO020,150^GB760,000,3^FS"),
-        QStringLiteral("^FO30,160^A0N,17,17^FDLote^FS"),
-        CampoZpl(QStringLiteral("^FO40,180^A0N,25,25^FD"), FLote),
+        TextoZpl(30, 160, 17, 17, lote, QStringLiteral("Lote"), false),
+        TextoZpl(40, 180, 25, 25, lote, FLote),
         QStringLiteral("^FO350,150^GB000,060,3^FS"),
-        QStringLiteral("^FO360,160^A0N,17,17^FDFabricacao^FS"),
-        CampoZpl(QStringLiteral("^FO370,180^A0N,25,25^FD"), FormatarData(FDataFabricacao)),
+        TextoZpl(360, 160, 17, 17, fabricacao, QStringLiteral("Fabricacao"), false),
+        TextoZpl(370, 180, 25, 25, fabricacao, FormatarData(FDataFabricacao)),
         QStringLiteral("^FO510,150^GB000,060,3^FS"),
-        QStringLiteral("^FO520,160^A0N,17,17^FDVencimento^FS"),
-        CampoZpl(QStringLiteral("^FO530,180^A0N,25,25^FD"), FormatarData(FDataVencimento)),
+        TextoZpl(520, 160, 17, 17, vencimento, QStringLiteral("Vencimento"), false),
+        TextoZpl(530, 180, 25, 25, vencimento, FormatarData(FDataVencimento)),
         QStringLiteral("^FO660,150^GB000,060,3^FS"),
-        QStringLiteral("^FO670,160^A0N,17,17^FDQtd.^FS"),
-        CampoZpl(QStringLiteral("^FO680,180^A0N,25,25^FD"), QString::number(FQuantidade)),
+        TextoZpl(670, 160, 17, 17, direita, QStringLiteral("Qtd."), false),
+        TextoZpl(680, 180, 25, 25, direita, QString::number(FQuantidade)),
         QStringLiteral("^FO020,210^GB760,000,3^FS"),
-        CampoZpl(linhaEndereco, EnderecoFormatado()),
+        endereco,
         CampoZpl(QStringLiteral("^FO200,490^BY2^BCN,060,Y,N,N^FD"), CodigoProduto15()),
-        QStringLiteral("^FO670,580^A0N,20,20^FDK7 WMS^FS"),
+        TextoZpl(670, 580, 20, 20, direita, QStringLiteral("K7 WMS"), false),
         QStringLiteral("^XZ"),
     };
 }

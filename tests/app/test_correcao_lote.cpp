@@ -152,6 +152,13 @@ TEST_P(CorrecaoLoteTeste, SplitsAWaitingLotIntoNewLotsAndMovesTheStock)
     EXPECT_FALSE(Corrigir->isEnabled());
     EXPECT_EQ(F->QtdRestante(), 30);
 
+    // A scanner's lot as long as the lot column holds is taken whole.
+    const QString longo = QStringLiteral("FAB2026-ABCDEFGHIJ-0001-LOTE-DE-FABRICACAO-XYZW-A1");
+    NovoLote->setFocus();
+    QTest::keyClicks(NovoLote, longo);
+    EXPECT_EQ(NovoLote->text(), longo);
+    NovoLote->clear();
+
     // Leaving the name of one of the product's lots proposes its dates.
     NovoLote->setFocus();
     QTest::keyClicks(NovoLote, QStringLiteral("sn2609a"));

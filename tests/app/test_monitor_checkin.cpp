@@ -270,4 +270,48 @@ TEST_P(MonitorCheckInTeste, ArquivosDoRelatorioTemUmRegistroPorEntrada)
     EXPECT_EQ(planilha[2][codigo], QStringLiteral("5014"));
 }
 
+// The arrival's day and time reach both spreadsheets (the window's export and
+// the preview's) as a date and a time cell, as the other moments do, so the
+// spreadsheet sorts them by time; the grid shows them as before.
+TEST_P(MonitorCheckInTeste, ChegadaNasPlanilhasComoDataEHora)
+{
+    Pesquisar(QStringLiteral("16/11/2026"), QStringLiteral("20/11/2026"));
+    EXPECT_EQ(Coluna(Grade(), "Dt.Chegada").value(0), QStringLiteral("16/11/2026"));
+    EXPECT_EQ(Coluna(Grade(), "Hr.Chegada").value(0), QStringLiteral("08:30:00"));
+    const QString janela = QDir(Pasta()).filePath(QStringLiteral("monitor-janela.xls"));
+    FMensagens->Arquivos << janela;
+    F->Exportar();
+    F->Imprimir();
+    const QString previa = QDir(Pasta()).filePath(QStringLiteral("monitor-previa.xls"));
+    ExportarRelatorio(FRelatorio, TFormatoExportacao::Planilha, previa);
+
+    struct Caso {
+        const char* titulo;
+        const char* valor;
+    };
+    const Caso casos[] = {
+        {"Entrada", nullptr},  // a moment of the receipt, for comparison
+        {"Dt.Chegada", "2026-11-16"},
+        {"Hr.Chegada", "1899-12-31T08:30:00.000"},
+    };
+    for (const QString& arquivo : {janela, previa}) {
+        SCOPED_TRACE(arquivo.toStdString());
+        const QList<QList<TCelulaPlanilha>> planilha = LerPlanilhaTipada(arquivo);
+        ASSERT_EQ(planilha.size(), 4);
+        QStringList titulos;
+        for (const TCelulaPlanilha& c : planilha[0])
+            titulos << c.Texto;
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.titulo);
+            const qsizetype coluna = titulos.indexOf(QString::fromUtf8(c.titulo));
+            ASSERT_GE(coluna, 0);
+            for (int l = 1; l < planilha.size(); ++l)
+                EXPECT_EQ(planilha[l][coluna].Tipo, QStringLiteral("DateTime")) << planilha[l][coluna].Texto.toStdString();
+            if (c.valor) {
+                EXPECT_EQ(planilha[1][coluna].Texto, QString::fromLatin1(c.valor));
+            }
+        }
+    }
+}
+
 INSTANCIAR_NOS_MOTORES(MonitorCheckInTeste);

@@ -13,7 +13,9 @@
 #include "reports/uFrmRelatorioEstoqueSegregado.h"
 #include "reports/uRelatorio.h"
 #include "tests/support/uBancoTeste.h"
+#include "uLeitorArquivos.h"
 #include "uLeitorPdf.h"
+#include "core/uCp1252.h"
 #include "uMensagensRoteiro.h"
 
 #include <QComboBox>
@@ -311,6 +313,105 @@ TEST_P(RelatorioEstoqueTeste, ImpressaoEExportacaoDoEstoque)
     }
 }
 
+namespace {
+// Two lots of the column's full 50 characters that differ only at their end,
+// and a name of its full 255 characters, its last word unique.
+const QString kLoteLongo1 = QStringLiteral("FAB2026-ABCDEFGHIJ-0001-LOTE-DE-FABRICACAO-XYZW-A1");
+const QString kLoteLongo2 = QStringLiteral("FAB2026-ABCDEFGHIJ-0001-LOTE-DE-FABRICACAO-XYZW-A2");
+
+QString NomeLongo()
+{
+    QString nome = QStringLiteral("MEDICAMENTO");
+    while (nome.size() < 244)
+        nome += QStringLiteral(" COMPRIMIDO");
+    return nome.left(244) + QStringLiteral(" FIMDONOME9");
+}
+
+// The words of the PDF under a column's caption (from its left edge up to the
+// next caption's, above the page footer), joined in reading order without the
+// breaks of the layout.
+QString TextoDaColuna(const TPaginaPdf& p, const QString& titulo, const QString& proximo)
+{
+    const QList<TPalavraPdf> t = p.Achar(titulo), n = p.Achar(proximo), rodape = p.Achar(QStringLiteral("Data:"));
+    if (t.isEmpty() || n.isEmpty() || rodape.isEmpty())
+        return QString();
+    QList<TPalavraPdf> ws;
+    for (const TPalavraPdf& w : p.Palavras)
+        if (w.Caixa.left() >= t[0].Caixa.left() - 0.5 && w.Caixa.right() <= n[0].Caixa.left()
+            && w.Caixa.top() > t[0].Caixa.bottom() && w.Caixa.bottom() < rodape.last().Caixa.top())
+            ws << w;
+    std::stable_sort(ws.begin(), ws.end(), [](const TPalavraPdf& a, const TPalavraPdf& b) {
+        return a.Caixa.top() < b.Caixa.top() - 0.5;
+    });
+    QString texto;
+    for (const TPalavraPdf& w : ws)
+        texto += w.Texto;
+    return texto;
+}
+}  // namespace
+
+// Lots and names of the columns' full widths reach the printout and every file
+// made from it whole: two lots that differ only at their end stay two lots.
+TEST_P(RelatorioEstoqueTeste, LotesENomesInteirosNaImpressaoENosArquivos)
+{
+    Cnt().Executar(QStringLiteral("INSERT INTO tbProduto (cdProduto, nmProduto) VALUES (9001, :pNome)"),
+                   {{QStringLiteral("pNome"), NomeLongo()}});
+    int lote = 9001;
+    for (const QString& nome : {kLoteLongo1, kLoteLongo2}) {
+        Cnt().Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) "
+                                      "VALUES (:pLote, 9001, :pNome, :pFab, :pVenc)"),
+                       {{QStringLiteral("pLote"), lote}, {QStringLiteral("pNome"), nome},
+                        {QStringLiteral("pFab"), QDate(2026, 1, 1)}, {QStringLiteral("pVenc"), QDate(2028, 1, 1)}});
+        Cnt().Executar(QStringLiteral("INSERT INTO tbEstoqueEspera (cdLote, qtLote, dtEntrada) VALUES (:pLote, :pQt, :pDt)"),
+                       {{QStringLiteral("pLote"), lote}, {QStringLiteral("pQt"), lote - 8990},
+                        {QStringLiteral("pDt"), QDateTime(QDate(2026, 12, 1), QTime(8, 0))}});
+        Cnt().Executar(QStringLiteral("INSERT INTO tbEstoqueCrossDocking (cdLote, qtLote) VALUES (:pLote, :pQt)"),
+                       {{QStringLiteral("pLote"), lote}, {QStringLiteral("pQt"), lote - 8990}});
+        ++lote;
+    }
+    for (const bool espera : {true, false}) {
+        SCOPED_TRACE(espera ? "espera" : "cross docking");
+        FImpressao = {};
+        TfrmPadraoRelatorioEstoque* f = espera ? static_cast<TfrmPadraoRelatorioEstoque*>(
+                                                     Abrir<TfrmRelatorioEstoqueEspera>())
+                                               : Abrir<TfrmRelatorioEstoqueCrossDocking>();
+        f->edtCodigo->setText(QStringLiteral("9001"));
+        f->Pesquisar();
+        f->Imprimir();
+        ASSERT_EQ(FImpressao.Vezes, 1);
+        const TRelatorio& r = FImpressao.Relatorio;
+        ASSERT_EQ(r.Dados.RecordCount(), 2);
+        EXPECT_EQ(r.Dados.Valor(0, QStringLiteral("nmLote")).toString(), kLoteLongo1);
+        EXPECT_EQ(r.Dados.Valor(1, QStringLiteral("nmLote")).toString(), kLoteLongo2);
+        EXPECT_EQ(r.Dados.Valor(0, QStringLiteral("nmProduto")).toString(), NomeLongo());
+
+        // The files, read back as their readers read them.
+        const QList<QStringList> csv = LerCsv(Cp1252::Decodificar(ConteudoCsv(r)));
+        ASSERT_EQ(csv.size(), 3);
+        const QString arquivo = QDir(Pasta()).filePath(QStringLiteral("estoque-impresso.xls"));
+        ExportarRelatorio(r, TFormatoExportacao::Planilha, arquivo);
+        const QList<QStringList> planilha = LerPlanilha(arquivo);
+        ASSERT_EQ(planilha.size(), 3);
+        const QString html = QString::fromUtf8(ConteudoHtml(r));
+        for (int i = 1; i <= 2; ++i) {
+            const QString& lt = i == 1 ? kLoteLongo1 : kLoteLongo2;
+            EXPECT_TRUE(csv[i].contains(lt)) << csv[i].join(u';').toStdString();
+            EXPECT_TRUE(csv[i].contains(NomeLongo()));
+            EXPECT_TRUE(planilha[i].contains(lt));
+            EXPECT_TRUE(planilha[i].contains(NomeLongo()));
+            EXPECT_TRUE(html.contains(u'>' + lt + u'<'));
+        }
+        EXPECT_TRUE(html.contains(u'>' + NomeLongo() + u'<'));
+
+        // The printed lot column wraps each lot and keeps all of it.
+        const QList<TPaginaPdf> pdf = LerPdf(ConteudoPdf(r));
+        ASSERT_FALSE(pdf.isEmpty());
+        EXPECT_EQ(TextoDaColuna(pdf[0], QStringLiteral("Lote"), QStringLiteral("Estoq")).toStdString(),
+                  (kLoteLongo1 + kLoteLongo2).toStdString());
+        EXPECT_EQ(pdf[0].Achar(QStringLiteral("FIMDONOME9")).size(), 2);
+    }
+}
+
 TEST_P(RelatorioEstoqueTeste, MascaraDePickingAusenteNaoImpedeAJanela)
 {
     Cnt().Executar(QStringLiteral("DELETE FROM tbParametro WHERE nmParametro = 'endMascaraPicking'"), {});
@@ -415,6 +516,18 @@ TEST_P(RelatorioEstoqueTeste, OcupacaoDosEnderecosDePickingPorSetorEStatus)
     Selecionar(f->cbbSetor, QStringLiteral("Todos"));
     EXPECT_EQ(f->dbgEstoque->model()->rowCount(), 3);
     EXPECT_EQ(f->Atalhos(), (QList<TAtalhos>{aPesquisar, aImprimir, aExportar}));
+}
+
+// An address the mask cannot read is shown as stored, whole.
+TEST_P(RelatorioEstoqueTeste, OcupacaoMostraOEnderecoForaDaMascaraInteiro)
+{
+    const QString endereco = QStringLiteral("AREA-RECEBIMENTO-DOCA-03-PULMAO");
+    Cnt().Executar(QStringLiteral("UPDATE tbEndereco SET nmEndereco = :pNome WHERE cdEndereco = 2"),
+                   {{QStringLiteral("pNome"), endereco}});
+    auto* f = Abrir<TfrmRelatorioEnderecamentoPicking>();
+    f->Pesquisar();
+    EXPECT_TRUE(Coluna(f->dbgEstoque, "Endereço").contains(endereco))
+        << Coluna(f->dbgEstoque, "Endereço").join(u'|').toStdString();
 }
 
 TEST_P(RelatorioEstoqueTeste, OcupacaoEnderecoBloqueadoOrdenacaoEImpressao)

@@ -164,7 +164,7 @@ TEST_F(ExcelExportar, CabecalhoECelulasPorTipo)
         {"Produto", "", "String", U("Sabão & Cia <\"1\">\r\nLinha 2")},
         {"Peso", "Numero", "Number", U("2.5")},
         {"Volume", "Numero", "Number", U("1234.5")},
-        {"Líquido", "", "Boolean", U("1")},
+        {"Líquido", "Numero", "Number", U("1")},
         {"Validade", "Data", "DateTime", U("2026-03-31")},
         {"Entrada", "Data", "DateTime", U("2025-01-02T13:04:05.006")},
         {"Chegada", "Hora", "DateTime", U("1899-12-31T08:30:15.000")},
@@ -197,7 +197,7 @@ TEST_F(ExcelExportar, NulosFicamCelulasVazias)
     ASSERT_EQ(nulos.size(), 10);
     for (qsizetype i = 0; i < nulos.size(); ++i) {
         if (i == 4) {  // the Boolean false of that row
-            EXPECT_EQ(nulos[i].Tipo, U("Boolean"));
+            EXPECT_EQ(nulos[i].Tipo, U("Number"));
             EXPECT_EQ(nulos[i].Valor, U("0"));
         } else {
             EXPECT_FALSE(nulos[i].TemDado) << i;

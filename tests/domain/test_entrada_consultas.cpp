@@ -75,8 +75,8 @@ TEST_P(EntradaConsultasTeste, MonitorDeUmDiaComColunasDaJanela)
                                      "QtEspera", "ChegaCarga", "ConfIni", "ConfFin"}));
     // Closed at 15:42 of the last day: inside the period.
     ASSERT_EQ(Coluna(p, "CdEntrada"), QStringList({"5013"}));
-    EXPECT_EQ(p.Valor(0, "DtChegadaCarga").toString(), "16/11/2026");
-    EXPECT_EQ(p.Valor(0, "HrChegadaCarga").toString(), "08:30:00");
+    EXPECT_EQ(p.Valor(0, "DtChegadaCarga"), QVariant(D(2026, 11, 16)));
+    EXPECT_EQ(p.Valor(0, "HrChegadaCarga"), QVariant(QTime(8, 30)));
     EXPECT_EQ(p.Valor(0, "QtNotaFiscal").toInt(), 84);
     EXPECT_EQ(p.Valor(0, "QtEntrada").toInt(), 84);
     EXPECT_EQ(p.Valor(0, "QtEspera").toInt(), 84);  // lots 1, 2 and 10 still waiting
@@ -120,7 +120,8 @@ TEST_P(EntradaConsultasTeste, MonitorDeReceitasAbertasECruzadas)
     Exec("UPDATE tbEntrada SET DtChegadaCarga = NULL, HrChegadaCarga = NULL WHERE cdEntrada = 5014");
     p = TEntrada::AcompanhamentoCheckIn(D(2026, 11, 18), D(2026, 11, 18));
     EXPECT_TRUE(p.Valor(0, "ChegaCarga").isNull());
-    EXPECT_EQ(p.Valor(0, "DtChegadaCarga").toString(), "");
+    EXPECT_TRUE(p.Valor(0, "DtChegadaCarga").isNull());
+    EXPECT_TRUE(p.Valor(0, "HrChegadaCarga").isNull());
 }
 
 TEST_P(EntradaConsultasTeste, AcompanhamentoDaConferencia)

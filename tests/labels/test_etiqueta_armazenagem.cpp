@@ -4,6 +4,9 @@
 #include "tests/support/uBancoTeste.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <array>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -118,33 +121,33 @@ const char* const kZpl2 =
     "^XA\r\n"
     "^MMT\r\n"
     "^FO20,30^GB760,580,3^FS\r\n"
-    "^FO30,40^A0N,17,17^FDFornecedor^FS\r\n"
-    "^FO40,60^A0N,25,25^FDDISTRIBUIDORA ALFA LTDA^FS\r\n"
+    "^FO30,40^A0N,17,17^TBN,456,17^FDFornecedor^FS\r\n"
+    "^FO40,60^A0N,25,25^TBN,446,25^FDDISTRIBUIDORA ALFA LTDA^FS\r\n"
     "^FO490,30^GB000,060,3^FS\r\n"
-    "^FO500,40^A0N,17,17^FDNota Fiscal^FS\r\n"
-    "^FO510,60^A0N,25,25^FD123456^FS\r\n"
+    "^FO500,40^A0N,17,17^TBN,136,17^FDNota Fiscal^FS\r\n"
+    "^FO510,60^A0N,25,25^TBN,126,25^FD123456^FS\r\n"
     "^FO640,30^GB000,060,3^FS\r\r\n"
-    "^FO650,40^A0N,17,17^FDDt. Entrada^FS\r\n"
-    "^FO660,60^A0N,25,25^FD05/03/24^FS\r\n"
+    "^FO650,40^A0N,17,17^TBN,123,17^FDDt. Entrada^FS\r\n"
+    "^FO660,60^A0N,25,25^TBN,113,25^FD05/03/24^FS\r\n"
     "^FO020,090^GB760,000,3^FS\r\n"
-    "^FO30,100^A0N,17,17^FDProduto^FS\r\n"
-    "^FO40,120^A0N,25,25^FD004711 - DIPIRONA 500MG^FS\r\n"
+    "^FO30,100^A0N,17,17^TBN,743,17^FDProduto^FS\r\n"
+    "^FO40,120^A0N,25,25^TBN,733,25^FD004711 - DIPIRONA 500MG^FS\r\n"
     "^FO020,150^GB760,000,3^FS\r\n"
-    "^FO30,160^A0N,17,17^FDLote^FS\r\n"
-    "^FO40,180^A0N,25,25^FDL2024A^FS\r\n"
+    "^FO30,160^A0N,17,17^TBN,316,17^FDLote^FS\r\n"
+    "^FO40,180^A0N,25,25^TBN,306,25^FDL2024A^FS\r\n"
     "^FO350,150^GB000,060,3^FS\r\n"
-    "^FO360,160^A0N,17,17^FDFabricacao^FS\r\n"
-    "^FO370,180^A0N,25,25^FD10/01/24^FS\r\n"
+    "^FO360,160^A0N,17,17^TBN,146,17^FDFabricacao^FS\r\n"
+    "^FO370,180^A0N,25,25^TBN,136,25^FD10/01/24^FS\r\n"
     "^FO510,150^GB000,060,3^FS\r\n"
-    "^FO520,160^A0N,17,17^FDVencimento^FS\r\n"
-    "^FO530,180^A0N,25,25^FD31/01/26^FS\r\n"
+    "^FO520,160^A0N,17,17^TBN,136,17^FDVencimento^FS\r\n"
+    "^FO530,180^A0N,25,25^TBN,126,25^FD31/01/26^FS\r\n"
     "^FO660,150^GB000,060,3^FS\r\n"
-    "^FO670,160^A0N,17,17^FDQtd.^FS\r\n"
-    "^FO680,180^A0N,25,25^FD12^FS\r\n"
+    "^FO670,160^A0N,17,17^TBN,103,17^FDQtd.^FS\r\n"
+    "^FO680,180^A0N,25,25^TBN,93,25^FD12^FS\r\n"
     "^FO020,210^GB760,000,3^FS\r\n"
     "@ENDERECO@"
     "^FO200,490^BY2^BCN,060,Y,N,N^FD000000000004711^FS\r\n"
-    "^FO670,580^A0N,20,20^FDK7 WMS^FS\r\n"
+    "^FO670,580^A0N,20,20^TBN,103,20^FDK7 WMS^FS\r\n"
     "^XZ\r\n"
     "\r\n";
 
@@ -165,8 +168,8 @@ const CasoFluxo kCasos[] = {
     {"DataMaxEstreito", imDataMax, "010203", "L.99.99;0;_", kDataMax, "1911S0100900030P050P020A.02.03\r\r\n", 49},
     {"Epl2Largo", imZebraEPL2, "12345", "99.999;0;_", kEpl2, "A100,230,0,4,6,9,N,\"12.345\"\r\r\n", 30},
     {"Epl2Estreito", imZebraEPL2, "010203", "L.99.99;0;_", kEpl2, "A100,230,0,4,3,9,N,\"A.02.03\"\r\r\n", 30},
-    {"Zpl2Largo", imZebraZPL2, "12345", "99.999;0;_", kZpl2, "^FO030,230^A0N,290,270^FD12.345^FS\r\n", 31},
-    {"Zpl2Estreito", imZebraZPL2, "010203", "L.99.99;0;_", kZpl2, "^FO040,250^A0N,250,140^FDA.02.03^FS\r\n", 31},
+    {"Zpl2Largo", imZebraZPL2, "12345", "99.999;0;_", kZpl2, "^FO30,230^A0N,290,270^TBN,743,290^FD12.345^FS\r\n", 31},
+    {"Zpl2Estreito", imZebraZPL2, "010203", "L.99.99;0;_", kZpl2, "^FO40,250^A0N,250,140^TBN,733,250^FDA.02.03^FS\r\n", 31},
 };
 
 class FluxoEtiqueta : public ::testing::TestWithParam<CasoFluxo> {
@@ -212,7 +215,7 @@ TEST(EtiquetaArmazenagem, CodigoDoProdutoComZerosAEsquerda)
         const QString produto = QLatin1String(c.produto);
         const QString barras = QLatin1String(c.barras);
         const QStringList zpl = e.Comandos(imZebraZPL2);
-        EXPECT_EQ(zpl[13], QStringLiteral("^FO40,120^A0N,25,25^FD") + produto + QStringLiteral("^FS"));
+        EXPECT_EQ(zpl[13], QStringLiteral("^FO40,120^A0N,25,25^TBN,733,25^FD") + produto + QStringLiteral("^FS"));
         EXPECT_EQ(zpl[28], QStringLiteral("^FO200,490^BY2^BCN,060,Y,N,N^FD") + barras + QStringLiteral("^FS"));
         EXPECT_EQ(e.Comandos(imDataMax)[45], QStringLiteral("1E1103000250110") + barras + u'\r');
         EXPECT_EQ(e.Comandos(imZebraEPL2)[27], QStringLiteral("B180,440,0,1,3,4,70,B,\"") + barras + QStringLiteral("\"\r"));
@@ -228,14 +231,16 @@ TEST(EtiquetaArmazenagem, FornecedorCortadoEm35Caracteres)
     const QString primeiros35 = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678");
     EXPECT_EQ(e.Fornecedor(), primeiros35);
     EXPECT_EQ(e.Comandos(imDataMax)[4], QStringLiteral("1911S0102700030P004P003") + primeiros35 + u'\r');
-    EXPECT_EQ(e.Comandos(imZebraEPL2)[3], QStringLiteral("A30,45,0,2,1,1,N,\"") + primeiros35 + QStringLiteral("\"\r"));
-    EXPECT_EQ(e.Comandos(imZebraZPL2)[4], QStringLiteral("^FO40,60^A0N,25,25^FD") + primeiros35 + QStringLiteral("^FS"));
+    // EPL2's font 2 fits 33 of them between the frame and the invoice's rule.
+    EXPECT_EQ(e.Comandos(imZebraEPL2)[3],
+              QStringLiteral("A30,45,0,2,1,1,N,\"") + primeiros35.left(33) + QStringLiteral("\"\r"));
+    EXPECT_EQ(e.Comandos(imZebraZPL2)[4], QStringLiteral("^FO40,60^A0N,25,25^TBN,446,25^FD") + primeiros35 + QStringLiteral("^FS"));
 }
 
 TEST(EtiquetaArmazenagem, MascaraVaziaImprimeONomeGravado)
 {
     const TEtiquetaArmazenagem e = EtiquetaExemplo(QStringLiteral("010203"), QString());
-    EXPECT_EQ(e.Comandos(imZebraZPL2)[27], QStringLiteral("^FO040,250^A0N,250,140^FD010203^FS"));
+    EXPECT_EQ(e.Comandos(imZebraZPL2)[27], QStringLiteral("^FO40,250^A0N,250,140^TBN,733,250^FD010203^FS"));
     EXPECT_EQ(e.Comandos(imDataMax)[43], QStringLiteral("1911S0100900030P050P020010203\r"));
 }
 
@@ -250,17 +255,18 @@ TEST(EtiquetaArmazenagem, DataNulaImprimeCampoVazio)
     EXPECT_EQ(dpl[29], QStringLiteral("1911S0102100190P005P004\r"));
     EXPECT_EQ(dpl[34], QStringLiteral("1911S0102100270P005P004\r"));
     EXPECT_EQ(e.Comandos(imZebraEPL2)[9], QStringLiteral("A620,45,0,2,1,1,N,\"\"\r"));
-    EXPECT_EQ(e.Comandos(imZebraZPL2)[10], QStringLiteral("^FO660,60^A0N,25,25^FD^FS"));
+    EXPECT_EQ(e.Comandos(imZebraZPL2)[10], QStringLiteral("^FO660,60^A0N,25,25^TBN,113,25^FD^FS"));
 }
 
 TEST(EtiquetaArmazenagem, TextoComumNaoEAlterado)
 {
     const QString comum = QStringLiteral("ALFA & CIA. (SP) - 50% ÇÃO/1,2;3'x'");
     TEtiquetaArmazenagem e = EtiquetaExemplo(QStringLiteral("12345"), QString());
-    e.SetNotaFiscal(comum);
-    EXPECT_EQ(e.Comandos(imDataMax)[9], QStringLiteral("1911S0102700275P004P003") + comum + u'\r');
-    EXPECT_EQ(e.Comandos(imZebraEPL2)[6], QStringLiteral("A450,45,0,2,1,1,N,\"") + comum + QStringLiteral("\"\r"));
-    EXPECT_EQ(e.Comandos(imZebraZPL2)[7], QStringLiteral("^FO510,60^A0N,25,25^FD") + comum + QStringLiteral("^FS"));
+    e.SetProduto(comum);  // the field with room for all of it
+    const QString produto = QStringLiteral("004711 - ") + comum;
+    EXPECT_EQ(e.Comandos(imDataMax)[19], QStringLiteral("1911S0102410030P005P004") + produto + u'\r');
+    EXPECT_EQ(e.Comandos(imZebraEPL2)[12], QStringLiteral("A30,105,0,3,1,1,N,\"") + produto + QStringLiteral("\"\r"));
+    EXPECT_EQ(e.Comandos(imZebraZPL2)[13], QStringLiteral("^FO40,120^A0N,25,25^TBN,733,25^FD") + produto + QStringLiteral("^FS"));
 }
 
 TEST(EtiquetaArmazenagem, Epl2AspasEBarraNaoFechamOCampo)
@@ -276,7 +282,7 @@ TEST(EtiquetaArmazenagem, Zpl2ValorComComandoNaoEncerraAEtiqueta)
     e.SetLote(QStringLiteral("A^XZ~JA_B"));
     const QStringList zpl = e.Comandos(imZebraZPL2);
     // Printed as the same characters through hexadecimal escapes.
-    EXPECT_EQ(zpl[16], QStringLiteral("^FO40,180^A0N,25,25^FH^FDA_5EXZ_7EJA_5FB^FS"));
+    EXPECT_EQ(zpl[16], QStringLiteral("^FO40,180^A0N,25,25^TBN,306,25^FH^FDA_5EXZ_7EJA_5FB^FS"));
     const QString tudo = zpl.join(QString());
     EXPECT_EQ(tudo.count(QStringLiteral("^XZ")), 1);
     EXPECT_TRUE(tudo.endsWith(QStringLiteral("^XZ")));
@@ -289,7 +295,165 @@ TEST(EtiquetaArmazenagem, QuebraDeLinhaOuStxNoValorNaoAbreNovoComando)
     e.SetProduto(QStringLiteral("DIPIRONA\r\n") + QChar(0x02) + QStringLiteral("E"));
     EXPECT_EQ(e.Comandos(imDataMax)[19], QStringLiteral("1911S0102410030P005P004004711 - DIPIRONA   E\r"));
     EXPECT_EQ(e.Comandos(imZebraEPL2)[12], QStringLiteral("A30,105,0,3,1,1,N,\"004711 - DIPIRONA   E\"\r"));
-    EXPECT_EQ(e.Comandos(imZebraZPL2)[13], QStringLiteral("^FO40,120^A0N,25,25^FD004711 - DIPIRONA   E^FS"));
+    EXPECT_EQ(e.Comandos(imZebraZPL2)[13], QStringLiteral("^FO40,120^A0N,25,25^TBN,733,25^FD004711 - DIPIRONA   E^FS"));
+}
+
+// ---- Every text inside its box, measured from the command streams ----------------
+
+// One text of a label as the printer places it: where it starts, how far it
+// may reach at most, and what it prints.
+struct TTextoEtiqueta {
+    int X = 0, Y = 0;
+    double Largura = 0;  // in the stream's own unit
+    QString Texto;
+};
+
+// A vertical rule between two fields, and the frame's inner right edge.
+struct TGeometria {
+    QList<TTextoEtiqueta> Textos;
+    QList<std::array<int, 3>> Regras;  // x, first y, last y
+    int Direita = 0;
+    QStringList Erros;
+
+    // The right edge of the box a text at (x, y) stands in.
+    int Limite(int x, int y) const
+    {
+        int limite = Direita;
+        for (const auto& r : Regras)
+            if (r[0] > x && y >= r[1] && y <= r[2])
+                limite = std::min(limite, r[0]);
+        return limite;
+    }
+};
+
+int Num(const QRegularExpressionMatch& m, int i)
+{
+    return m.captured(i).toInt();
+}
+
+// EPL2: the resident fonts' pitch in dots at 203 dpi (fonts 1 to 5), times the
+// horizontal multiplier.
+TGeometria GeometriaEpl2(const QStringList& comandos)
+{
+    static const QRegularExpression texto(QStringLiteral("^A(\\d+),(\\d+),0,(\\d),(\\d+),(\\d+),N,\"(.*)\"\\r?$"));
+    static const QRegularExpression regra(QStringLiteral("^LO(\\d+),(\\d+),(\\d+),(\\d+)"));
+    static const QRegularExpression moldura(QStringLiteral("^X(\\d+),(\\d+),(\\d+),(\\d+),(\\d+)"));
+    const int passos[] = {10, 12, 14, 16, 36};
+    TGeometria g;
+    for (const QString& c : comandos) {
+        if (const auto m = texto.match(c); m.hasMatch()) {
+            QString t = m.captured(6);
+            t.replace(QLatin1String("\\\""), QLatin1String("\"")).replace(QLatin1String("\\\\"), QLatin1String("\\"));
+            g.Textos << TTextoEtiqueta{Num(m, 1), Num(m, 2), double(t.size()) * passos[Num(m, 3) - 1] * Num(m, 4), t};
+        } else if (const auto r = regra.match(c); r.hasMatch() && Num(r, 3) < Num(r, 4)) {
+            g.Regras << std::array<int, 3>{Num(r, 1), Num(r, 2), Num(r, 2) + Num(r, 4)};
+        } else if (const auto x = moldura.match(c); x.hasMatch()) {
+            g.Direita = Num(x, 4) - Num(x, 3);
+        } else if (c.startsWith(u'A')) {
+            g.Erros << c;
+        }
+    }
+    return g;
+}
+
+// DPL: columns in hundredths of an inch; the scalable font's character cell is
+// as wide as its width in points.
+TGeometria GeometriaDpl(const QStringList& comandos)
+{
+    static const QRegularExpression texto(QStringLiteral("^1911S01(\\d{4})(\\d{4})P(\\d{3})P(\\d{3})(.*)\\r$"));
+    static const QRegularExpression regra(QStringLiteral("^1X11000(\\d{4})(\\d{4})L(\\d{3})(\\d{3})"));
+    static const QRegularExpression moldura(QStringLiteral("^1X11000(\\d{4})(\\d{4})B(\\d{3})(\\d{3})(\\d{3})(\\d{3})"));
+    TGeometria g;
+    for (const QString& c : comandos) {
+        if (const auto m = texto.match(c); m.hasMatch()) {
+            g.Textos << TTextoEtiqueta{Num(m, 2), Num(m, 1), m.captured(5).size() * Num(m, 4) * 100.0 / 72, m.captured(5)};
+        } else if (const auto r = regra.match(c); r.hasMatch() && Num(r, 3) < Num(r, 4)) {
+            g.Regras << std::array<int, 3>{Num(r, 2), Num(r, 1), Num(r, 1) + Num(r, 4)};
+        } else if (const auto x = moldura.match(c); x.hasMatch()) {
+            g.Direita = Num(x, 2) + Num(x, 3) - Num(x, 6);
+        }
+    }
+    return g;
+}
+
+// ZPL: the scalable font's glyphs differ in width, so a text keeps inside its
+// box only in a text block (^TB) no wider than the box; its width is the block's.
+TGeometria GeometriaZpl(const QStringList& comandos)
+{
+    static const QRegularExpression texto(
+        QStringLiteral("^\\^FO(\\d+),(\\d+)\\^A0N,(\\d+),(\\d+)(?:\\^TBN,(\\d+),(\\d+))?(?:\\^FH)?\\^FD(.*)\\^FS\\r?$"));
+    static const QRegularExpression caixa(QStringLiteral("^\\^FO(\\d+),(\\d+)\\^GB(\\d+),(\\d+),(\\d+)"));
+    TGeometria g;
+    for (const QString& c : comandos) {
+        if (const auto m = texto.match(c); m.hasMatch()) {
+            if (m.captured(5).isEmpty())
+                g.Erros << c + QStringLiteral(" (sem bloco de texto)");
+            g.Textos << TTextoEtiqueta{Num(m, 1), Num(m, 2), double(Num(m, 5)), m.captured(7)};
+        } else if (const auto r = caixa.match(c); r.hasMatch()) {
+            if (Num(r, 3) == 0)
+                g.Regras << std::array<int, 3>{Num(r, 1), Num(r, 2), Num(r, 2) + Num(r, 4)};
+            else if (Num(r, 4) > 0)
+                g.Direita = Num(r, 1) + Num(r, 3) - Num(r, 5);
+        } else if (c.contains(QLatin1String("^A0"))) {
+            g.Erros << c;
+        }
+    }
+    return g;
+}
+
+struct TLinguagem {
+    const char* nome;
+    TImpressoraModelo modelo;
+    TGeometria (*geometria)(const QStringList&);
+};
+
+// Long values of every field, each as long as its column holds or longer:
+// every text of the three languages stays inside its box, and a value is only
+// cut where it does not fit (the ordinary label prints whole).
+TEST(EtiquetaArmazenagem, CadaTextoDentroDaSuaCaixaNasTresLinguagens)
+{
+    const TLinguagem linguagens[] = {{"DPL", imDataMax, GeometriaDpl},
+                                     {"EPL2", imZebraEPL2, GeometriaEpl2},
+                                     {"ZPL", imZebraZPL2, GeometriaZpl}};
+    struct Caso {
+        const char* nome;
+        std::function<void(TEtiquetaArmazenagem&)> preencher;
+    };
+    const QString nome90 =
+        QStringLiteral("ACIDO ACETILSALICILICO 500MG COMPRIMIDOS REVESTIDOS CAIXA COM 20 UNIDADES LABORATORIO XYZ");
+    const QList<Caso> casos{
+        {"comum", [](TEtiquetaArmazenagem&) {}},
+        {"produto de 55", [](TEtiquetaArmazenagem& e) { e.SetProduto(QString(55, u'W')); }},
+        {"produto de 90", [&](TEtiquetaArmazenagem& e) { e.SetProduto(nome90); }},
+        {"nota de 16", [](TEtiquetaArmazenagem& e) { e.SetNotaFiscal(QStringLiteral("1234567890123456")); }},
+        {"fornecedor de 50", [](TEtiquetaArmazenagem& e) { e.SetFornecedor(QString(50, u'M')); }},
+        {"lote de 50", [](TEtiquetaArmazenagem& e) { e.SetLote(QString(50, u'8')); }},
+        {"quantidade grande", [](TEtiquetaArmazenagem& e) { e.SetQuantidade(1234567890); }},
+        {"endereco estreito", [](TEtiquetaArmazenagem& e) { e.SetEndereco(QStringLiteral("0102030405")); }},
+    };
+    for (const TLinguagem& l : linguagens) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(l.nome) + " " + c.nome);
+            TEtiquetaArmazenagem e = EtiquetaExemplo(QStringLiteral("12345"), QStringLiteral("99.999;0;_"));
+            c.preencher(e);
+            const TGeometria g = l.geometria(e.Comandos(l.modelo));
+            EXPECT_TRUE(g.Erros.isEmpty()) << g.Erros.join(u'|').toStdString();
+            ASSERT_GT(g.Direita, 0);
+            ASSERT_GE(g.Textos.size(), 17);
+            for (const TTextoEtiqueta& t : g.Textos)
+                EXPECT_LE(t.X + t.Largura, g.Limite(t.X, t.Y)) << t.Texto.toStdString() << " em " << t.X << "," << t.Y;
+            // The ordinary label and every short field print whole.
+            QStringList textos;
+            for (const TTextoEtiqueta& t : g.Textos)
+                textos << t.Texto;
+            for (const QString& inteiro : {QStringLiteral("05/03/24"), QStringLiteral("10/01/24"), QStringLiteral("31/01/26")})
+                EXPECT_TRUE(textos.contains(inteiro)) << inteiro.toStdString();
+            if (QLatin1String(c.nome) == QLatin1String("comum")) {
+                for (const char* v : {"DISTRIBUIDORA ALFA LTDA", "123456", "004711 - DIPIRONA 500MG", "L2024A", "12", "12.345"})
+                    EXPECT_TRUE(textos.contains(QLatin1String(v))) << v;
+            }
+        }
+    }
 }
 
 TEST(EtiquetaArmazenagem, ModeloDesconhecidoRecusado)
