@@ -977,17 +977,28 @@ bool TfrmEntradaCadastrar::VerificarNotaSNGPC()
 
 // ---- Products grid ----------------------------------------------------------------------------
 
-void TfrmEntradaCadastrar::AtualizarProdutos()
+void TfrmEntradaCadastrar::AtualizarProdutos(qint64 pLotesDoProduto)
 {
     if (!vgEntrada)
         return;
     const qint64 atual = cdsProdutos->Active() && !cdsProdutos->IsEmpty() ? cdsProdutos->AsLargeInt(QStringLiteral("cdProduto")) : 0;
-    cdsProdutos->Close();
-    CdsProdutoLote->Close();
     const TDataPacket produtos = vgEntrada->ListarProdutos();
-    cdsProdutos->CarregarPacote(produtos);
-    if (!produtos.IsEmpty())
-        CdsProdutoLote->CarregarPacote(vgEntrada->ListarProdutoLote());
+    if (FListasDaEntrada == vgEntrada->Codigo() && cdsProdutos->Active() && CdsProdutoLote->Active()) {
+        // The receipt on screen: only the rows other stations (or this one)
+        // changed are replaced, so the grid keeps its order, rows and
+        // selection. The invoiced lots come from the ERP and are looked at
+        // only for the product being counted: its own are read again.
+        cdsProdutos->AtualizarPacote(produtos, QStringLiteral("cdProduto"));
+        if (pLotesDoProduto != 0)
+            AtualizarLotesDoProduto(pLotesDoProduto);
+    } else {
+        cdsProdutos->Close();
+        CdsProdutoLote->Close();
+        cdsProdutos->CarregarPacote(produtos);
+        if (!produtos.IsEmpty())
+            CdsProdutoLote->CarregarPacote(vgEntrada->ListarProdutoLote());
+        FListasDaEntrada = vgEntrada->Codigo();
+    }
     if (atual != 0)
         PosicionarProduto(atual);
 }
@@ -1022,9 +1033,13 @@ void TfrmEntradaCadastrar::AtualizarProduto(qint64 pCodigo)
         return;
     }
     produtos.Linha(linha) = novo.Linha(0);
-    // Loaded again so that the grid's order, filter and colours see the new figures.
-    cdsProdutos->CarregarPacote(produtos);
+    // Through the grid's order, filter and colours like any other re-read.
+    cdsProdutos->AtualizarPacote(produtos, QStringLiteral("cdProduto"));
+    AtualizarLotesDoProduto(pCodigo);
+}
 
+void TfrmEntradaCadastrar::AtualizarLotesDoProduto(qint64 pCodigo)
+{
     TDataPacket lotes = CdsProdutoLote->Pacote();
     const auto [primeira, ultima] = LinhasDoProduto(lotes, pCodigo);
     int destino = primeira;
@@ -1160,7 +1175,7 @@ void TfrmEntradaCadastrar::InformarProduto(const QString& pTexto)
         AtualizarProdutos();
         throw;
     }
-    AtualizarProdutos();
+    AtualizarProdutos(aceito);
     if (aceito != 0)
         PosicionarProduto(aceito);
 }

@@ -118,9 +118,12 @@ private:
     void CarregarMotivos();
     void AplicarTipoEntrada();
     void CopiarTipo();
-    void AtualizarProdutos();
+    // The receipt's products read again (other stations' counts show); with
+    // a product code, that product's invoiced lots too.
+    void AtualizarProdutos(qint64 pLotesDoProduto = 0);
     // Only the product a count changed: its grid row and its invoiced lots.
     void AtualizarProduto(qint64 pCodigo);
+    void AtualizarLotesDoProduto(qint64 pCodigo);
     void PosicionarProduto(qint64 pCodigo);
     bool ProdutoNaEntrada(qint64 pCodigo) const;
     void HabilitarProduto();
@@ -166,6 +169,8 @@ private:
     int cdUsuarioAuth = 0;
     bool FCarregando = false;
     bool FDivergenciaVisivel = false;
+    // The receipt whose products and invoiced lots the lists hold.
+    int FListasDaEntrada = 0;
     bool FAtiva = false;
     bool FLigadoMdi = false;
 

@@ -117,7 +117,21 @@ void TfrmProdutoCadastrar::CriarTela()
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(PageControl1);
 
-    // ---- Page "Básico" ----
+    // The fields are created in the order Tab and Enter walk them.
+    CriarCamposProduto();
+    CriarGrupoReposicao();
+    CriarGrupoValidadeMinima();
+    CriarGrupoEstoque();
+    CriarBotoesEANsLotes();
+    DisporPaginaBasico();
+    CriarPaginaEndereco();
+    RestringirCamposNumericos();
+    LigarEventos();
+}
+
+// Page "Básico": the product's own fields, from its code to the liquid mark.
+void TfrmProdutoCadastrar::CriarCamposProduto()
+{
     edtCodigo = Edit(tbsBasico, "edtCodigo");
     btnPesquisar = new QToolButton(tbsBasico);
     btnPesquisar->setObjectName(QStringLiteral("btnPesquisar"));
@@ -145,7 +159,10 @@ void TfrmProdutoCadastrar::CriarTela()
     edtPeso = Edit(tbsBasico, "edtPeso");
     chkLiquido = new QCheckBox(QStringLiteral("Líquido"), tbsBasico);
     chkLiquido->setObjectName(QStringLiteral("chkLiquido"));
+}
 
+void TfrmProdutoCadastrar::CriarGrupoReposicao()
+{
     grpEstoqueReposicao = new QGroupBox(QStringLiteral("Estoque Reposição"), tbsBasico);
     grpEstoqueReposicao->setObjectName(QStringLiteral("grpEstoqueReposicao"));
     edtEstoqueMinimo = Edit(grpEstoqueReposicao, "edtEstoqueMinimo");
@@ -155,7 +172,10 @@ void TfrmProdutoCadastrar::CriarTela()
     repos->addWidget(new QLabel(QStringLiteral("Máximo"), grpEstoqueReposicao), 0, 1);
     repos->addWidget(edtEstoqueMinimo, 1, 0);
     repos->addWidget(edtEstoqueMaximo, 1, 1);
+}
 
+void TfrmProdutoCadastrar::CriarGrupoValidadeMinima()
+{
     grpValidadeMinima = new QGroupBox(QStringLiteral("Validade Mínima (meses)"), tbsBasico);
     grpValidadeMinima->setObjectName(QStringLiteral("grpValidadeMinima"));
     edtValidadeMinimaEntrada = Edit(grpValidadeMinima, "edtValidadeMinimaEntrada");
@@ -165,7 +185,11 @@ void TfrmProdutoCadastrar::CriarTela()
     validade->addWidget(new QLabel(QStringLiteral("Saída"), grpValidadeMinima), 0, 1);
     validade->addWidget(edtValidadeMinimaEntrada, 1, 0);
     validade->addWidget(edtValidadeMinimaSaida, 1, 1);
+}
 
+// The stock shown read-only: replenishment stock + cross-docking = total.
+void TfrmProdutoCadastrar::CriarGrupoEstoque()
+{
     GrpEstoque = new QGroupBox(QStringLiteral("Estoque"), tbsBasico);
     GrpEstoque->setObjectName(QStringLiteral("GrpEstoque"));
     edtQtdEstoque = Edit(GrpEstoque, "edtQtdEstoque");
@@ -188,14 +212,20 @@ void TfrmProdutoCadastrar::CriarTela()
     estoque->addWidget(edtQtdCrossDocking, 1, 2);
     estoque->addWidget(new QLabel(QStringLiteral("="), GrpEstoque), 1, 3);
     estoque->addWidget(edtQtdTotal, 1, 4);
+}
 
+void TfrmProdutoCadastrar::CriarBotoesEANsLotes()
+{
     btnEANs = new QPushButton(QStringLiteral("EANs"), tbsBasico);
     btnEANs->setObjectName(QStringLiteral("btnEANs"));
     btnEANs->setAutoDefault(false);
     btnLotes = new QPushButton(QStringLiteral("Lotes"), tbsBasico);
     btnLotes->setObjectName(QStringLiteral("btnLotes"));
     btnLotes->setAutoDefault(false);
+}
 
+void TfrmProdutoCadastrar::DisporPaginaBasico()
+{
     auto* basico = new QGridLayout(tbsBasico);
     auto rotulo = [this](const char* texto) { return new QLabel(QString::fromUtf8(texto), tbsBasico); };
     basico->addWidget(rotulo("Código"), 0, 0);
@@ -233,8 +263,12 @@ void TfrmProdutoCadastrar::CriarTela()
     botoes->addWidget(btnLotes);
     basico->addLayout(botoes, 10, 0, 1, 4);
     basico->setRowStretch(11, 1);
+}
 
-    // ---- Page "Endereço" ----
+// Page "Endereço": the product's stock by location, in a grid ordered by a
+// click on a column's title.
+void TfrmProdutoCadastrar::CriarPaginaEndereco()
+{
     EdtCodProdEnd = Edit(TblEndereco, "EdtCodProdEnd");
     EdtCodProdEnd->setEnabled(false);
     EdtDescricaoEnd = Edit(TblEndereco, "EdtDescricaoEnd");
@@ -273,8 +307,13 @@ void TfrmProdutoCadastrar::CriarTela()
     endereco->addWidget(DBGrid1, 2, 0, 1, 4);
     endereco->setColumnStretch(3, 1);
     endereco->setRowStretch(2, 1);
+}
 
-    // ---- Behaviour ----
+// Measures, stock limits and validities take digits only; a measure the
+// operator empties becomes 1, a limit or validity 0; the volume follows the
+// measures; the address is typed through the picking mask.
+void TfrmProdutoCadastrar::RestringirCamposNumericos()
+{
     for (QLineEdit* e : {edtEmbalagem, edtAltura, edtLargura, edtComprimento, edtPeso, edtEstoqueMinimo,
                          edtEstoqueMaximo, edtValidadeMinimaEntrada, edtValidadeMinimaSaida, edtQtdEstoque,
                          edtQtdCrossDocking, edtQtdTotal})
@@ -291,7 +330,12 @@ void TfrmProdutoCadastrar::CriarTela()
     AplicarMascaraEdicao(
         edtEndereco, [this] { return VMascPicking; },
         [](const QString& t) { return SomenteAlfanumericos(t).toUpper(); });
+}
 
+// The code, the address, the buttons, the negative-stock choice and the
+// grid's column titles.
+void TfrmProdutoCadastrar::LigarEventos()
+{
     connect(edtCodigo, &QLineEdit::textEdited, this, [this] {
         Protegido([this] {
             if (edtCodigo->isEnabled())

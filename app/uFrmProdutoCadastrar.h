@@ -70,6 +70,15 @@ protected:
 
 private:
     void CriarTela();
+    void CriarCamposProduto();
+    void CriarGrupoReposicao();
+    void CriarGrupoValidadeMinima();
+    void CriarGrupoEstoque();
+    void CriarBotoesEANsLotes();
+    void DisporPaginaBasico();
+    void CriarPaginaEndereco();
+    void RestringirCamposNumericos();
+    void LigarEventos();
     void CarregarControles();
     void PreencherCampos();
     void CarregarLocalizacao();

@@ -1,32 +1,60 @@
-// One count through the check-in window, as the operator does it: scan the
-// product, type its lot, type the units, insert; on a receipt of 1,000
-// products, offscreen. What the window reads back after each step, and the
-// repaint it then asks for (events processed until the window has painted),
-// are part of the time.
+// The check-in window under the operator's keys (QTest key events into the
+// real window, offscreen), on receipts of 200, 1,000 and 3,000 products x 3
+// lots, a third of them fully counted and a third partly counted by other
+// stations:
+//  * Leitura: one scan (the barcode typed, then Enter) until the window is
+//    ready for the lot: the product taken, the receipt's lines read again
+//    (other stations' counts show) and the window painted. Beside it, its
+//    floor: the reads a minimal window needs for a scan (the product by its
+//    barcode, the receipt's lines as the grid shows them, the product's
+//    invoiced lots), prepared once natively, and checked equal to what the
+//    grid shows.
+//  * Contagem: a whole count by keys (scan, lot, units, insert) until
+//    painted, without a floor.
+// Between two runs another station counts another product, so that each
+// re-read has a changed line to bring.
 #include "app/uContextoAplicacao.h"
 #include "app/uFrmEntradaCadastrar.h"
+#include "app/uMensagens.h"
 #include "bench/support/uAmbienteBench.h"
 #include "core/platform/uRelogio.h"
 #include "core/uClientDataSet.h"
 #include "core/uErro.h"
 #include "core/uTUsuario.h"
+#include "domain/inventory/uTProduto.h"
 #include "domain/receipt/uTEntrada.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <cstdio>
 #include <map>
 
 namespace {
 using namespace BancoBench;
 
-constexpr int kProdutos = 1000;
-constexpr int kEntrada = 1;
+constexpr int kProdutosMax = 3000;
+constexpr int kLotes = 3;
 constexpr int kUsuario = 2;
+constexpr int kOutraEstacao = 4;
 
-// Products 1..1000 with one typed lot each, and one open receipt holding all of them.
+int LoteDe(int produto, int i)
+{
+    return (produto - 1) * kLotes + i;
+}
+
+QString Ean(int produto)
+{
+    return QStringLiteral("789%1").arg(produto, 10, 10, QLatin1Char('0'));
+}
+
+// Products 1..3000 with three lots and one barcode each; one receipt per size
+// (its code is its number of products) invoicing 30 units a product, 10 a
+// lot. Of its products, those with code % 3 = 0 are fully counted by user 3,
+// those with code % 3 = 1 have one lot counted by user 4, the rest none.
 void Popular(TConexao& c)
 {
     c.IniciarTransacao();
@@ -34,30 +62,81 @@ void Popular(TConexao& c)
         "INSERT INTO tbEntradaTipo (cdEntradaTipo, nmEntradaTipo, cdEstoqueTipo, cdEntradaTipoConferencia) "
         "VALUES (1, 'Compra', 1, 1);"
         "INSERT INTO tbFornecedor (cdFornecedor, nmFornecedor, ValidadeMinima) VALUES (1, 'Fornecedor', NULL);"
+        "INSERT INTO tbFabricante (cdFabricante, nmFabricante) VALUES (1, 'Fabricante');"
+        "INSERT INTO tbEnderecoRua (cdEnderecoRua, nmEnderecoRua) VALUES (1, 'RUA 01');"
+        "INSERT INTO tbEnderecoSetor (cdEnderecoSetor, nmEnderecoSetor, cdProdutoControle) VALUES (2, 'PICKING', 1);"
         "INSERT INTO tbUsuario (cdUsuario, cdPerfil, nmUsuario, Senha, cdUsuarioStatus) VALUES (2, 1, 'Ana', NULL, 1);"
+        "INSERT INTO tbUsuario (cdUsuario, cdPerfil, nmUsuario, Senha, cdUsuarioStatus) VALUES (3, 1, 'Bia', NULL, 1);"
+        "INSERT INTO tbUsuario (cdUsuario, cdPerfil, nmUsuario, Senha, cdUsuarioStatus) VALUES (4, 1, 'Caio', NULL, 1);"
         "CREATE TABLE tbBenchK (n INTEGER NOT NULL PRIMARY KEY);"));
     c.Executar(QStringLiteral("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < :pN) "
                               "INSERT INTO tbBenchK (n) SELECT n FROM k"),
-               {{QStringLiteral("pN"), kProdutos}});
-    c.Executar(QStringLiteral("INSERT INTO tbProduto (cdProduto, nmProduto, Embalagem, cdProdutoControle) "
-                              "SELECT n, 'Produto ' || CAST(n AS VARCHAR(20)), 12, 1 FROM tbBenchK"));
+               {{QStringLiteral("pN"), kProdutosMax * kLotes}});
+    c.Executar(QStringLiteral("INSERT INTO tbEndereco (cdEndereco, nmEndereco, cdEnderecoRua, cdEnderecoSetor, "
+                              "cdEnderecoTipo, Volume, Status) SELECT 100 + n, CAST(10000000 + n AS VARCHAR(20)), 1, 2, 1, "
+                              "0, 0 FROM tbBenchK WHERE n <= :pN"),
+               {{QStringLiteral("pN"), kProdutosMax}});
+    // Every twentieth product without a picking address (shown in red).
+    c.Executar(QStringLiteral("INSERT INTO tbProduto (cdProduto, nmProduto, Embalagem, cdFabricante, cdProdutoControle, "
+                              "cdEndereco) SELECT n, 'Produto ' || CAST(n AS VARCHAR(20)), 12, 1, 1, "
+                              "CASE WHEN n % 20 = 0 THEN NULL ELSE 100 + n END FROM tbBenchK WHERE n <= :pN"),
+               {{QStringLiteral("pN"), kProdutosMax}});
+    c.Executar(QStringLiteral("INSERT INTO tbProdutoEAN (cdEAN, cdProduto, nmEAN, Principal, qtEAN) "
+                              "SELECT n, n, '789' || SUBSTR(CAST(10000000000 + n AS VARCHAR(20)), 2), 1, 1 "
+                              "FROM tbBenchK WHERE n <= :pN"),
+               {{QStringLiteral("pN"), kProdutosMax}});
     c.Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) "
-                              "SELECT n, n, 'L' || CAST(n AS VARCHAR(20)), :pFab, :pVenc FROM tbBenchK"),
+                              "SELECT n, (n - 1) / 3 + 1, 'L' || CAST(n AS VARCHAR(20)), :pFab, :pVenc FROM tbBenchK"),
                {{QStringLiteral("pFab"), QDate(2025, 1, 1)}, {QStringLiteral("pVenc"), QDate(2030, 1, 1)}});
-    const TParams p{{QStringLiteral("pE"), kEntrada}, {QStringLiteral("pDt"), QDateTime(QDate(2025, 6, 2), QTime(8, 0))},
-                    {QStringLiteral("pDia"), QDate(2025, 6, 2)}, {QStringLiteral("pHr"), QStringLiteral("08:30:00")}};
-    c.Executar(QStringLiteral("INSERT INTO tbEntrada (cdEntrada, dtEntrada, nrNotaFiscal, cdEntradaTipo, cdFornecedor, "
-                              "DtChegadaCarga, HrChegadaCarga) VALUES (:pE, :pDt, CAST(:pE AS VARCHAR(20)), 1, 1, :pDia, :pHr)"),
-               p);
-    c.Executar(QStringLiteral("INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal) "
-                              "SELECT :pE, n, 900000000 FROM tbBenchK"),
-               p);
-    c.Executar(QStringLiteral("INSERT INTO tbEntradaProdutoLote (cdEntrada, cdProduto, nmLote, qtNotaFiscal, dtFabricacao, "
-                              "dtVencimento) SELECT :pE, l.cdProduto, l.nmLote, 900000000, l.dtFabricacao, l.dtVencimento "
-                              "FROM tbLote l"),
-               p);
+    for (int produtos : {200, 1000, kProdutosMax}) {
+        const TParams p{{QStringLiteral("pE"), produtos},
+                        {QStringLiteral("pN"), produtos},
+                        {QStringLiteral("pDt"), QDateTime(QDate(2025, 6, 2), QTime(8, 0))},
+                        {QStringLiteral("pDia"), QDate(2025, 6, 2)},
+                        {QStringLiteral("pHr"), QTime(8, 30)}};
+        c.Executar(QStringLiteral("INSERT INTO tbEntrada (cdEntrada, dtEntrada, nrNotaFiscal, cdEntradaTipo, cdFornecedor, "
+                                  "DtChegadaCarga, HrChegadaCarga) VALUES (:pE, :pDt, CAST(:pE AS VARCHAR(20)), 1, 1, "
+                                  ":pDia, :pHr)"),
+                   p);
+        c.Executar(QStringLiteral("INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal, qtEntrada, qtSegregada, "
+                                  "qtDevolvida, DtConfIni, HrInicio) SELECT :pE, n, 30, CASE n % 3 WHEN 0 THEN 30 "
+                                  "WHEN 1 THEN 10 ELSE 0 END, 0, 0, :pDia, :pHr FROM tbBenchK WHERE n <= :pN"),
+                   p);
+        c.Executar(QStringLiteral("UPDATE tbEntradaProduto SET DtConfIni = NULL, HrInicio = NULL "
+                                  "WHERE cdEntrada = :pE AND cdProduto % 3 = 2"),
+                   {{QStringLiteral("pE"), produtos}});
+        c.Executar(QStringLiteral("INSERT INTO tbEntradaProdutoLote (cdEntrada, cdProduto, nmLote, qtNotaFiscal, "
+                                  "dtFabricacao, dtVencimento) SELECT :pE, l.cdProduto, l.nmLote, 10, l.dtFabricacao, "
+                                  "l.dtVencimento FROM tbLote l WHERE l.cdProduto <= :pN"),
+                   p);
+        c.Executar(QStringLiteral("INSERT INTO tbEntradaConferenciaLote (cdEntrada, cdLote, cdUsuario, qtEntrada, "
+                                  "DtConfIni, HrInicio, DtConfFin, HrFinal, CdUsuarioAuth, PrintEan) "
+                                  "SELECT :pE, l.cdLote, CASE WHEN l.cdProduto % 3 = 0 THEN 3 ELSE 4 END, 10, :pDia, :pHr, "
+                                  ":pDia, :pHr, 0, 0 FROM tbLote l WHERE l.cdProduto <= :pN AND (l.cdProduto % 3 = 0 "
+                                  "OR (l.cdProduto % 3 = 1 AND l.cdLote % 3 = 1))"),
+                   p);
+    }
     c.Confirmar();
 }
+
+TAmbienteBench& Ambiente(TMotor m)
+{
+    return AmbienteDoMotor(
+        m, [m] { return BancoNovo(m, QStringLiteral("wms_bench_janela_conferencia")); }, Popular);
+}
+
+// No box opens during a benchmark: one that would is remembered and fails the run.
+class TSemCaixas : public TMensagens {
+public:
+    static inline QString Ultima;
+    void Mostrar(const QString& texto, const QString&, TIcone) override { Ultima = texto; }
+    bool Perguntar(const QString& texto, const QString&, TIcone) override
+    {
+        Ultima = texto;
+        return false;
+    }
+    QString ArquivoParaSalvar(const QString&, const QString&, const QString&) override { return QString(); }
+};
 
 // Counts the paint events of a window and of everything in it.
 class TPinturas : public QObject {
@@ -74,7 +153,6 @@ public:
 // Processes events until something of the window paints (or a second passes).
 bool EsperarPintura(TPinturas& p)
 {
-    p.Vezes = 0;
     QElapsedTimer t;
     t.start();
     while (p.Vezes == 0 && t.elapsed() < 1000)
@@ -84,42 +162,181 @@ bool EsperarPintura(TPinturas& p)
     return p.Vezes > 0;
 }
 
-void ContagemNaJanela(benchmark::State& st, TMotor m)
+// The products a run scans: those nobody has counted yet (code % 3 = 2),
+// spread over the receipt.
+int ProdutoDaVez(int produtos, int vez)
 {
-    TAmbienteBench a(BancoNovo(m, QStringLiteral("wms_bench_janela_conferencia")));
-    Popular(a.Cnt());
-    auto usuario = TUsuario::PegarUsuario(kUsuario);
-    TContextoAplicacao::Instancia().Usuario = usuario.get();
-    std::unique_ptr<TfrmEntradaCadastrar> f(TfrmPadrao::Criar<TfrmEntradaCadastrar>());
-    f->show();
-    f->PegarEntrada(QString::number(kEntrada));
-    auto* produto = f->findChild<QLineEdit*>(QStringLiteral("edtCodigoProduto"));
-    auto* lote = f->findChild<QLineEdit*>(QStringLiteral("edtLote"));
-    auto* unidades = f->findChild<QLineEdit*>(QStringLiteral("edtQtdUnidade"));
-    const int codigo = kProdutos / 2 + 1;
-    int quantidade = 0;
-    TPinturas pinturas;
-    qApp->installEventFilter(&pinturas);
-    EsperarPintura(pinturas);
-    bool pintou = true;
-    for (auto _ : st) {
-        produto->setText(QString::number(codigo));
-        f->edtCodigoProdutoExit();
-        lote->setText(QStringLiteral("L") + QString::number(codigo));
-        f->edtLoteExit();
-        unidades->setText(QString::number(++quantidade));
-        f->btnInserirClick();
-        pintou = EsperarPintura(pinturas) && pintou;
+    const int livres = produtos / 3;
+    return 3 * ((vez * 37) % livres) + 2;
+}
+
+// The window open on the receipt of n products, as the operator left it
+// after loading it.
+class TJanela {
+public:
+    TJanela(TMotor m, int produtos) : FProdutos(produtos), FAmbiente(Ambiente(m))
+    {
+        FUsuario = TUsuario::PegarUsuario(kUsuario);
+        TContextoAplicacao::Instancia().Usuario = FUsuario.get();
+        // Back to the state Popular left: earlier runs' counts undone.
+        TPisoNativo& piso = FAmbiente.Piso();
+        piso.Executar(QStringLiteral("DELETE FROM tbEntradaConferenciaLote WHERE cdEntrada = :e AND (cdUsuario = 2 "
+                                     "OR (cdUsuario = 4 AND cdLote % 3 = 2))"),
+                      QVariantList{produtos});
+        piso.Executar(QStringLiteral("UPDATE tbEntradaProduto SET qtEntrada = CASE cdProduto % 3 WHEN 0 THEN 30 "
+                                     "WHEN 1 THEN 10 ELSE 0 END WHERE cdEntrada = :e"),
+                      QVariantList{produtos});
+        F.reset(TfrmPadrao::Criar<TfrmEntradaCadastrar>());
+        F->show();
+        F->activateWindow();
+        if (!QTest::qWaitForWindowActive(F.get()))
+            throw EErro(QStringLiteral("a janela não ficou ativa"));
+        F->PegarEntrada(QString::number(produtos));
+        qApp->installEventFilter(&FPinturas);
+        EsperarPintura(FPinturas);
     }
-    qApp->removeEventFilter(&pinturas);
-    if (!pintou)
-        Falhar(st, QStringLiteral("the window did not repaint after a count"));
-    // A count that did not land would time something else.
-    if (!f->Produtos().Locate({QStringLiteral("cdProduto")}, {codigo}) ||
-        f->Produtos().AsInteger(QStringLiteral("qtEntrada")) != quantidade)
-        Falhar(st, QStringLiteral("the count did not reach the grid"));
-    f.reset();
-    TContextoAplicacao::Instancia().Usuario = nullptr;
+    ~TJanela()
+    {
+        qApp->removeEventFilter(&FPinturas);
+        F.reset();
+        TContextoAplicacao::Instancia().Usuario = nullptr;
+    }
+    TfrmEntradaCadastrar& Form() { return *F; }
+    TAmbienteBench& Amb() { return FAmbiente; }
+    int Entrada() const { return FProdutos; }
+
+    QLineEdit* Campo(const char* nome) { return F->findChild<QLineEdit*>(QString::fromLatin1(nome)); }
+    // Types into the focused field and ends with Enter, as the scanner does.
+    static void Teclar(QWidget* w, const QString& texto)
+    {
+        QTest::keyClicks(w, texto);
+        QTest::keyClick(w, Qt::Key_Return);
+    }
+    // The scan of a product's barcode, until the window has painted; false
+    // when the product was not taken or nothing painted.
+    bool Ler(int produto)
+    {
+        FPinturas.Vezes = 0;
+        Teclar(QApplication::focusWidget(), Ean(produto));
+        const bool pintou = EsperarPintura(FPinturas);
+        return pintou && F->Produto() && F->Produto()->Codigo() == produto &&
+               QApplication::focusWidget() == Campo("edtLote");
+    }
+    // The rest of the count after a scan: the lot, the units, Enter on Inserir.
+    bool Completar(int produto, int unidades)
+    {
+        FPinturas.Vezes = 0;
+        Teclar(QApplication::focusWidget(), QStringLiteral("L") + QString::number(LoteDe(produto, 1)));
+        Teclar(QApplication::focusWidget(), QString());  // boxes: none
+        auto* unidadesCampo = QApplication::focusWidget();
+        QTest::keyClick(unidadesCampo, Qt::Key_A, Qt::ControlModifier);
+        Teclar(unidadesCampo, QString::number(unidades));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        const bool pintou = EsperarPintura(FPinturas);
+        return pintou && !F->Produto() && qobject_cast<QLineEdit*>(QApplication::focusWidget()) == Campo("edtCodigoProduto");
+    }
+    // Another station counts a product meanwhile.
+    void OutraEstacao(int vez)
+    {
+        const int produto = 3 * ((vez * 53 + 11) % (FProdutos / 3)) + 1;
+        auto e = TEntrada::PegarEntrada(QString::number(FProdutos));
+        e->ConferirLote(produto, LoteDe(produto, 2), kOutraEstacao, 1 + vez % 5, taSubstituir, 0);
+    }
+
+private:
+    int FProdutos;
+    TAmbienteBench& FAmbiente;
+    std::unique_ptr<TUsuario> FUsuario;
+    std::unique_ptr<TfrmEntradaCadastrar> F;
+    TPinturas FPinturas;
+};
+
+// ---- The floor of a scan ---------------------------------------------------------------
+
+const QString kPisoProduto = QStringLiteral(
+    "SELECT p.cdProduto, p.nmProduto, p.Embalagem, p.cdProdutoControle, e.qtEAN, COALESCE(d.nmEndereco, '') "
+    "FROM tbProdutoEAN e JOIN tbProduto p ON p.cdProduto = e.cdProduto "
+    "LEFT JOIN tbEndereco d ON d.cdEndereco = p.cdEndereco WHERE e.nmEAN = :ean");
+const QString kPisoLinhas = QStringLiteral(
+    "SELECT ep.cdProduto, p.nmProduto, COALESCE(d.nmEndereco, ''), ep.qtNotaFiscal, COALESCE(ep.qtEntrada, 0), "
+    "COALESCE(ep.qtSegregada, 0), COALESCE(ep.qtDevolvida, 0) FROM tbEntradaProduto ep JOIN tbProduto p ON p.cdProduto = ep.cdProduto "
+    "LEFT JOIN tbEndereco d ON d.cdEndereco = p.cdEndereco WHERE ep.cdEntrada = :e");
+const QString kPisoLotes =
+    QStringLiteral("SELECT nmLote FROM tbEntradaProdutoLote WHERE cdEntrada = :e AND cdProduto = :p");
+
+void LeituraPiso(TPisoNativo& piso, int entrada, int produto, TPisoNativo::TLinhas* linhas)
+{
+    TPisoNativo::TLinhas p;
+    if (piso.Executar(kPisoProduto, QVariantList{Ean(produto)}, &p) != 1)
+        throw EErro(QStringLiteral("piso: produto não encontrado"));
+    piso.Executar(kPisoLinhas, QVariantList{entrada}, linhas);
+    piso.Executar(kPisoLotes, QVariantList{entrada, produto});
+}
+
+// The grid's rows in the floor's columns.
+QList<QStringList> LinhasDaGrade(const TClientDataSet& d)
+{
+    QList<QStringList> r;
+    const TDataPacket p = d.Pacote();
+    const QStringList campos{QStringLiteral("cdProduto"),  QStringLiteral("nmProduto"),  QStringLiteral("nmEndereco"),
+                             QStringLiteral("qtNotaFiscal"), QStringLiteral("qtEntrada"), QStringLiteral("qtSegregada"),
+                             QStringLiteral("qtDevolvida")};
+    for (int i = 0; i < p.RecordCount(); ++i) {
+        QStringList l;
+        for (const QString& c : campos)
+            l << TPisoNativo::Normalizar(p.Valor(i, c));
+        r << l;
+    }
+    return r;
+}
+
+void Leitura(benchmark::State& st, TMotor m, int produtos)
+{
+    TJanela j(m, produtos);
+    TPisoNativo& piso = j.Amb().Piso();
+    int vez = 0;
+    int lido = 0;
+    bool ok = true;
+    // Before each run: the previous scan's count finished, another station's count.
+    auto preparar = [&] {
+        if (lido != 0)
+            ok = j.Completar(lido, 1 + vez % 7) && ok;
+        lido = 0;
+        j.OutraEstacao(++vez);
+    };
+    auto programa = [&] {
+        lido = ProdutoDaVez(produtos, vez);
+        ok = j.Ler(lido) && ok;
+    };
+    auto chao = [&] { LeituraPiso(piso, produtos, ProdutoDaVez(produtos, vez), nullptr); };
+    // What the grid shows after a scan is what the floor reads.
+    preparar();
+    programa();
+    TPisoNativo::TLinhas linhas;
+    LeituraPiso(piso, produtos, lido, &linhas);
+    const QString diferenca = Diferenca(LinhasDaGrade(j.Form().Produtos()), linhas);
+    if (!ok || !diferenca.isEmpty()) {
+        Falhar(st, ok ? QStringLiteral("grade e piso diferem: ") + diferenca
+                      : QStringLiteral("a leitura não chegou à janela: ") + TSemCaixas::Ultima);
+        return;
+    }
+    Comparar(st, programa, chao, preparar);
+    if (!ok)
+        Falhar(st, QStringLiteral("uma leitura não chegou à janela: ") + TSemCaixas::Ultima);
+}
+
+void Contagem(benchmark::State& st, TMotor m, int produtos)
+{
+    TJanela j(m, produtos);
+    int vez = 0;
+    bool ok = true;
+    auto programa = [&] {
+        const int produto = ProdutoDaVez(produtos, vez);
+        ok = j.Ler(produto) && j.Completar(produto, 1 + vez % 7) && ok;
+    };
+    Comparar(st, programa, {}, [&] { j.OutraEstacao(++vez); });
+    if (!ok)
+        Falhar(st, QStringLiteral("uma contagem não chegou à janela: ") + TSemCaixas::Ultima);
 }
 }  // namespace
 
@@ -130,18 +347,33 @@ int main(int argc, char** argv)
     TRelogio::FixarFusoHorario();
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    TMensagens::Substituir(std::make_unique<TSemCaixas>());
     try {
         for (TMotor m : Motores()) {
-            const std::string nome = std::string(NomeMotor(m)) + "/ContagemNaJanela_1000produtos";
-            benchmark::RegisterBenchmark(nome.c_str(), [=](benchmark::State& st) { ContagemNaJanela(st, m); })
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+            const std::string motor = NomeMotor(m);
+            for (int produtos : {200, 1000, kProdutosMax}) {
+                const std::string tamanho = std::to_string(produtos) + "x3";
+                benchmark::RegisterBenchmark((motor + "/Leitura_" + tamanho).c_str(),
+                                             [=](benchmark::State& st) { Leitura(st, m, produtos); })
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime()
+                    ->Iterations(4 * Vezes());
+                benchmark::RegisterBenchmark((motor + "/Contagem_" + tamanho).c_str(),
+                                             [=](benchmark::State& st) { Contagem(st, m, produtos); })
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime()
+                    ->Iterations(2 * Vezes());
+            }
         }
         benchmark::RunSpecifiedBenchmarks();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(MensagemDe(e)));
+        // The engine's own words too: this is for whoever runs the benchmark.
+        const auto* banco = dynamic_cast<const EErroBanco*>(&e);
+        std::fprintf(stderr, "%s %s\n", qPrintable(MensagemDe(e)), banco ? qPrintable(banco->Detalhe()) : "");
+        FecharAmbiente();
         return 1;
     }
+    FecharAmbiente();
     benchmark::Shutdown();
     return HouveFalha() ? 1 : 0;
 }

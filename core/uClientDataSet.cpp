@@ -1,6 +1,7 @@
 #include "core/uClientDataSet.h"
 
 #include "core/uErro.h"
+#include "core/uExpressaoFiltro.h"
 
 #include <QDate>
 #include <QLocale>
@@ -34,6 +35,58 @@ void TClientDataSet::CarregarPacote(const TDataPacket& pacote)
     IrParaInicio();
     AvisarDados();
     AvisarCursor();
+}
+
+namespace {
+bool MesmasColunas(const TFieldDefs& a, const TFieldDefs& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].DataType != b[i].DataType || a[i].Name.compare(b[i].Name, Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
+}
+}  // namespace
+
+bool TClientDataSet::AtualizarPacote(const TDataPacket& pacote, const QString& campoChave)
+{
+    const int chave = FDados.IndiceCampo(campoChave);
+    const int n = FDados.RecordCount();
+    const bool comparavel = FAtivo && FEstado == TDataSetState::dsBrowse && chave >= 0 && pacote.RecordCount() == n &&
+                            MesmasColunas(FDados.Campos(), pacote.Campos());
+    // The rows that changed, by arrival index; any change of place or of
+    // filter sends the packet through a whole load.
+    QVector<int> mudadas;
+    bool emOrdem = comparavel;
+    for (int i = 0; emOrdem && i < n; ++i) {
+        const QVector<QVariant>& antiga = FDados.Linha(i);
+        const QVector<QVariant>& nova = pacote.Linha(i);
+        if (CompararValores(antiga[chave], nova[chave], true) != 0) {
+            emOrdem = false;
+        } else if (antiga != nova) {
+            for (const TChave& k : std::as_const(FChaves))
+                emOrdem = emOrdem && CompararValores(antiga[k.Coluna], nova[k.Coluna], false) == 0;
+            emOrdem = emOrdem && (!FFiltrado || FFiltro.Aceita(nova) == bool(FPassa[i]));
+            mudadas.append(i);
+        }
+    }
+    if (!emOrdem) {
+        CarregarPacote(pacote);
+        return false;
+    }
+    if (mudadas.isEmpty())
+        return true;
+    for (int i : std::as_const(mudadas))
+        FDados.Linha(i) = pacote.Linha(i);
+    // Announced by their place among the visible rows.
+    QVector<char> mudou(n, 0);
+    for (int i : std::as_const(mudadas))
+        mudou[i] = 1;
+    for (int v = 0; v < FVisiveis.size(); ++v)
+        if (mudou[FVisiveis[v]])
+            AvisarLinha(v);
+    return true;
 }
 
 void TClientDataSet::CreateDataSet(const TFieldDefs& campos)

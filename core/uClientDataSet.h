@@ -32,6 +32,15 @@ public:
     // A filter or index naming a field the packet lacks raises EErro and
     // leaves the dataset as it was.
     void CarregarPacote(const TDataPacket& pacote);
+    // A fresh read of the same list, rows matched by the key field: when the
+    // read holds the same rows in the same arrival order and no changed row
+    // changes its place in the index order or whether the filter lets it
+    // through, the changed rows are replaced where they are and only they are
+    // announced (LinhaAlterada); the cursor stays. Otherwise (rows added,
+    // removed or moved, other columns, an edit in progress, a closed dataset)
+    // the packet is opened as CarregarPacote does. Returns whether the rows
+    // were brought up to date in place.
+    bool AtualizarPacote(const TDataPacket& pacote, const QString& campoChave);
     // Opens empty with these columns.
     void CreateDataSet(const TFieldDefs& campos);
     // Drops the rows (the columns stay known); an edit in progress is lost.

@@ -4,7 +4,8 @@
 #include <QVariant>
 #include <QVector>
 
-// Column types of a data packet, after the original's field types.
+// Column types of a data packet: how a column's values are read from the
+// database, compared, filtered, shown and exported.
 enum class TFieldType {
     ftUnknown,
     ftString,

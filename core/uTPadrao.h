@@ -20,7 +20,7 @@ public:
     QString Prefixo() const { return u'[' + FNomeClasse + QStringLiteral("] "); }
 
     [[noreturn]] void GerarErro(const QString& msg) const;
-    // Formats with %1, %2... (the Qt way of the original's %s/%d).
+    // The message with %1, %2... replaced by the arguments in order.
     [[noreturn]] void GerarErroFmt(const QString& fmt, const QVariantList& args) const;
     void RegistrarInfoFmt(const QString& fmt, const QVariantList& args) const;
     void RegistrarErro(const QString& msg) const;

@@ -9,7 +9,9 @@
 --   4  Rafael Nunes    1111  operator, inactive (login refused)
 --   5  Paula Moreira   5678  operator with arrival registration (84) granted to her alone
 --
--- Receipts: 5001-5012 open (5002 and 5005 partly tallied, 5009 waiting for its automatic tally),
+-- Receipts: 5001-5012 open (5002 and 5005 partly tallied, 5009 waiting for its automatic tally;
+-- 5001 is the README's first walk: a lot typed, an expiry typed and an automatic lot, every product
+-- at a picking address, so that it closes by keys),
 -- 5013-5015 closed with their final tally, stock, movements and integration return (5013 was
 -- counted under another lot than invoiced, so it shows in the divergent-lots report).
 -- Arrival registration is enforced, and new lots of controlled products need authorisation.
@@ -193,6 +195,8 @@ INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUE
 INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (16, 1010, 'AT26Z9', '2026-09-01', '2027-03-01');
 INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (17, 1011, '280228', '2026-08-28', '2028-02-28');
 INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (18, 1012, '361201', '2026-12-01', '2036-12-01');
+INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (19, 1001, 'SN2611C', '2026-11-10', '2028-11-10');
+INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (20, 1004, 'AN26K03', '2026-10-30', '2028-10-30');
 
 -- Receipts 5001-5012 open (some with the arrival registered, some without), 5013-5015 closed
 INSERT INTO tbEntrada (cdEntrada, dtEntrada, nrNotaFiscal, dtNotaFiscal, dtConferencia, cdEntradaTipo, cdFornecedor, cdEntradaStatus, cdImpressaoStatus, cdSegregadoMotivo, DtChegadaCarga, HrChegadaCarga, TpMarcacao, CdUsuarioAuth) VALUES (5001, '2026-11-23 08:15:00.000', '000123456', '2026-11-20', NULL, 1, 1, 1, 1, NULL, '2026-11-23', '08:40:00', 1, 0);
@@ -214,11 +218,11 @@ INSERT INTO tbEntrada (cdEntrada, dtEntrada, nrNotaFiscal, dtNotaFiscal, dtConfe
 -- Invoiced products (invoiced quantity = sum of the invoiced lots) and invoiced lots
 INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal, qtEntrada, qtSegregada, qtDevolvida, DtConfIni, HrInicio) VALUES (5001, 1001, 96, NULL, NULL, NULL, NULL, NULL);
 INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal, qtEntrada, qtSegregada, qtDevolvida, DtConfIni, HrInicio) VALUES (5001, 1002, 48, NULL, NULL, NULL, NULL, NULL);
-INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal, qtEntrada, qtSegregada, qtDevolvida, DtConfIni, HrInicio) VALUES (5001, 1006, 72, NULL, NULL, NULL, NULL, NULL);
+INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal, qtEntrada, qtSegregada, qtDevolvida, DtConfIni, HrInicio) VALUES (5001, 1008, 16, NULL, NULL, NULL, NULL, NULL);
 INSERT INTO tbEntradaProdutoLote (cdEntrada, cdProduto, nmLote, qtNotaFiscal, dtFabricacao, dtVencimento) VALUES (5001, 1001, 'SN2609A', 60, '2026-09-10', '2028-09-10');
-INSERT INTO tbEntradaProdutoLote (cdEntrada, cdProduto, nmLote, qtNotaFiscal, dtFabricacao, dtVencimento) VALUES (5001, 1001, 'SN2611C', 36, NULL, '2028-11-10');
+INSERT INTO tbEntradaProdutoLote (cdEntrada, cdProduto, nmLote, qtNotaFiscal, dtFabricacao, dtVencimento) VALUES (5001, 1001, 'SN2611C', 36, '2026-11-10', '2028-11-10');
 INSERT INTO tbEntradaProdutoLote (cdEntrada, cdProduto, nmLote, qtNotaFiscal, dtFabricacao, dtVencimento) VALUES (5001, 1002, '280430', 48, '2026-10-01', '2028-04-30');
-INSERT INTO tbEntradaProdutoLote (cdEntrada, cdProduto, nmLote, qtNotaFiscal, dtFabricacao, dtVencimento) VALUES (5001, 1006, 'CD2607', 72, '2026-07-01', '2028-07-01');
+INSERT INTO tbEntradaProdutoLote (cdEntrada, cdProduto, nmLote, qtNotaFiscal, dtFabricacao, dtVencimento) VALUES (5001, 1008, '361110', 16, '2026-11-10', '2036-11-10');
 INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal, qtEntrada, qtSegregada, qtDevolvida, DtConfIni, HrInicio) VALUES (5002, 1009, 36, 24, NULL, NULL, '2026-11-24', '10:20:00');
 INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal, qtEntrada, qtSegregada, qtDevolvida, DtConfIni, HrInicio) VALUES (5002, 1007, 24, 12, NULL, NULL, '2026-11-24', '10:33:40');
 INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal, qtEntrada, qtSegregada, qtDevolvida, DtConfIni, HrInicio) VALUES (5002, 1001, 48, NULL, NULL, NULL, NULL, NULL);
@@ -230,7 +234,7 @@ INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal, qtEntrada, qtS
 INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal, qtEntrada, qtSegregada, qtDevolvida, DtConfIni, HrInicio) VALUES (5003, 1005, 48, NULL, NULL, NULL, NULL, NULL);
 INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal, qtEntrada, qtSegregada, qtDevolvida, DtConfIni, HrInicio) VALUES (5003, 1010, 40, NULL, NULL, NULL, NULL, NULL);
 INSERT INTO tbEntradaProdutoLote (cdEntrada, cdProduto, nmLote, qtNotaFiscal, dtFabricacao, dtVencimento) VALUES (5003, 1004, 'AN26K02', 100, '2026-09-20', '2028-09-20');
-INSERT INTO tbEntradaProdutoLote (cdEntrada, cdProduto, nmLote, qtNotaFiscal, dtFabricacao, dtVencimento) VALUES (5003, 1004, 'AN26K03', 50, NULL, '2028-10-30');
+INSERT INTO tbEntradaProdutoLote (cdEntrada, cdProduto, nmLote, qtNotaFiscal, dtFabricacao, dtVencimento) VALUES (5003, 1004, 'AN26K03', 50, '2026-10-30', '2028-10-30');
 INSERT INTO tbEntradaProdutoLote (cdEntrada, cdProduto, nmLote, qtNotaFiscal, dtFabricacao, dtVencimento) VALUES (5003, 1005, 'XE2610', 48, '2026-10-12', '2027-10-12');
 INSERT INTO tbEntradaProdutoLote (cdEntrada, cdProduto, nmLote, qtNotaFiscal, dtFabricacao, dtVencimento) VALUES (5003, 1010, 'AT26Z9', 40, '2026-09-01', '2027-03-01');
 INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal, qtEntrada, qtSegregada, qtDevolvida, DtConfIni, HrInicio) VALUES (5004, 1003, 24, NULL, NULL, NULL, NULL, NULL);

@@ -47,7 +47,8 @@ public:
     // The pause after each strip sent (tests take it away).
     void DefinirEsperaImpressora(TImpressora::TEspera pEspera) { FEspera = std::move(pEspera); }
 
-    // Row background colours ($BBGGRR in the original's terms).
+    // Row background colours: lots that cannot be printed in red, the
+    // others in two alternating blues so that a row is easy to follow.
     static const QColor kCorNaoImprimivel;
     static const QColor kCorImpar;
     static const QColor kCorPar;

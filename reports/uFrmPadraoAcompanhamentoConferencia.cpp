@@ -33,7 +33,8 @@ TDataPacket ComPercentual(const TDataPacket& dados, bool inteiro)
         double percentual = 100;
         if (total != 0) {
             percentual = (conferidas >= 0 ? linha[conferidas].toDouble() : 0) * 100 / total;
-            // Whole numbers round half to even, as the original's rounding did.
+            // Whole numbers round half to even (12.5 -> 12, 13.5 -> 14): halves
+            // do not all go up, so a column of percentages does not lean high.
             if (inteiro)
                 percentual = std::nearbyint(percentual);
         }

@@ -69,7 +69,7 @@ void FecharAmbiente()
 }
 namespace {
 struct TResumo {
-    double Mediana = 0, Media = 0, P95 = 0;
+    double Mediana = 0, Media = 0, P90 = 0, P95 = 0;
 };
 
 TResumo Resumir(std::vector<double> v)
@@ -83,6 +83,7 @@ TResumo Resumir(std::vector<double> v)
     for (double x : v)
         soma += x;
     r.Media = soma / double(v.size());
+    r.P90 = v[std::min(v.size() - 1, size_t(double(v.size()) * 0.90))];
     r.P95 = v[std::min(v.size() - 1, size_t(double(v.size()) * 0.95))];
     return r;
 }
@@ -158,12 +159,14 @@ void Comparar(benchmark::State& state, const std::function<void()>& programa, co
     const TResumo p = Resumir(tPrograma);
     state.counters["program_ms"] = p.Mediana;
     state.counters["program_mean_ms"] = p.Media;
+    state.counters["program_p90_ms"] = p.P90;
     state.counters["program_p95_ms"] = p.P95;
     if (!piso)
         return;
     const TResumo f = Resumir(tPiso);
     state.counters["floor_ms"] = f.Mediana;
     state.counters["floor_mean_ms"] = f.Media;
+    state.counters["floor_p90_ms"] = f.P90;
     state.counters["floor_p95_ms"] = f.P95;
     state.counters["ratio"] = f.Mediana > 0 ? p.Mediana / f.Mediana : 0;
     state.counters["ratio_mean"] = f.Media > 0 ? p.Media / f.Media : 0;

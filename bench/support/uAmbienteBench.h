@@ -39,7 +39,7 @@ TAmbienteBench& AmbienteDe(const std::string& chave, const std::function<TConfig
 void FecharAmbiente();
 // Times the program's operation and its floor alternately in one benchmark
 // and reports, in ms, the median (program_ms, floor_ms), the mean (*_mean_ms)
-// and the 95th percentile (*_p95_ms) of each, and the ratios of the medians
+// and the 90th and 95th percentiles (*_p90_ms, *_p95_ms) of each, and the ratios of the medians
 // (ratio) and of the means (ratio_mean). preparar runs untimed before each of
 // them. Without a floor (piso empty) only the program's figures are given.
 void Comparar(benchmark::State& state, const std::function<void()>& programa, const std::function<void()>& piso,

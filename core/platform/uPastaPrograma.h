@@ -11,7 +11,8 @@ public:
     static void Definir(const QString& pasta);  // tests and tools
 
     // The path of a file in the program folder, matching an existing entry
-    // without regard to letter case (the original's file system ignored case).
+    // without regard to letter case: station folders copied from other
+    // machines name the same file CNTPRINCIPAL.UDL or cntPrincipal.udl.
     static QString Arquivo(const QString& nome);
     static QString ResolverSemCaixa(const QString& pasta, const QString& nome);
 };

@@ -29,6 +29,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QPointer>
+#include <QScrollBar>
+#include <QHeaderView>
 #include <QTest>
 #include <tuple>
 
@@ -233,7 +235,7 @@ TEST_P(EntradaCadastrarTeste, AnInsertShowsTheCountedProductAndAScanShowsOtherSt
     Abrir();
     Carregar(QStringLiteral("5001"));
     const auto antes1002 = LinhaDaGrade(F->Produtos(), 1002);
-    const auto antes1006 = LinhaDaGrade(F->Produtos(), 1006);
+    const auto antes1008 = LinhaDaGrade(F->Produtos(), 1008);
     ASSERT_FALSE(antes1002.empty());
 
     Digitar("edtCodigoProduto", QStringLiteral("1001"));
@@ -262,7 +264,7 @@ TEST_P(EntradaCadastrarTeste, AnInsertShowsTheCountedProductAndAScanShowsOtherSt
     EXPECT_TRUE(Campo("edtCodigoProduto")->hasFocus());
     // The other rows are as they were read when the product was scanned.
     EXPECT_EQ(LinhaDaGrade(grade, 1002), antes1002);
-    EXPECT_EQ(LinhaDaGrade(grade, 1006), antes1006);
+    EXPECT_EQ(LinhaDaGrade(grade, 1008), antes1008);
     // The invoiced lots are those of a fresh read, in the same order.
     const TDataPacket lotes = F->Entrada()->ListarProdutoLote();
     const TDataPacket mostrados = F->ProdutosLotes().Pacote();
@@ -271,12 +273,167 @@ TEST_P(EntradaCadastrarTeste, AnInsertShowsTheCountedProductAndAScanShowsOtherSt
         EXPECT_EQ(mostrados.Linha(i), lotes.Linha(i)) << i;
 
     // The next scan reloads the list: the other station's count shows up.
-    Digitar("edtCodigoProduto", QStringLiteral("1006"));
+    Digitar("edtCodigoProduto", QStringLiteral("1008"));
     ASSERT_NE(F->Produto(), nullptr) << UltimaMensagem().toStdString();
     ASSERT_TRUE(grade.Locate({QStringLiteral("cdProduto")}, {1002}));
     EXPECT_EQ(grade.AsInteger(QStringLiteral("qtEntrada")), 10);
     ASSERT_TRUE(grade.Locate({QStringLiteral("cdProduto")}, {1001}));
     EXPECT_EQ(grade.AsInteger(QStringLiteral("qtEntrada")), 29);
+}
+
+// What the products grid shows, as the operator sees it: the titles, every
+// row's texts and colours in their order, the selected rows, the current cell
+// and where the grid is scrolled to.
+static QStringList Vista(QTableView* grade)
+{
+    QStringList v;
+    const QAbstractItemModel* m = grade->model();
+    QStringList titulos;
+    for (int c = 0; c < m->columnCount(); ++c)
+        titulos << m->headerData(c, Qt::Horizontal).toString();
+    v << titulos.join(u'|');
+    for (int r = 0; r < m->rowCount(); ++r) {
+        QStringList celulas;
+        for (int c = 0; c < m->columnCount(); ++c) {
+            const QModelIndex i = m->index(r, c);
+            celulas << i.data(Qt::DisplayRole).toString() + u'/' + i.data(Qt::ForegroundRole).value<QColor>().name() +
+                           u'/' + i.data(Qt::BackgroundRole).value<QColor>().name();
+        }
+        v << celulas.join(u'|');
+    }
+    QStringList selecionadas;
+    for (const QModelIndex& i : grade->selectionModel()->selectedRows())
+        selecionadas << QString::number(i.row());
+    v << QStringLiteral("selecionadas ") + selecionadas.join(u',');
+    v << QStringLiteral("atual %1,%2").arg(grade->currentIndex().row()).arg(grade->currentIndex().column());
+    v << QStringLiteral("rolagem %1,%2").arg(grade->verticalScrollBar()->value()).arg(grade->horizontalScrollBar()->value());
+    return v;
+}
+
+// The re-read after a scan brings other stations' counts into the grid by
+// changing only the rows that differ. What the operator then sees is what a
+// whole reload shows (a second window, whose lists are thrown away before
+// the same scan, reloads its list whole): the same rows, order, colours,
+// selection, current cell and scroll, whatever the grid's order and filter
+// and whatever changed meanwhile. Where only counts changed, the grid is
+// not reset.
+TEST_P(EntradaCadastrarTeste, AScanShowsWhatAWholeReloadShows)
+{
+    // Forty more products on receipt 5001, so that the grid scrolls; one without an address.
+    Cnt().Executar(QStringLiteral(
+        "WITH RECURSIVE k(n) AS (SELECT 2001 UNION ALL SELECT n + 1 FROM k WHERE n < 2040) "
+        "INSERT INTO tbProduto (cdProduto, nmProduto, Embalagem, cdFabricante, cdProdutoControle, cdEndereco) "
+        "SELECT n, 'Item ' || CAST(n AS VARCHAR(10)), 12, 1, 1, CASE WHEN n = 2039 THEN NULL ELSE 2 END FROM k"));
+    Cnt().Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote) "
+                                  "SELECT cdProduto + 7000, cdProduto, 'L' || CAST(cdProduto AS VARCHAR(10)) "
+                                  "FROM tbProduto WHERE cdProduto > 2000"));
+    Cnt().Executar(QStringLiteral("INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal) "
+                                  "SELECT 5001, cdProduto, 24 FROM tbProduto WHERE cdProduto > 2000"));
+    Cnt().Executar(QStringLiteral("INSERT INTO tbEntradaProdutoLote (cdEntrada, cdProduto, nmLote, qtNotaFiscal) "
+                                  "SELECT 5001, cdProduto, 'L' || CAST(cdProduto AS VARCHAR(10)), 24 "
+                                  "FROM tbProduto WHERE cdProduto > 2000"));
+    auto contar = [](qint64 produto, int unidades) {
+        TEntrada::PegarEntrada(QStringLiteral("5001"))->ConferirLote(produto, int(produto) + 7000, 5, unidades,
+                                                                      taSubstituir, 0);
+    };
+    auto executar = [this](const char* sql) { Cnt().Executar(QString::fromLatin1(sql)); };
+    struct TCaso {
+        const char* nome;
+        std::function<void(TfrmEntradaCadastrar&)> preparar;  // done in both windows
+        std::function<void()> mudanca;                         // another station, meanwhile
+        bool semReinicio;                                      // the grid is not reset
+    };
+    auto rolarAoFim = [](TfrmEntradaCadastrar& f) {
+        auto* g = f.findChild<QTableView*>(QStringLiteral("dbgProdutos"));
+        g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
+        const QRect r = g->visualRect(g->model()->index(g->model()->rowCount() - 3, 1));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, r.center());
+    };
+    auto ordenarPorContado = [](TfrmEntradaCadastrar& f) {
+        auto* g = f.findChild<QTableView*>(QStringLiteral("dbgProdutos"));
+        for (int c = 0; c < g->model()->columnCount(); ++c)
+            if (g->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Qtd. Ent."))
+                g->horizontalHeader()->sectionClicked(c);
+    };
+    auto semPicking = [](TfrmEntradaCadastrar& f) {
+        f.findChild<QCheckBox*>(QStringLiteral("ChkProdNotPicking"))->setChecked(true);
+    };
+    const TCaso casos[] = {
+        {"another station counts part of a product", {}, [&] { contar(2007, 5); }, true},
+        {"another station completes a product", {}, [&] { contar(2011, 24); }, true},
+        {"scrolled to the end, a row clicked", rolarAoFim, [&] { contar(2038, 3); }, true},
+        {"nothing changed", {}, {}, true},
+        {"ordered by counted units, a count moves a row", ordenarPorContado, [&] { contar(2003, 9); }, false},
+        {"only products without address, one loses it", semPicking,
+         [&] { executar("UPDATE tbProduto SET cdEndereco = NULL WHERE cdProduto = 2020"); }, false},
+        {"a product renamed", {}, [&] { executar("UPDATE tbProduto SET nmProduto = 'Aaa' WHERE cdProduto = 2030"); },
+         false},
+        {"the ERP adds a product", {},
+         [&] { executar("INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal) VALUES (5001, 1003, 10)"); },
+         false},
+        {"the ERP takes a product away", {},
+         [&] { executar("DELETE FROM tbEntradaProduto WHERE cdEntrada = 5001 AND cdProduto = 2025"); }, false},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Abrir();
+        Carregar(QStringLiteral("5001"));
+        // The reference window opened and loaded the same way, by keys.
+        std::unique_ptr<TfrmEntradaCadastrar> referencia(TfrmPadrao::Criar<TfrmEntradaCadastrar>());
+        referencia->show();
+        referencia->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(referencia.get()));
+        auto* codigoEntrada = referencia->findChild<QLineEdit*>(QStringLiteral("edtCodigo"));
+        codigoEntrada->setFocus();
+        QTest::keyClicks(codigoEntrada, QStringLiteral("5001"));
+        QTest::keyClick(codigoEntrada, Qt::Key_Return);
+        ASSERT_NE(referencia->Entrada(), nullptr) << UltimaMensagem().toStdString();
+        if (caso.preparar) {
+            caso.preparar(*F);
+            caso.preparar(*referencia);
+        }
+        if (caso.mudanca)
+            caso.mudanca();
+        auto* grade = Campo<QTableView>("dbgProdutos");
+        int reinicios = 0;
+        int linhasAvisadas = 0;
+        QObject::connect(grade->model(), &QAbstractItemModel::modelReset, [&reinicios] { ++reinicios; });
+        QObject::connect(grade->model(), &QAbstractItemModel::dataChanged,
+                         [&linhasAvisadas](const QModelIndex& de, const QModelIndex& ate) {
+                             linhasAvisadas += ate.row() - de.row() + 1;
+                         });
+        // Each window scans product 1001 in turn; the reference first reloads
+        // its list whole, as the window always did on a scan: closed, loaded
+        // from a fresh read, the current product selected again.
+        for (TfrmEntradaCadastrar* f : {referencia.get(), F.get()}) {
+            f->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+            if (f == referencia.get()) {
+                TClientDataSet& d = f->Produtos();
+                const qint64 atual = d.IsEmpty() ? 0 : d.AsLargeInt(QStringLiteral("cdProduto"));
+                d.Close();
+                d.CarregarPacote(f->Entrada()->ListarProdutos());
+                if (atual != 0 && d.Locate({QStringLiteral("cdProduto")}, {atual}))
+                    f->findChild<QTableView*>(QStringLiteral("dbgProdutos"))->selectRow(d.RecNo() - 1);
+            }
+            auto* codigo = f->findChild<QLineEdit*>(QStringLiteral("edtCodigoProduto"));
+            codigo->setFocus();
+            QTest::keyClicks(codigo, QStringLiteral("1001"));
+            QTest::keyClick(codigo, Qt::Key_Return);
+            ASSERT_NE(f->Produto(), nullptr) << UltimaMensagem().toStdString();
+        }
+        QCoreApplication::processEvents();
+        const QStringList vista = Vista(grade);
+        const QStringList esperada = Vista(referencia->findChild<QTableView*>(QStringLiteral("dbgProdutos")));
+        EXPECT_EQ(vista.join(u'\n').toStdString(), esperada.join(u'\n').toStdString());
+        if (caso.semReinicio) {
+            EXPECT_EQ(reinicios, 0);
+            // The changed row is repainted, and nothing when nothing changed.
+            EXPECT_EQ(linhasAvisadas, caso.mudanca ? 1 : 0);
+        }
+        referencia.reset();
+        F.reset();
+    }
 }
 
 TEST_P(EntradaCadastrarTeste, RefusesWhatTheReceiptCannotTake)
@@ -310,9 +467,10 @@ TEST_P(EntradaCadastrarTeste, RefusesWhatTheReceiptCannotTake)
     Inserir();
     EXPECT_EQ(UltimaMensagem(), kPrefixo + QStringLiteral("Produto inválido!\rInforme o Produto antes de inserir."));
 
-    // The grid shows only the products without picking address; the others still belong to the receipt.
+    // The grid shows only the products without picking address (none on 5001); the others still
+    // belong to the receipt.
     Campo<QCheckBox>("ChkProdNotPicking")->setChecked(true);
-    EXPECT_EQ(F->Produtos().RecordCount(), 1);
+    EXPECT_EQ(F->Produtos().RecordCount(), 0);
     Digitar("edtCodigoProduto", QStringLiteral("1001"));
     EXPECT_NE(F->Produto(), nullptr) << UltimaMensagem().toStdString();
     Inserir();
@@ -459,8 +617,8 @@ TEST_P(EntradaCadastrarTeste, OrdinarySaveOfAReceiptWithControlledProductsIsRefu
 {
     Parametro("EntForcarRegChegadaCarga", "0");
     Abrir();
-    // 5001 holds a product without picking address: the grid keeps showing it.
-    Carregar(QStringLiteral("5001"));
+    // 5012 holds a product without picking address: the grid keeps showing it.
+    Carregar(QStringLiteral("5012"));
     EXPECT_EQ(Rotulo("LblProdSNGPC"), QStringLiteral("Nota com Produtos SNGPC "));
     EXPECT_EQ(Falha([this] { F->Salvar(); }),
               kPrefixo + QStringLiteral("Controle SNGPC ativado. Há produto(s) que necessitam ser endereçados antes "

@@ -172,7 +172,8 @@ TEST_P(PlanilhaCegaTeste, FiltrosDeDataStatusDeImpressaoEFornecedor)
 TEST_P(PlanilhaCegaTeste, UmaEntradaMarcadaVaiParaAPreviaEFicaImpressa)
 {
     TfrmRelatorioPlanilhaCega* f = FJanela.get();
-    f->edtCodigoEntrada->setText(QStringLiteral("5001"));
+    // 5012: a product without picking address, one with an older barcode, one with two lots.
+    f->edtCodigoEntrada->setText(QStringLiteral("5012"));
     f->edtDataEntradaIni->clear();
     f->edtDataEntradaFim->clear();
     f->Pesquisar();
@@ -194,23 +195,23 @@ TEST_P(PlanilhaCegaTeste, UmaEntradaMarcadaVaiParaAPreviaEFicaImpressa)
     ASSERT_EQ(FPrevias.size(), 1);
     EXPECT_TRUE(FImpressos.isEmpty());
     EXPECT_TRUE(FMensagens->Textos().isEmpty());
-    EXPECT_EQ(StatusImpressao(5001), 2);
+    EXPECT_EQ(StatusImpressao(5012), 2);
     // The grid keeps the former status until the next search.
     EXPECT_EQ(ColunaGrade(f->dbgEntradas, "Impressão"), QStringList{"Não Impresso"});
 
     const TRelatorio& r = FPrevias[0];
-    EXPECT_TRUE(r.Titulo.startsWith(QStringLiteral("Planilha Cega - Entrada 5001 de 23/11/26 - NF 000123456")));
+    EXPECT_TRUE(r.Titulo.startsWith(QStringLiteral("Planilha Cega - Entrada 5012 de 04/12/26 - NF 000123800")));
     EXPECT_EQ(r.Cabecalho.Modulo, QStringLiteral("Entrada"));
     EXPECT_EQ(r.Cabecalho.Usuario, QStringLiteral("1 - Administrador"));
     // Products by name, one blank line per invoice lot, no invoiced quantity.
     QStringList produtos;
     for (int l = 0; l < r.Dados.RecordCount(); ++l)
         produtos << r.Dados.Valor(l, "cdProduto").toString();
-    EXPECT_EQ(produtos, (QStringList{"1006", "1002", "1001", "1001"}));
+    EXPECT_EQ(produtos, (QStringList{"1006", "1002", "1002", "1008"}));
     EXPECT_EQ(r.Dados.Valor(0, "EAN").toString(), QStringLiteral("7891000000066\nFinais: 00066 / 00200"));
     EXPECT_TRUE(r.Dados.Valor(0, "Endereco").toString().isEmpty());
     EXPECT_TRUE(r.Dados.Valor(2, "Endereco").toString().contains(u'.'));
-    EXPECT_FALSE(r.Html().contains(QStringLiteral("SN2609A")));
+    EXPECT_FALSE(r.Html().contains(QStringLiteral("280430")));
 
     // The sheet is laid out on pages, and the preview's export wrote a PDF.
     EXPECT_FALSE(RelatorioParaImagens(r, 30).isEmpty());

@@ -113,6 +113,19 @@ TEST_P(EsquemaTeste, DemonstracaoCoerente)
                                     "(SELECT 1 FROM tbEntradaLote l WHERE l.cdEntrada = e.cdEntrada)")),
               0)
         << "toda entrada fechada tem a sua conferência final";
+    // What the operator types on an open receipt is found: every invoiced lot of a product whose lot
+    // number is typed has its lot row, and a lot without a manufacturing date could not be counted.
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbEntradaProdutoLote n "
+                                    "INNER JOIN tbEntrada e ON e.cdEntrada = n.cdEntrada "
+                                    "INNER JOIN tbProduto p ON p.cdProduto = n.cdProduto "
+                                    "WHERE e.cdEntradaStatus = 1 AND p.cdProdutoControle = 1 AND NOT EXISTS "
+                                    "(SELECT 1 FROM tbLote l WHERE l.cdProduto = n.cdProduto AND l.nmLote = n.nmLote)")),
+              0)
+        << "todo lote digitado da nota de uma entrada aberta existe";
+    for (const char* tabela : {"tbLote", "tbEntradaProdutoLote"})
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE dtFabricacao IS NULL").arg(QLatin1String(tabela))),
+                  0)
+            << tabela << ": lote sem data de fabricação";
     EXPECT_GE(Contar(QStringLiteral("SELECT COUNT(*) FROM tbEntrada WHERE cdEntradaStatus = 1")), 10);
     EXPECT_GE(Contar(QStringLiteral("SELECT COUNT(DISTINCT cdProdutoControle) FROM tbProduto")), 3);
 }

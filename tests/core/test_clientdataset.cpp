@@ -3,6 +3,7 @@
 #include "core/uErro.h"
 
 #include <QDate>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -395,6 +396,88 @@ TEST_F(ClientDataSetTeste, MarcacaoAvisaSoALinhaEDisableControlsAgrupa)
     cds.EnableControls();
     EXPECT_EQ(dados, 1);
     EXPECT_EQ(linhas, 1);
+}
+
+// A fresh read of the same list brought in by AtualizarPacote: the rows and
+// order are those of a whole load with the same filter and order; where only
+// values changed in place, only their rows are announced and the cursor stays.
+TEST(ClientDataSetAtualizar, TrazALeituraNovaComoACargaInteiraAvisandoSoOQueMudou)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(TDataPacket&)> mudar;
+        bool noLugar;
+        QList<int> avisadas;  // visible rows announced
+    };
+    auto valor = [](int linha, const char* campo, QVariant v) {
+        return [=](TDataPacket& p) { p.Linha(linha)[p.IndiceCampo(QString::fromLatin1(campo))] = v; };
+    };
+    const Caso casos[] = {
+        {"nada mudou", [](TDataPacket&) {}, true, {}},
+        {"quantidade de uma linha visível", valor(0, "qtLote", 11.0), true, {3}},
+        {"quantidade de duas linhas", [&](TDataPacket& p) { valor(0, "qtLote", 1.5)(p); valor(3, "qtLote", 2.5)(p); },
+         true, {0, 3}},
+        {"linha escondida pelo filtro", valor(4, "qtLote", 99.0), true, {}},
+        {"nome só em caixa diferente", valor(0, "nmProduto", "DIPIRONA"), true, {3}},
+        {"nome que muda de lugar", valor(0, "nmProduto", "Aaa"), false, {}},
+        {"linha que entra no filtro", valor(4, "Ativo", 1), false, {}},
+        {"linha que sai do filtro", valor(0, "Ativo", 0), false, {}},
+        {"linha nova", [](TDataPacket& p) { p.AdicionarLinha({7, "Boldo", "L7", QVariant(), 1.0, 1, "D.01.01"}); },
+         false, {}},
+        {"linha que sai", [](TDataPacket& p) { p.RemoverLinha(2); }, false, {}},
+        {"outra ordem de chegada", [](TDataPacket& p) { std::swap(p.Linha(0), p.Linha(1)); }, false, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        TClientDataSet cds;
+        cds.SetIndexFieldNames("nmProduto");
+        cds.SetFilter("Ativo = 1");
+        cds.SetFiltered(true);
+        cds.CarregarPacote(Lotes());
+        ASSERT_TRUE(cds.Locate({"cdProduto"}, {6}));
+        int dados = 0;
+        QList<int> avisadas;
+        QObject::connect(&cds, &TClientDataSet::DadosAlterados, [&] { ++dados; });
+        QObject::connect(&cds, &TClientDataSet::LinhaAlterada, [&](int l) { avisadas << l; });
+        TDataPacket novo = Lotes();
+        c.mudar(novo);
+
+        EXPECT_EQ(cds.AtualizarPacote(novo, "cdProduto"), c.noLugar);
+        TClientDataSet inteira;
+        inteira.SetIndexFieldNames("nmProduto");
+        inteira.SetFilter("Ativo = 1");
+        inteira.SetFiltered(true);
+        inteira.CarregarPacote(novo);
+        QList<QVector<QVariant>> vistas, esperadas;
+        for (int i = 0; i < cds.RecordCount(); ++i)
+            for (int k = 0; k < cds.Fields().size(); ++k)
+                vistas << QVector<QVariant>{cds.Valor(i, k)};
+        for (int i = 0; i < inteira.RecordCount(); ++i)
+            for (int k = 0; k < inteira.Fields().size(); ++k)
+                esperadas << QVector<QVariant>{inteira.Valor(i, k)};
+        EXPECT_EQ(vistas, esperadas);
+        EXPECT_EQ(cds.Pacote().Linhas(), novo.Linhas());
+        if (c.noLugar) {
+            EXPECT_EQ(dados, 0);
+            EXPECT_EQ(avisadas, c.avisadas);
+            EXPECT_EQ(cds.AsInteger("cdProduto"), 6) << "the cursor stays";
+        } else {
+            EXPECT_GT(dados, 0);
+        }
+    }
+    // Other columns, or a dataset being edited, take the whole load.
+    TClientDataSet cds;
+    cds.CarregarPacote(Lotes());
+    TDataPacket estreito({Campo("cdProduto", TFieldType::ftInteger)});
+    estreito.AdicionarLinha({1});
+    EXPECT_FALSE(cds.AtualizarPacote(estreito, "cdProduto"));
+    EXPECT_EQ(cds.Fields().size(), 1);
+    cds.CarregarPacote(Lotes());
+    cds.Edit();
+    cds.SetFieldValue("qtLote", 5.0);
+    EXPECT_FALSE(cds.AtualizarPacote(Lotes(), "cdProduto"));
+    EXPECT_EQ(cds.State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(cds.Pacote().Linhas(), Lotes().Linhas());
 }
 
 }  // namespace

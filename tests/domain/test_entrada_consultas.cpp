@@ -332,20 +332,20 @@ TEST_P(EntradaConsultasTeste, EficienciaPorDia)
             r << t.Valor(i, c).toString();
         return r.join(u' ');
     };
-    // 5001: 96/12 + 48/24 + 72/36 = 12 boxes, 216 units; 5013: 4 + 1 boxes, 84
+    // 5001: 96/12 + 48/24 + 16/4 = 14 boxes, 160 units; 5013: 4 + 1 boxes, 84
     // units; 5014: 2 + 4 boxes, 40 units.
     EXPECT_EQ(p.Valor(0, "Data").toDate(), D(2026, 11, 16));
-    EXPECT_EQ(linha(p, 0), "2 1 17 5 300 84");
-    EXPECT_EQ(linha(p, 1), "1 0 12 0 216 0");
-    EXPECT_EQ(linha(p, 2), "2 1 18 6 256 40");
+    EXPECT_EQ(linha(p, 0), "2 1 19 5 244 84");
+    EXPECT_EQ(linha(p, 1), "1 0 14 0 160 0");
+    EXPECT_EQ(linha(p, 2), "2 1 20 6 200 40");
 
     const TDataPacket g = TEntrada::GraficosEficiencia("16/11/2026", "18/11/2026", 6);
     EXPECT_EQ(Nomes(g), QStringList({"Label", "Value", "RGB"}));
     EXPECT_EQ(Coluna(g, "Label"), QStringList({"16/11", "17/11", "18/11"}));
-    EXPECT_EQ(Coluna(g, "Value"), QStringList({"28.00", "0.00", "15.63"}));
+    EXPECT_EQ(Coluna(g, "Value"), QStringList({"34.43", "0.00", "20.00"}));
     EXPECT_EQ(g.Valor(0, "RGB").toString(), "227,233,235");
     EXPECT_EQ(Coluna(TEntrada::GraficosEficiencia("16/11/2026", "18/11/2026", 2), "Value"),
-              QStringList({"17", "12", "18"}));
+              QStringList({"19", "14", "20"}));
     // One day: only that day.
     EXPECT_EQ(TEntrada::RelatorioEficiencia("17/11/2026", "17/11/2026").RecordCount(), 1);
 
@@ -358,7 +358,7 @@ TEST_P(EntradaConsultasTeste, EficienciaPorDia)
     EXPECT_EQ(longe.Valor(24, "Data").toDate(), D(2026, 12, 10));
     for (int i = 0; i < longe.RecordCount(); ++i)
         EXPECT_EQ(linha(longe, i), linha(ateHoje, i)) << i;
-    EXPECT_EQ(linha(longe, 0), "2 1 17 5 300 84");
+    EXPECT_EQ(linha(longe, 0), "2 1 19 5 244 84");
     EXPECT_EQ(TEntrada::GraficosEficiencia("16/11/2026", "31/12/9999", 4).RecordCount(), 25);
 }
 
@@ -399,9 +399,9 @@ TEST_P(EntradaConsultasTeste, EficienciaDoMesEDoAno)
             r << p.Valor(d - 1, c).toString();
         return r.join(u' ');
     };
-    // Whole boxes only: 5013 has 48/12 + 36/36; 5001 96/12 + 48/24 + 72/36.
+    // Whole boxes only: 5013 has 48/12 + 36/36; 5001 96/12 + 48/24 + 16/4.
     EXPECT_EQ(dia(16), "90 75 84 84 1 1 5 5");
-    EXPECT_EQ(dia(23), "90 75 0 216 1 0 12 0");
+    EXPECT_EQ(dia(23), "90 75 0 160 1 0 14 0");
     EXPECT_EQ(dia(1), "90 75 0 0 0 0 0 0");
 
     // The chart stops today.

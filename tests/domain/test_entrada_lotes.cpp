@@ -15,7 +15,7 @@
 // Demo data: products 1001 (lot typed), 1002 (expiry typed: lots 280131,
 // 280430), 1003 (automatic lot 361103, code 5); 1004 and 1005 are controlled
 // (picking address in the controlled sector), 1006, 1007 and 1010 have no
-// picking address. Open receipts 5001 (1001, 1002, 1006), 5003 (1004, 1005,
+// picking address. Open receipts 5001 (1001, 1002, 1008), 5003 (1004, 1005,
 // 1010), 5004 (1003, 1008, 1012), 5006 (1009, 1011, 1002), 5011 (1005, 1004).
 namespace {
 const QString kLoteInvalido =
@@ -152,8 +152,9 @@ TEST_P(EntradaLotesTeste, CheckControleSNGPC)
         bool esperado;
     };
     const QList<TCaso> casos{
-        {"1", 5001, 0, true},      // 1006 has no picking address, though not controlled
-        {"2", 5001, 0, true},      {"1", 5001, 1001, false}, {"1", 5002, 1007, true},
+        {"1", 5005, 0, true},      // 1006 has no picking address, though not controlled
+        {"2", 5005, 0, true},      {"1", 5005, 1001, false}, {"1", 5002, 1007, true},
+        {"1", 5001, 0, false},     // every product at a picking address outside the controlled sector
         {"1", 5003, 1004, true},   // controlled
         {"1", 5006, 0, false},     {"0", 5001, 0, false},    {"abc", 5001, 0, false},
         {QVariant(), 5001, 0, false},

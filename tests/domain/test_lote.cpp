@@ -13,6 +13,8 @@
 
 namespace {
 const QDateTime kAgora(QDate(2026, 12, 5), QTime(10, 30, 0));
+// The demonstration's lots have codes 1 to 20: a new lot takes the highest code + 1.
+constexpr int kNovoLote = 21;
 
 template <class F>
 QString Erro(F&& f)
@@ -156,20 +158,20 @@ TEST_P(LoteTeste, NovoNumeroRecebeMaiorCodigoMaisUmSemBrancos)
 {
     auto lote = NovoLote(1001, QStringLiteral(" NO VO 1 "), Dia(2026, 11, 1), Dia(2028, 11, 1));
     lote->Salvar();
-    EXPECT_EQ(lote->Codigo(), 19);
+    EXPECT_EQ(lote->Codigo(), kNovoLote);
     EXPECT_EQ(lote->Lote(), QStringLiteral("NOVO1"));
     EXPECT_EQ(lote->LoteAntigo(), QStringLiteral("NOVO1"));
-    EXPECT_EQ(NomeLote(19), QStringLiteral("NOVO1"));
-    EXPECT_EQ(DataLote(19, "dtFabricacao"), QDate(2026, 11, 1));
-    EXPECT_EQ(DataLote(19, "dtVencimento"), QDate(2028, 11, 1));
+    EXPECT_EQ(NomeLote(kNovoLote), QStringLiteral("NOVO1"));
+    EXPECT_EQ(DataLote(kNovoLote, "dtFabricacao"), QDate(2026, 11, 1));
+    EXPECT_EQ(DataLote(kNovoLote, "dtVencimento"), QDate(2028, 11, 1));
 
     // Saving the same object again, number unchanged, only moves its dates.
     lote->SetDataVencimento(Dia(2028, 12, 24));
     lote->Salvar();
-    EXPECT_EQ(lote->Codigo(), 19);
-    EXPECT_EQ(DataLote(19, "dtVencimento"), QDate(2028, 12, 24));
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbLote WHERE cdProduto = 1001")), 3);
-    EXPECT_EQ(TLote::ListarLotes(1001).RecordCount(), 3);
+    EXPECT_EQ(lote->Codigo(), kNovoLote);
+    EXPECT_EQ(DataLote(kNovoLote, "dtVencimento"), QDate(2028, 12, 24));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbLote WHERE cdProduto = 1001")), 4);
+    EXPECT_EQ(TLote::ListarLotes(1001).RecordCount(), 4);
 }
 
 TEST_P(LoteTeste, NovoLoteComNumeroExistenteSalvaSobreOExistente)
@@ -294,12 +296,12 @@ TEST_P(LoteTeste, SalvarDentroDaTransacaoDoChamadorSaiComOSeuDesfazer)
         TTransacao t(Cnt(), TTransacao::ExigirNova);
         auto lote = NovoLote(1002, QStringLiteral("290101"), Dia(2026, 12, 1), Dia(2029, 1, 1));
         lote->Salvar();
-        EXPECT_EQ(lote->Codigo(), 19);
+        EXPECT_EQ(lote->Codigo(), kNovoLote);
         EXPECT_TRUE(Cnt().EmTransacao());  // the caller's transaction is still open
-        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbLote WHERE cdLote = 19")), 1);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbLote WHERE cdLote = :pCd"), {{"pCd", kNovoLote}}), 1);
         t.Desfazer();
     }
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbLote WHERE cdLote = 19")), 0);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbLote WHERE cdLote = :pCd"), {{"pCd", kNovoLote}}), 0);
 }
 
 TEST_P(LoteTeste, FalhaDoBancoRecusaSemPrefixoENadaFica)
@@ -323,12 +325,12 @@ TEST_P(LoteTeste, LoteAutomaticoVenceEmMesesENomeiaSePelaValidade)
     EXPECT_EQ(lote->Lote(), QStringLiteral("271205"));
     EXPECT_EQ(lote->DataFabricacao(), kAgora);
     EXPECT_EQ(lote->DataVencimento(), kAgora.addMonths(12));
-    EXPECT_EQ(lote->Codigo(), 19);
-    EXPECT_EQ(NomeLote(19), QStringLiteral("271205"));
-    EXPECT_EQ(DataLote(19, "dtFabricacao"), QDate(2026, 12, 5));
+    EXPECT_EQ(lote->Codigo(), kNovoLote);
+    EXPECT_EQ(NomeLote(kNovoLote), QStringLiteral("271205"));
+    EXPECT_EQ(DataLote(kNovoLote, "dtFabricacao"), QDate(2026, 12, 5));
 
     // A second automatic lot of the same day is the same lot.
-    EXPECT_EQ(TLote::CriarLoteAutomatico(1003, 12)->Codigo(), 19);
+    EXPECT_EQ(TLote::CriarLoteAutomatico(1003, 12)->Codigo(), kNovoLote);
 }
 
 TEST_P(LoteTeste, LoteDaValidadeTemFabricacaoEmLimites)
@@ -403,11 +405,11 @@ TEST_P(LoteTeste, CorrecaoDivideOLoteDaAreaDeEspera)
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM CorrecaoEntrada WHERE QtdLoteAntigo = 30")), 2);
 
     // The waiting area the program keeps moves the same way; the new number
-    // became a lot of its own (code 19) and the units keep their entry time.
+    // became a lot of its own (the next code) and the units keep their entry time.
     EXPECT_EQ(Espera(1001), (QStringList{"SN'X=20", "SN2609A=10", "SN2610B=18"}));
-    EXPECT_EQ(NomeLote(19), QStringLiteral("SN'X"));
-    EXPECT_EQ(DataLote(19, "dtVencimento"), QDate(2028, 9, 1));
-    EXPECT_EQ(Valor(QStringLiteral("SELECT dtEntrada FROM tbEstoqueEspera WHERE cdLote = 19")).toDateTime(),
+    EXPECT_EQ(NomeLote(kNovoLote), QStringLiteral("SN'X"));
+    EXPECT_EQ(DataLote(kNovoLote, "dtVencimento"), QDate(2028, 9, 1));
+    EXPECT_EQ(Valor(QStringLiteral("SELECT dtEntrada FROM tbEstoqueEspera WHERE cdLote = :pCd"), {{"pCd", kNovoLote}}).toDateTime(),
               c.DataEntrada);
 
     // The same list again would create stock from nothing: the old lot now holds 10.
@@ -421,7 +423,7 @@ TEST_P(LoteTeste, CorrecaoDivideOLoteDaAreaDeEspera)
     // A lot save after a correction behaves as before.
     auto lote = NovoLote(1001, QStringLiteral("DEPOIS"), Dia(2026, 12, 1), Dia(2027, 12, 1));
     lote->Salvar();
-    EXPECT_EQ(lote->Codigo(), 20);
+    EXPECT_EQ(lote->Codigo(), kNovoLote + 1);
 }
 
 // A lot that the program's own closing put in the waiting area has no row in
@@ -599,7 +601,7 @@ TEST_P(LoteTeste, RelatorioEPesquisa)
     EXPECT_EQ(r.Valor(1, "qtReservada").toInt(), 24);
     EXPECT_EQ(TLote::RelatorioEstoqueGeral(QString(), QStringLiteral("sn2609")).RecordCount(), 1);
 
-    EXPECT_EQ(TLote::Pesquisar(1001, QStringLiteral("sn26%"), QStringLiteral("  /  /    ")).RecordCount(), 2);
+    EXPECT_EQ(TLote::Pesquisar(1001, QStringLiteral("sn26%"), QStringLiteral("  /  /    ")).RecordCount(), 3);
     const TDataPacket p = TLote::Pesquisar(1001, QString(), QStringLiteral("10/09/2028"));
     ASSERT_EQ(p.RecordCount(), 1);
     EXPECT_EQ(p.Valor(0, "cdLote").toInt(), 1);

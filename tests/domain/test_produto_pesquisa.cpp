@@ -99,7 +99,7 @@ TEST_P(ProdutoPesquisaTeste, ListarLotes)
     Sql(QStringLiteral("INSERT INTO tbEstoqueSegregado (cdLote, cdSegregadoMotivo, qtLote) VALUES (1, 2, 3)"));
     Sql(QStringLiteral("INSERT INTO tbEstoqueExpedicao (cdLote, qtLote) VALUES (1, 500)"));  // not counted
     const TDataPacket p = TProduto::ListarLotes(1001);
-    ASSERT_EQ(p.RecordCount(), 2);
+    ASSERT_EQ(p.RecordCount(), 3);  // and SN2611C, on an open receipt's invoice, without stock yet
     const int l1 = Linha(p, QStringLiteral("cdLote"), 1, QStringLiteral("cdProduto"), 1001);
     ASSERT_GE(l1, 0);
     EXPECT_EQ(p.Valor(l1, QStringLiteral("nmLote")).toString(), QStringLiteral("SN2609A"));
@@ -297,10 +297,10 @@ TEST_P(ProdutoPesquisaTeste, DatasInvalidasRecusam)
 
 TEST_P(ProdutoPesquisaTeste, ListarProdutoSemMovimentacao)
 {
-    // Receipt 5001 (08:15 on the 23rd) moved 1001, 1002 and 1006; the last day counts whole.
+    // Receipt 5001 (08:15 on the 23rd) moved 1001, 1002 and 1008; the last day counts whole.
     const TDataPacket p =
         TProduto::ListarProdutoSemMovimentacao(QString(), QStringLiteral("23/11/2026"), QStringLiteral("23/11/2026"));
-    EXPECT_EQ(Codigos(p, QStringLiteral("CdProduto")), (QList<qint64>{1004, 1005, 1009, 1011}));
+    EXPECT_EQ(Codigos(p, QStringLiteral("CdProduto")), (QList<qint64>{1004, 1005, 1006, 1006, 1009, 1011}));
     const int i = Linha(p, QStringLiteral("CdProduto"), 1009, QStringLiteral("NmEndereco"), QStringLiteral("01010105"));
     ASSERT_GE(i, 0);
     EXPECT_EQ(p.Valor(i, QStringLiteral("NmEnderecoTipo")).toString(), QStringLiteral("Picking"));

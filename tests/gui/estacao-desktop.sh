@@ -9,7 +9,8 @@
 # the keys sent.
 #
 # Usage: estacao-desktop.sh <entrada> <wms-criarbanco> [scenario...]
-# Exit 77 (skipped) only where no X server can be started.
+# Exit 77 (skipped) only where no X server can be started; in CI (CI=true)
+# that is a failure: there the desktop is installed and the test must run.
 set -uo pipefail
 
 entrada="$1"
@@ -19,10 +20,18 @@ escolhidos=" $* "
 PULAR=77
 LIMITE=15   # seconds any single wait may take before the test fails
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "SKIP: Xvfb não está instalado: sem servidor X não há teste de desktop (scripts/setup o instala)"
+# No X server: skipped, except in CI.
+sem_servidor_x() {
+  if [ "${CI:-}" = true ]; then
+    echo "FALHA: $1 (em CI o teste de desktop tem de rodar)"
+    exit 1
+  fi
+  echo "SKIP: $1"
   exit $PULAR
-fi
+}
+
+command -v Xvfb >/dev/null 2>&1 ||
+  sem_servidor_x "Xvfb não está instalado: sem servidor X não há teste de desktop (scripts/setup o instala)"
 # Where an X server can start, the rest of the desktop must be there too.
 for programa in openbox xdotool xprop sqlite3; do
   command -v "$programa" >/dev/null 2>&1 || { echo "FALHA: $programa não está instalado (scripts/setup o instala)"; exit 1; }
@@ -43,10 +52,7 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$tmp/xvfb.log"
 pids+=($!)
 exec 3>&-
 for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-if [ ! -s "$tmp/display" ]; then
-  echo "SKIP: o servidor X (Xvfb) não iniciou: $(tail -1 "$tmp/xvfb.log")"
-  exit $PULAR
-fi
+[ -s "$tmp/display" ] || sem_servidor_x "o servidor X (Xvfb) não iniciou: $(tail -1 "$tmp/xvfb.log")"
 DISPLAY=":$(head -1 "$tmp/display")"
 export DISPLAY
 export QT_QPA_PLATFORM=xcb   # the test suites around it run offscreen
@@ -445,6 +451,49 @@ cenario_fechamento() {
   sair
 }
 
+# ---- The README's first walk, key by key: operator 2 counts receipt 5001 and closes it ----
+cenario_passeio() {
+  iniciar
+  # 1. Operator 2, password 1234 (code, Tab, password, Enter).
+  logar
+  # 2. Cadastros > Entrada > Cadastrar - Entrada; receipt 5001 and Enter.
+  abrir_conferencia
+  ler 5001
+  # 3. Barcode, lot (or expiry), boxes + Enter, units + Enter, Enter on Inserir.
+  local leitura codigo lote caixas unidades
+  for leitura in "7891000000011 SN2609A 5 0" "17891000000011 SN2611C 2 -" "7891000000022 30/04/28 2 0" \
+    "17891000000088 - 3 -"; do
+    read -r codigo lote caixas unidades <<<"$leitura"
+    esperar_foco edtCodigoProduto
+    ler "$codigo"
+    if [[ "$lote" == */* ]]; then
+      esperar_foco edtDataVencimento
+      ler "$lote"
+    elif [ "$lote" != - ]; then
+      esperar_foco edtLote
+      ler "$lote"
+    fi
+    esperar_foco edtQtdCaixa
+    ler "$caixas"
+    # "-": the units as the barcode filled them (12 for the box of 1001, 4 for the pack of 1008).
+    esperar_foco edtQtdUnidade
+    if [ "$unidades" = - ]; then xdotool key Return; else ler "$unidades"; fi
+    xdotool key Return
+  done
+  esperar_contagem 5001 "$(printf '280430 48\n%s 16\nSN2609A 60\nSN2611C 36' \
+    "$(sqlite3 "$home/wms-demo.db" "SELECT nmLote FROM tbLote WHERE cdProduto = 1008 ORDER BY cdLote DESC LIMIT 1")")"
+  # 4. Everything counted: Ctrl+S closes the receipt.
+  esperar_foco edtCodigoProduto
+  xdotool key ctrl+s
+  responder "Sucesso" Return
+  [ "$(sqlite3 "$home/wms-demo.db" "SELECT cdEntradaStatus FROM tbEntrada WHERE cdEntrada = 5001")" = 2 ] ||
+    falhar "a entrada 5001 não foi fechada"
+  [ "$(sqlite3 "$home/wms-demo.db" "SELECT COUNT(*) FROM tbIntegracaoEntradaRetorno WHERE cdEntrada = 5001")" = 1 ] ||
+    falhar "a entrada 5001 fechou sem o retorno de integração"
+  esperar_foco edtCodigo 5001
+  sair
+}
+
 # ---- Closing a child window gives the turn back to the one used before it ----
 cenario_janelas() {
   iniciar "INSERT INTO tbUsuarioFuncao (cdUsuario, cdFuncao) VALUES (2, 9)"  # the product window
@@ -551,6 +600,7 @@ executar "primeiro acesso" cenario_primeiro_acesso
 executar "conferência" cenario_conferencia
 executar "autorização" cenario_autorizacao
 executar "fechamento" cenario_fechamento
+executar "passeio do README" cenario_passeio
 executar "janelas" cenario_janelas
 executar "impressão" cenario_impressao
 
