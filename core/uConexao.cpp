@@ -1,6 +1,7 @@
 #include "core/uConexao.h"
 
 #include "core/uErro.h"
+#include "core/uFuncoes.h"
 #include "core/uLoggerSingleton.h"
 
 #include <QCoreApplication>

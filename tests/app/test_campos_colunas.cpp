@@ -70,7 +70,9 @@ TEST_P(CamposColunasTeste, CampoNaoAceitaMaisCaracteresQueASuaColuna)
         std::unique_ptr<QWidget> janela(c.abrir());
         auto* campo = janela->findChild<QLineEdit*>(QString::fromLatin1(c.campo));
         ASSERT_NE(campo, nullptr);
-        campo->setEnabled(true);
+        // Open for typing, whatever step the window is at.
+        for (QWidget* w = campo; w; w = w->parentWidget())
+            w->setEnabled(true);
         campo->setReadOnly(false);
         const QStringList textos = c.numerico ? QStringList{QStringLiteral("7")} : QStringList{QStringLiteral("A"), emoji};
         for (const QString& unidade : textos) {
