@@ -2,11 +2,11 @@
 
 #include "app/uInicializacao.h"
 #include "app/uMensagens.h"
+#include "core/platform/uPastaPrograma.h"
 #include "core/uClientDataSet.h"
 #include "core/uErro.h"
 #include "core/uExportarExcel.h"
 #include "core/uFuncoes.h"
-#include "reports/uExportacaoRelatorio.h"
 
 #include <QAbstractItemModel>
 #include <QDate>

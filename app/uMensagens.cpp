@@ -1,6 +1,6 @@
 #include "app/uMensagens.h"
 
-#include "reports/uExportacaoRelatorio.h"
+#include "core/platform/uPastaPrograma.h"
 
 #include <QAbstractFileIconProvider>
 #include <QApplication>

@@ -1,17 +1,18 @@
 // One count and one closing, each beside its floor: the same effect written
-// with the fewest statements, prepared once through the engine's own library
-// on the program's connection, in one transaction. Before timing, program and
-// floor run from the same state and what they leave is compared (the
-// product's row and tally after a count; the rows of every table a closing
-// writes); a difference stops the benchmark.
+// with the fewest statements we can, prepared once through the engine's own
+// library on the program's connection, in one transaction. Before timing,
+// program and floor run from the same state and every table of the database
+// is compared after each (keys the database numbers itself left out); a
+// difference stops the benchmark.
 //
 // Data: products 1..1000, three lots each. Receipts 1, 2 and 3 hold 5, 200
 // and 1,000 products, every lot already counted by two other users. The
 // closings run on receipts of 5, 200 and 1,000 products x 3 lots, fully
 // counted, some lots with a segregated or returned unit, a third of the lots
 // with waiting-area stock; each closing is undone before the next one (the
-// database keeps its size). Every case runs without planner statistics (as a
-// new database is) and after a full ANALYZE.
+// database keeps its size). Every case runs in each state of the planner's
+// statistics the engine has (see TEstatisticas): none, full, those the
+// program's own sessions leave and, on SQLite, those of a bulk load.
 #include "bench/support/uAmbienteBench.h"
 #include "core/platform/uRelogio.h"
 #include "core/uErro.h"
@@ -22,6 +23,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
+#include <map>
+#include <set>
 
 namespace {
 using namespace BancoBench;
@@ -108,37 +111,103 @@ void Popular(TConexao& c)
     c.Confirmar();
 }
 
+// The database of m, created and filled at the first use in a run and
+// opened again as it is after the program has been closed on it.
 TAmbienteBench& Ambiente(TMotor m)
 {
+    static std::map<TMotor, TConfiguracaoConexao> bancos;
     return BancoBench::AmbienteDoMotor(
-        m, [m] { return BancoNovo(m, QStringLiteral("wms_bench_conferencia")); }, Popular);
+        m,
+        [m] {
+            const auto it = bancos.find(m);
+            return it != bancos.end() ? it->second
+                                      : bancos[m] = BancoNovo(m, QStringLiteral("wms_bench_conferencia"));
+        },
+        [m](TConexao& c) {
+            static std::set<TMotor> populados;
+            if (populados.insert(m).second)
+                Popular(c);
+        });
 }
 
-// The environment of m with the planner statistics e (changed only when they differ).
+void RestaurarFechamento(TPisoNativo& piso, const TSqlDialect& d, int n);
+void SalvarPeloPrograma(int entrada);
+
+// An ordinary session at a station: the program opened on the database, a
+// count and a closing made (the closing then undone), the program closed (as
+// it closes, it may analyse).
+void Sessao(TMotor m)
+{
+    FecharAmbiente();
+    TAmbienteBench& a = Ambiente(m);
+    TRelogio::DefinirFonte([] { return kRelogio; });
+    TEntrada::PegarEntrada(QStringLiteral("3"))->ConferirLote(kProdutos / 2 + 1, LoteDe(kProdutos / 2 + 1, 1), kUsuario, 1,
+                                                             taSomar, 0);
+    RestaurarFechamento(a.Piso(), a.Cnt().Dialeto(), 200);
+    SalvarPeloPrograma(EntradaFechamento(200));
+    RestaurarFechamento(a.Piso(), a.Cnt().Dialeto(), 200);
+    TRelogio::Reiniciar();
+    FecharAmbiente();
+}
+
+// The environment of m with the planner statistics e (changed only when they
+// differ); those the program leaves come from a few sessions on a database
+// without any.
 TAmbienteBench& AmbienteCom(TMotor m, TEstatisticas e)
 {
     static std::map<TMotor, TEstatisticas> atuais;
-    TAmbienteBench& a = Ambiente(m);
     auto it = atuais.find(m);
     if (it == atuais.end() || it->second != e) {
-        DefinirEstatisticas(a.Cnt(), e);
+        if (e == TEstatisticas::DoPrograma) {
+            DefinirEstatisticas(Ambiente(m).Cnt(), TEstatisticas::Sem);
+            for (int i = 0; i < 3; ++i)
+                Sessao(m);
+        } else {
+            DefinirEstatisticas(Ambiente(m).Cnt(), e);
+        }
         atuais[m] = e;
     }
-    return a;
+    return Ambiente(m);
 }
 
-// Rows of several reads, each under its name, for comparing two states.
-QList<QStringList> Ler(TPisoNativo& piso, const std::vector<std::pair<QString, QString>>& consultas, const TParams& p)
+// The integration routine stamps its run with the server's own moment, not
+// the program's: that column says when, not what.
+bool MomentoDoServidor(const QString& tabela, const QString& coluna)
 {
+    return tabela.compare(QLatin1String("tbProcessamentoRetorno"), Qt::CaseInsensitive) == 0 &&
+           coluna.compare(QLatin1String("dtProcessamento"), Qt::CaseInsensitive) == 0;
+}
+
+// Every table of the database as sorted rows of text, without the keys the
+// database numbers itself (the program's and the floor's runs take other
+// numbers): what a closing leaves, wherever it writes.
+QList<QStringList> LerTodasAsTabelas(TConexao& c, TPisoNativo& piso)
+{
+    const bool lite = c.EhSQLite();
+    TPisoNativo::TLinhas tabelas;
+    piso.Executar(lite ? QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' "
+                                        "AND name NOT LIKE 'sqlite_%' ORDER BY name")
+                       : QStringLiteral("SELECT table_name, '' FROM information_schema.tables WHERE table_schema = "
+                                        "current_schema() AND table_type = 'BASE TABLE' ORDER BY table_name"),
+                  QVariantList{}, &tabelas);
     QList<QStringList> todas;
-    for (const auto& [nome, sql] : consultas) {
+    for (const QStringList& t : std::as_const(tabelas)) {
+        TPisoNativo::TLinhas colunas;
+        piso.Executar(lite ? QStringLiteral("SELECT name, pk FROM pragma_table_info(:t) ORDER BY cid")
+                           : QStringLiteral("SELECT column_name, CASE WHEN is_identity = 'YES' THEN 1 ELSE 0 END "
+                                            "FROM information_schema.columns WHERE table_schema = current_schema() "
+                                            "AND table_name = :t ORDER BY ordinal_position"),
+                      QVariantList{t[0]}, &colunas);
+        const bool numerada = !lite || t[1].contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+        QStringList lidas;
+        for (const QStringList& col : std::as_const(colunas))
+            if (!(numerada && col[1] == QLatin1String("1")) && !MomentoDoServidor(t[0], col[0]))
+                lidas << col[0];
         TPisoNativo::TLinhas linhas;
-        TParams usados;
-        for (const QString& n : NomesDosMarcadores(sql))
-            usados.insert(n, p.value(n));
-        piso.Executar(sql, usados, &linhas);
+        piso.Executar(QStringLiteral("SELECT %1 FROM %2").arg(lidas.join(QStringLiteral(", ")), t[0]), QVariantList{},
+                      &linhas);
         for (QStringList& l : linhas) {
-            l.prepend(nome);
+            l.prepend(t[0]);
             todas << l;
         }
     }
@@ -170,13 +239,18 @@ QString Conferir(const std::function<void()>& restaurar, const std::function<voi
 
 // ---- Count ---------------------------------------------------------------------------
 
+// The checks a count makes, in one read: the receipt's status, the user's
+// status, the product's divergence (no row when the product is not in the
+// receipt or not a known product), the lot's product and the lot's units of
+// every user. The receipt's and product's rows locked, the user's held (%1).
 const QString kGuardaContagem = QStringLiteral(
-    "SELECT e.cdEntradaStatus, p.qtNotaFiscal - (COALESCE(p.qtEntrada, 0) + COALESCE(p.qtSegregada, 0) "
-    "+ COALESCE(p.qtDevolvida, 0)), (SELECT l.cdProduto FROM tbLote l WHERE l.cdLote = :l), "
+    "SELECT e.cdEntradaStatus, u.cdUsuarioStatus, p.qtNotaFiscal - (COALESCE(p.qtEntrada, 0) "
+    "+ COALESCE(p.qtSegregada, 0) + COALESCE(p.qtDevolvida, 0)), (SELECT l.cdProduto FROM tbLote l WHERE l.cdLote = :l), "
     "COALESCE((SELECT SUM(c.qtEntrada) FROM tbEntradaConferenciaLote c WHERE c.cdEntrada = :e AND c.cdLote = :l), 0) "
     "+ COALESCE((SELECT SUM(f.qtEntrada) FROM tbEntradaLote f WHERE f.cdEntrada = :e AND f.cdLote = :l), 0) "
     "FROM tbEntrada e JOIN tbEntradaProduto p ON p.cdEntrada = e.cdEntrada AND p.cdProduto = :p "
-    "WHERE e.cdEntrada = :e");
+    "JOIN tbProduto pr ON pr.cdProduto = p.cdProduto JOIN tbUsuario u ON u.cdUsuario = :u "
+    "WHERE e.cdEntrada = :e%1");
 const QString kSomarContagem = QStringLiteral(
     "INSERT INTO tbEntradaConferenciaLote (cdEntrada, cdLote, cdUsuario, qtEntrada, DtConfIni, HrInicio, DtConfFin, "
     "HrFinal, CdUsuarioAuth) VALUES (:e, :l, :u, :q, :d, :h, :d, :h, 0) "
@@ -198,18 +272,20 @@ const QString kQuantidadesContagem =
 
 // The floor of one count: the receipt and product rows locked and read for the
 // check, the user's tally row added to (or created), the product's sums.
-void ContagemPiso(TConexao& c, TPisoNativo& piso, int entrada, qint64 produto, int lote, int usuario)
+void ContagemPiso(TConexao& c, TPisoNativo& piso, const QString& guardaSql, int entrada, qint64 produto, int lote,
+                  int usuario)
 {
     TPisoNativo::TTransacao t(piso, c.Dialeto().SqlIniciarTransacao());
     const QDateTime agora = TRelogio::Agora();
     const QTime hora(agora.time().hour(), agora.time().minute(), agora.time().second());
     TPisoNativo::TLinhas guarda;
-    piso.Executar(kGuardaContagem + c.Dialeto().ParaAtualizacao(), QVariantList{lote, entrada, produto}, &guarda);
-    if (guarda.size() != 1 || guarda[0][0].toInt() != 1 || guarda[0][2].toLongLong() != produto ||
-        guarda[0][1].toLongLong() < 1)
+    piso.Executar(guardaSql, QVariantList{lote, entrada, produto, usuario}, &guarda);
+    if (guarda.size() != 1 || guarda[0][0].toInt() != 1 || guarda[0][1].toInt() != 1 ||
+        guarda[0][3].toLongLong() != produto || guarda[0][2].toLongLong() < 1)
         throw EErro(QStringLiteral("piso: contagem recusada"));
     piso.Executar(kSomarContagem, QVariantList{entrada, lote, usuario, 1, agora.date(), hora});
-    piso.Executar(kQuantidadesContagem, QVariantList{entrada, produto, hora, agora.date()});
+    // Values in the order their markers first appear: the product, the receipt, the time, the day.
+    piso.Executar(kQuantidadesContagem, QVariantList{produto, entrada, hora, agora.date()});
     t.Confirmar();
 }
 
@@ -221,8 +297,6 @@ void Contagem(benchmark::State& st, TMotor m, TEstatisticas estat, int entrada, 
     auto e = TEntrada::PegarEntrada(QString::number(entrada));
     const qint64 produto = produtos / 2 + 1;
     const int lote = LoteDe(produto, 2);
-    const TParams p{{QStringLiteral("e"), entrada}, {QStringLiteral("l"), lote}, {QStringLiteral("u"), kUsuario},
-                    {QStringLiteral("p"), produto}};
     // Before each run the user's row is gone (a first count) or holds 1 unit.
     auto restaurar = [&] {
         if (primeira)
@@ -235,18 +309,10 @@ void Contagem(benchmark::State& st, TMotor m, TEstatisticas estat, int entrada, 
                           QVariantList{entrada, lote, kUsuario, 1, QDate(2025, 6, 2), QTime(8, 5)});
     };
     auto programa = [&] { e->ConferirLote(produto, lote, kUsuario, 1, taSomar, 0); };
-    auto chao = [&] { ContagemPiso(c, piso, entrada, produto, lote, kUsuario); };
-    const QString diferenca = Conferir(restaurar, programa, chao, [&] {
-        return Ler(piso,
-                   {{QStringLiteral("produto"),
-                     QStringLiteral("SELECT cdProduto, qtNotaFiscal, qtEntrada, qtSegregada, qtDevolvida, DtConfIni, "
-                                    "HrInicio FROM tbEntradaProduto WHERE cdEntrada = :e AND cdProduto = :p")},
-                    {QStringLiteral("tally"),
-                     QStringLiteral("SELECT c.cdLote, c.cdUsuario, c.qtEntrada, c.DtConfIni, c.HrInicio, c.DtConfFin, "
-                                    "c.HrFinal, c.CdUsuarioAuth, c.PrintEan FROM tbEntradaConferenciaLote c "
-                                    "JOIN tbLote l ON l.cdLote = c.cdLote WHERE c.cdEntrada = :e AND l.cdProduto = :p")}},
-                   p);
-    });
+    const QString guarda = kGuardaContagem.arg(
+        c.Dialeto().ParaAtualizacao().isEmpty() ? QString() : QStringLiteral(" FOR UPDATE OF e, p FOR SHARE OF u"));
+    auto chao = [&] { ContagemPiso(c, piso, guarda, entrada, produto, lote, kUsuario); };
+    const QString diferenca = Conferir(restaurar, programa, chao, [&] { return LerTodasAsTabelas(c, piso); });
     if (!diferenca.isEmpty()) {
         Falhar(st, QStringLiteral("programa e piso diferem: ") + diferenca);
         return;
@@ -255,36 +321,6 @@ void Contagem(benchmark::State& st, TMotor m, TEstatisticas estat, int entrada, 
 }
 
 // ---- Closing -------------------------------------------------------------------------
-
-// The closing's tables for one receipt, read for the comparison (movements
-// and log rows without their generated keys).
-std::vector<std::pair<QString, QString>> LeiturasFechamento()
-{
-    return {
-        {QStringLiteral("entrada"), QStringLiteral("SELECT cdEntradaStatus, dtConferencia, cdImpressaoStatus, "
-                                                   "cdSegregadoMotivo FROM tbEntrada WHERE cdEntrada = :e")},
-        {QStringLiteral("final"), QStringLiteral("SELECT cdLote, cdUsuario, qtEntrada, DtConfIni, HrInicio, DtConfFin, "
-                                                 "HrFinal, CdUsuarioAuth, PrintEan FROM tbEntradaLote WHERE cdEntrada = :e")},
-        {QStringLiteral("segregado"), QStringLiteral("SELECT cdLote, cdUsuario, cdSegregadoMotivo, qtSegregada "
-                                                     "FROM tbEntradaSegregado WHERE cdEntrada = :e")},
-        {QStringLiteral("devolvido"), QStringLiteral("SELECT cdLote, cdUsuario, cdDevolucaoMotivo, qtDevolvida "
-                                                     "FROM tbEntradaDevolucao WHERE cdEntrada = :e")},
-        {QStringLiteral("trabalho"), QStringLiteral("SELECT cdLote, cdUsuario FROM tbEntradaConferenciaLote WHERE cdEntrada = :e "
-                                                    "UNION ALL SELECT cdLote, cdUsuario FROM tbEntradaConferenciaSegregado "
-                                                    "WHERE cdEntrada = :e UNION ALL SELECT cdLote, cdUsuario "
-                                                    "FROM tbEntradaConferenciaDevolucao WHERE cdEntrada = :e")},
-        {QStringLiteral("espera"), QStringLiteral("SELECT cdLote, qtLote, dtEntrada FROM tbEstoqueEspera")},
-        {QStringLiteral("estoque_segregado"), QStringLiteral("SELECT cdLote, cdSegregadoMotivo, qtLote FROM tbEstoqueSegregado")},
-        {QStringLiteral("movimento"), QStringLiteral("SELECT cdUsuario, cdLote, cdEnderecoOrigem, cdEnderecoDestino, DataHora, "
-                                                     "Origem, Destino, qtMovimentada, qtFinalOrigem, qtFinalDestino, "
-                                                     "cdMovimentacaoTipo, flgIntegracao FROM tbMovimentacao")},
-        {QStringLiteral("integracao"), QStringLiteral("SELECT cdEntrada, dtCadastro FROM tbIntegracaoEntradaRetorno")},
-        {QStringLiteral("validade"), QStringLiteral("SELECT cdEntrada, cdLote FROM tbEntradaLoteValidadeMinima")},
-        {QStringLiteral("historico"), QStringLiteral("SELECT cdUsuario, cdFuncao, cdRegistro, DataHora, Observacao, Estacao, "
-                                                     "Modulo, Versao FROM tbHistorico")},
-        {QStringLiteral("log"), QStringLiteral("SELECT descricao, dados_adicionais, usuario_id FROM tbLogWMSEntrada")},
-    };
-}
 
 // Back to the counted, open receipt of n products: the tally (10 units a lot;
 // every fourth product's first lot 9 and 1 segregated, every fifth product's
@@ -298,7 +334,7 @@ void RestaurarFechamento(TPisoNativo& piso, const TSqlDialect& d, int n)
     const QVariantList ve{e};
     for (const char* t : {"tbEntradaLote", "tbEntradaSegregado", "tbEntradaDevolucao", "tbEntradaConferenciaLote",
                           "tbEntradaConferenciaSegregado", "tbEntradaConferenciaDevolucao", "tbEntradaLoteValidadeMinima",
-                          "tbIntegracaoEntradaRetorno"})
+                          "tbIntegracaoEntradaRetorno", "tbProcessamentoRetorno"})
         piso.Executar(QStringLiteral("DELETE FROM %1 WHERE cdEntrada = :e").arg(QLatin1String(t)), ve);
     for (const char* t : {"tbMovimentacao", "tbHistorico", "tbLogWMSEntrada", "tbEstoqueEspera", "tbEstoqueSegregado"})
         piso.Executar(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
@@ -336,11 +372,6 @@ void FechamentoPiso(TConexao& c, TPisoNativo& piso, int entrada)
     const QDateTime agora = TRelogio::Agora();
     const QString origem = QStringLiteral("Entrada n.: ") + QString::number(entrada);
     const QString dataHora = d.ParamDataHora(QStringLiteral(":d"));
-    // Each statement planned for its values, as a statement run once would be
-    // (a plan made once for any values is far off for the set-based writes).
-    const QString porExecucao = d.SqlPlanoPorExecucao(true);
-    if (!porExecucao.isEmpty())
-        piso.Direto(porExecucao);
     TPisoNativo::TTransacao t(piso, d.SqlIniciarTransacao());
     TPisoNativo::TLinhas guarda;
     piso.Executar(QStringLiteral("SELECT e.cdEntradaStatus, (SELECT COUNT(*) FROM tbEntradaProduto p WHERE p.cdEntrada = "
@@ -458,8 +489,23 @@ void FechamentoPiso(TConexao& c, TPisoNativo& piso, int entrada)
                       grupos.join(QStringLiteral(", ")),
                   valores);
     t.Confirmar();
-    if (!porExecucao.isEmpty())
-        piso.Direto(d.SqlPlanoPorExecucao(false));
+}
+
+// The closing as the window asks for it, by the closing user at his station.
+void Salvar(TEntrada& e)
+{
+    THistorico h;
+    h.SetCodigoUsuario(kUsuario);
+    h.SetCodigoFuncao(4);
+    h.SetEstacao(QStringLiteral("DOCA-02"));
+    h.SetModulo(QStringLiteral("Entrada"));
+    h.SetVersao(QStringLiteral("1.0.0"));
+    e.Salvar(h);
+}
+
+void SalvarPeloPrograma(int entrada)
+{
+    Salvar(*TEntrada::PegarEntrada(QString::number(entrada)));
 }
 
 void Fechamento(benchmark::State& st, TMotor m, TEstatisticas estat, int produtos)
@@ -473,20 +519,12 @@ void Fechamento(benchmark::State& st, TMotor m, TEstatisticas estat, int produto
         RestaurarFechamento(piso, c.Dialeto(), produtos);
         e = TEntrada::PegarEntrada(QString::number(codigo));
     };
-    auto programa = [&] {
-        THistorico h;
-        h.SetCodigoUsuario(kUsuario);
-        h.SetCodigoFuncao(4);
-        h.SetEstacao(QStringLiteral("DOCA-02"));
-        h.SetModulo(QStringLiteral("Entrada"));
-        h.SetVersao(QStringLiteral("1.0.0"));
-        e->Salvar(h);
-    };
+    auto programa = [&] { Salvar(*e); };
+    // The floor runs under the server's own choice of plans, as the program
+    // does: planning every statement for its values would also plan anew the
+    // foreign-key check of each row written (thousands per closing).
     auto chao = [&] { FechamentoPiso(c, piso, codigo); };
-    const QString diferenca = Conferir(restaurar, programa, chao, [&] {
-        QList<QStringList> linhas = Ler(piso, LeiturasFechamento(), {{QStringLiteral("e"), codigo}});
-        return linhas;
-    });
+    const QString diferenca = Conferir(restaurar, programa, chao, [&] { return LerTodasAsTabelas(c, piso); });
     if (!diferenca.isEmpty()) {
         Falhar(st, QStringLiteral("programa e piso diferem: ") + diferenca);
         return;
@@ -504,7 +542,7 @@ int main(int argc, char** argv)
     try {
         for (TMotor m : Motores()) {
             const std::string motor = NomeMotor(m);
-            for (TEstatisticas estat : {TEstatisticas::Sem, TEstatisticas::Completas}) {
+            for (TEstatisticas estat : EstadosDasEstatisticas(m)) {
                 const std::string sufixo = std::string("/") + NomeEstatisticas(estat);
                 for (const auto& [entrada, produtos] : {std::pair{1, 5}, std::pair{2, 200}, std::pair{3, kProdutos}}) {
                     for (const bool primeira : {false, true}) {

@@ -5,6 +5,7 @@
 #include "core/uLoggerSingleton.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QSysInfo>
 #include <QDateTime>
@@ -25,6 +26,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace {
 const QString kFalhaConexao = QStringLiteral("Não foi possível conectar o Banco de Dados");
@@ -241,6 +243,18 @@ TFieldType TipoTextoSQLite(const QString& nome, const QString& valor)
     return TFieldType::ftString;
 }
 }  // namespace
+
+QString ImpressaoDaConversaoDeCaixa()
+{
+    std::vector<char32_t> mapa;
+    mapa.reserve(2 * 0x110000);
+    for (char32_t c = 0; c < 0x110000; ++c) {
+        mapa.push_back(MaiusculaSimples(c));
+        mapa.push_back(MinusculaSimples(c));
+    }
+    const QByteArray bytes(reinterpret_cast<const char*>(mapa.data()), qsizetype(mapa.size() * sizeof(char32_t)));
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16));
+}
 
 QStringList NomesDosMarcadores(const QString& sql, QString* sqlPosicional)
 {

@@ -140,6 +140,12 @@ private:
     mutable QHash<QString, std::pair<QString, QStringList>> FMarcadores;
 };
 
+// A fingerprint of the case conversion the connection gives SQLite's upper()
+// and lower() (every code point through both). An index built on them holds
+// the conversion of the day it was built: the schema step that rebuilds such
+// indexes names the fingerprint it rebuilt them for.
+QString ImpressaoDaConversaoDeCaixa();
+
 // The marker names of a statement, in order of occurrence (string literals,
 // quoted names, comments and "::" casts are skipped).
 QStringList NomesDosMarcadores(const QString& sql, QString* sqlPosicional = nullptr);

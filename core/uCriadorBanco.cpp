@@ -138,16 +138,25 @@ SELECT DISTINCT
                                           {QStringLiteral("pRotinas"), ListaMinuscula(o.Rotinas)}}));
 }
 
-// PostgreSQL: the indexes, keys, triggers and rules that sit on the
-// program's tables. DROP TABLE takes them along even without CASCADE, so
-// those of another system are found by comparing before and after.
+// PostgreSQL: what sits on the program's tables and goes with them: indexes,
+// keys, triggers, rules, row-security policies (and row security itself),
+// statistics objects, publication membership, grants to roles other than the
+// owner, columns and comments. DROP TABLE takes them along even without
+// CASCADE, so those of another system are found by comparing before and after
+// the tables are made again from the schema files.
 QStringList AnexosDasTabelas(TConexao& conexao, const TObjetosEsquema& o)
 {
     const QString sql = QStringLiteral(R"SQL(
 WITH rel AS (
-    SELECT c.oid FROM pg_class c
+    SELECT c.oid, c.relowner, c.relacl, c.relrowsecurity, c.relforcerowsecurity,
+           CAST(CAST(c.oid AS regclass) AS TEXT) AS nome
+      FROM pg_class c
      WHERE c.relnamespace = CAST(current_schema() AS regnamespace) AND c.relkind IN ('r', 'p')
        AND c.relname = ANY (string_to_array(:pTabelas, ','))
+), coluna AS (
+    SELECT r.nome, r.relowner, a.attnum, a.attname, a.attacl
+      FROM rel r JOIN pg_attribute a ON a.attrelid = r.oid
+     WHERE a.attnum > 0 AND NOT a.attisdropped
 )
 SELECT 'index ' || CAST(CAST(i.indexrelid AS regclass) AS TEXT) AS Objeto
   FROM pg_index i WHERE i.indrelid IN (SELECT oid FROM rel)
@@ -160,6 +169,33 @@ SELECT 'trigger ' || t.tgname || ' on table ' || CAST(CAST(t.tgrelid AS regclass
 UNION
 SELECT 'rule ' || r.rulename || ' on table ' || CAST(CAST(r.ev_class AS regclass) AS TEXT)
   FROM pg_rewrite r WHERE r.rulename <> '_RETURN' AND r.ev_class IN (SELECT oid FROM rel)
+UNION
+SELECT 'policy ' || p.polname || ' on table ' || CAST(CAST(p.polrelid AS regclass) AS TEXT)
+  FROM pg_policy p WHERE p.polrelid IN (SELECT oid FROM rel)
+UNION
+SELECT 'row level security on table ' || r.nome FROM rel r WHERE r.relrowsecurity OR r.relforcerowsecurity
+UNION
+SELECT 'statistics object ' || s.stxname || ' on table ' || CAST(CAST(s.stxrelid AS regclass) AS TEXT)
+  FROM pg_statistic_ext s WHERE s.stxrelid IN (SELECT oid FROM rel)
+UNION
+SELECT 'publication ' || b.pubname || ' of table ' || CAST(CAST(p.prrelid AS regclass) AS TEXT)
+  FROM pg_publication_rel p JOIN pg_publication b ON b.oid = p.prpubid WHERE p.prrelid IN (SELECT oid FROM rel)
+UNION
+SELECT 'grant ' || a.privilege_type || ' on table ' || r.nome || ' to '
+       || CASE a.grantee WHEN 0 THEN 'public' ELSE pg_get_userbyid(a.grantee) END
+  FROM rel r, aclexplode(r.relacl) a WHERE a.grantee <> r.relowner
+UNION
+SELECT 'grant ' || a.privilege_type || ' (' || c.attname || ') on table ' || c.nome || ' to '
+       || CASE a.grantee WHEN 0 THEN 'public' ELSE pg_get_userbyid(a.grantee) END
+  FROM coluna c, aclexplode(c.attacl) a WHERE a.grantee <> c.relowner
+UNION
+SELECT 'column ' || c.attname || ' of table ' || c.nome FROM coluna c
+UNION
+SELECT 'comment on ' || CASE WHEN d.objsubid = 0 THEN 'table ' || r.nome
+                             ELSE 'column ' || r.nome || '.' || (SELECT c.attname FROM coluna c
+                                                                  WHERE c.nome = r.nome AND c.attnum = d.objsubid) END
+  FROM pg_description d JOIN rel r ON r.oid = d.objoid
+ WHERE d.classoid = CAST('pg_class' AS regclass)
 ORDER BY 1)SQL");
     QStringList anexos =
         Textos(conexao.Consultar(sql, {{QStringLiteral("pTabelas"), ListaMinuscula(o.Tabelas)}}));
@@ -171,7 +207,8 @@ ORDER BY 1)SQL");
 [[noreturn]] void RecusarSubstituir(const QStringList& objetos)
 {
     throw EErro(QStringLiteral("O esquema não foi substituído: estes objetos de outros sistemas dependem das "
-                               "tabelas, visões ou rotinas do programa e seriam apagados com elas:\n  %1\n"
+                               "tabelas, visões ou rotinas do programa, ou estão nelas, e seriam apagados com "
+                               "elas:\n  %1\n"
                                "Remova-os ou mude-os antes de substituir o esquema. Nada foi alterado.")
                     .arg(objetos.join(QStringLiteral("\n  "))));
 }
@@ -253,7 +290,7 @@ void TCriadorBanco::Criar(TConexao& conexao, bool comDemo, bool substituir)
     }
     // The demonstration rows are there to be searched and reported on at once.
     if (comDemo)
-        conexao.ExecutarScript(conexao.Dialeto().SqlEstatisticasCompletas());
+        AtualizarEstatisticas(conexao);
 }
 
 namespace {
@@ -385,6 +422,12 @@ void TCriadorBanco::PrepararArquivoSQLite(const QString& arquivo, bool substitui
     ApagarArquivosSQLite(arquivo);
 }
 
+void TCriadorBanco::AtualizarEstatisticas(TConexao& conexao)
+{
+    const QStringList tabelas = ObjetosDosScripts({LerRecurso(QStringLiteral("schema.sql"))}).Tabelas;
+    conexao.ExecutarScript(conexao.Dialeto().SqlEstatisticasCompletas(tabelas));
+}
+
 int TCriadorBanco::Versao(TConexao& conexao)
 {
     // Asked first, so that an empty database is no error in the log.
@@ -440,6 +483,11 @@ struct TPassoVersao {
     const char* Descricao;
     std::vector<const char*> Comandos;
     std::vector<TChaveNova> Chaves = {};
+    // Set: the step rebuilds every index on the case functions the program
+    // gives SQLite, for the conversion of this fingerprint. A change to those
+    // functions (or to the Unicode tables of Qt they use) needs a new step
+    // with the new fingerprint; a test compares it with the functions'.
+    const char* ConversaoDeCaixa = nullptr;
     std::vector<TUnicoNovo> Unicos = {};
 };
 
@@ -460,10 +508,13 @@ const std::vector<TPassoVersao>& Passos()
          {},
          {{"tbMovimentacao", "cdUsuario", "tbUsuario (cdUsuario)"},
           {"tbProcessamentoRetorno", "cdUsuario", "tbUsuario (cdUsuario)"}}},
-        {5,
+        {5, "Índices de nomes em maiúsculas refeitos com a conversão de um caractere por caractere", {}, {},
+         "9ab272b16e939d02"},
+        {6,
          "Número do lote único por produto em qualquer caixa",
          {},
          {},
+         nullptr,
          {{"uqLoteProdutoNomeMaiusculo", "tbLote", "cdProduto, UPPER(nmLote)", "uqLoteProdutoNome"}}},
     };
     return passos;
@@ -480,7 +531,9 @@ void CriarChave(TConexao& conexao, const TChaveNova& chave)
     const QString nome = (tabela + u'_' + coluna + QStringLiteral("_fkey")).toLower();
     if (conexao.EhSQLite())
         return;
-    if (conexao.Escalar(QStringLiteral("SELECT COUNT(*) FROM pg_constraint WHERE conname = :pNome AND contype = 'f'"),
+    // Another system's schema may hold a key of the same name: only the program's schema counts.
+    if (conexao.Escalar(QStringLiteral("SELECT COUNT(*) FROM pg_constraint WHERE conname = :pNome AND contype = 'f' "
+                                       "AND connamespace = CAST(current_schema() AS regnamespace)"),
                         {{QStringLiteral("pNome"), nome}}, 0)
             .toInt() > 0)
         return;
@@ -529,6 +582,18 @@ void CriarUnico(TConexao& conexao, const TUnicoNovo& unico)
         conexao.ExecutarScript(apagar);
 }
 
+// An index holds what its expression gave when it was built: rebuilt, it
+// finds the rows again by what the functions give now. Index names come from
+// the database's own catalog and are quoted as names.
+void RefazerIndicesComFuncoesDoPrograma(TConexao& conexao)
+{
+    const QString sql = conexao.Dialeto().SqlIndicesComFuncoesDoPrograma();
+    if (sql.isEmpty())
+        return;
+    for (QString nome : Textos(conexao.Consultar(sql)))
+        conexao.ExecutarScript(QStringLiteral("REINDEX \"%1\"").arg(nome.replace(u'"', QStringLiteral("\"\""))));
+}
+
 // Every view is dropped before the steps run (a step may change what a view
 // reads) and created again afterwards from the definitions this version
 // carries, so that a database keeps no view of an older version. Without
@@ -539,6 +604,15 @@ QStringList VisoesDoEsquema()
     return ObjetosDosScripts({TCriadorBanco::LerRecurso(QStringLiteral("views.sql"))}).Visoes;
 }
 }  // namespace
+
+QString TCriadorBanco::ConversaoDeCaixaDosIndices()
+{
+    QString conversao;
+    for (const TPassoVersao& passo : Passos())
+        if (passo.ConversaoDeCaixa)
+            conversao = QString::fromLatin1(passo.ConversaoDeCaixa);
+    return conversao;
+}
 
 int TCriadorBanco::VersaoAtual()
 {
@@ -573,6 +647,8 @@ bool TCriadorBanco::Atualizar(TConexao& conexao)
                 conexao.ExecutarScript(QString::fromUtf8(comando));
             for (const TChaveNova& chave : passo.Chaves)
                 CriarChave(conexao, chave);
+            if (passo.ConversaoDeCaixa)
+                RefazerIndicesComFuncoesDoPrograma(conexao);
             for (const TUnicoNovo& unico : passo.Unicos)
                 CriarUnico(conexao, unico);
             conexao.Executar(QStringLiteral("INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao) "
@@ -587,6 +663,6 @@ bool TCriadorBanco::Atualizar(TConexao& conexao)
         throw;
     }
     // New indexes are only chosen well with statistics of the data they cover.
-    conexao.ExecutarScript(conexao.Dialeto().SqlEstatisticasCompletas());
+    AtualizarEstatisticas(conexao);
     return true;
 }

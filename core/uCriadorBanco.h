@@ -11,8 +11,9 @@ public:
     // the database are dropped first, in the same transaction: a failure
     // leaves the old database as it was. Other objects of a shared database
     // are left alone: when something of another system depends on the
-    // program's objects (a view, a key, an index or trigger on its tables),
-    // nothing is dropped and the refusal names what is in the way.
+    // program's objects or sits on its tables (a view, a key, an index, a
+    // trigger, a policy, a statistics object, a publication, a grant, a
+    // column, a comment), nothing is dropped and the refusal names it.
     static void Criar(TConexao& conexao, bool comDemo, bool substituir = false);
     // Refuses a PostgreSQL database the program cannot work on: an encoding
     // other than UTF8, or a character type that does not turn accented
@@ -41,6 +42,12 @@ public:
     // SQLite's own write lock, so that no station opens it meanwhile.
     // Refusals raise EErro and change nothing.
     static void PrepararArquivoSQLite(const QString& arquivo, bool substituir);
+    // Fresh planner statistics of the program's tables, from every row.
+    static void AtualizarEstatisticas(TConexao& conexao);
+    // The case conversion (ImpressaoDaConversaoDeCaixa) for which the last
+    // step that rebuilds the indexes on the program's own functions rebuilt
+    // them.
+    static QString ConversaoDeCaixaDosIndices();
     // The schema version this program creates and upgrades to.
     static int VersaoAtual();
     static QString LerRecurso(const QString& nome);

@@ -140,11 +140,18 @@ public:
     // The sampled statistics of the session's analysis limit are far off on
     // big tables (a few hundred rows per value where there are thousands);
     // here every row is read, then the limit of the closing check is back.
-    QString SqlEstatisticasCompletas() const override
+    // The file holds the program's tables alone.
+    QString SqlEstatisticasCompletas(const QStringList&) const override
     {
         return QStringLiteral("PRAGMA analysis_limit=0; ANALYZE; PRAGMA analysis_limit=1000");
     }
     QString SqlPlanoPorExecucao(bool) const override { return QString(); }
+    QString SqlIndicesComFuncoesDoPrograma() const override
+    {
+        return QStringLiteral("SELECT name AS Nome FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL "
+                              "AND (replace(lower(sql), ' ', '') LIKE '%upper(%' "
+                              "OR replace(lower(sql), ' ', '') LIKE '%lower(%') ORDER BY name");
+    }
 };
 
 class TDialetoPostgreSQL final : public TSqlDialect {
@@ -228,7 +235,11 @@ public:
         return {QStringLiteral("SET client_min_messages TO WARNING"), QStringLiteral("SET jit = off")};
     }
     QString SqlAoFechar() const override { return QString(); }
-    QString SqlEstatisticasCompletas() const override { return QStringLiteral("ANALYZE"); }
+    QString SqlEstatisticasCompletas(const QStringList& tabelas) const override
+    {
+        return QStringLiteral("ANALYZE ") + tabelas.join(QStringLiteral(", "));
+    }
+    QString SqlIndicesComFuncoesDoPrograma() const override { return QString(); }
     QString SqlPlanoPorExecucao(bool ligar) const override
     {
         return ligar ? QStringLiteral("SELECT set_config('plan_cache_mode', 'force_custom_plan', false)")

@@ -62,9 +62,18 @@ public:
     virtual QStringList SqlPreparoSessao() const = 0;
     // Statement run on a connection before it closes; empty when none.
     virtual QString SqlAoFechar() const = 0;
-    // Script that gathers the planner's statistics from every row of every
-    // table, where that is cheap enough to do once (a new or upgraded database).
-    virtual QString SqlEstatisticasCompletas() const = 0;
+    // Script that gathers the planner's statistics from every row of the
+    // given tables, where that is cheap enough to do once (a new or upgraded
+    // database). Only the program's own tables: in a shared database the
+    // others are not the program's to analyse (nor, without being superuser,
+    // the system catalogs, which the server skips with a warning each).
+    virtual QString SqlEstatisticasCompletas(const QStringList& tabelas) const = 0;
+    // Query (no values) of the indexes, as column Nome, built on expressions
+    // that call the case functions the program gives the engine itself
+    // (SQLite's upper and lower): such an index holds what the functions
+    // returned when it was built, and is stale once they change. Empty where
+    // the engine's own functions serve (PostgreSQL).
+    virtual QString SqlIndicesComFuncoesDoPrograma() const = 0;
     // Statement (no values) that makes the session plan every run of a
     // prepared statement for its values (ligar) or lets the engine reuse a
     // plan made for any values (the default); empty where plans are always

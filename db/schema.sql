@@ -35,7 +35,9 @@ VALUES (3, CURRENT_TIMESTAMP, 'Lotes divergentes lidos por entrada');
 INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
 VALUES (4, CURRENT_TIMESTAMP, 'Movimentações e retornos ligados ao usuário; visões atuais');
 INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
-VALUES (5, CURRENT_TIMESTAMP, 'Número do lote único por produto em qualquer caixa');
+VALUES (5, CURRENT_TIMESTAMP, 'Índices de nomes em maiúsculas refeitos com a conversão de um caractere por caractere');
+INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
+VALUES (6, CURRENT_TIMESTAMP, 'Número do lote único por produto em qualquer caixa');
 
 -- ---------------------------------------------------------------------------------------------
 -- Users, profiles, functions and modules

@@ -3,10 +3,8 @@
 #include "app/uFrmPadrao.h"
 #include "app/uFrmPrincipal.h"
 #include "app/uFuncoesGrade.h"
-#include "core/uDmPrincipal.h"
 #include "core/uErro.h"
 #include "core/uFuncoes.h"
-#include "core/uTParametro.h"
 #include "domain/inventory/uTFornecedor.h"
 #include "domain/receipt/uTEntrada.h"
 
@@ -17,115 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-
-// ---- The query -------------------------------------------------------------------
-
-// Products without a picking address drop out through the inner join on the
-// address type. A missing segregated or returned sum counts as none, so a
-// product with only returned (or only segregated) units is listed.
-const QString TConsultaMovAutomatica::qryPesquisa = QStringLiteral(
-    "SELECT Ent.cdEntrada, Ent.cdFornecedor, Ent.cdEntradaTipo, Ent.cdEntradaStatus, Ent.cdImpressaoStatus,"
-    " Ent.cdSegregadoMotivo, Ent.dtEntrada, Ent.nrNotaFiscal, Ent.dtNotaFiscal, Ent.dtConferencia,"
-    " Prod.cdProduto, Prod.qtNotaFiscal, Prod.qtEntrada, Prod.qtSegregada, Prod.qtDevolvida,"
-    " Prd.NmProduto, TEnd.NmEndereco, TTip.nmEnderecoTipo"
-    " FROM tbEntrada Ent"
-    " INNER JOIN tbEntradaTipo Tp ON Tp.cdEntradaTipo = Ent.cdEntradaTipo"
-    " LEFT JOIN tbEntradaProduto Prod ON Prod.cdEntrada = Ent.cdEntrada"
-    " INNER JOIN tbProduto Prd ON Prd.cdProduto = Prod.cdProduto"
-    " LEFT JOIN tbEndereco TEnd ON TEnd.cdEndereco = Prd.cdEndereco"
-    " INNER JOIN tbEnderecoTipo TTip ON TTip.CdEnderecoTipo = TEnd.cdEnderecoTipo"
-    " WHERE Ent.cdEntradaStatus = 2"
-    " AND COALESCE(Prod.qtSegregada, 0) + COALESCE(Prod.qtDevolvida, 0) > 0");
-
-namespace {
-// A typed number, or a refusal with the field's message.
-qlonglong Numero(const QString& texto, const QString& mensagem)
-{
-    bool ok = false;
-    const qlonglong n = texto.trimmed().toLongLong(&ok);
-    if (!ok || n < 0)
-        throw EErro(mensagem);
-    return n;
-}
-
-QString SemZerosEsquerda(const QString& digitos)
-{
-    qsizetype i = 0;
-    while (i < digitos.size() && digitos[i] == u'0')
-        ++i;
-    return digitos.mid(i);
-}
-}  // namespace
-
-TDataPacket TConsultaMovAutomatica::Pesquisar(const TFiltroMovAutomatica& filtro)
-{
-    TConexao& cnt = TdmPrincipal::Instancia().FDConnection1();
-    QString sql = qryPesquisa;
-    TParams params;
-    if (!filtro.Divergencia)
-        sql += QStringLiteral(" AND Tp.cdEstoqueTipo = 6");
-    if (filtro.DataInicial.isValid()) {
-        sql += QStringLiteral(" AND Ent.dtEntrada >= ") + cnt.Dialeto().ParamDataHora(QStringLiteral(":pDtInicio"));
-        params[QStringLiteral("pDtInicio")] = QDateTime(filtro.DataInicial, QTime(0, 0));
-    }
-    if (filtro.DataFinal.isValid()) {
-        // The whole final day: before the next midnight.
-        sql += QStringLiteral(" AND Ent.dtEntrada < ") + cnt.Dialeto().ParamDataHora(QStringLiteral(":pDtFinal"));
-        params[QStringLiteral("pDtFinal")] = QDateTime(filtro.DataFinal.addDays(1), QTime(0, 0));
-    }
-    if (!filtro.CodigoEntrada.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND Ent.cdEntrada = :pCdEntrada");
-        params[QStringLiteral("pCdEntrada")] =
-            Numero(filtro.CodigoEntrada, QStringLiteral("Código da Entrada inválido!"));
-    }
-    if (!filtro.NotaFiscal.trimmed().isEmpty()) {
-        const QString nf = filtro.NotaFiscal.trimmed();
-        if (SomenteNumeros(nf) != nf)
-            throw EErro(QStringLiteral("Nota Fiscal inválida!"));
-        // The invoice number is compared as a number, leading zeros aside.
-        sql += QStringLiteral(" AND LTRIM(Ent.nrNotaFiscal, '0') = :pNrNotaFiscal");
-        params[QStringLiteral("pNrNotaFiscal")] = SemZerosEsquerda(nf);
-    }
-    if (!filtro.CodigoFornecedor.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND Ent.cdFornecedor = :pCdFornecedor");
-        params[QStringLiteral("pCdFornecedor")] =
-            Numero(filtro.CodigoFornecedor, QStringLiteral("Código do Fornecedor inválido!"));
-    }
-    sql += QStringLiteral(" ORDER BY Ent.cdEntrada, TEnd.NmEndereco");
-
-    TDataPacket dados = cnt.Consultar(
-        sql, params,
-        {Campo(QStringLiteral("cdEntrada"), TFieldType::ftInteger),
-         Campo(QStringLiteral("dtEntrada"), TFieldType::ftDateTime),
-         Campo(QStringLiteral("nrNotaFiscal"), TFieldType::ftString),
-         Campo(QStringLiteral("dtNotaFiscal"), TFieldType::ftDate),
-         Campo(QStringLiteral("dtConferencia"), TFieldType::ftDateTime),
-         Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
-         Campo(QStringLiteral("qtNotaFiscal"), TFieldType::ftInteger),
-         Campo(QStringLiteral("qtEntrada"), TFieldType::ftInteger),
-         Campo(QStringLiteral("qtSegregada"), TFieldType::ftInteger),
-         Campo(QStringLiteral("qtDevolvida"), TFieldType::ftInteger)});
-
-    // The picking address as shown, under the mask of its address type; each
-    // mask is read once per search.
-    dados.Campos() << Campo(QStringLiteral("Endereco"), TFieldType::ftString);
-    QString mascaraPallet, mascaraPicking;
-    bool lidaPallet = false, lidaPicking = false;
-    for (int l = 0; l < dados.RecordCount(); ++l) {
-        const bool pallet =
-            dados.Valor(l, QStringLiteral("nmEnderecoTipo")).toString().toUpper() == QStringLiteral("PALLET");
-        QString& mascara = pallet ? mascaraPallet : mascaraPicking;
-        bool& lida = pallet ? lidaPallet : lidaPicking;
-        if (!lida) {
-            mascara = TParametro::PegarParametro(pallet ? QStringLiteral("endMascaraPallet")
-                                                        : QStringLiteral("endMascaraPicking"));
-            lida = true;
-        }
-        dados.Linha(l).append(
-            AplicarMascaraEndereco(dados.Valor(l, QStringLiteral("NmEndereco")).toString(), mascara));
-    }
-    return dados;
-}
 
 // ---- The window ------------------------------------------------------------------
 
@@ -288,7 +177,7 @@ TFiltroMovAutomatica TFrmRelConfMovAutomatica::Filtro() const
 
 void TFrmRelConfMovAutomatica::Button1Click()
 {
-    QryPesquisa = TConsultaMovAutomatica::Pesquisar(Filtro());
+    QryPesquisa = TEntrada::MovimentacaoAutomatica(Filtro());
     TFrmRelBase::Button1Click();
 }
 

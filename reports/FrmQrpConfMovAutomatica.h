@@ -1,5 +1,6 @@
 #pragma once
 #include "core/uDataPacket.h"
+#include "domain/receipt/uTEntradaConsultas.h"
 #include "reports/uFrmRelBase.h"
 
 #include <QDate>
@@ -7,35 +8,6 @@
 #include <memory>
 
 class QLineEdit;
-
-// What the automatic-movement report lists: closed receipts' products with
-// segregated or returned units that have a picking address; only receipts of
-// types moving stock to the picking address unless Divergencia is set.
-// Empty texts and invalid dates set no condition.
-struct TFiltroMovAutomatica {
-    bool Divergencia = false;
-    QDate DataInicial;  // receipts entered on or after this day
-    QDate DataFinal;    // receipts entered on or before this day
-    QString CodigoEntrada;
-    QString NotaFiscal;  // compared as a number: "123" finds "000123"
-    QString CodigoFornecedor;
-};
-
-// The report's query, on the second connection (it does not see what the
-// main connection has not committed).
-class TConsultaMovAutomatica {
-public:
-    static const QString qryPesquisa;
-    // Columns: cdEntrada, cdFornecedor, cdEntradaTipo, cdEntradaStatus,
-    // cdImpressaoStatus, cdSegregadoMotivo, dtEntrada, nrNotaFiscal,
-    // dtNotaFiscal, dtConferencia, cdProduto, qtNotaFiscal, qtEntrada,
-    // qtSegregada, qtDevolvida, NmProduto, NmEndereco, nmEnderecoTipo and the
-    // computed Endereco (the picking address under the pallet mask for
-    // addresses of type "pallet", else under the picking mask). Ordered by
-    // receipt, then address. A code or invoice number that is not a number
-    // is refused.
-    static TDataPacket Pesquisar(const TFiltroMovAutomatica& filtro);
-};
 
 // The automatic-movement report ("Entrada com Movimentação Automática"), or
 // in divergence mode the divergence report, as the main window's

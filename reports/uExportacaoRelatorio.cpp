@@ -115,13 +115,6 @@ QString NomeExportacao(TFormatoExportacao f)
     return QString();
 }
 
-QString PastaRelatorios()
-{
-    const QString pasta = TPastaPrograma::ResolverSemCaixa(TPastaPrograma::Caminho(), QStringLiteral("Relatorio"));
-    QDir().mkpath(pasta);
-    return QDir(pasta).absolutePath() + u'/';
-}
-
 QString NomeArquivoSeguro(const QString& texto)
 {
     QString s = texto.trimmed();

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/platform/uPastaPrograma.h"  // PastaRelatorios, the exports' default folder
 #include "reports/uEnvioEmail.h"
 #include "reports/uRelatorio.h"
 
@@ -17,10 +18,6 @@ enum class TFormatoExportacao { PDF, Planilha, HTML, JPEG, CSV };
 QString ExtensaoExportacao(TFormatoExportacao f);  // ".pdf", ".xls", ".html", ".jpg", ".csv"
 QString FiltroExportacao(TFormatoExportacao f);    // for the save dialog
 QString NomeExportacao(TFormatoExportacao f);      // "PDF", "Planilha"... for menus
-
-// The folder "Relatorio" beside the program (created when missing), with a
-// trailing separator: where PDF and e-mail exports go by default.
-QString PastaRelatorios();
 
 // A file name made of a window caption: characters that a file name cannot
 // hold become "_".

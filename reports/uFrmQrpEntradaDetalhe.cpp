@@ -146,21 +146,26 @@ void TFrmQrpEntradaDetalhe::DefinirRelatorio(TRelatorio& r)
         Coluna(6, "Devol.", 6, TAlinhamento::Direita),
         Coluna(7, "Segr.", 6, TAlinhamento::Direita),
         Coluna(8, "Fiscal", 6, TAlinhamento::Direita),
-        // Filled on the lots' lines only.
+        // Filled on the lots' lines only: the user's name on one line.
         Coluna(9, "", 0),
     };
-    // A receipt's line and its lots' captions stay with the first lot; the
-    // captions are underlined, the lots alternate between no background and grey.
+    r.Colunas[9].Inteira = true;
+    // A receipt's line and its lots' captions head its lots: they stay with the
+    // first lot, and a page that continues the lots starts with both again.
+    // The captions are underlined, the lots alternate between no background
+    // and grey.
     r.FormatoLinha = [](const TDataPacket& d, int linha) {
         TFormatoLinha f;
         switch (d.Valor(linha, QStringLiteral("TipoLinha")).toInt()) {
         case kLinhaEntrada:
             f.UnirComProxima = true;
+            f.Cabecalho = true;
             break;
         case kLinhaLegendaLotes:
             f.Negrito = true;
             f.RegraAbaixo = true;
             f.UnirComProxima = true;
+            f.Cabecalho = true;
             break;
         default:
             if (d.Valor(linha, QStringLiteral("OrdemLote")).toInt() % 2 == 1)

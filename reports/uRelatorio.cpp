@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -309,6 +310,8 @@ constexpr double kAlturaTituloMinimaMm = 7;
 constexpr double kFolgaCabecalhoMm = 3;
 constexpr double kAlturaRodapeMm = 9;
 constexpr double kFolgaCelulaMm = 0.7;
+// The smallest body type a report squeezed by its columns is printed in (points).
+constexpr double kFonteMinima = 4;
 
 // One cell of a printed line.
 struct TCelula {
@@ -332,8 +335,11 @@ struct TLinha {
     bool RegraAbaixo = false;
     bool UnirComProxima = false;
     double Altura = 0;
-    // The header line of the group this line belongs to (-1: none).
+    // The first line of the heading this line belongs to (-1: none): a group's
+    // header, or the first of a run of heading lines.
     int Cabecalho = -1;
+    // A heading line after the first of its run: repeated with it.
+    bool Titulo = false;
 };
 
 // A cell made only of underscores is a line to write on: kept whole, and
@@ -345,8 +351,8 @@ bool LinhaParaEscrever(const QString& texto)
 }
 
 // A text that may break inside: not a number, a date, a line to write on,
-// nor a code (one word of at most a lot number's 25 characters: a barcode, a
-// lot, an invoice number).
+// nor a code (one word of at most 25 characters: a barcode, a lot, an invoice
+// number; a longer word wraps like a name).
 bool TextoLivre(const QVariant& v)
 {
     const int t = v.metaType().id();
@@ -399,6 +405,7 @@ QList<TLinha> LinhasDoCorpo(const TRelatorio& r)
     const int indiceGrupo = r.Grupo ? d.IndiceCampo(r.Grupo->Campo) : -1;
     const int total = d.RecordCount();
     int cabecalho = -1;
+    bool emCabecalho = false;  // the last line is a heading line
     for (int l = 0; l < total; ++l) {
         const bool inicioGrupo = indiceGrupo >= 0 && (l == 0 || d.Valor(l, indiceGrupo) != d.Valor(l - 1, indiceGrupo));
         if (inicioGrupo) {
@@ -418,10 +425,12 @@ QList<TLinha> LinhasDoCorpo(const TRelatorio& r)
                     v = r.Valor(c, l);
                 else if (c.TotalNoCabecalhoGrupo)
                     v = doGrupo.Valor(i);
-                g.Celulas << TCelula{TRelatorio::TextoValor(v, c.Formato), i, 1, c.Alinhamento, {}, {}, true, !TextoLivre(v), {}};
+                g.Celulas << TCelula{TRelatorio::TextoValor(v, c.Formato), i, 1, c.Alinhamento, {}, {}, true,
+                                     c.Inteira || !TextoLivre(v), {}};
             }
             cabecalho = int(linhas.size());
             linhas << g;
+            emCabecalho = true;
         }
 
         TLinha det;
@@ -431,7 +440,15 @@ QList<TLinha> LinhasDoCorpo(const TRelatorio& r)
         det.Fundo = formato.Fundo.isValid() ? formato.Fundo : (r.FundoLinha ? r.FundoLinha(l) : QColor());
         det.RegraAbaixo = formato.RegraAbaixo;
         det.UnirComProxima = formato.UnirComProxima;
-        det.Cabecalho = cabecalho;
+        if (formato.Cabecalho && !emCabecalho) {
+            // A heading of its own: the lines under it belong to it.
+            cabecalho = int(linhas.size());
+            emCabecalho = true;
+        } else {
+            det.Cabecalho = cabecalho;
+            det.Titulo = formato.Cabecalho;
+            emCabecalho = formato.Cabecalho;
+        }
         for (int i = 0; i < n; ++i) {
             const TColunaRelatorio& c = colunas[i];
             const QVariant v = r.Valor(c, l);
@@ -441,7 +458,7 @@ QList<TLinha> LinhasDoCorpo(const TRelatorio& r)
             }
             const bool mostrar = indiceGrupo < 0 || c.Parte == TParteColuna::Detalhe;
             TCelula cel{mostrar ? TRelatorio::TextoValor(v, c.Formato) : QString(), i, 1, c.Alinhamento, {}, {},
-                        formato.Negrito, mostrar && !TextoLivre(v), {}};
+                        formato.Negrito, mostrar && (c.Inteira || !TextoLivre(v)), {}};
             if (mostrar && c.Estilo) {
                 const TEstiloCelula e = c.Estilo(d, l);
                 cel.Fundo = e.Fundo;
@@ -460,6 +477,7 @@ QList<TLinha> LinhasDoCorpo(const TRelatorio& r)
             }
             somasGrupo.Zerar();
             cabecalho = -1;
+            emCabecalho = false;
         }
     }
     if (!r.RotuloTotalGeral.isEmpty() && total > 0)
@@ -473,15 +491,15 @@ QList<TLinha> LinhasDoCorpo(const TRelatorio& r)
 struct TPaginaCorpo {
     int Inicio = 0;
     int Fim = 0;          // one past the last line
-    int Continua = -1;    // the group header repeated, -1: none
+    int Continua = -1;    // the heading repeated (its first line), -1: none
 };
 
 struct TLeiautePaginas {
     QFont Fonte, FonteNegrito;
     QList<TLinha> Titulos;  // grouped headings and captions, on every page
     QList<TLinha> Linhas;
-    // The group headers as repeated on a page that continues their group.
-    QHash<int, TLinha> Continuacoes;
+    // The headings as repeated on a page that continues the lines under them.
+    QHash<int, QList<TLinha>> Continuacoes;
     QVector<double> X;      // left edge of each column, then the right edge of the last
     double AlturaTitulos = 0;
     double Folga = 0;
@@ -498,6 +516,16 @@ struct TLeiautePaginas {
 
 namespace {
 const QString kMarcaContinuacao = QStringLiteral("(continuação)");
+
+// The cell of a heading's first line that says "(continuação)" on a page that
+// continues it: its first free text, else its first cell.
+int CelulaDaMarca(const TLinha& linha)
+{
+    for (int i = 0; i < linha.Celulas.size(); ++i)
+        if (!linha.Celulas[i].Inteira && !linha.Celulas[i].Texto.isEmpty())
+            return i;
+    return 0;
+}
 
 bool PontoDeQuebra(QChar c)
 {
@@ -618,6 +646,20 @@ QVector<double> LargurasDasColunas(const TRelatorio& r, const TLeiautePaginas& l
     for (const TLinha& linha : l.Linhas)
         for (const TCelula& c : linha.Celulas)
             medir(c);
+    // The cell that says a heading is continued holds "(continuação)" whole.
+    QSet<int> cabecalhos;
+    for (const TLinha& linha : l.Linhas)
+        if (linha.Cabecalho >= 0)
+            cabecalhos.insert(linha.Cabecalho);
+    for (const int h : std::as_const(cabecalhos)) {
+        const TLinha& linha = l.Linhas[h];
+        if (linha.Celulas.isEmpty())
+            continue;
+        const TCelula& c = linha.Celulas[CelulaDaMarca(linha)];
+        if (c.Colunas == 1 && c.Coluna < n)
+            inteiro[c.Coluna] = std::max(inteiro[c.Coluna],
+                                         (c.Negrito ? negrito : normal).horizontalAdvance(kMarcaContinuacao) + borda);
+    }
     // A heading over several columns widens them when they are narrower than it.
     for (const TCelula* c : std::as_const(largas)) {
         if (!c->Inteira)
@@ -752,23 +794,31 @@ QList<TLinha> DividirLinha(const TLinha& linha, double limite, const TLeiautePag
     return {linha};
 }
 
-// A group header as repeated on a page that continues the group: the first
-// free text (else the first cell) says it is continued.
-TLinha LinhaDeContinuacao(const TLinha& cabecalho, const TLeiautePaginas& l, QPaintDevice* dispositivo)
+// A heading as repeated on a page that continues the lines under it: its
+// first line says it is continued, in its first free text (else its first
+// cell); the heading lines that follow it come along as they are.
+QList<TLinha> Continuacao(int cabecalho, const TLeiautePaginas& l, QPaintDevice* dispositivo)
 {
-    TLinha c = cabecalho;
-    c.UnirComProxima = false;
-    if (c.Celulas.isEmpty())
-        return c;
-    auto alvo = std::find_if(c.Celulas.begin(), c.Celulas.end(),
-                             [](const TCelula& cel) { return !cel.Inteira && !cel.Texto.isEmpty(); });
-    if (alvo == c.Celulas.end())
-        alvo = c.Celulas.begin();
-    alvo->Texto = alvo->Texto.isEmpty() ? kMarcaContinuacao : alvo->Texto + u'\n' + kMarcaContinuacao;
-    alvo->Inteira = false;
-    QuebrarCelulas(c, l, dispositivo);
-    c.Altura = AlturaDaLinha(c, l, dispositivo);
-    return c;
+    TLinha c = l.Linhas[cabecalho];
+    if (!c.Celulas.isEmpty()) {
+        TCelula& alvo = c.Celulas[CelulaDaMarca(c)];
+        alvo.Texto = alvo.Texto.isEmpty() ? kMarcaContinuacao : alvo.Texto + u'\n' + kMarcaContinuacao;
+        QuebrarCelulas(c, l, dispositivo);
+        c.Altura = AlturaDaLinha(c, l, dispositivo);
+    }
+    QList<TLinha> linhas{c};
+    for (int k = cabecalho + 1; k < l.Linhas.size() && l.Linhas[k].Titulo && l.Linhas[k].Cabecalho == cabecalho; ++k)
+        linhas << l.Linhas[k];
+    linhas.last().UnirComProxima = false;
+    return linhas;
+}
+
+double Altura(const QList<TLinha>& linhas)
+{
+    double altura = 0;
+    for (const TLinha& linha : linhas)
+        altura += linha.Altura;
+    return altura;
 }
 }  // namespace
 
@@ -823,7 +873,14 @@ TPaginador::TPaginador(const TRelatorio& relatorio, QPaintDevice* dispositivo)
     l.Titulos << titulos;
     l.Linhas = LinhasDoCorpo(relatorio);
 
-    const QVector<double> larguras = LargurasDasColunas(relatorio, l, dispositivo, FCorpo.width(), l.Apertado);
+    QVector<double> larguras = LargurasDasColunas(relatorio, l, dispositivo, FCorpo.width(), l.Apertado);
+    // Not even the codes, dates and captions fit the paper side by side: the
+    // body's type gets smaller until they do, so that none of them breaks.
+    while (l.Apertado && l.Fonte.pointSizeF() > kFonteMinima) {
+        l.Fonte.setPointSizeF(std::max(kFonteMinima, l.Fonte.pointSizeF() - 0.5));
+        l.FonteNegrito.setPointSizeF(l.Fonte.pointSizeF());
+        larguras = LargurasDasColunas(relatorio, l, dispositivo, FCorpo.width(), l.Apertado);
+    }
     QList<TLinha> linhas = std::exchange(l.Linhas, {});
     l.X.resize(n + 1);
     l.X[0] = FCorpo.left();
@@ -855,8 +912,8 @@ TPaginador::TPaginador(const TRelatorio& relatorio, QPaintDevice* dispositivo)
         double limite = util;
         if (linha.Cabecalho >= 0) {
             if (!l.Continuacoes.contains(linha.Cabecalho))
-                l.Continuacoes.insert(linha.Cabecalho, LinhaDeContinuacao(l.Linhas[linha.Cabecalho], l, dispositivo));
-            const double cabecalho = l.Continuacoes.value(linha.Cabecalho).Altura;
+                l.Continuacoes.insert(linha.Cabecalho, Continuacao(linha.Cabecalho, l, dispositivo));
+            const double cabecalho = Altura(l.Continuacoes.value(linha.Cabecalho));
             if (cabecalho < util / 2)
                 limite -= cabecalho;
         }
@@ -883,10 +940,10 @@ TPaginador::TPaginador(const TRelatorio& relatorio, QPaintDevice* dispositivo)
             l.Paginas << pagina;
             pagina = TPaginaCorpo{i, i, -1};
             usado = 0;
-            if (const int h = l.Linhas[i].Cabecalho; h >= 0) {
+            if (const int h = l.Linhas[i].Cabecalho; h >= 0 && !l.Linhas[i].Titulo) {
                 if (!l.Continuacoes.contains(h))
-                    l.Continuacoes.insert(h, LinhaDeContinuacao(l.Linhas[h], l, dispositivo));
-                const double altura = l.Continuacoes.value(h).Altura;
+                    l.Continuacoes.insert(h, Continuacao(h, l, dispositivo));
+                const double altura = Altura(l.Continuacoes.value(h));
                 if (altura + propria <= util) {
                     pagina.Continua = h;
                     usado = altura;
@@ -986,9 +1043,10 @@ void TPaginador::Desenhar(QPainter& p, int pagina) const
         const TPaginaCorpo& corpo = l.Paginas[pagina];
         p.setClipRect(FCorpo.adjusted(0, 0, 0, 1));
         if (corpo.Continua >= 0) {
-            const TLinha& continuacao = *l.Continuacoes.constFind(corpo.Continua);
-            desenhadas.append({&continuacao, y});
-            y += DesenharLinha(p, continuacao, l, y);
+            for (const TLinha& continuacao : *l.Continuacoes.constFind(corpo.Continua)) {
+                desenhadas.append({&continuacao, y});
+                y += DesenharLinha(p, continuacao, l, y);
+            }
         }
         for (int i = corpo.Inicio; i < corpo.Fim; ++i) {
             desenhadas.append({&l.Linhas[i], y});

@@ -52,6 +52,9 @@ struct TColunaRelatorio {
     // numbers; empty: by the field's type (see TextoValor).
     QString Formato;
     TParteColuna Parte = TParteColuna::Detalhe;
+    // Its texts are never broken, like numbers and codes (short names: a
+    // user's, a status): the other columns give way first.
+    bool Inteira = false;
     // Summed in the group footer and in the grand total.
     bool Totalizar = false;
     // The group's sum is also shown on the group header row.
@@ -64,12 +67,16 @@ struct TColunaRelatorio {
 
 // How one printed line of the data stands out: its background, bold text, a
 // rule under it, and whether it stays on the page of the line that follows
-// (a heading of the lines under it never ends a page).
+// (a heading of the lines under it never ends a page). A heading line
+// (Cabecalho) heads the lines under it up to the next heading; consecutive
+// heading lines form one heading: a page that continues those lines starts
+// with the whole heading again, its first line marked "(continuação)".
 struct TFormatoLinha {
     QColor Fundo;
     bool Negrito = false;
     bool RegraAbaixo = false;
     bool UnirComProxima = false;
+    bool Cabecalho = false;
 };
 
 // A heading over some neighbouring columns, printed above their captions
@@ -151,12 +158,14 @@ struct TLeiautePaginas;
 // system name, the report's title wrapped to the paper's width, a line), the
 // column captions (with the grouped headings above them and a rule under
 // them) and the footer (a line, date, module, version, user, page number).
-// Each column is as wide as its content asks: numbers, dates, codes and
-// captions are never broken; a free text too wide for the paper breaks
-// between words, else after "-", "/" or "+", else anywhere, and only its own
-// cell grows taller. A page breaks between lines, and a group's header (or a
-// line marked to stay with the next) goes to the page of the line under it; a
-// page that continues a group starts with that group's header again, marked
+// Each column is as wide as its content asks: numbers, dates, codes,
+// captions and "(continuação)" are never broken; a free text too wide for the
+// paper breaks between words, else after "-", "/" or "+", else anywhere, and
+// only its own cell grows taller; when even the unbroken texts do not fit side
+// by side, the body's type gets smaller until they do. A page breaks between
+// lines, and a group's header (or a line marked to stay with the next) goes to
+// the page of the line under it; a page that continues a group (or the lines
+// under a heading) starts with that header (or heading) again, marked
 // "(continuação)"; a line taller than a page goes on over the next pages.
 // A cell of underscores only (a line to write on) is also drawn as a rule.
 class TPaginador {

@@ -212,7 +212,7 @@ void SemEstatisticasPg(TConexao& cnt)
 void DefinirEstatisticas(TConexao& cnt, TEstatisticas e)
 {
     if (e == TEstatisticas::Completas) {
-        cnt.ExecutarScript(cnt.Dialeto().SqlEstatisticasCompletas());
+        TCriadorBanco::AtualizarEstatisticas(cnt);
         return;
     }
     if (!cnt.EhSQLite()) {

@@ -54,3 +54,10 @@ QString TPastaPrograma::Arquivo(const QString& nome)
 {
     return ResolverSemCaixa(Caminho(), nome);
 }
+
+QString PastaRelatorios()
+{
+    const QString pasta = TPastaPrograma::ResolverSemCaixa(TPastaPrograma::Caminho(), QStringLiteral("Relatorio"));
+    QDir().mkpath(pasta);
+    return QDir(pasta).absolutePath() + u'/';
+}

@@ -16,3 +16,8 @@ public:
     static QString Arquivo(const QString& nome);
     static QString ResolverSemCaixa(const QString& pasta, const QString& nome);
 };
+
+// The folder "Relatorio" beside the program (created when missing), with a
+// trailing separator: where PDF and e-mail exports and the grids' spreadsheets
+// go by default.
+QString PastaRelatorios();

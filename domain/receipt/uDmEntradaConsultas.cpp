@@ -1013,3 +1013,56 @@ QVariantMap TdmEntradaConsultas::ParametrosPeriodo(const TPeriodo& pPeriodo)
 {
     return Periodo(pPeriodo);
 }
+
+// ---- Automatic-movement report --------------------------------------------------
+
+// A missing segregated or returned sum counts as none, so a product with only
+// returned (or only segregated) units is listed.
+const QString TdmEntradaConsultas::qryMovimentacaoAutomatica = QStringLiteral(
+    "SELECT Ent.cdEntrada, Ent.cdFornecedor, Ent.cdEntradaTipo, Ent.cdEntradaStatus, Ent.cdImpressaoStatus,"
+    " Ent.cdSegregadoMotivo, Ent.dtEntrada, Ent.nrNotaFiscal, Ent.dtNotaFiscal, Ent.dtConferencia,"
+    " Prod.cdProduto, Prod.qtNotaFiscal, Prod.qtEntrada, Prod.qtSegregada, Prod.qtDevolvida,"
+    " Prd.NmProduto, TEnd.NmEndereco, TTip.nmEnderecoTipo"
+    " FROM tbEntrada Ent"
+    " INNER JOIN tbEntradaTipo Tp ON Tp.cdEntradaTipo = Ent.cdEntradaTipo"
+    " LEFT JOIN tbEntradaProduto Prod ON Prod.cdEntrada = Ent.cdEntrada"
+    " INNER JOIN tbProduto Prd ON Prd.cdProduto = Prod.cdProduto"
+    " LEFT JOIN tbEndereco TEnd ON TEnd.cdEndereco = Prd.cdEndereco"
+    " INNER JOIN tbEnderecoTipo TTip ON TTip.CdEnderecoTipo = TEnd.cdEnderecoTipo"
+    " WHERE Ent.cdEntradaStatus = 2"
+    " AND COALESCE(Prod.qtSegregada, 0) + COALESCE(Prod.qtDevolvida, 0) > 0");
+
+TDataPacket TdmEntradaConsultas::MovimentacaoAutomatica(const TFiltroMovimentacaoAutomatica& pFiltro)
+{
+    TConexao& cnt = TdmPrincipal::Instancia().FDConnection1();
+    QString sql = qryMovimentacaoAutomatica;
+    TParams params;
+    if (!pFiltro.TodosOsTipos)
+        sql += QStringLiteral(" AND Tp.cdEstoqueTipo = 6");
+    if (pFiltro.Entrada.Inicio.isValid()) {
+        sql += QStringLiteral(" AND Ent.dtEntrada >= ") + cnt.Dialeto().ParamDataHora(QStringLiteral(":pDtInicio"));
+        params[QStringLiteral("pDtInicio")] = QDateTime(pFiltro.Entrada.Inicio, QTime(0, 0));
+    }
+    if (pFiltro.Entrada.Fim.isValid()) {
+        // The whole final day: before the next midnight.
+        sql += QStringLiteral(" AND Ent.dtEntrada < ") + cnt.Dialeto().ParamDataHora(QStringLiteral(":pDtFinal"));
+        params[QStringLiteral("pDtFinal")] = QDateTime(pFiltro.Entrada.Fim.addDays(1), QTime(0, 0));
+    }
+    if (pFiltro.CdEntrada) {
+        sql += QStringLiteral(" AND Ent.cdEntrada = :pCdEntrada");
+        params[QStringLiteral("pCdEntrada")] = *pFiltro.CdEntrada;
+    }
+    if (pFiltro.NrNotaFiscal) {
+        sql += QStringLiteral(" AND LTRIM(Ent.nrNotaFiscal, '0') = :pNrNotaFiscal");
+        params[QStringLiteral("pNrNotaFiscal")] = *pFiltro.NrNotaFiscal;
+    }
+    if (pFiltro.CdFornecedor) {
+        sql += QStringLiteral(" AND Ent.cdFornecedor = :pCdFornecedor");
+        params[QStringLiteral("pCdFornecedor")] = *pFiltro.CdFornecedor;
+    }
+    sql += QStringLiteral(" ORDER BY Ent.cdEntrada, TEnd.NmEndereco");
+    return cnt.Consultar(sql, params,
+                         {Int("cdEntrada"), Momento("dtEntrada"), Txt("nrNotaFiscal"), Dia("dtNotaFiscal"),
+                          Momento("dtConferencia"), Big("cdProduto"), Int("qtNotaFiscal"), Int("qtEntrada"),
+                          Int("qtSegregada"), Int("qtDevolvida")});
+}

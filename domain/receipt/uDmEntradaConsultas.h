@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 
 // The receipt module's read-only statements behind the monitoring screens,
 // the receipt views, the blind tally sheet, the check-in dashboard and the
@@ -53,6 +54,21 @@ public:
     static TDataPacket PlanilhaCegaLotes(int pCdEntrada);
     // Every barcode of the receipt's products, as stored: cdProduto, nmEAN.
     static TDataPacket PlanilhaCegaEANs(int pCdEntrada);
+
+    // ---- Automatic-movement report --------------------------------------------
+    // Closed receipts' products with segregated or returned units that have a
+    // picking address (the inner join on the address type drops the others).
+    static const QString qryMovimentacaoAutomatica;
+    struct TFiltroMovimentacaoAutomatica {
+        bool TodosOsTipos = false;  // else only receipts whose stock goes to the picking address
+        TPeriodo Entrada;
+        std::optional<qlonglong> CdEntrada;
+        std::optional<QString> NrNotaFiscal;  // without its leading zeros
+        std::optional<qlonglong> CdFornecedor;
+    };
+    // On the second connection, as the other report queries: it does not see
+    // what the main connection has not committed. By receipt, then address.
+    static TDataPacket MovimentacaoAutomatica(const TFiltroMovimentacaoAutomatica& pFiltro);
 
     // ---- Check-in dashboard family ------------------------------------------------
     static const QString qryDshEntrada01;

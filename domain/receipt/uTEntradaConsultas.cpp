@@ -8,6 +8,7 @@
 #include "core/uErro.h"
 #include "core/uFuncoes.h"
 #include "core/uLoggerSingleton.h"
+#include "core/uTParametro.h"
 #include "core/uTPadrao.h"
 #include "domain/receipt/uDmEntradaConsultas.h"
 #include "domain/receipt/uTEntrada.h"
@@ -461,6 +462,71 @@ TDataPacket TEntradaConsultas::PlanilhaCegaLotes() const
 TDataPacket TEntradaConsultas::PlanilhaCegaEANs() const
 {
     return PlanilhaCegaEANs(static_cast<const TEntrada*>(this)->Codigo());
+}
+
+// ---- Automatic-movement report --------------------------------------------------
+
+namespace {
+// A typed code, or a refusal with the field's message.
+qlonglong CodigoDigitado(const QString& texto, const QString& mensagem)
+{
+    bool ok = false;
+    const qlonglong n = texto.trimmed().toLongLong(&ok);
+    if (!ok || n < 0)
+        Recusar(mensagem);
+    return n;
+}
+
+QString SemZerosEsquerda(const QString& digitos)
+{
+    qsizetype i = 0;
+    while (i < digitos.size() && digitos[i] == u'0')
+        ++i;
+    return digitos.mid(i);
+}
+
+// The picking address as shown, under the mask of its address type; each mask
+// is read once per search.
+void AcrescentarEnderecoMascarado(TDataPacket& dados)
+{
+    dados.Campos() << Campo(QStringLiteral("Endereco"), TFieldType::ftString);
+    QString mascaraPallet, mascaraPicking;
+    bool lidaPallet = false, lidaPicking = false;
+    for (int l = 0; l < dados.RecordCount(); ++l) {
+        const bool pallet =
+            dados.Valor(l, QStringLiteral("nmEnderecoTipo")).toString().toUpper() == QStringLiteral("PALLET");
+        QString& mascara = pallet ? mascaraPallet : mascaraPicking;
+        bool& lida = pallet ? lidaPallet : lidaPicking;
+        if (!lida) {
+            mascara = TParametro::PegarParametro(pallet ? QStringLiteral("endMascaraPallet")
+                                                        : QStringLiteral("endMascaraPicking"));
+            lida = true;
+        }
+        dados.Linha(l).append(
+            AplicarMascaraEndereco(dados.Valor(l, QStringLiteral("NmEndereco")).toString(), mascara));
+    }
+}
+}  // namespace
+
+TDataPacket TEntradaConsultas::MovimentacaoAutomatica(const TFiltroMovAutomatica& pFiltro)
+{
+    TDm::TFiltroMovimentacaoAutomatica f;
+    f.TodosOsTipos = pFiltro.Divergencia;
+    f.Entrada = {pFiltro.DataInicial, pFiltro.DataFinal};
+    if (!pFiltro.CodigoEntrada.trimmed().isEmpty())
+        f.CdEntrada = CodigoDigitado(pFiltro.CodigoEntrada, QStringLiteral("Código da Entrada inválido!"));
+    if (!pFiltro.NotaFiscal.trimmed().isEmpty()) {
+        const QString nf = pFiltro.NotaFiscal.trimmed();
+        if (SomenteNumeros(nf) != nf)
+            Recusar(QStringLiteral("Nota Fiscal inválida!"));
+        // The invoice number is compared as a number, leading zeros aside.
+        f.NrNotaFiscal = SemZerosEsquerda(nf);
+    }
+    if (!pFiltro.CodigoFornecedor.trimmed().isEmpty())
+        f.CdFornecedor = CodigoDigitado(pFiltro.CodigoFornecedor, QStringLiteral("Código do Fornecedor inválido!"));
+    TDataPacket dados = TDm::MovimentacaoAutomatica(f);
+    AcrescentarEnderecoMascarado(dados);
+    return dados;
 }
 
 // ---- Check-in dashboard family -------------------------------------------------------------

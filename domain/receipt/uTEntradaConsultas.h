@@ -14,6 +14,19 @@
 // that side open (the "zero date" of the screens). Codes 0 and empty texts
 // leave their filter open. Argument refusals of the reports are logged as
 // "[TEntrada] <message>" (line breaks as blanks) and raised as the plain message.
+// What the automatic-movement report lists: closed receipts' products with
+// segregated or returned units that have a picking address; only receipts of
+// types moving stock to the picking address unless Divergencia is set.
+// Empty texts and invalid dates set no condition.
+struct TFiltroMovAutomatica {
+    bool Divergencia = false;
+    QDate DataInicial;  // receipts entered on or after this day
+    QDate DataFinal;    // receipts entered on or before this day
+    QString CodigoEntrada;
+    QString NotaFiscal;  // compared as a number: "123" finds "000123"
+    QString CodigoFornecedor;
+};
+
 class TEntradaConsultas {
 public:
     // ---- Monitoring and follow-up -------------------------------------------------
@@ -74,6 +87,17 @@ public:
     TDataPacket PlanilhaCegaProdutos() const;
     TDataPacket PlanilhaCegaLotes() const;
     TDataPacket PlanilhaCegaEANs() const;
+
+    // ---- Automatic-movement report ----------------------------------------------------
+    // Columns: cdEntrada, cdFornecedor, cdEntradaTipo, cdEntradaStatus,
+    // cdImpressaoStatus, cdSegregadoMotivo, dtEntrada, nrNotaFiscal,
+    // dtNotaFiscal, dtConferencia, cdProduto, qtNotaFiscal, qtEntrada,
+    // qtSegregada, qtDevolvida, NmProduto, NmEndereco, nmEnderecoTipo and the
+    // computed Endereco (the picking address under the pallet mask for
+    // addresses of type "pallet", else under the picking mask). Ordered by
+    // receipt, then address. A code or invoice number that is not a number
+    // is refused.
+    static TDataPacket MovimentacaoAutomatica(const TFiltroMovAutomatica& pFiltro);
 
     // ---- Check-in dashboard family ---------------------------------------------------
     // One row: QtNotaFiscal, QtEntrada, QtSegregado, QtDevolvida (line sums),

@@ -113,10 +113,41 @@ int TEtiquetaControlados::Coluna(int pPosicao) const
     GerarErroFmt(QStringLiteral("Posição de etiqueta inválida (%1)."), {pPosicao});
 }
 
+namespace {
+// The text broken into lines of at most `largura` characters at its blanks; a
+// word longer than a whole line fills the line it starts on.
+QStringList LinhasPorPalavras(QString resto, int largura, int linhas)
+{
+    QStringList saida;
+    while (saida.size() < linhas) {
+        while (resto.startsWith(u' '))
+            resto.remove(0, 1);
+        if (resto.isEmpty())
+            break;
+        if (resto.size() <= largura) {
+            saida << resto;
+            break;
+        }
+        const qsizetype branco = resto.lastIndexOf(u' ', largura);
+        qsizetype fimPalavra = branco < 0 ? -1 : resto.indexOf(u' ', branco + 1);
+        if (fimPalavra < 0)
+            fimPalavra = resto.size();
+        if (branco <= 0 || fimPalavra - branco - 1 > largura) {
+            saida << resto.left(largura);
+            resto.remove(0, largura);
+        } else {
+            saida << resto.left(branco);
+            resto.remove(0, branco + 1);
+        }
+    }
+    return saida;
+}
+}  // namespace
+
 QString TEtiquetaControlados::LinhaProduto(qint64 pCdProduto, const QString& pNmProduto, int pLinha)
 {
     const QString texto = QString::number(pCdProduto) + u' ' + pNmProduto;
-    return texto.mid((pLinha - 1) * kTamanhoLinha, kTamanhoLinha);
+    return LinhasPorPalavras(texto, kTamanhoLinha, 2).value(pLinha - 1);
 }
 
 // The layout's positions are those of a smaller type than the printer's

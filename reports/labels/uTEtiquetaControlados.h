@@ -29,7 +29,8 @@ public:
     static constexpr int kEtiquetasPorFaixa = 3;
     static constexpr int kDpi = 300;
     static constexpr int kTemperatura = 10;
-    // Characters of "code name" per text line; what passes two lines is not printed.
+    // Characters of "code name" per text line, broken at blanks (a word longer
+    // than a line fills it); what passes two lines is not printed.
     static constexpr int kTamanhoLinha = 23;
     // A lot number longer than this does not fit the label.
     static constexpr int kTamanhoMaximoLote = 15;

@@ -166,7 +166,9 @@ TEST_P(EtiquetaControladosFormTeste, ImprimeEmFaixasEMarcaDepoisDoEnvio)
     EXPECT_EQ(Lotes(FFaixas[0]), (QStringList{"AN26K02@18", "AN26K02@325", "AN26K02@596"}));
     EXPECT_EQ(Lotes(FFaixas[1]), (QStringList{"AN26K02@18", "XE2610@325", "XE2610@596"}));
     EXPECT_TRUE(Lotes(FFaixas[2]).isEmpty()) << "the blank strip";
-    EXPECT_TRUE(FFaixas[0].contains("A18,4,0,1,1,1,N,\"1004 Analg\xE9sico 500mg 2\"\r\n"));
+    // The name breaks at a blank, never inside a word.
+    EXPECT_TRUE(FFaixas[0].contains("A18,4,0,1,1,1,N,\"1004 Analg\xE9sico 500mg\"\r\n"));
+    EXPECT_TRUE(FFaixas[0].contains("A18,26,0,1,1,1,N,\"20 Comprimidos\"\r\n"));
     EXPECT_EQ(marcasNoEnvio, (QList<int>{0, 0, 1}));
     EXPECT_EQ(PrintEan(7), 1);
     EXPECT_EQ(PrintEan(9), 1);

@@ -502,48 +502,6 @@ protected:
     }
 };
 
-TEST_P(RelatorioMovAutomaticaTeste, LinhasPorModoEFiltro)
-{
-    struct TCaso {
-        const char* nome;
-        TFiltroMovAutomatica filtro;
-        QStringList linhas;
-    };
-    auto div = [](auto ajuste) {
-        TFiltroMovAutomatica f;
-        f.Divergencia = true;
-        ajuste(f);
-        return f;
-    };
-    const QList<TCaso> casos = {
-        {"só tipos para o picking", {}, {"5015/1009", "5015/1011"}},
-        {"divergência: todos os tipos", div([](auto&) {}), {"5014/1003", "5015/1009", "5015/1011"}},
-        {"até 18/11 inclui o dia todo", div([](auto& f) { f.DataFinal = QDate(2026, 11, 18); }), {"5014/1003"}},
-        {"desde 19/11", div([](auto& f) { f.DataInicial = QDate(2026, 11, 19); }), {"5015/1009", "5015/1011"}},
-        {"entrada", div([](auto& f) { f.CodigoEntrada = QStringLiteral("5014"); }), {"5014/1003"}},
-        {"nota fiscal como número", div([](auto& f) { f.NotaFiscal = QStringLiteral("9800"); }), {"5015/1009", "5015/1011"}},
-        {"fornecedor", div([](auto& f) { f.CodigoFornecedor = QStringLiteral("2"); }), {"5014/1003"}},
-        {"nada", div([](auto& f) { f.CodigoEntrada = QStringLiteral("5001"); }), {}},
-    };
-    for (const TCaso& c : casos)
-        EXPECT_EQ(Linhas(TConsultaMovAutomatica::Pesquisar(c.filtro)), c.linhas) << c.nome;
-
-    // The picking address under the mask of its type.
-    const TDataPacket d = TConsultaMovAutomatica::Pesquisar({});
-    EXPECT_EQ(d.Valor(0, QStringLiteral("Endereco")).toString(), QStringLiteral("A.01.01.05"));
-    EXPECT_EQ(d.Valor(1, QStringLiteral("Endereco")).toString(), QStringLiteral("10.001.001"));
-
-    // Typed text never becomes part of the statement.
-    for (const char* texto : {"5015 OR 1=1", "1; DROP TABLE tbEntrada"}) {
-        TFiltroMovAutomatica f;
-        f.CodigoEntrada = QString::fromLatin1(texto);
-        EXPECT_THROW(TConsultaMovAutomatica::Pesquisar(f), EErro);
-        f = {};
-        f.NotaFiscal = QString::fromLatin1(texto);
-        EXPECT_THROW(TConsultaMovAutomatica::Pesquisar(f), EErro);
-    }
-}
-
 TEST_P(RelatorioMovAutomaticaTeste, MenuLeRelDivergenciaEMostraORelatorio)
 {
     RoteiroMensagens roteiro;

@@ -2,6 +2,7 @@
 #include "core/platform/uRelogio.h"
 #include "reports/uExportacaoRelatorio.h"
 #include "reports/uFrmQprEstoque.h"
+#include "reports/uFrmQrpEntradaDetalhe.h"
 #include "reports/uFrmRelatorioPlanilhaCega.h"
 #include "reports/uRelatorio.h"
 #include "core/uCp1252.h"
@@ -502,4 +503,165 @@ TEST(PaginasImpressas, PreviaMostraTodasAsLinhasParaEscrever)
         linhasCompletas += n >= 3;
     // One write-in row per invoice lot: 1 + 5 + 1, each with lot, expiry and quantity.
     EXPECT_EQ(linhasCompletas, 7) << porLinha.size();
+}
+
+namespace {
+class TQrpEntradaDetalheTeste : public TFrmQrpEntradaDetalhe {
+public:
+    using TFrmQrpEntradaDetalhe::DefinirRelatorio;
+};
+
+// The detail printout's lines for one receipt with `lotes` lot movements: the
+// receipt's line, the lots' captions, the lots.
+void LinhasDeUmaEntrada(TDataPacket& d, int entrada, int lotes)
+{
+    d.AdicionarLinha({QString::number(entrada), QStringLiteral("Compra"), QStringLiteral("7"),
+                      QStringLiteral("Distribuidora de Produtos Farmacêuticos do Brasil Ltda"),
+                      QDateTime(QDate(2026, 11, 18), QTime(15, 12)), 4000, 0, 0, 4000, QVariant(), 0, QVariant()});
+    d.AdicionarLinha({QStringLiteral("Cód.Prod"), QStringLiteral("Descrição"), QStringLiteral("Lote"), QVariant(),
+                      QVariant(), QStringLiteral("Entr."), QStringLiteral("Devol."), QStringLiteral("Segr."), QVariant(),
+                      QStringLiteral("Usuário CheckIn"), 1, QVariant()});
+    for (int m = 0; m < lotes; ++m)
+        d.AdicionarLinha({QString::number(1000 + m),
+                          QStringLiteral("DIPIRONA SODICA 500MG/ML SOLUCAO ORAL GOTAS FRASCO COM 20ML NUMERO %1").arg(m),
+                          QStringLiteral("LT2026-%1").arg(m, 4, 10, QLatin1Char('0')), QVariant(), QVariant(), 50, 0, 0,
+                          QVariant(), QStringLiteral("Helena Duarte"), 2, m});
+}
+
+TRelatorio DetalheDasEntradas(const QList<std::pair<int, int>>& entradas)
+{
+    TQrpEntradaDetalheTeste f;
+    TRelatorio r;
+    f.DefinirRelatorio(r);
+    r.Cabecalho.Emissao = QDateTime(QDate(2026, 12, 1), QTime(10, 0));
+    TDataPacket d;
+    for (const char* campo : {"Codigo", "Descricao", "Complemento", "Nome"})
+        d.Campos() << Campo(QString::fromLatin1(campo), TFieldType::ftString);
+    d.Campos() << Campo(QStringLiteral("Data"), TFieldType::ftDateTime);
+    for (const char* campo : {"Entrada", "Devolvida", "Segregada", "Fiscal"})
+        d.Campos() << Campo(QString::fromLatin1(campo), TFieldType::ftInteger);
+    d.Campos() << Campo(QStringLiteral("Usuario"), TFieldType::ftString)
+               << Campo(QStringLiteral("TipoLinha"), TFieldType::ftInteger)
+               << Campo(QStringLiteral("OrdemLote"), TFieldType::ftInteger);
+    for (const auto& [entrada, lotes] : entradas)
+        LinhasDeUmaEntrada(d, entrada, lotes);
+    r.Dados = d;
+    return r;
+}
+
+// The lines of a page's body in reading order (under the column captions,
+// above the footer).
+QStringList LinhasDoCorpo(const TPaginaPdf& p)
+{
+    QStringList linhas = p.Linhas();
+    const qsizetype titulos = linhas.indexOf(linhas.filter(QStringLiteral("Dt.Conf.")).value(0));
+    const qsizetype rodape = linhas.indexOf(linhas.filter(QStringLiteral("Data:")).value(0));
+    return titulos < 0 || rodape < 0 ? QStringList() : linhas.mid(titulos + 1, rodape - titulos - 1);
+}
+}  // namespace
+
+// A receipt whose lots run onto the next page: that page starts with the
+// receipt's line marked "(continuação)" and the lots' captions, then its lots.
+// The user's name stays on the lot's one line.
+TEST(PaginasImpressas, DetalheDasEntradasRepeteAEntradaEALegendaNaPaginaSeguinte)
+{
+    const QList<TPaginaPdf> paginas = LerPdf(ConteudoPdf(DetalheDasEntradas({{5014, 70}, {5015, 3}})));
+    ASSERT_GE(paginas.size(), 2);
+    int lotes = 0, continuadas = 0;
+    for (int p = 0; p < paginas.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const QStringList corpo = LinhasDoCorpo(paginas[p]);
+        ASSERT_GE(corpo.size(), 3);
+        // The receipt's line (its supplier wrapped), then the lots' captions.
+        const qsizetype legenda = corpo.indexOf(corpo.filter(QStringLiteral("Cód.Prod Descrição Lote")).value(0));
+        ASSERT_GT(legenda, 0);
+        ASSERT_LE(legenda, 3);
+        const QString entrada = corpo.mid(0, legenda).join(u' ');
+        const bool continua = p > 0 && entrada.startsWith(QStringLiteral("5014 "));
+        EXPECT_TRUE(entrada.startsWith(QStringLiteral("5014 Compra 7")) || entrada.startsWith(QStringLiteral("5015 Compra 7")))
+            << entrada.toStdString();
+        EXPECT_EQ(entrada.contains(QStringLiteral("(continuação)")), continua) << entrada.toStdString();
+        continuadas += continua;
+        EXPECT_TRUE(corpo[legenda].startsWith(QStringLiteral("Cód.Prod Descrição Lote"))) << corpo[legenda].toStdString();
+        EXPECT_TRUE(corpo[legenda].endsWith(QStringLiteral("Usuário CheckIn"))) << corpo[legenda].toStdString();
+        for (const QString& linha : corpo) {
+            if (linha.contains(QStringLiteral("LT2026-"))) {
+                ++lotes;
+                EXPECT_TRUE(linha.endsWith(QStringLiteral("Helena Duarte"))) << linha.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(lotes, 73);
+    EXPECT_GE(continuadas, 1);
+}
+
+namespace {
+// A report of many columns of codes and moments, grouped: not even the codes
+// fit the paper side by side at the body's type.
+TRelatorio RelatorioApertado(int linhas)
+{
+    TRelatorio r;
+    r.Titulo = QStringLiteral("Códigos de barras por produto");
+    r.Cabecalho.Emissao = QDateTime(QDate(2026, 12, 1), QTime(10, 0));
+    TDataPacket d({Campo(QStringLiteral("grupo"), TFieldType::ftString)});
+    r.Colunas << Coluna("grupo", "Produto", 0, TParteColuna::Grupo);
+    for (int c = 0; c < 9; ++c) {
+        const QString campo = QStringLiteral("ean%1").arg(c);
+        d.Campos() << Campo(campo, TFieldType::ftString);
+        r.Colunas << Coluna(campo.toLatin1().constData(), "Código de barras");
+        r.Colunas.last().Titulo = QStringLiteral("Código de barras %1").arg(c + 1);
+    }
+    d.Campos() << Campo(QStringLiteral("momento"), TFieldType::ftDateTime);
+    r.Colunas << Coluna("momento", "Conferido em");
+    for (int l = 0; l < linhas; ++l) {
+        QVector<QVariant> v{QStringLiteral("Produto de nome comprido %1").arg(l / 60)};
+        for (int c = 0; c < 9; ++c)
+            v << QStringLiteral("789%1").arg(qint64(1000000000) + l * 10 + c);
+        v << QDateTime(QDate(2026, 11, 18), QTime(15, 12, 40));
+        d.AdicionarLinha(v);
+    }
+    r.Grupo = TGrupoRelatorio{QStringLiteral("grupo"), QString()};
+    r.Dados = d;
+    return r;
+}
+}  // namespace
+
+// When even the codes do not fit side by side, the type gets smaller: no
+// barcode, date-time, caption or "(continuação)" breaks.
+TEST(PaginasImpressas, RelatorioApertadoNaoQuebraCodigosDatasTitulosNemAMarca)
+{
+    const TRelatorio r = RelatorioApertado(90);
+    const QList<TPaginaPdf> paginas = LerPdf(ConteudoPdf(r));
+    ASSERT_GE(paginas.size(), 2);
+    int codigos = 0, momentos = 0, marcas = 0;
+    for (const TPaginaPdf& p : paginas) {
+        for (const TPalavraPdf& w : p.Palavras) {
+            if (w.Texto.startsWith(QStringLiteral("789"))) {
+                EXPECT_EQ(w.Texto.size(), 13) << w.Texto.toStdString();
+                ++codigos;
+            }
+            if (w.Texto.startsWith(QStringLiteral("(conti")) || w.Texto.endsWith(QStringLiteral("ção)"))
+                || w.Texto == QStringLiteral(")")) {
+                EXPECT_EQ(w.Texto, QStringLiteral("(continuação)"));
+                ++marcas;
+            }
+            EXPECT_LE(w.Caixa.right(), p.Tamanho.width() - kMargemPt + 0.5) << w.Texto.toStdString();
+        }
+        // Each moment's date and time on one line.
+        const QList<TPalavraPdf> datas = p.Achar(QStringLiteral("18/11/2026"));
+        const QList<TPalavraPdf> horas = p.Achar(QStringLiteral("15:12"));
+        ASSERT_EQ(datas.size(), horas.size());
+        for (int i = 0; i < datas.size(); ++i)
+            EXPECT_NEAR(datas[i].Caixa.center().y(), horas[i].Caixa.center().y(), 1.0);
+        momentos += int(datas.size());
+        // Every caption whole: "Código de barras N" on one line.
+        for (const QString& linha : p.Linhas())
+            if (linha.contains(QStringLiteral("Conferido"))) {
+                for (int c = 1; c <= 9; ++c)
+                    EXPECT_TRUE(linha.contains(QStringLiteral("Código de barras %1").arg(c))) << linha.toStdString();
+            }
+    }
+    EXPECT_EQ(codigos, 90 * 9);
+    EXPECT_EQ(momentos, 90);
+    EXPECT_GE(marcas, 1);
 }

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
 #include <atomic>
 #include <thread>
@@ -242,11 +244,18 @@ TEST_P(EsquemaTeste, AtualizacaoRecriaAsVisoesEAcrescentaAsChavesDeUsuario)
     Cnt().ExecutarScript(QStringLiteral("CREATE VIEW vwProduto AS SELECT prd.cdProduto, prd.ValidadeMinimaEntrada, "
                                         "CAST(NULL AS {{DATE}}) AS dtValidadeMinimaEntrada FROM tbProduto prd"));
     ASSERT_GT(Contar(semData), 0);
-    const QString chave = QStringLiteral("SELECT COUNT(*) FROM pg_constraint WHERE conname = :n");
+    const QString chave = QStringLiteral("SELECT COUNT(*) FROM pg_constraint WHERE conname = :n "
+                                         "AND connamespace = CAST(current_schema() AS regnamespace)");
     if (!EhSQLite()) {
         Cnt().ExecutarScript(QStringLiteral("ALTER TABLE tbMovimentacao DROP CONSTRAINT tbmovimentacao_cdusuario_fkey; "
                                             "ALTER TABLE tbProcessamentoRetorno DROP CONSTRAINT "
                                             "tbprocessamentoretorno_cdusuario_fkey"));
+        // Another system's schema has a key of the same name on a table of its own.
+        Cnt().ExecutarScript(QStringLiteral("CREATE SCHEMA outroSistema; "
+                                            "CREATE TABLE outroSistema.usuario (cd INTEGER PRIMARY KEY); "
+                                            "CREATE TABLE outroSistema.tbMovimentacao (cdUsuario INTEGER, "
+                                            "CONSTRAINT tbmovimentacao_cdusuario_fkey FOREIGN KEY (cdUsuario) "
+                                            "REFERENCES outroSistema.usuario (cd))"));
         // A closing record of a user deleted before the key existed.
         Cnt().Executar(QStringLiteral("INSERT INTO tbProcessamentoRetorno (cdEntrada, cdUsuario, dtProcessamento) "
                                       "VALUES (1, 999, :d)"),
@@ -300,7 +309,7 @@ TEST_P(EsquemaTeste, AtualizacaoTornaONumeroDoLoteUnicoEmQualquerCaixa)
         if (c.gemeos)
             Cnt().ExecutarScript(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote) VALUES (900, 1001, 'caixa7');"
                                                 "INSERT INTO tbLote (cdLote, cdProduto, nmLote) VALUES (901, 1001, 'CAIXA7')"));
-        Cnt().Executar(QStringLiteral("DELETE FROM tbVersaoBanco WHERE nrVersao > 4"));
+        Cnt().Executar(QStringLiteral("DELETE FROM tbVersaoBanco WHERE nrVersao > 5"));
         const qsizetype logAntes = lerLog().size();
 
         EXPECT_TRUE(TCriadorBanco::Atualizar(Cnt()));
@@ -381,7 +390,63 @@ TEST_P(EsquemaTeste, BancoQueOProgramaNaoPodeUsarEhRecusadoSemEscrever)
     }
 }
 
+// A database whose lot-name index was built with another case conversion
+// (here SQLite's own, which folds ASCII letters only) misses the lots whose
+// names the conversions treat differently, and the file fails its integrity
+// check; the upgrade rebuilds the index with the program's conversion.
+TEST_P(EsquemaTeste, AtualizacaoRefazOsIndicesDaConversaoDeCaixa)
+{
+    if (!EhSQLite())
+        GTEST_SKIP() << "o servidor indexa com a sua própria conversão de caixa";
+    const QStringList nomes{QStringLiteral("ação-1"), QStringLiteral("straße-2"), QStringLiteral("ᾳ-3"),
+                            QStringLiteral("ﬁo-4")};
+    const qlonglong produto = Cnt().Escalar(QStringLiteral("SELECT MIN(cdProduto) FROM tbProduto")).toLongLong();
+    for (const QString& nome : nomes)
+        Cnt().Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote) "
+                                      "SELECT COALESCE(MAX(cdLote), 0) + 1, :pProduto, :pNome FROM tbLote"),
+                       {{QStringLiteral("pProduto"), produto}, {QStringLiteral("pNome"), nome}});
+    {
+        // A connection without the program's functions rebuilds the index as
+        // an earlier conversion would have left it.
+        QSqlDatabase outra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sem_funcoes"));
+        outra.setDatabaseName(Configuracao().DataSource);
+        ASSERT_TRUE(outra.open());
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec(QStringLiteral("REINDEX ixLoteProdutoNomeMaiusculo")));
+        q.finish();
+        outra.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("sem_funcoes"));
+    auto achados = [&] {
+        int n = 0;
+        for (const QString& nome : nomes)
+            n += Contar(QStringLiteral("SELECT COUNT(*) FROM tbLote INDEXED BY ixLoteProdutoNomeMaiusculo "
+                                       "WHERE cdProduto = :pProduto AND UPPER(nmLote) = UPPER(:pNome)"),
+                        {{QStringLiteral("pProduto"), produto}, {QStringLiteral("pNome"), nome}});
+        return n;
+    };
+    const QString integridade = QStringLiteral("PRAGMA integrity_check");
+    ASSERT_LT(achados(), nomes.size()) << "o índice da conversão anterior perde lotes";
+    ASSERT_NE(Cnt().Escalar(integridade).toString(), QStringLiteral("ok"));
+
+    Cnt().Executar(QStringLiteral("DELETE FROM tbVersaoBanco WHERE nrVersao > 4"));
+    EXPECT_TRUE(TCriadorBanco::Atualizar(Cnt()));
+    EXPECT_EQ(achados(), nomes.size());
+    EXPECT_EQ(Cnt().Escalar(integridade).toString(), QStringLiteral("ok"));
+}
+
 INSTANCIAR_NOS_MOTORES(EsquemaTeste);
+
+// An index on the case functions the program gives SQLite keeps what they
+// returned when it was built. Whoever changes them (or the Unicode tables
+// they come from) adds a schema step that rebuilds those indexes, carrying
+// the new conversion's fingerprint.
+TEST(ConversaoDeCaixa, UmaMudancaTrazOPassoQueRefazOsIndices)
+{
+    EXPECT_EQ(TCriadorBanco::ConversaoDeCaixaDosIndices(), ImpressaoDaConversaoDeCaixa())
+        << "a conversão de maiúsculas e minúsculas mudou: acrescente um passo de versão que refaça os índices, "
+           "com a nova impressão";
+}
 
 // The database-creation tool on a PostgreSQL server: it refuses a database
 // whose encoding or character type would break the program's searches, and
@@ -472,6 +537,9 @@ TEST_P(CriadorBancoPgTeste, SubstituirRecusaQuandoOutroSistemaDependeDoEsquema)
 {
     Cnt().Executar(QStringLiteral("INSERT INTO tbFornecedor (cdFornecedor, nmFornecedor, ValidadeMinima) "
                                   "VALUES (990, 'Fornecedor que fica', 1)"));
+    // Roles belong to the whole cluster: one of this test run's own.
+    const QString papel = QStringLiteral("wms_leitor_%1").arg(QCoreApplication::applicationPid());
+    Cnt().ExecutarScript(QStringLiteral("DROP ROLE IF EXISTS %1; CREATE ROLE %1").arg(papel));
     struct Caso {
         const char* nome;
         QString criar, apagar, citado;
@@ -499,6 +567,28 @@ TEST_P(CriadorBancoPgTeste, SubstituirRecusaQuandoOutroSistemaDependeDoEsquema)
                                    "EXECUTE FUNCTION fOutro()"),
          QStringLiteral("DROP TRIGGER tgOutro ON tbProduto; DROP FUNCTION fOutro()"),
          QStringLiteral("trigger tgoutro on table tbproduto")},
+        {"política de linhas",
+         QStringLiteral("ALTER TABLE tbProduto ENABLE ROW LEVEL SECURITY; CREATE POLICY pOutro ON tbProduto USING (true)"),
+         QStringLiteral("DROP POLICY pOutro ON tbProduto; ALTER TABLE tbProduto DISABLE ROW LEVEL SECURITY"),
+         QStringLiteral("policy poutro on table tbproduto")},
+        {"estatística", QStringLiteral("CREATE STATISTICS stOutro ON cdProduto, nmProduto FROM tbProduto"),
+         QStringLiteral("DROP STATISTICS stOutro"), QStringLiteral("statistics object stoutro on table tbproduto")},
+        {"publicação", QStringLiteral("CREATE PUBLICATION pubOutro FOR TABLE tbFornecedor"),
+         QStringLiteral("DROP PUBLICATION pubOutro"), QStringLiteral("publication puboutro of table tbfornecedor")},
+        {"permissão a outro papel", QStringLiteral("GRANT SELECT ON tbFornecedor TO %1").arg(papel),
+         QStringLiteral("REVOKE ALL ON tbFornecedor FROM %1").arg(papel),
+         QStringLiteral("grant select on table tbfornecedor to %1").arg(papel)},
+        {"permissão numa coluna", QStringLiteral("GRANT UPDATE (nmFornecedor) ON tbFornecedor TO %1").arg(papel),
+         QStringLiteral("REVOKE ALL (nmFornecedor) ON tbFornecedor FROM %1").arg(papel),
+         QStringLiteral("grant update (nmfornecedor) on table tbfornecedor to %1").arg(papel)},
+        {"coluna de outro sistema", QStringLiteral("ALTER TABLE tbFornecedor ADD COLUMN cdOutroSistema INTEGER"),
+         QStringLiteral("ALTER TABLE tbFornecedor DROP COLUMN cdOutroSistema"),
+         QStringLiteral("column cdoutrosistema of table tbfornecedor")},
+        {"comentário", QStringLiteral("COMMENT ON TABLE tbFornecedor IS 'lido pelo ERP'"),
+         QStringLiteral("COMMENT ON TABLE tbFornecedor IS NULL"), QStringLiteral("comment on table tbfornecedor")},
+        {"comentário de coluna", QStringLiteral("COMMENT ON COLUMN tbFornecedor.nmFornecedor IS 'lido pelo ERP'"),
+         QStringLiteral("COMMENT ON COLUMN tbFornecedor.nmFornecedor IS NULL"),
+         QStringLiteral("comment on column tbfornecedor.nmfornecedor")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -517,6 +607,7 @@ TEST_P(CriadorBancoPgTeste, SubstituirRecusaQuandoOutroSistemaDependeDoEsquema)
     }
     TCriadorBanco::Criar(Cnt(), true, true);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbFornecedor WHERE cdFornecedor = 990")), 0);
+    Cnt().ExecutarScript(QStringLiteral("DROP ROLE %1").arg(papel));
 }
 
 // A PostgreSQL database without the program's schema is refused as such.

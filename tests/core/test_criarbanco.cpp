@@ -331,6 +331,51 @@ TEST(CriarBanco, AtualizarRecusaOQueNaoEhBancoDoPrograma)
     EXPECT_TRUE(s.erros.contains(QStringLiteral("mais nova que a deste programa"))) << s.erros.toStdString();
 }
 
+// The stations' role owns its database but is no superuser: the demo and
+// the upgrade gather statistics of the program's tables, without a warning
+// for every system catalog the role may not analyse.
+TEST(CriarBanco, EstatisticasSoDasTabelasDoProgramaComOPapelDasEstacoes)
+{
+    if (!PostgresDisponivel())
+        GTEST_SKIP() << "sem servidor PostgreSQL de teste (WMS_TEST_PG_HOST)";
+    QTemporaryDir pasta;
+    const QString nome = QStringLiteral("wms_cb_dono_%1").arg(QCoreApplication::applicationPid());
+    TConexao admin(QStringLiteral("admin_dono"), ConfiguracaoPgTeste(QStringLiteral("postgres")), false);
+    admin.Abrir();
+    admin.ExecutarScript(QStringLiteral("DROP DATABASE IF EXISTS %1; DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN; "
+                                        "CREATE DATABASE %1 OWNER %1 TEMPLATE template0 ENCODING 'UTF8'")
+                             .arg(nome));
+    TConfiguracaoConexao cfg = ConfiguracaoPgTeste(nome);
+    cfg.UserId = nome;
+    cfg.Password.clear();
+    const QString udl = Udl(pasta.path(), QStringLiteral("dono.udl"), InitPgTeste(cfg));
+    auto linhasContadas = [&] {
+        TConexao c(QStringLiteral("conferir_dono"), cfg, false);
+        c.Abrir();
+        return c.Escalar(QStringLiteral("SELECT CAST(reltuples AS INTEGER) FROM pg_class "
+                                        "WHERE oid = CAST('tbentradalote' AS regclass)"))
+            .toInt();
+    };
+    const QStringList passos[] = {
+        {QStringLiteral("--udl"), udl, QStringLiteral("--demo")},
+        {QStringLiteral("--udl"), udl, QStringLiteral("--atualizar")},
+    };
+    for (const QStringList& args : passos) {
+        SCOPED_TRACE(args.last().toStdString());
+        if (args.last() == QLatin1String("--atualizar")) {
+            TConexao c(QStringLiteral("versao_anterior"), cfg, false);
+            c.Abrir();
+            c.Executar(QStringLiteral("DELETE FROM tbVersaoBanco WHERE nrVersao > 1"));
+            c.ExecutarScript(QStringLiteral("DROP INDEX ixEntradaLoteConfIni"));
+        }
+        const TSaida s = Ferramenta(args, pasta.path());
+        EXPECT_EQ(s.codigo, 0) << s.erros.toStdString();
+        EXPECT_TRUE(s.erros.isEmpty()) << "nenhum aviso do servidor: " << s.erros.toStdString();
+        EXPECT_GT(linhasContadas(), 0) << "as tabelas do programa têm estatísticas";
+    }
+    admin.ExecutarScript(QStringLiteral("DROP DATABASE %1 WITH (FORCE); DROP ROLE %1").arg(nome));
+}
+
 // A database made before the tool checked the character type (LC_CTYPE C)
 // is still upgraded, with the same warning the creation gives as a refusal.
 TEST(CriarBanco, AtualizarAvisaDoTipoDeCaractereQueNaoConverteAcentos)

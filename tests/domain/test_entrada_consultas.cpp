@@ -316,6 +316,64 @@ TEST_P(EntradaConsultasTeste, PaineisOferecidosPorMesESetor)
     EXPECT_EQ(Coluna(p, "NmEnderecoSetor"), QStringList({"", "PICKING GERAL"})) << "na ordem dos setores";
 }
 
+// ---- Automatic-movement report ----------------------------------------------------
+
+// 5014 (cross-docking, closed): one product segregated; 5015 (to picking, closed) gets a
+// product without picking address and a pallet address.
+TEST_P(EntradaConsultasTeste, MovimentacaoAutomaticaPorModoEFiltro)
+{
+    Exec("UPDATE tbEntradaProduto SET qtSegregada = 3 WHERE cdEntrada = 5014 AND cdProduto = 1003");
+    Exec("INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal, qtEntrada, qtSegregada, qtDevolvida) "
+         "VALUES (5015, 1006, 4, 2, 0, 2)");
+    Exec("UPDATE tbProduto SET cdEndereco = 13 WHERE cdProduto = 1011");
+    Exec("INSERT INTO tbFornecedor (cdFornecedor, nmFornecedor, ValidadeMinima) VALUES (6, 'Sem Entradas Ltda', 0)");
+    const auto linhas = [](const TDataPacket& d) {
+        QStringList r;
+        for (int i = 0; i < d.RecordCount(); ++i)
+            r << QStringLiteral("%1/%2").arg(d.Valor(i, QStringLiteral("cdEntrada")).toString(),
+                                             d.Valor(i, QStringLiteral("cdProduto")).toString());
+        return r;
+    };
+    struct TCaso {
+        const char* nome;
+        TFiltroMovAutomatica filtro;
+        QStringList linhas;
+    };
+    auto div = [](auto ajuste) {
+        TFiltroMovAutomatica f;
+        f.Divergencia = true;
+        ajuste(f);
+        return f;
+    };
+    const QList<TCaso> casos = {
+        {"só tipos para o picking", {}, {"5015/1009", "5015/1011"}},
+        {"divergência: todos os tipos", div([](auto&) {}), {"5014/1003", "5015/1009", "5015/1011"}},
+        {"até 18/11 inclui o dia todo", div([](auto& f) { f.DataFinal = QDate(2026, 11, 18); }), {"5014/1003"}},
+        {"desde 19/11", div([](auto& f) { f.DataInicial = QDate(2026, 11, 19); }), {"5015/1009", "5015/1011"}},
+        {"entrada", div([](auto& f) { f.CodigoEntrada = QStringLiteral("5014"); }), {"5014/1003"}},
+        {"nota fiscal como número", div([](auto& f) { f.NotaFiscal = QStringLiteral("9800"); }), {"5015/1009", "5015/1011"}},
+        {"fornecedor", div([](auto& f) { f.CodigoFornecedor = QStringLiteral("2"); }), {"5014/1003"}},
+        {"nada", div([](auto& f) { f.CodigoEntrada = QStringLiteral("5001"); }), {}},
+    };
+    for (const TCaso& c : casos)
+        EXPECT_EQ(linhas(TEntrada::MovimentacaoAutomatica(c.filtro)), c.linhas) << c.nome;
+
+    // The picking address under the mask of its type.
+    const TDataPacket d = TEntrada::MovimentacaoAutomatica({});
+    EXPECT_EQ(d.Valor(0, QStringLiteral("Endereco")).toString(), QStringLiteral("A.01.01.05"));
+    EXPECT_EQ(d.Valor(1, QStringLiteral("Endereco")).toString(), QStringLiteral("10.001.001"));
+
+    // Typed text never becomes part of the statement.
+    for (const char* texto : {"5015 OR 1=1", "1; DROP TABLE tbEntrada"}) {
+        TFiltroMovAutomatica f;
+        f.CodigoEntrada = QString::fromLatin1(texto);
+        EXPECT_THROW(TEntrada::MovimentacaoAutomatica(f), EErro);
+        f = {};
+        f.NotaFiscal = QString::fromLatin1(texto);
+        EXPECT_THROW(TEntrada::MovimentacaoAutomatica(f), EErro);
+    }
+}
+
 // ---- Analytical reports ------------------------------------------------------------
 
 TEST_P(EntradaConsultasTeste, EficienciaPorDia)

@@ -39,8 +39,8 @@ TEST(EtiquetaControlados, Epl2ByteABytes)
     const QByteArray esperado =
         "N\r\n"
         "D10\r\n"
-        "A18,4,0,1,1,1,N,\"1004 ANALG\xC9SICO 500MG 2\"\r\n"
-        "A18,26,0,1,1,1,N,\"0 COMPRIMIDOS\"\r\n"
+        "A18,4,0,1,1,1,N,\"1004 ANALG\xC9SICO 500MG\"\r\n"
+        "A18,26,0,1,1,1,N,\"20 COMPRIMIDOS\"\r\n"
         "B18,48,0,1,1,2,44,N,\"AN26K02\"\r\n"
         "A18,94,0,3,1,1,N,\"AN26K02\"\r\n"
         "P1\r\n"
@@ -57,8 +57,8 @@ TEST(EtiquetaControlados, Zpl2ByteABytes)
         "^XA\r\n"
         "^MCY\r\n"
         "^LH0,0\r\n"
-        "^FO18,4^A0N,20,12^FD1004 ANALG\xC9SICO 500MG 2^FS\r\n"
-        "^FO18,26^A0N,20,12^FD0 COMPRIMIDOS^FS\r\n"
+        "^FO18,4^A0N,20,12^FD1004 ANALG\xC9SICO 500MG^FS\r\n"
+        "^FO18,26^A0N,20,12^FD20 COMPRIMIDOS^FS\r\n"
         "^FO18,48^BY1,2.0,44^BCN,44,N,N,N^FDAN26K02^FS\r\n"
         "^FO18,94^A0N,36,20^FDAN26K02^FS\r\n"
         "^PQ1\r\n"
@@ -102,14 +102,33 @@ TEST(EtiquetaControlados, TresPosicoesComDeslocamento)
     }
 }
 
-// "code name" is cut into two lines of 23 characters; what passes the 46th
-// character is not printed.
-TEST(EtiquetaControlados, NomeEmDuasLinhasDe23)
+// "code name" goes on two lines of at most 23 characters, broken at blanks; a
+// word longer than a line fills it; what passes the second line is not printed.
+TEST(EtiquetaControlados, NomeEmDuasLinhasDe23QuebradasEntrePalavras)
 {
-    const QString nome = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnop");
-    EXPECT_EQ(TEtiquetaControlados::LinhaProduto(1004, nome, 1), QStringLiteral("1004 ABCDEFGHIJKLMNOPQR"));
-    EXPECT_EQ(TEtiquetaControlados::LinhaProduto(1004, nome, 2), QStringLiteral("STUVWXYZ0123456789abcde"));
-    EXPECT_EQ(TEtiquetaControlados::LinhaProduto(7, QStringLiteral("CURTO"), 2), QString());
+    struct Caso {
+        qint64 codigo;
+        const char* nome;
+        const char* linha1;
+        const char* linha2;
+    };
+    const Caso casos[] = {
+        {1004, "ANALGESICO 500MG 20 COMPRIMIDOS", "1004 ANALGESICO 500MG", "20 COMPRIMIDOS"},
+        // No blank to break at: the word fills each line.
+        {1004, "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmnop", "1004 ABCDEFGHIJKLMNOPQR",
+         "STUVWXYZ0123456789abcde"},
+        // A word ending right at the 23rd character stays on the first line.
+        {12, "PARACETAMOL GOTAS XY 15ML", "12 PARACETAMOL GOTAS XY", "15ML"},
+        // The second line also ends at a blank; the rest is not printed.
+        {7, "DIPIRONA SODICA 500MG/ML SOLUCAO ORAL GOTAS FRASCO 20ML", "7 DIPIRONA SODICA", "500MG/ML SOLUCAO ORAL"},
+        {7, "CURTO", "7 CURTO", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString nome = QString::fromLatin1(c.nome);
+        EXPECT_EQ(TEtiquetaControlados::LinhaProduto(c.codigo, nome, 1).toStdString(), c.linha1);
+        EXPECT_EQ(TEtiquetaControlados::LinhaProduto(c.codigo, nome, 2).toStdString(), c.linha2);
+    }
     EXPECT_TRUE(TEtiquetaControlados::LoteImprimivel(QString(15, u'9')));
     EXPECT_FALSE(TEtiquetaControlados::LoteImprimivel(QString(16, u'9')));
 }
