@@ -90,6 +90,19 @@ void AplicarMascaraEdicao(QLineEdit* campo, std::function<QString()> mascara,
                      });
 }
 
+void MascaraDataDigitada(QLineEdit* campo)
+{
+    // Up to six digits the short year; more, and the year takes them all (a
+    // year of more than four digits is then refused as an invalid date).
+    AplicarMascaraEdicao(
+        campo,
+        [campo] {
+            return SomenteNumeros(campo->text()).size() > 6 ? QStringLiteral("99/99/99999999;1;_")
+                                                             : QStringLiteral("99/99/99;1;_");
+        },
+        [](const QString& t) { return SomenteNumeros(t); });
+}
+
 TDelegadoCores::TDelegadoCores(QAbstractItemView* grade) : QStyledItemDelegate(grade), FGrade(grade) {}
 
 void TDelegadoCores::initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const

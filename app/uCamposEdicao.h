@@ -20,6 +20,10 @@ void FiltrarTeclasNumericas(QLineEdit* campo);
 // change, so a field may take its mask later.
 void AplicarMascaraEdicao(QLineEdit* campo, std::function<QString()> mascara,
                           std::function<QString(const QString&)> aceitos);
+// A date typed as dd/mm/yy or dd/mm/yyyy: the slashes go in as the digits
+// come and no digit typed is dropped, so that a date the field cannot take
+// is refused when it is read, never silently turned into another one.
+void MascaraDataDigitada(QLineEdit* campo);
 // The masked display of a text already made of accepted characters.
 QString MascararDigitacao(const QString& texto, const QString& mascara);
 

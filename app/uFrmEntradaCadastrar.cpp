@@ -286,9 +286,7 @@ void TfrmEntradaCadastrar::CriarEntradaProduto(QWidget* pai)
     edtDataFabricacao->setEnabled(false);
     lblDataVencimento = Rotulo(pai, "Dt. Vencimento", "lblDataVencimento");
     edtDataVencimento = Edit(pai, "edtDataVencimento");
-    AplicarMascaraEdicao(
-        edtDataVencimento, [] { return QStringLiteral("99/99/99;1;_"); },
-        [](const QString& t) { return SomenteNumeros(t); });
+    MascaraDataDigitada(edtDataVencimento);
     edtQtdCaixa = Edit(pai, "edtQtdCaixa");
     lblMais = Rotulo(pai, "+", "lblMais");
     edtQtdUnidade = Edit(pai, "edtQtdUnidade");
@@ -494,6 +492,9 @@ void TfrmEntradaCadastrar::LigarReacoes()
     });
     clique(btnLimpar, &QPushButton::clicked, &TfrmEntradaCadastrar::btnLimparClick);
 
+    // A read is what moves the entry on: Enter alone (a scanner's CR LF) does not.
+    for (QLineEdit* campo : {edtCodigo, edtCodigoProduto, edtLote, edtDataVencimento})
+        PreenchimentoObrigatorio(campo);
     AoSairDoCampo(edtCodigoProduto, [this] { edtCodigoProdutoExit(); });
     connect(edtCodigoProduto, &QLineEdit::textEdited, this, [this] { Protegido([this] { LimparProduto(); }); });
     AoSairDoCampo(edtLote, [this] { edtLoteExit(); });
@@ -631,18 +632,24 @@ void TfrmEntradaCadastrar::Desabilitar()
 
 void TfrmEntradaCadastrar::Habilitar()
 {
-    TfrmPadrao::Habilitar();
-    DefinirAtalhos({aCancelar, aImprimir});
+    // A closed receipt is only viewed (its grid and the lots, returns and
+    // segregation lists): nothing is being typed, so Esc closes the window,
+    // a user change goes through, and the next receipt code is typed or
+    // read at once.
+    const bool aberta = vgEntrada && vgEntrada->Status() && vgEntrada->Status()->Codigo() == 1;
+    if (aberta)
+        TfrmPadrao::Habilitar();
+    DefinirAtalhos(aberta ? QList<TAtalhos>{aCancelar, aImprimir} : QList<TAtalhos>{aPesquisar, aImprimir});
     for (QWidget* w : std::initializer_list<QWidget*>{edtDataEntrada, edtDataConferencia, edtStatus, edtNotaFiscal,
                                                       edtDataNotaFiscal, edtFornecedor, dbgProdutos})
         w->setEnabled(true);
     for (QAction* a : {mnuLotes, mnuDevolucao, mnuSegregado})
         a->setEnabled(true);
-    edtCodigo->setEnabled(false);
-    btnPesquisar->setEnabled(false);
+    edtCodigo->setEnabled(!aberta);
+    btnPesquisar->setEnabled(!aberta);
     lblMotivo->setEnabled(false);
     cbbMotivo->setEnabled(false);
-    if (!vgEntrada || !vgEntrada->Status() || vgEntrada->Status()->Codigo() != 1)
+    if (!aberta)
         return;
     AplicarTipoEntrada();
     const QString permitir = PegarParametro(QStringLiteral("entPermitirAlterarTipo"));
@@ -754,12 +761,17 @@ void TfrmEntradaCadastrar::PegarEntrada(const QString& pCodigo)
     Habilitar();
     if (edtCodigoProduto->isEnabled())
         edtCodigoProduto->setFocus();
+    else if (edtCodigo->isEnabled())
+        FocarSelecionado(edtCodigo);
     else
         dbgProdutos->setFocus();
 }
 
 void TfrmEntradaCadastrar::AbrirEntrada(const QString& pCodigo)
 {
+    // A receipt being tallied here is replaced only when the operator lets its typing go.
+    if (vgHabilitado && !ConfirmarCancelamento())
+        return;
     PegarEntrada(pCodigo);
     // The window was activated before the receipt was there to be checked.
     const bool notaSNGPC = vgEntrada && !VerificarNotaSNGPC();
@@ -774,6 +786,10 @@ void TfrmEntradaCadastrar::edtCodigoExit()
         MostrarBotaoSNGPC(false);
         return;
     }
+    // The closed receipt on view is not loaded again when the operator
+    // moves to its grid.
+    if (vgEntrada && edtCodigo->text().trimmed() == QString::number(vgEntrada->Codigo()))
+        return;
     PegarEntrada(edtCodigo->text());
     MostrarBotaoSNGPC(!VerificarNotaSNGPC());
 }
@@ -831,6 +847,9 @@ void TfrmEntradaCadastrar::CarregarTipos()
     for (cdsTipos->First(); !cdsTipos->Eof(); cdsTipos->Next())
         cbbTipo->addItem(cdsTipos->AsString(QStringLiteral("nmEntradaTipo")));
     cbbTipo->setCurrentIndex(cbbTipo->count() > 0 ? 0 : -1);
+    // A docked window is narrower than its own default size: the box keeps
+    // room for its longest type.
+    LarguraParaItens(cbbTipo);
 }
 
 void TfrmEntradaCadastrar::CarregarMotivos()
@@ -1158,10 +1177,9 @@ void TfrmEntradaCadastrar::InformarProduto(const QString& pTexto)
 {
     qint64 aceito = 0;
     try {
-        const QString codigo = SomenteNumeros(RemoverEspacos(pTexto));
-        if (!codigo.isEmpty()) {
+        if (!pTexto.trimmed().isEmpty()) {
             vgProduto.reset();
-            vgProduto = TProduto::PegarProduto(codigo);
+            vgProduto = TProduto::PegarProdutoLido(pTexto);
             if (!ProdutoNaEntrada(vgProduto->Codigo())) {
                 vgProduto.reset();
                 GerarErro(kProdutoForaDaNota);
@@ -1369,37 +1387,51 @@ qint64 TfrmEntradaCadastrar::LerQuantidade(QLineEdit* campo, const QString& mens
     return valor;
 }
 
+QLineEdit* TfrmEntradaCadastrar::CampoDoLote() const
+{
+    if (edtLote->isEnabled())
+        return edtLote;
+    if (edtDataVencimento->isEnabled())
+        return edtDataVencimento;
+    return nullptr;
+}
+
 void TfrmEntradaCadastrar::btnInserirClick()
 {
     if (!vgEntrada)
         GerarErro(QStringLiteral("Entrada inválida!"));
     if (!vgProduto) {
         if (edtCodigoProduto->isEnabled())
-            edtCodigoProduto->setFocus();
+            FocarSelecionado(edtCodigoProduto);
         GerarErro(QStringLiteral("Produto inválido!\rInforme o Produto antes de inserir."));
     }
     if (!vgLote) {
-        if (edtLote->isEnabled())
-            edtLote->setFocus();
-        else if (edtDataVencimento->isEnabled())
-            edtDataVencimento->setFocus();
+        if (QLineEdit* lote = CampoDoLote())
+            FocarSelecionado(lote);
         GerarErro(QStringLiteral("Lote inválido!\rInforme o Lote/Vencimento antes de inserir."));
     }
     const qint64 produto = vgProduto->Codigo();
+    // A refused count leaves the cursor, its text selected, in the field the
+    // operator has to change, never on the button: the next read of the
+    // scanner replaces that text instead of pressing Inserir again.
+    QLineEdit* corrigir = edtQtdCaixa;
     try {
+        corrigir = edtDataFabricacao->isEnabled() ? edtDataFabricacao : CampoDoLote();
         ConverterDataEdit(edtDataFabricacao, QStringLiteral("Data de Fabricação"));
+        corrigir = edtDataVencimento->isEnabled() ? edtDataVencimento : CampoDoLote();
         ConverterDataEdit(edtDataVencimento, QStringLiteral("Data de Vencimento"));
+        corrigir = edtQtdCaixa;
         const qint64 caixas = LerQuantidade(edtQtdCaixa, QStringLiteral("Quantidade de Caixas inválida!"));
+        corrigir = edtQtdUnidade;
         const qint64 unidades = LerQuantidade(edtQtdUnidade, QStringLiteral("Quantidade de Unidades inválida!"));
+        corrigir = edtQtdCaixa;
         // Counted in 64 bits: a count the tally cannot hold is refused, not wrapped.
         const qint64 limite = std::numeric_limits<int>::max();
         const qint64 embalagem = vgProduto->Embalagem();
         const bool foraDosLimites = caixas > limite || caixas < -limite || unidades > limite || unidades < -limite ||
                                     embalagem * caixas + unidades > limite || embalagem * caixas + unidades < -limite;
-        if (foraDosLimites) {
-            FocarSelecionado(edtQtdCaixa);
+        if (foraDosLimites)
             GerarErro(QStringLiteral("Quantidade inválida!\rA quantidade informada excede o limite permitido."));
-        }
         const int quantidade = int(embalagem * caixas + unidades);
         const int estoque = EstoqueTipo();
 
@@ -1407,17 +1439,20 @@ void TfrmEntradaCadastrar::btnInserirClick()
         std::optional<TAceiteValidadeMinima> aceite;
         if (estoque != TEstoqueTipo::cdSegregado && vgProduto->DataValidadeMinimaEntrada().isValid() &&
             vgProduto->DataValidadeMinimaEntrada() > vgLote->DataVencimento() && quantidade > 0) {
+            // Refused here, it is the lot (or its expiry) that must change.
+            corrigir = CampoDoLote() ? CampoDoLote() : edtQtdCaixa;
             if (!TMensagens::Instancia().Perguntar(
                     QStringLiteral("Data de Vencimento abaixo do Permitido!\rDeseja confirmar a Entrada deste Lote?"),
                     QStringLiteral("Confirmação"), TMensagens::TIcone::Pergunta)) {
+                FocarSelecionado(corrigir);
                 AtualizarProdutos();
                 return;
             }
             const int responsavel = ValidarPermissao(15);
             aceite = TAceiteValidadeMinima{responsavel, vgLote->DataVencimento(),
                                            vgProduto->DataValidadeMinimaEntrada()};
+            corrigir = edtQtdCaixa;
         }
-
         const int usuario = vgUsuario ? vgUsuario->Codigo() : 0;
         switch (estoque) {
         case TEstoqueTipo::cdEspera:
@@ -1442,6 +1477,8 @@ void TfrmEntradaCadastrar::btnInserirClick()
                                      "registrar a conferência."));
         }
     } catch (...) {
+        if (corrigir && corrigir->isEnabled())
+            FocarSelecionado(corrigir);
         AtualizarProdutos();
         throw;
     }
@@ -1757,6 +1794,11 @@ void TfrmEntradaCadastrar::MostrarDashboard()
         PgcPrincipal->setCurrentIndex(0);
         return;
     }
+    // The counts made since the receipt was loaded (here or at another
+    // station) have started or ended its tally: its times are read again.
+    const std::unique_ptr<TEntrada> lida = TEntrada::PegarEntrada(QString::number(vgEntrada->Codigo()));
+    vgEntrada->SetInicioConferencia(lida->InicioConferencia());
+    vgEntrada->SetFinalConferencia(lida->FinalConferencia());
     const TEntrada& e = *vgEntrada;
     // A receipt without a registered arrival shows no arrival nor yard time.
     LblDtChegadaCarga->setText(e.DtChegadaCarga().isValid() ? e.DtChegadaCarga().toString(QStringLiteral("dd-MM-yyyy"))

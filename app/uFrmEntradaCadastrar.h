@@ -151,6 +151,9 @@ private:
     void GuardarTemporarios();
     void LimparTemporarios();
     qint64 LerQuantidade(QLineEdit* campo, const QString& mensagem);
+    // The field that names the lot of the product in hand (the lot, or the
+    // expiry that names it), when the operator can type in it.
+    QLineEdit* CampoDoLote() const;
     // The returns or segregation dialog of the grid's current product.
     template <typename TDialogo>
     void AbrirMotivos(int pCodigoFuncao);

@@ -30,7 +30,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kMascaraData = QStringLiteral("99/99/99;1;_");
 const QString kFormatoData = QStringLiteral("dd/MM/yy");
 const QString kNaoInformado = QStringLiteral("ND");
 
@@ -84,7 +83,7 @@ TfrmEntradaCadastrarLotes::TfrmEntradaCadastrarLotes(TEntrada* pEntrada, TProdut
     lblDataVencimento = Rotulo(this, "lblDataVencimento", "Dt. Vencimento");
     edtDataVencimento = Edit(this, "edtDataVencimento");
     for (QLineEdit* data : {edtDataFabricacao, edtDataVencimento})
-        AplicarMascaraEdicao(data, [] { return kMascaraData; }, [](const QString& t) { return SomenteNumeros(t); });
+        MascaraDataDigitada(data);
 
     cdsLotes = new TClientDataSet(this);
     cdsLotes->setObjectName(QStringLiteral("cdsLotes"));

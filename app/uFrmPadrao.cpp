@@ -23,6 +23,7 @@
 #include <QMdiSubWindow>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <algorithm>
 
 namespace {
 QPointer<TfrmAguarde> gAguarde;
@@ -60,6 +61,18 @@ void FocarESelecionar(QWidget* campo)
         e->selectAll();
 }
 
+const char* const kObrigatorio = "wmsPreenchimentoObrigatorio";
+
+// A field marked as to be filled that holds no letter or digit yet.
+bool VazioObrigatorio(const QWidget* campo)
+{
+    const auto* e = qobject_cast<const QLineEdit*>(campo);
+    if (!e || !e->property(kObrigatorio).toBool())
+        return false;
+    const QString texto = e->text();
+    return std::none_of(texto.begin(), texto.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
 // Watches one field for the focus leaving it.
 class TSaidaCampo final : public QObject {
 public:
@@ -94,15 +107,16 @@ public:
         const QPointer<TSaidaCampo> vivo(this);
         // The focus-out this leave causes is not another leave.
         FSaindo = true;
+        FFicar = false;
         const bool aceito = Executar();
         if (vivo)
             FSaindo = false;
-        if (!campo)
+        if (!campo || !vivo)
             return;
         // A box or dialog the reaction opened may have left the window
         // inactive: what counts is where the window will put the cursor.
         const bool noCampo = FocoDaJanela(campo) == campo;
-        if (aceito && noCampo)
+        if (aceito && noCampo && !FFicar)
             mover();
         // A refusal that placed the cursor elsewhere (the entry goes on
         // there) is left as it is.
@@ -117,6 +131,9 @@ public:
     {
         FocarESelecionar(FCampo);
         FSelecionarAoVoltar = true;
+        // Asked for by the field's own reaction: the entry stays here.
+        if (FSaindo)
+            FFicar = true;
     }
     bool eventFilter(QObject*, QEvent* e) override
     {
@@ -125,8 +142,8 @@ public:
             return false;
         }
         if (e->type() == QEvent::FocusIn) {
-            // Back from the refusal box: the whole refused text is selected
-            // again, whatever reason the focus came back with.
+            // Back from the refusal box (or the menu bar): the whole text is
+            // selected again, whatever reason the focus came back with.
             if (FSelecionarAoVoltar && static_cast<QFocusEvent*>(e)->reason() != Qt::MouseFocusReason)
                 if (auto* edit = qobject_cast<QLineEdit*>(FCampo))
                     edit->selectAll();
@@ -134,9 +151,21 @@ public:
         }
         if (e->type() != QEvent::FocusOut || FSaindo || gDevolvendoFoco)
             return false;
+        // Only the operator's own move out of the field runs its check: a
+        // click, Tab or a shortcut to another field. Not a popup, another
+        // window, the menu bar opened by Alt, nor the program moving the
+        // cursor itself (a window closing, a user change).
         const auto motivo = static_cast<QFocusEvent*>(e)->reason();
-        if (motivo == Qt::PopupFocusReason || motivo == Qt::ActiveWindowFocusReason)
+        if (motivo != Qt::MouseFocusReason && motivo != Qt::TabFocusReason && motivo != Qt::BacktabFocusReason &&
+            motivo != Qt::ShortcutFocusReason) {
+            // A trip to the menu bar drops the selection: a code left
+            // selected for the next read is selected again on the way back.
+            const auto* edit = qobject_cast<QLineEdit*>(FCampo);
+            if (motivo == Qt::MenuBarFocusReason && edit && edit->hasSelectedText() &&
+                edit->selectedText() == edit->text())
+                FSelecionarAoVoltar = true;
             return false;
+        }
         FSelecionarAoVoltar = false;
         const QPointer<QWidget> campo(FCampo);
         const QPointer<TSaidaCampo> vivo(this);
@@ -165,6 +194,7 @@ private:
     QWidget* FCampo;
     std::function<void()> FReacao;
     bool FSaindo = false;
+    bool FFicar = false;
     bool FSelecionarAoVoltar = false;
 };
 }  // namespace
@@ -272,11 +302,16 @@ void TfrmPadrao::Cancelar()
         close();
         return;
     }
-    if (!TMensagens::Instancia().Perguntar(QStringLiteral("Deseja CANCELAR a digitação?"), QStringLiteral("Cancelar"),
-                                           TMensagens::TIcone::Pergunta))
+    if (!ConfirmarCancelamento())
         return;
     Desabilitar();
     Limpar();
+}
+
+bool TfrmPadrao::ConfirmarCancelamento() const
+{
+    return TMensagens::Instancia().Perguntar(QStringLiteral("Deseja CANCELAR a digitação?"), QStringLiteral("Cancelar"),
+                                             TMensagens::TIcone::Pergunta);
 }
 
 void TfrmPadrao::ValidarAcesso()
@@ -403,6 +438,11 @@ void TfrmPadrao::AoSairDoCampo(QWidget* campo, std::function<void()> reacao)
     new TSaidaCampo(campo, std::move(reacao));
 }
 
+void TfrmPadrao::PreenchimentoObrigatorio(QLineEdit* campo)
+{
+    campo->setProperty(kObrigatorio, true);
+}
+
 void TfrmPadrao::FocarSelecionado(QLineEdit* campo)
 {
     if (TSaidaCampo* saida = TSaidaCampo::De(campo))
@@ -424,6 +464,8 @@ bool TfrmPadrao::eventFilter(QObject* alvo, QEvent* evento)
         // as the scanners end every read with it.
         if (qobject_cast<QAbstractButton*>(w))
             return false;
+        if (VazioObrigatorio(w))
+            return true;
         SairDoCampo(w, [this] { focusNextChild(); });
         return true;
     }

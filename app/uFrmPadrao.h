@@ -75,13 +75,21 @@ public:
     THistorico* Historico() const { return vgHistorico.get(); }
     TUsuario* Usuario() const { return vgUsuario; }
 
-    // A field's "left" reaction: runs when the focus leaves the field for
-    // another control of the program, not when it leaves for a popup (a
-    // combo list, a calendar) or for another window. Leaving by Enter or Tab
-    // runs it before the focus moves. A reaction that refuses (raises) keeps
+    // A field's "left" reaction: runs when the operator leaves the field for
+    // another control of the window (Enter, Tab, a click, a shortcut), not
+    // when the focus leaves for a popup (a combo list, a calendar), the menu
+    // bar or another window, nor when the program moves it. Leaving by Enter
+    // or Tab runs it before the focus moves; a reaction that puts the cursor
+    // back in its own field (FocarSelecionado) keeps the entry there. A reaction that refuses (raises) keeps
     // the cursor in the field with its text selected, also when the operator
     // clicked another field of the same module window.
     static void AoSairDoCampo(QWidget* campo, std::function<void()> reacao);
+
+    // A field that must be filled before the entry goes on: Enter on it while
+    // it is empty (no letter or digit typed) keeps the cursor there. Scanners
+    // set to end a read with CR LF send two Enters, and the second must not
+    // carry the next read into the field after.
+    static void PreenchimentoObrigatorio(QLineEdit* campo);
 
     // The field takes the cursor with its whole text selected, so that the
     // next read of the scanner replaces it (a refused value, a code left on
@@ -107,6 +115,8 @@ protected:
     virtual void SalvarRegistro() {}
 
     void DefinirAtalhos(const QList<TAtalhos>& atalhos);
+    // "Deseja CANCELAR a digitação?": true when the operator lets the typing go.
+    bool ConfirmarCancelamento() const;
 
     bool eventFilter(QObject* alvo, QEvent* evento) override;
     // Refused while in edit mode (the user is told why); the window's

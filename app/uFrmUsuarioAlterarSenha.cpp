@@ -96,11 +96,13 @@ void TfrmUsuarioAlterarSenha::Confirmar()
 void TfrmUsuarioAlterarSenha::done(int resultado)
 {
     // Cancel, Esc, the close box and the close after success all pass here.
+    // Nothing typed was wrong: the operator is only told why he may not go
+    // on without a password of his own.
     if (vgUsuario && vgUsuario->Senha() == TUsuario::SenhaPadrao()) {
         const bool alterar = TMensagens::Instancia().Perguntar(
-            QStringLiteral("Senha Atual inválida!\r\nPara acessar o programa é necessário alterar a senha padrão."
+            QStringLiteral("Para acessar o programa é necessário alterar a senha padrão."
                            "\r\n\r\nPara alterar a senha padrão, clique em SIM\r\nPara sair do programa, clique em NÃO"),
-            QStringLiteral("Senha Inválida"), TMensagens::TIcone::Erro);
+            QStringLiteral("Alterar Senha"), TMensagens::TIcone::Aviso);
         if (alterar)
             return;
         FSairDoPrograma = true;

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QFontMetrics>
 #include <QVBoxLayout>
 
 TfrmUsuarioValidar::TfrmUsuarioValidar(QWidget* parent) : TfrmPadrao(QStringLiteral("TfrmUsuarioValidar"), parent)
@@ -40,6 +42,12 @@ TfrmUsuarioValidar::TfrmUsuarioValidar(QWidget* parent) : TfrmPadrao(QStringLite
     auto* principal = new QVBoxLayout(this);
     principal->addLayout(campos);
     principal->addLayout(botoes);
+    // The window manager writes the caption in bold beside its buttons: the
+    // small dialog is kept wide enough for the whole of it.
+    QFont negrito = font();
+    negrito.setBold(true);
+    setMinimumWidth(QFontMetrics(negrito).horizontalAdvance(windowTitle()) +
+                    6 * style()->pixelMetric(QStyle::PM_TitleBarButtonSize));
 
     connect(btnOK, &QPushButton::clicked, this, [this] { Protegido([this] { Confirmar(); }); });
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);

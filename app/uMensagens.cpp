@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QMimeDatabase>
@@ -79,7 +80,45 @@ class TCaixa final : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
 
+    // A question is answered by the operator, never by a barcode read that
+    // reaches it (a code typed in a few milliseconds, then Enter): its
+    // letters answer only with Alt, and Enter or Space only once the
+    // operator has moved to a button himself (Tab, the arrows). Esc, the
+    // mouse and Alt+letter answer at once.
+    void SomenteRespostaDeliberada()
+    {
+        for (QAbstractButton* b : buttons())
+            b->installEventFilter(this);
+        installEventFilter(this);
+    }
+
 protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::KeyPress)
+            return QMessageBox::eventFilter(alvo, evento);
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        switch (tecla->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            FEscolheuBotao = true;
+            return false;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            return !FEscolheuBotao;
+        case Qt::Key_Escape:
+            return false;
+        default:
+            // Plain letters would press the button they underline.
+            return !(tecla->modifiers() & Qt::AltModifier);
+        }
+    }
+
     void showEvent(QShowEvent* evento) override
     {
         // The box takes its final size here, before it is mapped.
@@ -87,6 +126,9 @@ protected:
         if (const QWidget* dono = parentWidget())
             move(dono->window()->frameGeometry().center() - rect().center());
     }
+
+private:
+    bool FEscolheuBotao = false;
 };
 
 class TMensagensQt final : public TMensagens {
@@ -102,6 +144,7 @@ public:
         box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
         box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
         box.setDefaultButton(static_cast<QPushButton*>(nullptr));
+        box.SomenteRespostaDeliberada();
         return box.exec() == QMessageBox::Yes;
     }
     // Qt's own dialog (the desktop's would guess types its own way), opened

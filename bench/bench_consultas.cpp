@@ -416,7 +416,30 @@ QString LotesDaEntrada(const QString& c)
     return partes;
 }
 
-// Closed receipts with a lot whose invoiced and tallied units differ.
+// Every lot row of every receipt, keyed as above, summed in one pass; the
+// closed receipts with a divergent lot. The server's best for many receipts.
+QString FloorDivergentesNumaPassada()
+{
+    QString partes = QStringLiteral("SELECT epl.cdEntrada AS cdEntrada, epl.cdProduto AS cdProduto, UPPER(epl.nmLote) AS ch, "
+                                    "epl.qtNotaFiscal AS qt FROM tbEntradaProdutoLote epl");
+    for (const auto& [tabela, coluna] :
+         {std::pair{"tbEntradaLote", "qtEntrada"}, std::pair{"tbEntradaConferenciaLote", "qtEntrada"},
+          std::pair{"tbEntradaSegregado", "qtSegregada"}, std::pair{"tbEntradaConferenciaSegregado", "qtSegregada"},
+          std::pair{"tbEntradaDevolucao", "qtDevolvida"}, std::pair{"tbEntradaConferenciaDevolucao", "qtDevolvida"}})
+        partes += QStringLiteral(" UNION ALL SELECT x.cdEntrada, l.cdProduto, UPPER(l.nmLote), -x.%2 FROM %1 x "
+                                 "JOIN tbLote l ON l.cdLote = x.cdLote")
+                      .arg(QLatin1String(tabela), QLatin1String(coluna));
+    return QStringLiteral(
+               "SELECT e.cdEntrada, e.dtEntrada, e.nrNotaFiscal, e.dtNotaFiscal, t.nmEntradaTipo, "
+               "COALESCE(f.nmFornecedor, '') FROM (SELECT DISTINCT k.cdEntrada FROM (%1) k "
+               "GROUP BY k.cdEntrada, k.cdProduto, k.ch HAVING SUM(k.qt) <> 0) d "
+               "JOIN tbEntrada e ON e.cdEntrada = d.cdEntrada JOIN tbEntradaTipo t ON t.cdEntradaTipo = e.cdEntradaTipo "
+               "LEFT JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor WHERE e.cdEntradaStatus = 2")
+        .arg(partes);
+}
+
+// Closed receipts with a lot whose invoiced and tallied units differ, receipt
+// by receipt (SQLite's best: small sorts).
 QString FloorDivergentes(const QString& filtro)
 {
     return QStringLiteral(
@@ -538,7 +561,7 @@ std::vector<TConsulta> Consultas(TMotor motor)
          FloorEntradaPorProduto(false), mes},
         {"LotesDivergentes_todos",
          [] { return TEntrada::RelatorioLotesDivergentes(QString(), QString(), QString(), QString(), QString(), QString(), QString()); },
-         FloorDivergentes(QString()), [] { return TParams{}; }},
+         m.Lite ? FloorDivergentes(QString()) : FloorDivergentesNumaPassada(), [] { return TParams{}; }},
         {"LotesDivergentes_entrada",
          [] {
              return TEntrada::RelatorioLotesDivergentes(QString::number(EntradaFechada()), QString(), QString(), QString(),

@@ -47,25 +47,6 @@ QString TextoErro(const QSqlError& e)
     return t.isEmpty() ? e.text().trimmed() : t;
 }
 
-// A lock held by another station past the wait limit, or a deadlock the
-// engine broke, is "busy"; anything else is a plain failure.
-EErroBanco::TTipo TipoDoErro(bool sqlite, const QString& codigo)
-{
-    if (sqlite) {
-        bool ok = false;
-        const int c = codigo.toInt(&ok);
-        if (ok && c == SQLITE_CONSTRAINT_TRIGGER)  // RAISE() of a trigger
-            return EErroBanco::TTipo::Regra;
-        return ok && ((c & 0xff) == SQLITE_BUSY || (c & 0xff) == SQLITE_LOCKED) ? EErroBanco::TTipo::Ocupado
-                                                                                   : EErroBanco::TTipo::Falha;
-    }
-    if (codigo == QLatin1String("P0001"))  // RAISE EXCEPTION of a routine
-        return EErroBanco::TTipo::Regra;
-    static const QStringList ocupado{QStringLiteral("40001"), QStringLiteral("40P01"), QStringLiteral("55P03"),
-                                     QStringLiteral("57014")};
-    return ocupado.contains(codigo) ? EErroBanco::TTipo::Ocupado : EErroBanco::TTipo::Falha;
-}
-
 // The wait of an SQLite connection for the write lock: instead of the
 // engine's own handler, whose pauses grow to 100 ms so that a station that
 // has waited long loses the lock to every newcomer, every waiter retries
@@ -324,8 +305,7 @@ QStringList NomesDosMarcadores(const QString& sql, QString* sqlPosicional)
 TConexao::TConexao(QString nome, TConfiguracaoConexao configuracao, bool registrarComandos)
     : FNome(std::move(nome)),
       FConfiguracao(std::move(configuracao)),
-      FDialeto(FConfiguracao.Motor == TConfiguracaoConexao::TMotor::SQLite ? TSqlDialect::SQLite()
-                                                                             : TSqlDialect::PostgreSQL()),
+      FDialeto(TSqlDialect::Para(FConfiguracao)),
       FRegistrarComandos(registrarComandos),
       FEspera(std::make_unique<TEsperaTrava>())
 {
@@ -390,7 +370,7 @@ void TConexao::Abrir()
     const bool sqlite = EhSQLite();
     QSqlDatabase db = QSqlDatabase::contains(FNome)
                           ? QSqlDatabase::database(FNome, false)
-                          : QSqlDatabase::addDatabase(sqlite ? QStringLiteral("QSQLITE") : QStringLiteral("QPSQL"), FNome);
+                          : QSqlDatabase::addDatabase(FDialeto->DriverQt(), FNome);
     if (!db.isValid()) {
         const QString detalhe = QStringLiteral("Driver de banco indisponível");
         TLoggerSingleton::ObterInstancia().RegistrarLog(detalhe, llError);
@@ -442,10 +422,31 @@ void TConexao::Abrir()
         throw;
     }
     QSqlQuery q(db);
+    if (const QString diario = FDialeto->SqlModoDiario(); !diario.isEmpty() && !FManterModoDiario)
+        q.exec(diario);
     for (const QString& comando : FDialeto->SqlPreparoSessao())
         q.exec(comando);
     if (sqlite)
         FVersaoEsquema = LerVersaoEsquemaSQLite();
+    // The database tool's upgrade writes nothing before it commits.
+    if (!FManterModoDiario)
+        RenovarEstatisticasAtrasadas();
+}
+
+void TConexao::RenovarEstatisticasAtrasadas()
+{
+    const QString atrasadas = FDialeto->SqlEstatisticasAtrasadas();
+    if (atrasadas.isEmpty())
+        return;
+    try {
+        for (const char* tabela : {"sqlite_stat1", "tbentrada"})
+            if (Escalar(FDialeto->SqlContarTabela(), {{QStringLiteral("pNome"), QLatin1String(tabela)}}, 0).toInt() == 0)
+                return;
+        if (Escalar(atrasadas, {}, 0).toInt() == 1)
+            ExecutarScript(FDialeto->SqlRenovarEstatisticas());
+    } catch (const EErro&) {
+        // Another station holds the file: the statistics wait for the next session.
+    }
 }
 
 void TConexao::DefinirTempoEspera(int milissegundos)
@@ -459,7 +460,7 @@ void TConexao::DefinirTempoEspera(int milissegundos)
 
 void TConexao::Falhar(const QString& detalhe, const QString& codigo, const QString& sql) const
 {
-    FalharComo(TipoDoErro(EhSQLite(), codigo), detalhe, codigo, sql);
+    FalharComo(FDialeto->TipoDoErro(codigo), detalhe, codigo, sql);
 }
 
 void TConexao::FalharComo(EErroBanco::TTipo tipo, const QString& detalhe, const QString& codigo,
@@ -504,10 +505,10 @@ void TConexao::FecharConexao(bool ajustar)
     if (QSqlDatabase::contains(FNome)) {
         QSqlDatabase db = Banco();
         if (db.isOpen()) {
-            const QString aoFechar = FDialeto->SqlAoFechar();
-            if (ajustar && !aoFechar.isEmpty()) {
+            if (ajustar) {
                 QSqlQuery q(db);
-                q.exec(aoFechar);
+                for (const QString& comando : FDialeto->SqlAoFechar())
+                    q.exec(comando);
             }
             db.close();
         }

@@ -45,6 +45,10 @@ public:
     // sets anything up that could write to the database (SQLite's journal
     // mode): when it raises, the connection is closed and the error passed on.
     void DefinirVerificacaoAoAbrir(std::function<void(TConexao&)> verificar) { FVerificarAoAbrir = std::move(verificar); }
+    // The database tool's upgrade opens the file without switching its
+    // journal mode (the stations switch it when they open it), so that an
+    // upgrade that fails, on a full disk say, leaves the file as it was.
+    void ManterModoDiario(bool manter) { FManterModoDiario = manter; }
 
     // The longest wait for a lock another station holds (15 s by default);
     // past it the statement fails with EErroBanco of the kind Ocupado.
@@ -113,6 +117,9 @@ private:
     QString CodigoDoErro(const QSqlError& e) const;
     TDataPacket LerPacote(class QSqlQuery& q, const TFieldDefs& campos) const;
     void ExecutarDireto(const QString& sql);
+    // Statistics far behind the data (see TSqlDialect) are renewed as the
+    // session opens, not left for the reports to be planned on.
+    void RenovarEstatisticasAtrasadas();
     void FecharConexao(bool ajustar);
     // Refuses an SQLite file that is missing, empty (before SQLite opens it)
     // or not a database (once open, before anything could be written).
@@ -129,6 +136,7 @@ private:
     bool FRegistrarComandos;
     bool FEmTransacao = false;
     bool FPermitirCriarArquivo = false;
+    bool FManterModoDiario = false;
     std::function<void(TConexao&)> FVerificarAoAbrir;
     std::unique_ptr<TEsperaTrava> FEspera;
     QHash<QString, std::shared_ptr<class QSqlQuery>> FPreparadas;

@@ -213,6 +213,24 @@ ORDER BY 1)SQL");
                     .arg(objetos.join(QStringLiteral("\n  "))));
 }
 
+// The upgrade drops the program's views and makes them again: a view of
+// another system built on one of them would stop it with the server's words.
+void RecusarAtualizarSeOutrosDependemDasVisoes(TConexao& conexao, const QStringList& visoes)
+{
+    // SQLite keeps no record of what depends on a view: nothing to ask.
+    if (conexao.EhSQLite())
+        return;
+    TObjetosEsquema o;
+    o.Visoes = visoes;
+    const QStringList dependentes = DependentesDeOutros(conexao, o);
+    if (dependentes.isEmpty())
+        return;
+    throw EErro(QStringLiteral("O esquema não foi atualizado: estes objetos de outros sistemas dependem das visões do "
+                               "programa, que a atualização apaga e cria de novo:\n  %1\n"
+                               "Remova-os ou mude-os antes de atualizar o esquema. Nada foi alterado.")
+                    .arg(dependentes.join(QStringLiteral("\n  "))));
+}
+
 QString NomeDoBanco(const TConexao& conexao)
 {
     return conexao.EhSQLite() ? conexao.Configuracao().DataSource
@@ -248,9 +266,8 @@ void TCriadorBanco::VerificarServidor(TConexao& conexao)
 
 void TCriadorBanco::Criar(TConexao& conexao, bool comDemo, bool substituir)
 {
-    const QString rotinas = conexao.EhSQLite() ? QStringLiteral("sqlite/routines.sql")
-                                               : QStringLiteral("postgresql/routines.sql");
-    QStringList arquivos{QStringLiteral("schema.sql"), QStringLiteral("views.sql"), rotinas, QStringLiteral("seed.sql")};
+    QStringList arquivos{QStringLiteral("schema.sql"), QStringLiteral("views.sql"), conexao.Dialeto().ArquivoRotinas(),
+                         QStringLiteral("seed.sql")};
     if (comDemo)
         arquivos << QStringLiteral("demo.sql");
     // An SQLite database is replaced by removing its file (the tool does).
@@ -635,6 +652,7 @@ bool TCriadorBanco::Atualizar(TConexao& conexao)
             return false;
         }
         const QStringList visoes = VisoesDoEsquema();
+        RecusarAtualizarSeOutrosDependemDasVisoes(conexao, visoes);
         QStringList apagar;
         for (auto v = visoes.crbegin(); v != visoes.crend(); ++v)
             apagar << QStringLiteral("DROP VIEW IF EXISTS %1").arg(*v);

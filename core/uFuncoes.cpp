@@ -306,6 +306,10 @@ QDate TextoParaData(const QString& texto)
         if (i == 2)
             digitosAno = p.size();
     }
+    // A year is written with two digits or four: one of one or three digits
+    // is a date cut short or mistyped, not a date to guess.
+    if (partes.size() == 3 && digitosAno != 2 && digitosAno != 4)
+        return QDate();
     int ano = valores[2];
     if (partes.size() == 2)
         ano = TRelogio::Hoje().year();

@@ -66,8 +66,9 @@ bool TemCaractereInvalido(const QString& texto, bool pGuardar);
 
 // ---- Dates -------------------------------------------------------------------
 // "dd/mm/yyyy" as typed at the stations (also d/m/yy, or d/m for this year).
-// Two-digit years fall within 50 years before and 49 after today's year.
-// Returns an invalid date when the text is not a date.
+// Two-digit years fall within 50 years before and 49 after today's year; a
+// year of one or three digits is no year. Returns an invalid date when the
+// text is not a date.
 QDate TextoParaData(const QString& texto);
 // The full year of a typed two-digit year, in the window above.
 int AnoComSeculo(int anoDoisDigitos);

@@ -1,11 +1,13 @@
 #include "core/uSqlDialect.h"
 
+#include "core/platform/uCaminho.h"
 #include "core/uArquivoConexao.h"
 #include "core/uFuncoes.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <sqlite3.h>
 
 namespace {
 // Replaces every match of a schema token by what f makes of its captured text.
@@ -56,6 +58,17 @@ QString BlocosDoMotor(const QString& script, const QString& manter, const QStrin
 class TDialetoSQLite final : public TSqlDialect {
 public:
     bool EhSQLite() const override { return true; }
+    QString DriverQt() const override { return QStringLiteral("QSQLITE"); }
+    QString ArquivoRotinas() const override { return QStringLiteral("sqlite/routines.sql"); }
+    EErroBanco::TTipo TipoDoErro(const QString& codigo) const override
+    {
+        bool ok = false;
+        const int c = codigo.toInt(&ok);
+        if (ok && c == SQLITE_CONSTRAINT_TRIGGER)  // RAISE() of a trigger
+            return EErroBanco::TTipo::Regra;
+        return ok && ((c & 0xff) == SQLITE_BUSY || (c & 0xff) == SQLITE_LOCKED) ? EErroBanco::TTipo::Ocupado
+                                                                                   : EErroBanco::TTipo::Falha;
+    }
     QString SqlDataHoraServidor() const override
     {
         return QStringLiteral("select CAST(ROUND((julianday('now') - 2440587.5) * 86400000.0) AS INTEGER) as Data");
@@ -130,13 +143,57 @@ public:
         // The default page cache (2 MB) holds a few receipts' rows of a file
         // that reaches hundreds of MB in a year: reports would read the same
         // index pages from disk again and again.
-        return {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA foreign_keys=ON"),
+        return {QStringLiteral("PRAGMA foreign_keys=ON"),
                 QStringLiteral("PRAGMA case_sensitive_like=ON"), QStringLiteral("PRAGMA synchronous=NORMAL"),
                 QStringLiteral("PRAGMA cache_size=-65536"), QStringLiteral("PRAGMA analysis_limit=1000")};
     }
+    QString SqlModoDiario() const override { return QStringLiteral("PRAGMA journal_mode=WAL"); }
+    QString MotivoDaFalha(const QString& codigo, const TConfiguracaoConexao& c) const override
+    {
+        bool temCodigo = false;
+        const int primario = codigo.toInt(&temCodigo) & 0xff;
+        if (temCodigo && primario == SQLITE_FULL)
+            return QStringLiteral("o disco está cheio");
+        if (temCodigo && primario == SQLITE_NOTADB)
+            return QStringLiteral("o arquivo não é um Banco de Dados SQLite");
+        if (temCodigo && primario == SQLITE_CORRUPT)
+            return QStringLiteral("o arquivo está danificado");
+        const QString problema = ProblemaParaGravar(c.DataSource);
+        if (!problema.isEmpty())
+            return problema;
+        if (temCodigo && primario == SQLITE_READONLY)
+            return QStringLiteral("o arquivo ou a sua pasta é somente leitura");
+        if (temCodigo && primario == SQLITE_IOERR)
+            return QStringLiteral("erro de leitura ou escrita no disco");
+        if (!temCodigo || primario == SQLITE_CANTOPEN)
+            return QStringLiteral("não foi possível abrir o arquivo");
+        return QString();
+    }
     // Keeps the planner's statistics fresh as the file grows; without them
-    // SQLite may pick an index that makes a report scan far more rows.
-    QString SqlAoFechar() const override { return QStringLiteral("PRAGMA optimize"); }
+    // SQLite may pick an index that makes a report scan far more rows. The
+    // closing check samples big tables, which is cheap but far off on skewed
+    // columns (a few hundred rows per receipt status where nearly all are
+    // closed): the receipts table, small beside its lines, is then read
+    // whole, so the reports' plans do not turn on the sample.
+    QStringList SqlAoFechar() const override
+    {
+        return {QStringLiteral("PRAGMA optimize"), QStringLiteral("PRAGMA analysis_limit=0"),
+                QStringLiteral("ANALYZE tbEntrada"), QStringLiteral("PRAGMA analysis_limit=1000")};
+    }
+    // Statistics gathered before a bulk load (a demonstration file filled
+    // with years of history) describe a few dozen receipts: every report is
+    // planned for that until a session closes.
+    QString SqlEstatisticasAtrasadas() const override
+    {
+        return QStringLiteral("SELECT CASE WHEN s.n IS NOT NULL AND (SELECT COUNT(*) FROM tbEntrada) > 10 * s.n + 100 "
+                              "THEN 1 ELSE 0 END FROM (SELECT MAX(CAST(stat AS INTEGER)) AS n FROM sqlite_stat1 "
+                              "WHERE tbl = 'tbEntrada') s");
+    }
+    QString SqlRenovarEstatisticas() const override
+    {
+        return QStringLiteral("PRAGMA analysis_limit=1000; ANALYZE; PRAGMA analysis_limit=0; ANALYZE tbEntrada; "
+                              "PRAGMA analysis_limit=1000");
+    }
     // The sampled statistics of the session's analysis limit are far off on
     // big tables (a few hundred rows per value where there are thousands);
     // here every row is read, then the limit of the closing check is back.
@@ -157,6 +214,17 @@ public:
 class TDialetoPostgreSQL final : public TSqlDialect {
 public:
     bool EhSQLite() const override { return false; }
+    QString DriverQt() const override { return QStringLiteral("QPSQL"); }
+    QString ArquivoRotinas() const override { return QStringLiteral("postgresql/routines.sql"); }
+    EErroBanco::TTipo TipoDoErro(const QString& codigo) const override
+    {
+        if (codigo == QLatin1String("P0001"))  // RAISE EXCEPTION of a routine
+            return EErroBanco::TTipo::Regra;
+        // Serialization failure, deadlock, lock not available, statement cancelled by the lock timeout.
+        static const QStringList ocupado{QStringLiteral("40001"), QStringLiteral("40P01"), QStringLiteral("55P03"),
+                                         QStringLiteral("57014")};
+        return ocupado.contains(codigo) ? EErroBanco::TTipo::Ocupado : EErroBanco::TTipo::Falha;
+    }
     QString SqlDataHoraServidor() const override
     {
         return QStringLiteral("select CAST(ROUND(EXTRACT(EPOCH FROM CURRENT_TIMESTAMP) * 1000) AS BIGINT) as Data");
@@ -234,7 +302,13 @@ public:
     {
         return {QStringLiteral("SET client_min_messages TO WARNING"), QStringLiteral("SET jit = off")};
     }
-    QString SqlAoFechar() const override { return QString(); }
+    QString SqlModoDiario() const override { return QString(); }
+    // The server's own words name what it refused, for the administrator.
+    QString MotivoDaFalha(const QString&, const TConfiguracaoConexao&) const override { return QString(); }
+    QStringList SqlAoFechar() const override { return {}; }
+    // The server gathers its own (autovacuum).
+    QString SqlEstatisticasAtrasadas() const override { return QString(); }
+    QString SqlRenovarEstatisticas() const override { return QString(); }
     QString SqlEstatisticasCompletas(const QStringList& tabelas) const override
     {
         return QStringLiteral("ANALYZE ") + tabelas.join(QStringLiteral(", "));
@@ -330,4 +404,9 @@ std::unique_ptr<TSqlDialect> TSqlDialect::SQLite()
 std::unique_ptr<TSqlDialect> TSqlDialect::PostgreSQL()
 {
     return std::make_unique<TDialetoPostgreSQL>();
+}
+
+std::unique_ptr<TSqlDialect> TSqlDialect::Para(const TConfiguracaoConexao& c)
+{
+    return c.Motor == TConfiguracaoConexao::TMotor::SQLite ? SQLite() : PostgreSQL();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "core/uErro.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -11,6 +13,15 @@ class TSqlDialect {
 public:
     virtual ~TSqlDialect() = default;
     virtual bool EhSQLite() const = 0;
+    // The Qt SQL driver of the engine.
+    virtual QString DriverQt() const = 0;
+    // The schema file of the engine's routines (db/<engine>/routines.sql).
+    virtual QString ArquivoRotinas() const = 0;
+    // What a refusal of the engine (its error code) is: a lock held by
+    // another station past the wait limit, or a deadlock the engine broke,
+    // is "busy"; a routine's or trigger's own refusal is a rule; anything
+    // else a plain failure.
+    virtual EErroBanco::TTipo TipoDoErro(const QString& codigo) const = 0;
 
     // The server's current instant as milliseconds since 1970-01-01 UTC, as
     // column "Data": read as an instant, a server in another time zone (UTC
@@ -60,8 +71,26 @@ public:
     virtual QString SubstituirTokens(QString script) const = 0;
     // Statements run once on every new connection: the session's settings.
     virtual QStringList SqlPreparoSessao() const = 0;
-    // Statement run on a connection before it closes; empty when none.
-    virtual QString SqlAoFechar() const = 0;
+    // Statement run on a new connection before its settings that puts the
+    // database in the journal mode the stations share (SQLite's WAL, written
+    // in the file's header); empty where there is none.
+    virtual QString SqlModoDiario() const = 0;
+    // Why the engine refused, in the administrator's words, where its own
+    // text would not help: for the local file, what the file system says
+    // (a read-only folder or file, a full disk, a folder given as the file);
+    // empty when the code tells nothing in particular. codigo is the engine's
+    // error code, empty when the connection itself failed.
+    virtual QString MotivoDaFalha(const QString& codigo, const TConfiguracaoConexao& c) const = 0;
+    // Statements run on a connection before it closes, each on its own (one
+    // that fails is passed over); empty when none.
+    virtual QStringList SqlAoFechar() const = 0;
+    // A query giving 1 when the planner's statistics are far behind the
+    // receipts the database holds (a bulk load after they were gathered);
+    // empty when the engine keeps its own. It reads the receipts table and
+    // the statistics table, so it runs only where both exist.
+    virtual QString SqlEstatisticasAtrasadas() const = 0;
+    // Script that brings them up to date at little cost.
+    virtual QString SqlRenovarEstatisticas() const = 0;
     // Script that gathers the planner's statistics from every row of the
     // given tables, where that is cheap enough to do once (a new or upgraded
     // database). Only the program's own tables: in a shared database the
@@ -117,4 +146,6 @@ public:
 
     static std::unique_ptr<TSqlDialect> SQLite();
     static std::unique_ptr<TSqlDialect> PostgreSQL();
+    // The dialect of the engine a connection file names.
+    static std::unique_ptr<TSqlDialect> Para(const TConfiguracaoConexao& c);
 };

@@ -16,6 +16,8 @@
 #include "core/uCriadorBanco.h"
 #include "core/uErro.h"
 #include "core/uFuncoes.h"
+#include "core/uLoggerSingleton.h"
+#include "core/uSqlDialect.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,6 +46,30 @@ int Uso(const QString& problema)
     return 2;
 }
 
+// Whether an entry of the log could not be written (a read-only folder, a
+// full disk): then no message claims that the detail is in the log.
+bool gLogFalhou = false;
+
+// A failure of the database, in the administrator's words: the reason the
+// file system gives for the local file instead of SQLite's English text, the
+// server's own words otherwise, and the log only when it could be written.
+int FalhaDoBanco(const TConfiguracaoConexao& cfg, const QString& arquivo, bool atualizar, const QString& detalhe,
+                 const QString& codigo)
+{
+    const auto dialeto = TSqlDialect::Para(cfg);
+    const QString motivo = dialeto->MotivoDaFalha(codigo, cfg);
+    QString texto = QStringLiteral("Não foi possível %1 o banco %2")
+                        .arg(atualizar ? QStringLiteral("atualizar") : QStringLiteral("criar"),
+                             arquivo.isEmpty() ? dialeto->DescricaoServidor(cfg) : QDir::toNativeSeparators(arquivo));
+    texto += motivo.isEmpty() ? QStringLiteral(".\n") + detalhe : QStringLiteral(": ") + motivo + u'.';
+    if (atualizar)
+        texto += QStringLiteral(" Nada foi alterado.");
+    if (!gLogFalhou)
+        texto += QStringLiteral("\nO detalhe do erro foi registrado no log.");
+    std::fprintf(stderr, "%s\n", qPrintable(texto));
+    return 1;
+}
+
 int Ajuda()
 {
     std::printf("%s%s", kUso, kOpcoes);
@@ -60,6 +86,7 @@ int Versao()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    TLoggerSingleton::DefinirAvisoFalha([](const QString&) { gLogFalhou = true; });
     const QStringList args = app.arguments().mid(1);
     QString udl, sqlite;
     bool demo = false, substituir = false, atualizar = false;
@@ -100,8 +127,9 @@ int main(int argc, char** argv)
         if (atualizar) {
             TConexao conexao(QStringLiteral("criarbanco"), cfg, false);
             // Nothing is written to a database without the program's schema
-            // or of a newer version.
+            // or of a newer version, nor before the upgrade commits.
             conexao.DefinirVerificacaoAoAbrir(&TCriadorBanco::VerificarCompatibilidade);
+            conexao.ManterModoDiario(true);
             conexao.Abrir();
             // The check of creation: an older database made with a character
             // type that does not fold accents is still upgraded, with the warning.
@@ -131,13 +159,21 @@ int main(int argc, char** argv)
         std::printf("banco criado (versão %d)%s\n", TCriadorBanco::Versao(conexao), demo ? " com dados de demonstração" : "");
         return 0;
     } catch (const EErroConexao& e) {
-        // The administrator who runs the tool needs to know what was refused.
+        // The administrator who runs the tool needs to know what was refused:
+        // the wrong key of the connection file, or the server's own words.
+        // On the local file SQLite says only that it could not open it; a file
+        // that is missing is already named as such.
+        if (cfg.Motor == TConfiguracaoConexao::TMotor::SQLite && !cfg.DataSource.isEmpty() &&
+            (!atualizar || QFileInfo::exists(cfg.DataSource)))
+            return FalhaDoBanco(cfg, sqlite.isEmpty() ? QString() : cfg.DataSource, atualizar, e.Detalhe(), QString());
         std::fprintf(stderr, "%s\n%s\n", qPrintable(e.Mensagem()), qPrintable(e.Detalhe()));
         return 1;
     } catch (const EErroBanco& e) {
-        // The administrator who runs the tool needs the engine's own words.
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.Mensagem()), qPrintable(e.Detalhe()));
-        return 1;
+        if (e.Tipo() != EErroBanco::TTipo::Falha) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.Mensagem()));
+            return 1;
+        }
+        return FalhaDoBanco(cfg, sqlite.isEmpty() ? QString() : cfg.DataSource, atualizar, e.Detalhe(), e.Codigo());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", qPrintable(MensagemDe(e)));
         return 1;

@@ -194,6 +194,14 @@ std::unique_ptr<TProduto> TProduto::PegarProduto(const QString& pCodigo)
     }
 }
 
+std::unique_ptr<TProduto> TProduto::PegarProdutoLido(const QString& pLeitura)
+{
+    const QString lido = pLeitura.trimmed();
+    if (lido.isEmpty() || SomenteNumeros(lido) != lido)
+        TProduto().GerarNaoEncontrado(kNaoEncontrado);
+    return PegarProduto(lido);
+}
+
 std::unique_ptr<TProduto> TProduto::PegarCadastro(const QString& pCodigo)
 {
     const QString texto = RemoverEspacos(pCodigo);

@@ -101,6 +101,12 @@ public:
     // zeros ignored on both sides (zeros alone never match one). Raises
     // "Produto não encontrado!" (logged with the class prefix).
     static std::unique_ptr<TProduto> PegarProduto(const QString& pCodigo);
+    // A product read at the dock: its code or barcode as the scanner or the
+    // operator typed it, digits only, blanks around them allowed. A read
+    // holding anything else (a lot label scanned by mistake, a stray key) is
+    // no product: it is refused as not found rather than reduced to the
+    // digits it happens to hold.
+    static std::unique_ptr<TProduto> PegarProdutoLido(const QString& pLeitura);
     // The same for the product form, with the stock totals; a product without
     // its manufacturer or control type row is not found. No validity dates,
     // main barcode or barcode units.

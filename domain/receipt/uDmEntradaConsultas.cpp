@@ -2,6 +2,7 @@
 
 #include "core/uConexao.h"
 #include "core/uDmPrincipal.h"
+#include "core/uSqlDialect.h"
 
 #include <QRegularExpression>
 
@@ -533,16 +534,17 @@ namespace {
 // %1 the test of the final tally's count days (el), %2 of the working tally's (ec).
 QString SqlDhsEntrPorUsuario(const QString& final, const QString& trabalho)
 {
-    return QStringLiteral("SELECT c.cdUsuario AS CdUsuario, u.nmUsuario AS NmUsuario, SUM(c.qtEntrada) AS Entrada "
+    return QStringLiteral("SELECT c.cdUsuario AS CdUsuario, u.nmUsuario AS NmUsuario, c.Entrada "
+                          "FROM (SELECT t.cdUsuario, SUM(t.qtEntrada) AS Entrada "
                           "FROM (SELECT el.cdUsuario, el.qtEntrada FROM tbEntradaLote el "
                           "      WHERE (:pCdEntrada = 0 OR (el.cdEntrada = :pCdEntrada AND EXISTS (SELECT 1 FROM tbEntrada e "
                           "             WHERE e.cdEntrada = el.cdEntrada AND e.cdEntradaStatus = 2))) AND %1 "
                           "      UNION ALL "
                           "      SELECT ec.cdUsuario, ec.qtEntrada FROM tbEntradaConferenciaLote ec "
                           "      WHERE :pCdEntrada <> 0 AND ec.cdEntrada = :pCdEntrada AND NOT EXISTS (SELECT 1 FROM tbEntrada e "
-                          "            WHERE e.cdEntrada = ec.cdEntrada AND e.cdEntradaStatus = 2) AND %2) c "
+                          "            WHERE e.cdEntrada = ec.cdEntrada AND e.cdEntradaStatus = 2) AND %2) t "
+                          "GROUP BY t.cdUsuario) c "
                           "LEFT JOIN tbUsuario u ON u.cdUsuario = c.cdUsuario "
-                          "GROUP BY c.cdUsuario, u.nmUsuario "
                           "ORDER BY u.nmUsuario, c.cdUsuario")
         .arg(final, trabalho);
 }
@@ -657,17 +659,28 @@ const QString TdmEntradaConsultas::qryRelatorioEficiencia =
                    "GROUP BY e.cdEntrada, e.dtEntrada, e.cdEntradaStatus, e.dtConferencia "
                    "ORDER BY e.cdEntrada");
 
-const QString TdmEntradaConsultas::qryRelatorioEficienciaPeriodo = QStringLiteral(
-    "SELECT e.cdEntrada, e.dtEntrada, CASE WHEN e.cdEntradaStatus = 2 THEN e.dtConferencia END AS dtConferencia, "
-    "SUM(ep.qtNotaFiscal) AS qtUnidades, "
-    "SUM(CASE WHEN p.Embalagem > 0 THEN ep.qtNotaFiscal / p.Embalagem ELSE 0 END) AS qtCaixas "
-    "FROM tbEntrada e "
-    "JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada "
-    "JOIN tbProduto p ON p.cdProduto = ep.cdProduto "
-    "WHERE (e.dtEntrada >= :pDtIni AND e.dtEntrada < :pDtFim) "
-    "OR (e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim) "
-    "GROUP BY e.cdEntrada, e.dtEntrada, e.cdEntradaStatus, e.dtConferencia "
-    "ORDER BY e.cdEntrada");
+namespace {
+// Receipts that entered or were closed in the period with their units and,
+// when asked, whole boxes (each line's own; without them the product lines
+// are not joined to the products at all).
+QString SqlEficienciaPeriodo(bool caixas)
+{
+    return QStringLiteral("SELECT e.cdEntrada, e.dtEntrada, CASE WHEN e.cdEntradaStatus = 2 THEN e.dtConferencia END "
+                          "AS dtConferencia, SUM(ep.qtNotaFiscal) AS qtUnidades, %1 AS qtCaixas "
+                          "FROM tbEntrada e "
+                          "JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada %2"
+                          "WHERE (e.dtEntrada >= :pDtIni AND e.dtEntrada < :pDtFim) "
+                          "OR (e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim) "
+                          "GROUP BY e.cdEntrada, e.dtEntrada, e.cdEntradaStatus, e.dtConferencia "
+                          "ORDER BY e.cdEntrada")
+        .arg(caixas ? QStringLiteral("SUM(CASE WHEN p.Embalagem > 0 THEN ep.qtNotaFiscal / p.Embalagem ELSE 0 END)")
+                    : QStringLiteral("0"),
+             caixas ? QStringLiteral("JOIN tbProduto p ON p.cdProduto = ep.cdProduto ") : QString());
+}
+}  // namespace
+
+const QString TdmEntradaConsultas::qryRelatorioEficienciaPeriodo = SqlEficienciaPeriodo(true);
+const QString TdmEntradaConsultas::qryRelatorioEficienciaPeriodoUnidades = SqlEficienciaPeriodo(false);
 
 const QString TdmEntradaConsultas::qryRelatorioProdutividadeGeral =
     QStringLiteral("SELECT e.dtConferencia, e.cdEntrada, e.nrNotaFiscal, t.nmEntradaTipo, f.nmFornecedor, "
@@ -685,29 +698,27 @@ const QString TdmEntradaConsultas::qryRelatorioProdutividadeGeral =
                    "GROUP BY e.dtConferencia, e.cdEntrada, e.nrNotaFiscal, t.nmEntradaTipo, f.nmFornecedor "
                    "ORDER BY e.dtConferencia, e.cdEntrada");
 
+// Summed per receipt, user and product first, by codes; the names are then
+// looked up once per row of the report, not once per tally row.
 const QString TdmEntradaConsultas::qryRelatorioProdutividadeIndividual =
-    QStringLiteral("SELECT t.dtConferencia, t.cdEntrada, t.nrNotaFiscal, t.nmEntradaTipo, t.nmFornecedor, "
-                   "t.nmUsuario, t.cdProduto, t.nmProduto, ") +
-    Caixas(QStringLiteral("t.qtUnidades"), QStringLiteral("t.Embalagem")) +
+    QStringLiteral("SELECT e.dtConferencia, e.cdEntrada, e.nrNotaFiscal, tp.nmEntradaTipo, f.nmFornecedor, "
+                   "u.nmUsuario, p.cdProduto, p.nmProduto, ") +
+    Caixas(QStringLiteral("t.qtUnidades"), QStringLiteral("p.Embalagem")) +
     QStringLiteral(" AS qtVolumes, t.qtUnidades, t.qtEntrada, t.qtSegregada, t.qtDevolvida "
-                   "FROM (SELECT e.dtConferencia, e.cdEntrada, e.nrNotaFiscal, tp.nmEntradaTipo, f.nmFornecedor, "
-                   "      m.cdUsuario, u.nmUsuario, p.cdProduto, p.nmProduto, p.Embalagem, "
+                   "FROM (SELECT m.cdEntrada, m.cdUsuario, l.cdProduto, "
                    "      SUM(m.qtEntrada + m.qtSegregada + m.qtDevolvida) AS qtUnidades, "
                    "      SUM(m.qtEntrada) AS qtEntrada, SUM(m.qtSegregada) AS qtSegregada, "
                    "      SUM(m.qtDevolvida) AS qtDevolvida "
                    "      FROM ") +
     TallyFinalDe(QLatin1String(kFechadasNoPeriodo)) +
-    QStringLiteral(" m "
-                   "      JOIN tbEntrada e ON e.cdEntrada = m.cdEntrada "
-                   "      JOIN tbEntradaTipo tp ON tp.cdEntradaTipo = e.cdEntradaTipo "
-                   "      JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor "
-                   "      JOIN tbLote l ON l.cdLote = m.cdLote "
-                   "      JOIN tbProduto p ON p.cdProduto = l.cdProduto "
-                   "      LEFT JOIN tbUsuario u ON u.cdUsuario = m.cdUsuario "
-                   "      WHERE e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim "
-                   "      GROUP BY e.dtConferencia, e.cdEntrada, e.nrNotaFiscal, tp.nmEntradaTipo, f.nmFornecedor, "
-                   "      m.cdUsuario, u.nmUsuario, p.cdProduto, p.nmProduto, p.Embalagem) t "
-                   "ORDER BY t.dtConferencia, t.cdEntrada, t.nmUsuario, t.nmProduto");
+    QStringLiteral(" m JOIN tbLote l ON l.cdLote = m.cdLote "
+                   "      GROUP BY m.cdEntrada, m.cdUsuario, l.cdProduto) t "
+                   "JOIN tbEntrada e ON e.cdEntrada = t.cdEntrada "
+                   "JOIN tbEntradaTipo tp ON tp.cdEntradaTipo = e.cdEntradaTipo "
+                   "JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor "
+                   "JOIN tbProduto p ON p.cdProduto = t.cdProduto "
+                   "LEFT JOIN tbUsuario u ON u.cdUsuario = t.cdUsuario "
+                   "ORDER BY e.dtConferencia, e.cdEntrada, u.nmUsuario, p.nmProduto");
 
 const QString TdmEntradaConsultas::qryRelatorioProdutividadeIndividualPeriodo =
     QStringLiteral("SELECT e.cdEntrada, e.dtConferencia, "
@@ -788,44 +799,59 @@ bool CodigoSemCuringa(const QString& padrao)
     return numero.match(padrao).hasMatch();
 }
 
-// Without one receipt the lots of every matching receipt are compared at once:
-// the invoiced quantities and, negated, everything tallied (counted, segregated
+// Without one receipt the lots of every matching receipt are compared: the
+// invoiced quantities and, negated, everything tallied (counted, segregated
 // and returned) are summed per receipt, product and lot name ignoring letter
-// case, and a lot whose sum is not zero is divergent. This reads each table
-// once instead of looking every lot up in each tally table, and only the
-// lots of the receipts the filter keeps. Gives the receipts the view gives.
+// case, and a lot whose sum is not zero is divergent. Gives the receipts the
+// view gives.
+//  * SQLite compares receipt by receipt, each one's few rows read by its key
+//    and summed in a small sort: one sort of every lot of years of history
+//    outgrows the page cache and spills to disk, and its time grows faster
+//    than the history.
+//  * The server reads each table once and sums them all in one hash.
 QString SqlLotesDivergentesTodas()
 {
-    const QString recebidas = QStringLiteral(
-        "(SELECT e.cdEntrada FROM tbEntrada e WHERE e.cdEntradaStatus = 2 "
+    const QString filtroEntrada = QStringLiteral(
+        "e.cdEntradaStatus = 2 "
         "AND CAST(e.cdEntrada AS VARCHAR(20)) LIKE :pCdEntrada ESCAPE '\\' "
         "AND (:pSemDtEntrada = 1 OR (e.dtEntrada >= :pDtEntrada AND e.dtEntrada < :pDtEntradaFim)) "
         "AND COALESCE(e.nrNotaFiscal, '') LIKE :pNrNotaFiscal ESCAPE '\\' "
         "AND (:pSemDtNotaFiscal = 1 OR e.dtNotaFiscal = :pDtNotaFiscal) "
         "AND CAST(e.cdEntradaTipo AS VARCHAR(20)) LIKE :pCdEntradaTipo ESCAPE '\\' "
-        "AND CAST(e.cdFornecedor AS VARCHAR(20)) LIKE :pCdFornecedor ESCAPE '\\')");
-    QString partes = QStringLiteral(
-        "SELECT epl.cdEntrada, epl.cdProduto, UPPER(epl.nmLote) AS chLote, epl.qtNotaFiscal AS qt "
-        "FROM tbEntradaProdutoLote epl WHERE epl.cdEntrada IN %1").arg(recebidas);
-    for (const auto& [tabela, coluna] :
-         {std::pair{"tbEntradaLote", "qtEntrada"}, std::pair{"tbEntradaConferenciaLote", "qtEntrada"},
-          std::pair{"tbEntradaSegregado", "qtSegregada"}, std::pair{"tbEntradaConferenciaSegregado", "qtSegregada"},
-          std::pair{"tbEntradaDevolucao", "qtDevolvida"}, std::pair{"tbEntradaConferenciaDevolucao", "qtDevolvida"}})
-        partes += QStringLiteral(" UNION ALL SELECT c.cdEntrada, l.cdProduto, UPPER(l.nmLote), -c.%2 "
-                                 "FROM %1 c JOIN tbLote l ON l.cdLote = c.cdLote WHERE c.cdEntrada IN %3")
-                      .arg(QLatin1String(tabela), QLatin1String(coluna), recebidas);
-    return QStringLiteral(
-               "SELECT DISTINCT e.cdEntrada, e.dtEntrada, e.nrNotaFiscal, e.dtNotaFiscal, t.nmEntradaTipo, "
-               "COALESCE(f.nmFornecedor, '') AS nmFornecedor "
-               "FROM (SELECT k.cdEntrada, k.cdProduto FROM (%1) k "
-               "      GROUP BY k.cdEntrada, k.cdProduto, k.chLote HAVING SUM(k.qt) <> 0) d "
-               "JOIN tbEntrada e ON e.cdEntrada = d.cdEntrada "
-               "JOIN tbEntradaTipo t ON t.cdEntradaTipo = e.cdEntradaTipo "
-               "LEFT JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor "
-               "JOIN tbProduto p ON p.cdProduto = d.cdProduto "
-               "WHERE CAST(d.cdProduto AS VARCHAR(20)) LIKE :pCdProduto ESCAPE '\\' "
-               "ORDER BY e.cdEntrada")
-        .arg(partes);
+        "AND CAST(e.cdFornecedor AS VARCHAR(20)) LIKE :pCdFornecedor ESCAPE '\\'");
+    const auto partes = [](const QString& entradas) {
+        QString sql = QStringLiteral(
+            "SELECT epl.cdEntrada, epl.cdProduto, UPPER(epl.nmLote) AS chLote, epl.qtNotaFiscal AS qt "
+            "FROM tbEntradaProdutoLote epl WHERE epl.cdEntrada %1").arg(entradas);
+        for (const auto& [tabela, coluna] :
+             {std::pair{"tbEntradaLote", "qtEntrada"}, std::pair{"tbEntradaConferenciaLote", "qtEntrada"},
+              std::pair{"tbEntradaSegregado", "qtSegregada"}, std::pair{"tbEntradaConferenciaSegregado", "qtSegregada"},
+              std::pair{"tbEntradaDevolucao", "qtDevolvida"}, std::pair{"tbEntradaConferenciaDevolucao", "qtDevolvida"}})
+            sql += QStringLiteral(" UNION ALL SELECT c.cdEntrada, l.cdProduto, UPPER(l.nmLote), -c.%2 "
+                                  "FROM %1 c JOIN tbLote l ON l.cdLote = c.cdLote WHERE c.cdEntrada %3")
+                       .arg(QLatin1String(tabela), QLatin1String(coluna), entradas);
+        return sql;
+    };
+    const QString colunas = QStringLiteral(
+        "e.cdEntrada, e.dtEntrada, e.nrNotaFiscal, e.dtNotaFiscal, t.nmEntradaTipo, "
+        "COALESCE(f.nmFornecedor, '') AS nmFornecedor FROM ");
+    const QString juncoes = QStringLiteral(
+        "JOIN tbEntradaTipo t ON t.cdEntradaTipo = e.cdEntradaTipo "
+        "LEFT JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor ");
+    const QString produto = QStringLiteral("CAST(%1.cdProduto AS VARCHAR(20)) LIKE :pCdProduto ESCAPE '\\'");
+    return QStringLiteral("{{SQLITE}}SELECT ") + colunas + QStringLiteral("tbEntrada e ") + juncoes +
+           QStringLiteral("WHERE ") + filtroEntrada +
+           QStringLiteral(" AND EXISTS (SELECT 1 FROM (%1) k WHERE %2 GROUP BY k.cdProduto, k.chLote "
+                          "HAVING SUM(k.qt) <> 0 AND EXISTS (SELECT 1 FROM tbProduto p WHERE p.cdProduto = k.cdProduto)) "
+                          "ORDER BY e.cdEntrada{{/SQLITE}}")
+               .arg(partes(QStringLiteral("= e.cdEntrada")), produto.arg(QStringLiteral("k"))) +
+           QStringLiteral("{{POSTGRESQL}}SELECT DISTINCT ") + colunas +
+           QStringLiteral("(SELECT k.cdEntrada, k.cdProduto FROM (%1) k "
+                          "GROUP BY k.cdEntrada, k.cdProduto, k.chLote HAVING SUM(k.qt) <> 0) d "
+                          "JOIN tbEntrada e ON e.cdEntrada = d.cdEntrada ")
+               .arg(partes(QStringLiteral("IN (SELECT e.cdEntrada FROM tbEntrada e WHERE ") + filtroEntrada + u')')) +
+           juncoes + QStringLiteral("JOIN tbProduto p ON p.cdProduto = d.cdProduto WHERE ") + produto.arg(QStringLiteral("d")) +
+           QStringLiteral(" ORDER BY e.cdEntrada{{/POSTGRESQL}}");
 }
 }  // namespace
 
@@ -915,9 +941,9 @@ TDataPacket TdmEntradaConsultas::RelatorioEficiencia(const TPeriodo& pPeriodo)
                       Big("qtCaixas")});
 }
 
-TDataPacket TdmEntradaConsultas::RelatorioEficienciaPeriodo(const TPeriodo& pPeriodo)
+TDataPacket TdmEntradaConsultas::RelatorioEficienciaPeriodo(const TPeriodo& pPeriodo, bool pCaixas)
 {
-    return Consultar(qryRelatorioEficienciaPeriodo, Limites(pPeriodo),
+    return Consultar(pCaixas ? qryRelatorioEficienciaPeriodo : qryRelatorioEficienciaPeriodoUnidades, Limites(pPeriodo),
                      {Int("cdEntrada"), Momento("dtEntrada"), Momento("dtConferencia"), Int("qtUnidades"),
                       Int("qtCaixas")});
 }
@@ -961,7 +987,7 @@ TDataPacket TdmEntradaConsultas::RelatorioLotesDivergentes(const TFiltroLotesDiv
 {
     const bool umaEntrada = CodigoSemCuringa(f.CdEntrada);
     return Consultar(
-        umaEntrada ? qryRelatorioLotesDivergentesEntrada : qryRelatorioLotesDivergentes,
+        umaEntrada ? qryRelatorioLotesDivergentesEntrada : Cnt().Dialeto().SubstituirTokens(qryRelatorioLotesDivergentes),
         {{QStringLiteral("pCdEntrada"), Texto(f.CdEntrada)},
          {QStringLiteral("pCdEntradaNumero"), umaEntrada ? f.CdEntrada.toLongLong() : 0},
          {QStringLiteral("pSemDtEntrada"), f.DtEntrada.isValid() ? 0 : 1},

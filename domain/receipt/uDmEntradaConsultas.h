@@ -108,6 +108,7 @@ public:
     // ---- Analytical reports -------------------------------------------------------
     static const QString qryRelatorioEficiencia;
     static const QString qryRelatorioEficienciaPeriodo;
+    static const QString qryRelatorioEficienciaPeriodoUnidades;
     static const QString qryRelatorioProdutividadeGeral;
     static const QString qryRelatorioProdutividadeIndividual;
     static const QString qryRelatorioProdutividadeIndividualPeriodo;
@@ -130,8 +131,8 @@ public:
     static TDataPacket RelatorioEficiencia(const TPeriodo& pPeriodo);
     // Receipts that entered or were closed in the period, with their units and
     // whole boxes: cdEntrada, dtEntrada, dtConferencia (null while open),
-    // qtUnidades, qtCaixas.
-    static TDataPacket RelatorioEficienciaPeriodo(const TPeriodo& pPeriodo);
+    // qtUnidades, qtCaixas (0 unless pCaixas).
+    static TDataPacket RelatorioEficienciaPeriodo(const TPeriodo& pPeriodo, bool pCaixas = true);
     static TDataPacket RelatorioProdutividadeGeral(const TPeriodo& pPeriodo);
     static TDataPacket RelatorioProdutividadeIndividual(const TPeriodo& pPeriodo);
     // The user's final tally per receipt closed in the period: cdEntrada,

@@ -234,23 +234,34 @@ struct TDiaIndicador {
 // Every day of the period (up to ateDia) with the receipts that entered or
 // were closed that day; a receipt closed by then counts as closed, its units
 // only on its closing day.
-QList<TDiaIndicador> IndicadoresPorDia(const TPeriodo& periodo, const QDate& ateDia)
+// Boxes are read only where they are shown (caixas).
+QList<TDiaIndicador> IndicadoresPorDia(const TPeriodo& periodo, const QDate& ateDia, bool caixas)
 {
     struct TNota {
         QDate Entrou, Fechou;
         qint64 Unidades, Caixas;
     };
-    const TDataPacket p = TDm::RelatorioEficienciaPeriodo(periodo);
+    const TDataPacket p = TDm::RelatorioEficienciaPeriodo(periodo, caixas);
     QList<TNota> notas;
     for (const auto& l : p.Linhas())
         notas << TNota{DiaDe(l[1]), DiaDe(l[2]), l[3].toLongLong(), l[4].toLongLong()};
 
+    // Each receipt under the days it entered and was closed (once when both
+    // are the same day), so a day reads only its own receipts.
+    std::map<qint64, QList<int>> doDia;
+    for (int i = 0; i < notas.size(); ++i) {
+        const TNota& n = notas[i];
+        if (n.Entrou.isValid())
+            doDia[n.Entrou.toJulianDay()] << i;
+        if (n.Fechou.isValid() && n.Fechou != n.Entrou)
+            doDia[n.Fechou.toJulianDay()] << i;
+    }
     QList<TDiaIndicador> dias;
     for (QDate d = periodo.Inicio; d <= periodo.Fim && d <= ateDia; d = d.addDays(1)) {
         TDiaIndicador r{d};
-        for (const TNota& n : notas) {
-            if (n.Entrou != d && n.Fechou != d)
-                continue;
+        const auto it = doDia.find(d.toJulianDay());
+        for (const int i : it == doDia.end() ? QList<int>() : it->second) {
+            const TNota& n = notas[i];
             const bool fechada = n.Fechou.isValid() && n.Fechou <= d;
             ++r.Notas;
             r.Caixas += n.Caixas;
@@ -625,7 +636,7 @@ TDataPacket TEntradaConsultas::RelatorioEficienciaDiario(int pMes, int pAno, int
                                  Big("QtCaixaConferidas")});
         if (!metas.Existem)
             return r;
-        for (const TDiaIndicador& d : IndicadoresPorDia(mes, mes.Fim))
+        for (const TDiaIndicador& d : IndicadoresPorDia(mes, mes.Fim, true))
             r.AdicionarLinha({d.Dia.day(), metas.Meta, metas.Aceitavel, d.UnidadesConf, d.Unidades, d.Notas,
                               d.NotasConf, d.Caixas, d.CaixasConf});
         return r;
@@ -633,7 +644,7 @@ TDataPacket TEntradaConsultas::RelatorioEficienciaDiario(int pMes, int pAno, int
     TDataPacket r(CamposGraficoIndicadores());
     if (!metas.Existem)
         return r;
-    for (const TDiaIndicador& d : IndicadoresPorDia(mes, TRelogio::Hoje()))
+    for (const TDiaIndicador& d : IndicadoresPorDia(mes, TRelogio::Hoje(), false))
         AdicionarGrafico(r, d.Dia, metas, d);
     return r;
 }
@@ -649,7 +660,7 @@ TDataPacket TEntradaConsultas::RelatorioEficienciaMensal(int pAno, int pTipo)
         return r;
     // The months sum their days; the targets are percentages and stay as they are.
     QMap<int, TDiaIndicador> meses;
-    for (const TDiaIndicador& d : IndicadoresPorDia(ano, pTipo == 1 ? TRelogio::Hoje() : ano.Fim)) {
+    for (const TDiaIndicador& d : IndicadoresPorDia(ano, pTipo == 1 ? TRelogio::Hoje() : ano.Fim, false)) {
         TDiaIndicador& m = meses[d.Dia.month()];
         m.Dia = QDate(d.Dia.year(), d.Dia.month(), 1);
         m.Notas += d.Notas;

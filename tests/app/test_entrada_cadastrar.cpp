@@ -175,17 +175,21 @@ TEST_P(EntradaCadastrarTeste, LoadsAReceiptByCodeUnderTheArrivalRule)
     Carregar(QStringLiteral("5002"));
     EXPECT_EQ(Texto("edtStatus"), QStringLiteral("Em Conferência"));
 
-    // A closed receipt is shown for viewing only.
+    // A closed receipt is shown for viewing only: nothing is being typed (Esc
+    // closes, a user change goes through), and its code stays selected for
+    // the next receipt read.
     FMsg->Respostas << true;
     F->Cancelar();
     Carregar(QStringLiteral("5013"));
-    EXPECT_EQ(F->Atalhos(), (QList<TAtalhos>{aCancelar, aImprimir}));
+    EXPECT_EQ(F->Atalhos(), (QList<TAtalhos>{aPesquisar, aImprimir}));
+    EXPECT_FALSE(F->EmEdicao());
     EXPECT_FALSE(Campo("edtCodigoProduto")->isEnabled());
+    EXPECT_TRUE(Campo<QTableView>("dbgProdutos")->isEnabled());
     EXPECT_FALSE(Texto("edtDataConferencia").isEmpty());
+    EXPECT_TRUE(Campo("edtCodigo")->hasFocus());
+    EXPECT_EQ(Campo("edtCodigo")->selectedText(), QStringLiteral("5013"));
 
     // Without the rule the receipt without arrival loads, showing its status name.
-    FMsg->Respostas << true;
-    F->Cancelar();
     Parametro("EntForcarRegChegadaCarga", "0");
     Carregar(QStringLiteral("5003"));
     EXPECT_EQ(Texto("edtStatus"), F->Entrada()->Status()->Nome());
@@ -588,6 +592,68 @@ TEST_P(EntradaCadastrarTeste, RefusedCountLeavesNoMinimumValidityAcceptance)
     EXPECT_EQ(Contado(5011, 8).toInt(), 24);
 }
 
+// A count refused when Inserir is pressed leaves the cursor, its text
+// selected, in the field the operator has to change: the next read of the
+// scanner replaces it and can never press Inserir again (nor answer the
+// question it brings back).
+TEST_P(EntradaCadastrarTeste, ARefusedCountKeepsTheCursorInTheFieldToChange)
+{
+    Parametro("EntForcarRegChegadaCarga", "0");
+    struct Caso {
+        const char* nome;
+        int usuario;
+        QString unidades;
+        QList<bool> respostas;
+        const char* campo;
+        QString selecionado;
+    };
+    // XE2608 of product 1005 expires before its minimum validity; the invoice holds 24.
+    const QList<Caso> casos{
+        {"over the invoice", 3, "25", {true}, "edtQtdCaixa", "0"},
+        {"negative quantity", 3, "-1", {}, "edtQtdCaixa", "0"},
+        {"below the minimum validity, answered No", 3, "5", {false}, "edtLote", "XE2608"},
+        {"below the minimum validity, authoriser refused", 2, "5", {true, false}, "edtLote", "XE2608"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Abrir(c.usuario);
+        Carregar(QStringLiteral("5011"));
+        Digitar("edtCodigoProduto", QStringLiteral("1005"));
+        Digitar("edtLote", QStringLiteral("XE2608"));
+        ASSERT_NE(F->Lote(), nullptr) << UltimaMensagem().toStdString();
+        Campo("edtQtdCaixa")->setText(QStringLiteral("0"));
+        Campo("edtQtdUnidade")->setText(c.unidades);
+        // The scanner's Enter in the units field has put the cursor on the button.
+        auto* inserir = Campo<QPushButton>("btnInserir");
+        inserir->setFocus();
+        FMsg->Respostas = c.respostas;
+        inserir->click();
+        QLineEdit* campo = Campo(c.campo);
+        EXPECT_TRUE(campo->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                                       : QString()).toStdString();
+        EXPECT_EQ(campo->selectedText(), c.selecionado);
+        EXPECT_FALSE(Contado(5011, 8).isValid() && Contado(5011, 8).toInt() != 0);
+        EXPECT_EQ(Cnt().Escalar(QStringLiteral("SELECT COUNT(*) FROM tbEntradaLoteValidadeMinima")).toInt(), 0);
+    }
+}
+
+// A receipt chosen in another window (a report's double-click) replaces the
+// one being tallied here only when the operator lets its typing go.
+TEST_P(EntradaCadastrarTeste, AReceiptInTallyIsReplacedOnlyWhenTheOperatorCancelsIt)
+{
+    Parametro("EntForcarRegChegadaCarga", "0");
+    Abrir();
+    Carregar(QStringLiteral("5001"));
+    FMsg->Respostas << false;
+    F->AbrirEntrada(QStringLiteral("5002"));
+    EXPECT_EQ(UltimaMensagem(), QStringLiteral("Deseja CANCELAR a digitação?"));
+    EXPECT_EQ(F->Entrada()->Codigo(), 5001);
+    FMsg->Respostas << true;
+    F->AbrirEntrada(QStringLiteral("5002"));
+    EXPECT_EQ(FMsg->Textos().size(), 2);
+    EXPECT_EQ(F->Entrada()->Codigo(), 5002);
+}
+
 // A receipt closed at another station after it was loaded here keeps its
 // type: the change is refused, never reported done, and the form keeps the
 // type the receipt has.
@@ -710,6 +776,17 @@ TEST_P(EntradaCadastrarTeste, DashboardShowsTotalsAndDashesWhatWasNotMeasured)
     EXPECT_EQ(Rotulo("LblTempoEspera"), QStringLiteral("--"));
     EXPECT_EQ(F->GraficoPorUsuario().RecordCount(), 1);
     EXPECT_EQ(F->GraficoPorUsuario().Valor(0, QStringLiteral("Label")).toString(), QStringLiteral("Marcos Ribeiro"));
+
+    // 5001: counted only after it was loaded; the dashboard shows the tally begun.
+    paginas->setCurrentIndex(0);
+    FMsg->Respostas << true;
+    F->Cancelar();
+    Carregar(QStringLiteral("5001"));
+    Contar(QStringLiteral("1001"), "edtLote", QStringLiteral("SN2609A"), QStringLiteral("1"), QStringLiteral("0"));
+    ASSERT_EQ(Contado(5001, 1).toInt(), 12) << UltimaMensagem().toStdString();
+    paginas->setCurrentIndex(1);
+    EXPECT_EQ(Rotulo("LblConfIni"), QStringLiteral("05-12-2026"));
+    EXPECT_NE(Rotulo("LblHrConfIni"), QStringLiteral("--"));
 }
 
 TEST_P(EntradaCadastrarTeste, ControlledReceiptClosesThroughTheLabelConfirmationButton)
@@ -784,17 +861,26 @@ TEST_P(EntradaCadastrarTeste, ARefusedReadKeepsTheCursorForTheNextOne)
         QString aceito;
         const char* seguinte;
     };
+    const QString produtoNaoEncontrado = QStringLiteral("Produto não encontrado!");
     const QList<Caso> casos{
         {"product off the invoice", "5001", QString(), "edtCodigoProduto", "1003",
-         kProdutoForaDaNota(), "1001", "edtLote"},
-        {"unknown lot", "5001", "1001", "edtLote", "NAOEXISTE", QStringLiteral("Lote não encontrado!"), "SN2609A",
-         "edtQtdCaixa"},
+         kPrefixo + kProdutoForaDaNota(), "1001", "edtLote"},
+        // A lot label holding the digits of a product of the receipt is no product read.
+        {"read with letters", "5001", QString(), "edtCodigoProduto", "LOTE1002B", produtoNaoEncontrado, "1001",
+         "edtLote"},
+        {"read with no digit", "5001", QString(), "edtCodigoProduto", "Z", produtoNaoEncontrado, "1001", "edtLote"},
+        {"unknown lot", "5001", "1001", "edtLote", "NAOEXISTE", kPrefixo + QStringLiteral("Lote não encontrado!"),
+         "SN2609A", "edtQtdCaixa"},
         {"expiry beyond 360 months", "5002", "1009", "edtDataVencimento", "010157",
-         QStringLiteral("Data de Vencimento inválida!\rA Data de Vecimento está fora dos limites. Para confirmar o "
-                        "cadastro deste Lote, utilize a tela de edição dos Lotes"),
+         kPrefixo + QStringLiteral("Data de Vencimento inválida!\rA Data de Vecimento está fora dos limites. Para "
+                                   "confirmar o cadastro deste Lote, utilize a tela de edição dos Lotes"),
          "301227", "edtQtdCaixa"},
+        // A four-digit year is read whole: a year of three digits is no date.
+        {"expiry whose year is cut short", "5002", "1009", "edtDataVencimento", "30042",
+         QStringLiteral("Data de Vencimento inválida!"), "30092027", "edtQtdCaixa"},
         {"controlled lot not authorised", "5011", "1004", "edtLote", "AN26K02",
-         QStringLiteral("Autorização negada para incluir/alterar lotes na entrada."), "AN26K01", "edtQtdCaixa"},
+         kPrefixo + QStringLiteral("Autorização negada para incluir/alterar lotes na entrada."), "AN26K01",
+         "edtQtdCaixa"},
     };
     auto ler = [](const QString& codigo) {
         QTest::keyClicks(QApplication::focusWidget(), codigo);
@@ -809,14 +895,14 @@ TEST_P(EntradaCadastrarTeste, ARefusedReadKeepsTheCursorForTheNextOne)
         QLineEdit* campo = Campo(c.campo);
         ASSERT_TRUE(campo->hasFocus()) << UltimaMensagem().toStdString();
         ler(c.recusado);
-        EXPECT_EQ(UltimaMensagem(), kPrefixo + c.mensagem);
+        EXPECT_EQ(UltimaMensagem(), c.mensagem);
         EXPECT_TRUE(campo->hasFocus());
         EXPECT_FALSE(campo->selectedText().isEmpty());
         EXPECT_EQ(campo->selectedText(), campo->text());
         EXPECT_TRUE(Texto("edtQtdCaixa").isEmpty());
 
         ler(c.aceito);
-        EXPECT_EQ(UltimaMensagem(), kPrefixo + c.mensagem) << "no new refusal";
+        EXPECT_EQ(UltimaMensagem(), c.mensagem) << "no new refusal";
         EXPECT_NE(F->Produto(), nullptr);
         EXPECT_TRUE(Campo(c.seguinte)->hasFocus());
         EXPECT_TRUE(Texto("edtQtdCaixa").isEmpty());

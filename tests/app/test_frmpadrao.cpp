@@ -267,6 +267,41 @@ TEST_P(FrmPadraoTeste, ClickingAwayFromARefusedFieldBringsTheCursorBack)
     EXPECT_EQ(f->edtA->selectedText(), QStringLiteral("999"));
 }
 
+// Only the operator's own move out of a field runs its check: the menu bar
+// opened by Alt, the program moving the cursor (a window closing, a user
+// change) and a popup leave the field unchecked, and a code left selected for
+// the next read is selected again once back from the menu bar.
+TEST_P(FrmPadraoTeste, OnlyTheOperatorsOwnMoveRunsAFieldsCheck)
+{
+    RoteiroMensagens msg;
+    std::unique_ptr<TfrmExemplo> f(TfrmPadrao::Criar<TfrmExemplo>());
+    int checagens = 0;
+    TfrmPadrao::AoSairDoCampo(f->edtA, [&] { ++checagens; });
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    const struct {
+        Qt::FocusReason motivo;
+        int checagens;
+    } casos[] = {
+        {Qt::MenuBarFocusReason, 0}, {Qt::OtherFocusReason, 0},    {Qt::PopupFocusReason, 0},
+        {Qt::MouseFocusReason, 1},   {Qt::TabFocusReason, 1},      {Qt::ShortcutFocusReason, 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(int(c.motivo));
+        checagens = 0;
+        f->edtA->setFocus();
+        f->edtA->setText(QStringLiteral("5001"));
+        f->edtA->selectAll();
+        f->edtB->setFocus(c.motivo);
+        EXPECT_EQ(checagens, c.checagens);
+        if (c.motivo == Qt::MenuBarFocusReason) {
+            f->edtA->setFocus(Qt::MenuBarFocusReason);
+            EXPECT_EQ(f->edtA->selectedText(), QStringLiteral("5001"));
+        }
+    }
+}
+
 // A window with data being typed does not close: it says why and keeps what
 // it holds; once browsing, it closes and frees its variables.
 TEST_P(FrmPadraoTeste, ClosingInEditModeIsRefusedAndFreesNothing)

@@ -398,10 +398,10 @@ TEST_P(AlterarSenhaTeste, DefaultPasswordKeepsTheDialogOpenUnlessTheUserQuits)
     Filho<QPushButton>(f.get(), "btnCancelar")->click();
     ASSERT_EQ(FMsg->Caixas.size(), 1);
     EXPECT_EQ(FMsg->Caixas[0].texto,
-              QStringLiteral("Senha Atual inválida!\r\nPara acessar o programa é necessário alterar a senha padrão."
+              QStringLiteral("Para acessar o programa é necessário alterar a senha padrão."
                              "\r\n\r\nPara alterar a senha padrão, clique em SIM\r\nPara sair do programa, clique em "
                              "NÃO"));
-    EXPECT_EQ(FMsg->Caixas[0].titulo, QStringLiteral("Senha Inválida"));
+    EXPECT_EQ(FMsg->Caixas[0].titulo, QStringLiteral("Alterar Senha"));
     EXPECT_TRUE(f->isVisible());
 
     FMsg->Respostas << true;

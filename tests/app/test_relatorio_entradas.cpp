@@ -104,11 +104,11 @@ TEST_P(RelatorioEntradasTeste, CodigoSemDataEProdutoPorCodigoDeBarras)
     f->Pesquisar();
     EXPECT_EQ(CodigosDaGrade(f->dbgEntradas), QStringList{"5013"});
 
-    // A barcode typed and left: the product's code and name take its place.
+    // A barcode typed and left by a click elsewhere: the product's code and name take its place.
     f->edtCodigoEntrada->clear();
     f->edtCodigoProduto->setFocus();
     QTest::keyClicks(f->edtCodigoProduto, QStringLiteral("7891000000077"));
-    f->edtNotaFiscal->setFocus();
+    f->edtNotaFiscal->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(f->edtCodigoProduto->text(), QStringLiteral("1007"));
     EXPECT_EQ(f->edtProduto->text(), QStringLiteral("SHAMPOO CAMOMILA 350ML"));
     ASSERT_NE(f->Produto(), nullptr);

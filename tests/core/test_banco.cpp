@@ -610,6 +610,24 @@ TEST_P(CriadorBancoPgTeste, SubstituirRecusaQuandoOutroSistemaDependeDoEsquema)
     Cnt().ExecutarScript(QStringLiteral("DROP ROLE %1").arg(papel));
 }
 
+// The upgrade makes the program's views again: a view of another system
+// built on one of them stops it, named in the refusal, and nothing changes.
+TEST_P(CriadorBancoPgTeste, AtualizacaoRecusaQuandoOutroSistemaDependeDasVisoes)
+{
+    Cnt().ExecutarScript(QStringLiteral("CREATE VIEW vSobre AS SELECT cdProduto FROM vwProduto"));
+    Cnt().Executar(QStringLiteral("DELETE FROM tbVersaoBanco WHERE nrVersao > 4"));
+    try {
+        TCriadorBanco::Atualizar(Cnt());
+        ADD_FAILURE() << "atualizou";
+    } catch (const EErro& e) {
+        EXPECT_TRUE(e.Mensagem().startsWith(QStringLiteral("O esquema não foi atualizado"))) << e.Mensagem().toStdString();
+        EXPECT_TRUE(e.Mensagem().contains(QStringLiteral("view vsobre"))) << e.Mensagem().toStdString();
+        EXPECT_FALSE(e.Mensagem().contains(QStringLiteral("CASCADE"))) << e.Mensagem().toStdString();
+    }
+    EXPECT_EQ(TCriadorBanco::Versao(Cnt()), 4) << "nada mudou";
+    EXPECT_GT(Contar(QStringLiteral("SELECT COUNT(*) FROM vSobre")), 0);
+}
+
 // A PostgreSQL database without the program's schema is refused as such.
 TEST_P(CriadorBancoPgTeste, BancoSemEsquemaEhRecusado)
 {
@@ -627,3 +645,52 @@ TEST_P(CriadorBancoPgTeste, BancoSemEsquemaEhRecusado)
 }
 
 INSTANCIAR_NOS_MOTORES(CriadorBancoPgTeste);
+
+// The planner's statistics of the receipts table stay exact whatever the
+// program's sessions found: a sample left by an earlier session (a few
+// hundred receipts per status where nearly all are closed) is replaced when
+// a session closes, and the statistics of a few demonstration receipts
+// filled afterwards with years of history are replaced when a session opens.
+TEST_P(EsquemaTeste, EstatisticasDasEntradasExatasDepoisDeCadaSessao)
+{
+    if (!EhSQLite())
+        GTEST_SKIP() << "o servidor mantém as suas próprias estatísticas";
+    Cnt().Executar(QStringLiteral(
+        "INSERT INTO tbEntrada (cdEntrada, dtEntrada, nrNotaFiscal, cdEntradaTipo, cdFornecedor, cdEntradaStatus, "
+        "dtConferencia) WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+        "SELECT 900000 + n.i, :pData, 'NF-E', (SELECT MIN(cdEntradaTipo) FROM tbEntradaTipo), "
+        "(SELECT MIN(cdFornecedor) FROM tbFornecedor), 2, :pData FROM n"),
+                   {{QStringLiteral("pData"), TRelogio::Agora()}});
+    const int entradas = Contar(QStringLiteral("SELECT COUNT(*) FROM tbEntrada"));
+    const int status = Contar(QStringLiteral("SELECT COUNT(DISTINCT cdEntradaStatus) FROM tbEntrada"));
+    const std::string exata = QStringLiteral("%1 %2").arg(entradas).arg((entradas + status - 1) / status).toStdString();
+    auto estatistica = [&] {
+        return Cnt().Escalar(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = 'ixEntradaStatus'")).toString().section(u' ', 0, 1).toStdString();
+    };
+    struct TCaso {
+        const char* nome;
+        QString deixada;  // what the statistics say before the session
+        bool aoAbrir;     // exact once the session opens, or only once it closes
+    };
+    const TCaso casos[] = {
+        {"amostra de uma sessão anterior", QStringLiteral("%1 501 2").arg(entradas), false},
+        {"demonstração antes de uma carga", QStringLiteral("20 10 2"), true},
+    };
+    for (const TCaso& c : casos) {
+        // Every index of the table counts the receipts the statistics saw.
+        Cnt().Executar(QStringLiteral("UPDATE sqlite_stat1 SET stat = CASE WHEN idx = 'ixEntradaStatus' THEN :pStat "
+                                      "ELSE :pLinhas || substr(stat, instr(stat, ' ')) END WHERE tbl = 'tbEntrada'"),
+                       {{QStringLiteral("pStat"), c.deixada}, {QStringLiteral("pLinhas"), c.deixada.section(u' ', 0, 0)}});
+        auto sessao = OutraConexao();
+        EXPECT_EQ(sessao->Escalar(QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE idx = 'ixEntradaStatus'"))
+                      .toString()
+                      .section(u' ', 0, 1)
+                      .toStdString() == exata,
+                  c.aoAbrir)
+            << c.nome;
+        sessao->Escalar(QStringLiteral("SELECT COUNT(*) FROM tbEntrada WHERE cdEntradaStatus = 1 AND dtEntrada < :pData"),
+                        {{QStringLiteral("pData"), TRelogio::Agora()}});
+        sessao->Fechar();
+        EXPECT_EQ(estatistica(), exata) << c.nome;
+    }
+}

@@ -261,6 +261,79 @@ TEST(CriarBanco, SubstituirOQueNaoPodeSerApagadoDizPorque)
     EXPECT_EQ(Conteudo(banco), antes);
 }
 
+// Fills a file system up to its last byte.
+void Encher(const QString& arquivo)
+{
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    const QByteArray bloco(4096, 'x');
+    while (f.write(bloco) == bloco.size()) {
+    }
+    while (f.write("x", 1) == 1) {
+    }
+}
+
+// What the system refuses on the local file (a read-only folder, a full disk)
+// is said in Portuguese with its reason, never in SQLite's English; the log is
+// named only when it could be written; and an upgrade that fails leaves the
+// file exactly as it was, its journal mode included.
+TEST(CriarBanco, FalhasDoArquivoDizemOMotivoEmPortugues)
+{
+    QTemporaryDir pasta;
+    TMontagem ro(pasta.filePath(QStringLiteral("ro")), QStringLiteral("4m"));
+    TMontagem cheio(pasta.filePath(QStringLiteral("cheio")), QStringLiteral("2m"));
+    if (!ro.Montada() || !cheio.Montada())
+        GTEST_SKIP() << "sem permissão para montar um sistema de arquivos de teste (mount)";
+    // A database of the first version, in the rollback journal mode, waiting for its upgrade.
+    const QString antigo = pasta.filePath(QStringLiteral("antigo.db"));
+    ASSERT_EQ(Ferramenta({QStringLiteral("--sqlite"), antigo}, pasta.path()).codigo, 0);
+    {
+        TConfiguracaoConexao cfg;
+        cfg.DataSource = antigo;
+        TConexao c(QStringLiteral("versao_um"), cfg, false);
+        c.Abrir();
+        c.Executar(QStringLiteral("DELETE FROM tbVersaoBanco WHERE nrVersao > 1"));
+        c.ExecutarScript(QStringLiteral("DROP INDEX ixEntradaLoteInicio; DROP INDEX ixEntradaLoteConfIni; "
+                                        "DROP INDEX ixEntradaConferenciaLoteInicio; PRAGMA journal_mode=DELETE"));
+    }
+    for (const char* destino : {"ro/antigo.db", "cheio/antigo.db"})
+        ASSERT_TRUE(QFile::copy(antigo, pasta.filePath(QString::fromLatin1(destino))));
+    ASSERT_TRUE(ro.SomenteLeitura());
+    Encher(pasta.filePath(QStringLiteral("cheio/ocupa")));
+    const QByteArray original = Conteudo(antigo);
+
+    struct Caso {
+        const char* nome;
+        const char* arquivo;
+        bool atualizar;
+        const char* casa;  // where the tool's log goes
+        QString trecho;
+    };
+    const Caso casos[] = {
+        {"criar numa pasta somente leitura", "ro/novo.db", false, "ro", QStringLiteral("somente leitura")},
+        {"atualizar numa pasta somente leitura", "ro/antigo.db", true, "ro", QStringLiteral("somente leitura")},
+        {"atualizar com o disco cheio", "cheio/antigo.db", true, "cheio", QStringLiteral("o disco está cheio")},
+        {"criar com o disco cheio", "cheio/novo.db", false, "cheio", QStringLiteral("o disco está cheio")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString arquivo = pasta.filePath(QString::fromLatin1(c.arquivo));
+        QStringList args{QStringLiteral("--sqlite"), arquivo};
+        if (c.atualizar)
+            args << QStringLiteral("--atualizar");
+        const TSaida s = Ferramenta(args, pasta.filePath(QString::fromLatin1(c.casa)));
+        EXPECT_EQ(s.codigo, 1);
+        EXPECT_TRUE(s.erros.contains(c.trecho)) << s.erros.toStdString();
+        for (const char* ingles : {"unable", "database", "disk", "readonly", "attempt"})
+            EXPECT_FALSE(s.erros.contains(QLatin1String(ingles))) << s.erros.toStdString();
+        EXPECT_FALSE(s.erros.contains(QStringLiteral("registrado no log"))) << "o log não pôde ser gravado";
+        if (c.atualizar) {
+            EXPECT_EQ(Conteudo(arquivo), original) << "o arquivo fica como estava";
+            EXPECT_FALSE(QFile::exists(arquivo + QStringLiteral("-wal")));
+        }
+    }
+}
+
 // A connection that fails says why: the wrong key of the connection file, or
 // the engine's own words about the server, database, user or password.
 TEST(CriarBanco, FalhaDeConexaoMostraOMotivo)

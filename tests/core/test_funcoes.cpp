@@ -211,7 +211,9 @@ TEST_F(FuncoesData, TextosValidos)
 TEST_F(FuncoesData, TextoInvalidoLevantaErroComORotulo)
 {
     const char* textos[] = {"", "  /  /    ", "31/02/2024", "ab/cd/efgh", "01-02-2024",
-                            "01/02/2024/1", "1/2/20245", "01/13/2024", "00/01/2024"};
+                            "01/02/2024/1", "1/2/20245", "01/13/2024", "00/01/2024",
+                            // a year of one or three digits: a date cut short, not one to guess
+                            "30/04/2", "30/04/202"};
     for (const char* t : textos) {
         try {
             ConverterData(U(t), U("Data Inicial"));

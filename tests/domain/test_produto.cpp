@@ -128,6 +128,28 @@ TEST_P(ProdutoTeste, ProdutoNaoEncontradoEZeros)
     EXPECT_EQ(TProduto::PegarProduto(QStringLiteral("000"))->Nome(), QStringLiteral("Produto Zero"));
 }
 
+// A read at the dock names a product only when it is the code or barcode
+// itself: a lot label scanned into the product field holds a product's
+// digits, and must not select that product.
+TEST_P(ProdutoTeste, AReadAtTheDockIsDigitsOnly)
+{
+    const struct {
+        QString leitura;
+        qint64 codigo;  // 0: refused as not found
+    } casos[] = {
+        {"7891000000022", 1002}, {" 1002 ", 1002},    {"1002\t", 1002}, {"LOTE1002B", 0},
+        {"1002B", 0},            {"10 02", 0},       {"Z", 0},         {"\u00e9", 0},
+        {"1002-", 0},            {"", 0},            {"   ", 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.leitura.toStdString());
+        if (c.codigo != 0)
+            EXPECT_EQ(TProduto::PegarProdutoLido(c.leitura)->Codigo(), c.codigo);
+        else
+            EXPECT_EQ(Erro([&] { TProduto::PegarProdutoLido(c.leitura); }), kNaoEncontrado);
+    }
+}
+
 TEST_P(ProdutoTeste, ValidadesMinimasContamDoRelogioDoPrograma)
 {
     TRelogio::DefinirFonte([] { return QDateTime(QDate(2026, 8, 31), QTime(15, 20)); });

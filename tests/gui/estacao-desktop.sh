@@ -129,7 +129,7 @@ janela_ativa() {
   local nome="$1" fim=$((SECONDS + LIMITE))
   while [ $SECONDS -lt $fim ]; do
     [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$nome" ] && return 0
-    kill -0 "$app_pid" 2>/dev/null || { falhar "o programa terminou esperando \"$nome\""; return 1; }
+    kill -0 "$app_pid" 2>/dev/null || { falhar "o programa terminou esperando \"$nome\": $(tail -n 3 "$tmp/entrada.log")"; return 1; }
     sleep 0.05
   done
   falhar "a janela \"$nome\" não ficou ativa (ativa: \"$(xdotool getactivewindow getwindowname 2>/dev/null)\")"
@@ -151,10 +151,10 @@ responder() {
 }
 
 # The scanner: a code and Enter, as fast as it types.
-ler() { xdotool type --delay 8 "$1"; xdotool key Return; }
+ler() { xdotool type --delay 8 -- "$1"; xdotool key Return; }
 # The box count as read, the units field left as the product filled it, and Inserir.
 caixas() { ler "$1"; xdotool key Return Return; }
-digitar() { xdotool type --delay 8 "$1"; }
+digitar() { xdotool type --delay 8 -- "$1"; }
 
 # A line of the probe: field name -> "x y w h focused enabled text selection".
 campo() { awk -F'\t' -v n="$1" '$1 == "campo" && $2 == n { print $3 "\t" $4 "\t" $5 "\t" $6 "\t" $7 "\t" $8 "\t" $9 "\t" $10; exit }' "$sonda" 2>/dev/null; }
@@ -595,6 +595,91 @@ cenario_impressao() {
   sair
 }
 
+# ---- The scanner road after a refusal raised by Inserir and after odd reads ----
+# One row a case: the steps that end in a refusal (or an odd read); the field
+# that must then have the keyboard and its text, wholly selected; the next
+# read; where that read must be (field=text). After each row the receipt has
+# no count and no acceptance below the minimum validity, and no lot was named
+# after a cut date. Steps: "ler:T" (a read: T and Enter), "digitar:T", "caixas:N"
+# (boxes read, units left, Inserir), "tecla:K" (keys as xdotool names them),
+# "janela:Caption" (wait for that window to be the active one),
+# "responder:Caption:K" (the box or dialog, answered), "foco:field" (wait for
+# the cursor there). User "-": the row logs in itself.
+leituras() {
+  cat <<'TABELA'
+acima da nota|2|5001|ler:7891000000022 foco:edtDataVencimento ler:30/04/28 foco:edtQtdCaixa caixas:3 responder:Erro:Return|edtQtdCaixa|3|1|edtQtdCaixa=1
+quantidade negativa|2|5001|ler:7891000000022 foco:edtDataVencimento ler:30/04/28 foco:edtQtdCaixa caixas:-1 responder:Erro:Return|edtQtdCaixa|-1|1|edtQtdCaixa=1
+abaixo do mínimo, Não|3|5001|ler:7891000000022 foco:edtDataVencimento ler:30/04/27 foco:edtQtdCaixa caixas:1 responder:Confirmação:Escape|edtDataVencimento|30/04/27|30/04/28|edtDataVencimento=30/04/28
+uma leitura sobre a pergunta|3|5001|ler:7891000000022 foco:edtDataVencimento ler:30/04/27 foco:edtQtdCaixa caixas:1 janela:Confirmação ler:SN2609A responder:Confirmação:Escape|edtDataVencimento|30/04/27|30/04/28|edtDataVencimento=30/04/28
+Validar Usuário, Esc|2|5001|ler:7891000000022 foco:edtDataVencimento ler:30/04/27 foco:edtQtdCaixa caixas:1 responder:Confirmação:alt+s responder:Entrada:alt+s responder:Validar_Usuário:Escape responder:Erro:Return|edtDataVencimento|30/04/27|30/04/28|edtDataVencimento=30/04/28
+ano com quatro dígitos|2|5001|ler:7891000000022 foco:edtDataVencimento ler:30/04/2028|edtQtdCaixa||1|edtDataVencimento=30/04/28
+leitura com letras|2|5001|ler:LOTE1002B responder:Erro:Return|edtCodigoProduto|LOTE1002B|7891000000011|edtCodigoProduto=7891000000011
+leitura sem dígito|2|5001|ler:Z responder:Erro:Return|edtCodigoProduto|Z|7891000000011|edtCodigoProduto=7891000000011
+produto com dois Enters|2|5001|ler:7891000000011 tecla:Return|edtLote||SN2609A|edtLote=SN2609A
+entrada fechada aberta por leitura|2|-|ler:5013|edtCodigo|5013|5001|edtCodigo=5001
+barra de menus após cancelar|2|-|ler:5001 foco:edtCodigoProduto tecla:Escape responder:Cancelar:alt+s foco:edtCodigo tecla:alt+s tecla:Escape tecla:Escape tecla:alt+r tecla:Escape tecla:Escape|edtCodigo|5001|5002|edtCodigo=5002
+TABELA
+}
+
+passo() {
+  local tipo="${1%%:*}" resto="${1#*:}"
+  case "$tipo" in
+    ler) ler "$resto" ;;
+    digitar) digitar "$resto" ;;
+    caixas) caixas "$resto" ;;
+    tecla) xdotool key "$resto" ;;
+    foco) esperar_foco "$resto" ;;
+    janela) janela_ativa "$resto" ;;
+    responder) local titulo="${resto%%:*}"; responder "${titulo//_/ }" "${resto#*:}" ;;
+    *) falhar "passo desconhecido: $1" ;;
+  esac
+}
+
+# The field's text, within the seconds allowed.
+texto_em() {
+  local nome="$1" esperado="$2" fim=$((SECONDS + LIMITE))
+  while [ $SECONDS -lt $fim ]; do
+    [ "$(campo "$nome" | cut -f7)" = "$esperado" ] && return 0
+    sleep 0.05
+  done
+  falhar "esperado \"$esperado\" em $nome; tem \"$(campo "$nome" | cut -f7)\", foco em \"$(foco)\""
+}
+
+linha_leitura() {
+  local usuario="$1" receb="$2" passos="$3" campo_="$4" selecionado="$5" seguinte="$6" destino="$7" p
+  iniciar
+  if [ "$usuario" != "-" ]; then
+    digitar "$usuario"; xdotool key Tab; digitar "$(senha_de "$usuario")"; xdotool key Return
+    janela_ativa "Duvo WMS - Entrada" || return 1
+    abrir_conferencia || return 1
+    [ "$receb" = "-" ] || { ler "$receb"; esperar_foco edtCodigoProduto || return 1; }
+  fi
+  for p in $passos; do passo "${p//_/ }" || return 1; done
+  esperar_foco "$campo_" "$selecionado" || return 1
+  ler "$seguinte"
+  texto_em "${destino%%=*}" "${destino#*=}" || return 1
+  local db="$home/wms-demo.db"
+  [ -z "$(contagem 5001)" ] || falhar "a entrada 5001 tem contagem: $(contagem 5001 | tr '\n' ';')"
+  [ "$(sqlite3 "$db" "SELECT COUNT(*) FROM tbEntradaLoteValidadeMinima")" = 0 ] || falhar "aceite abaixo da validade mínima gravado"
+  [ "$(sqlite3 "$db" "SELECT COUNT(*) FROM tbLote WHERE nmLote = '200430'")" = 0 ] || falhar "lote 200430 criado de uma data cortada"
+}
+
+senha_de() { case "$1" in 2) echo 1234 ;; 3) echo 2468 ;; esac; }
+
+cenario_leituras() {
+  local nome usuario receb passos campo_ selecionado seguinte destino falhou=0
+  while IFS='|' read -r nome usuario receb passos campo_ selecionado seguinte destino; do
+    local inicio=$SECONDS
+    if ( cenario="leituras: $nome"; linha_leitura "$usuario" "$receb" "$passos" "$campo_" "$selecionado" "$seguinte" "$destino" ); then
+      echo "     [$nome] ($((SECONDS - inicio)) s)"
+    else
+      falhou=1
+    fi
+    [ -f "$tmp/app.pid" ] && kill "$(cat "$tmp/app.pid")" 2>/dev/null
+  done < <(leituras)
+  return $falhou
+}
+
 executar "login" cenario_login
 executar "primeiro acesso" cenario_primeiro_acesso
 executar "conferência" cenario_conferencia
@@ -603,6 +688,7 @@ executar "fechamento" cenario_fechamento
 executar "passeio do README" cenario_passeio
 executar "janelas" cenario_janelas
 executar "impressão" cenario_impressao
+executar "leituras" cenario_leituras
 
 if [ $falhas -gt 0 ]; then
   echo "$falhas falha(s)"
