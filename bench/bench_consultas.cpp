@@ -89,17 +89,6 @@ struct TMotorSql {
     {
         return Lite ? QStringLiteral("%1 || ' ' || %2").arg(d, h) : QStringLiteral("(%1 + %2)").arg(d, h);
     }
-    // As the monitor shows them: "dd/MM/yyyy", "HH:mm:ss", empty when missing.
-    QString TextoDia(const QString& d) const
-    {
-        return Lite ? QStringLiteral("COALESCE(strftime('%d/%m/%Y', %1), '')").arg(d)
-                    : QStringLiteral("COALESCE(to_char(%1, 'DD/MM/YYYY'), '')").arg(d);
-    }
-    QString TextoHora(const QString& h) const
-    {
-        return Lite ? QStringLiteral("COALESCE(substr(%1, 1, 8), '')").arg(h)
-                    : QStringLiteral("COALESCE(to_char(%1, 'HH24:MI:SS'), '')").arg(h);
-    }
 };
 
 // Boxes of a quantity, a started box counting whole.
@@ -161,7 +150,7 @@ QString FloorMonitor(const TMotorSql& m)
                "LEFT JOIN (SELECT r.cdEntrada, %4 AS ini, %5 AS fim FROM r WHERE r.cdEntradaStatus = 2 "
                "      UNION ALL SELECT r.cdEntrada, %6, %7 FROM r WHERE r.cdEntradaStatus <> 2) c "
                "  ON c.cdEntrada = r.cdEntrada")
-        .arg(m.TextoDia(QStringLiteral("r.DtChegadaCarga")), m.TextoHora(QStringLiteral("r.HrChegadaCarga")), chegada,
+        .arg(QStringLiteral("r.DtChegadaCarga"), QStringLiteral("r.HrChegadaCarga"), chegada,
              extremo(QStringLiteral("tbEntradaLote"), QStringLiteral("ASC")),
              extremo(QStringLiteral("tbEntradaLote"), QStringLiteral("DESC")),
              extremo(QStringLiteral("tbEntradaConferenciaLote"), QStringLiteral("ASC")),

@@ -7,6 +7,13 @@ QString MensagemDe(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
+ETextoInvalido::ETextoInvalido() : EErro(QStringLiteral("O texto informado contém um caractere inválido.")) {}
+
+bool TextoInvalido(const std::exception& e)
+{
+    return dynamic_cast<const ETextoInvalido*>(&e) != nullptr;
+}
+
 bool BancoOcupado(const std::exception& e)
 {
     const auto* banco = dynamic_cast<const EErroBanco*>(&e);

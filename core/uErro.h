@@ -45,6 +45,17 @@ private:
     QString FCodigo;
 };
 
+// A text holding a character the database would not keep as it was typed
+// (see TemCaractereInvalido): refused before it reaches the engine, with a
+// message that says so, whatever operation meets it.
+class ETextoInvalido : public EErro {
+public:
+    ETextoInvalido();
+};
+
+// Whether the error is a refused text (ETextoInvalido).
+bool TextoInvalido(const std::exception& e);
+
 // A silent stop: the operation ends without an error box (the user already
 // answered or saw what mattered).
 class EAbortado : public std::exception {
