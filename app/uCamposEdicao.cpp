@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QValidator>
 
 namespace {
 // Stands for a position of the mask that the text does not reach.
@@ -31,11 +32,29 @@ public:
     }
 };
 
+class TLimiteCaracteres final : public QValidator {
+public:
+    TLimiteCaracteres(int caracteres, QObject* pai) : QValidator(pai), FCaracteres(caracteres) {}
+    State validate(QString& texto, int&) const override
+    {
+        return ContarCaracteres(texto) <= FCaracteres ? Acceptable : Invalid;
+    }
+
+private:
+    int FCaracteres;
+};
+
 int PosicoesDaMascara(const QString& mascara)
 {
     return int(FormatarComMascara(QString(), mascara, QChar(kNaoAlcancada)).count(QChar(kNaoAlcancada)));
 }
 }  // namespace
+
+void LimitarCaracteres(QLineEdit* campo, int caracteres)
+{
+    campo->setMaxLength(2 * caracteres);
+    campo->setValidator(new TLimiteCaracteres(caracteres, campo));
+}
 
 void FiltrarTeclasNumericas(QLineEdit* campo)
 {

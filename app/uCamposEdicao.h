@@ -45,6 +45,12 @@ private:
 // grid's own signal ignores those); the clicked row becomes current first.
 void AoDuploClique(QAbstractItemView* grade, std::function<void()> acao);
 
+// A field bound to a column that keeps that many characters: it takes no
+// more, typed or pasted, counting a character outside the 16-bit range (an
+// emoji) as one, as the database does (QLineEdit's own limit counts UTF-16
+// units, and would take half as many of those).
+void LimitarCaracteres(QLineEdit* campo, int caracteres);
+
 // A field whose letters are upper case as they are typed.
 void MaiusculasAoDigitar(QLineEdit* campo);
 

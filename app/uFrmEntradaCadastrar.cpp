@@ -275,6 +275,7 @@ void TfrmEntradaCadastrar::CriarEntradaProduto(QWidget* pai)
     btnEditar->setFocusPolicy(Qt::NoFocus);
     edtLote = Edit(pai, "edtLote");
     MaiusculasAoDigitar(edtLote);
+    LimitarCaracteres(edtLote, TLote::TamanhoLote);
     btnLotes = new QToolButton(pai);
     btnLotes->setObjectName(QStringLiteral("btnLotes"));
     btnLotes->setText(QStringLiteral("..."));

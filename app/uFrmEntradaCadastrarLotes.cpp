@@ -77,6 +77,7 @@ TfrmEntradaCadastrarLotes::TfrmEntradaCadastrarLotes(TEntrada* pEntrada, TProdut
     lblLote = Rotulo(this, "lblLote", "Lote");
     edtLote = Edit(this, "edtLote");
     MaiusculasAoDigitar(edtLote);
+    LimitarCaracteres(edtLote, TLote::TamanhoLote);
     lblDataFabricacao = Rotulo(this, "lblDataFabricacao", "Dt. Fabricação");
     edtDataFabricacao = Edit(this, "edtDataFabricacao");
     lblDataVencimento = Rotulo(this, "lblDataVencimento", "Dt. Vencimento");

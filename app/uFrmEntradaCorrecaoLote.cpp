@@ -1,5 +1,6 @@
 #include "app/uFrmEntradaCorrecaoLote.h"
 
+#include "app/uCamposEdicao.h"
 #include "app/uDespacho.h"
 #include "core/platform/uRelogio.h"
 #include "core/uClientDataSet.h"
@@ -108,7 +109,7 @@ TFrmEntradaCorrecaoLote::TFrmEntradaCorrecaoLote(QWidget* parent)
     grpLoteNovo = new QGroupBox(tsCorrecao);
     grpLoteNovo->setObjectName(QStringLiteral("grpLoteNovo"));
     edtLote = CampoTexto(grpLoteNovo, "edtLote");
-    edtLote->setMaxLength(TLote::TamanhoLote);
+    LimitarCaracteres(edtLote, TLote::TamanhoLote);
     edtDtFabricacao = CampoTexto(grpLoteNovo, "edtDtFabricacao");
     edtDtFabricacao->setInputMask(kMascaraData);
     edtDtVencimento = CampoTexto(grpLoteNovo, "edtDtVencimento");

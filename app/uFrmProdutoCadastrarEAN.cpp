@@ -71,6 +71,7 @@ TfrmProdutoCadastrarEAN::TfrmProdutoCadastrarEAN(QWidget* parent)
     edtEAN = Edit(this, "edtEAN");
     edtQuantidade = Edit(this, "edtQuantidade");
     FiltrarTeclasNumericas(edtEAN);
+    LimitarCaracteres(edtEAN, TProdutoEAN::TamanhoEAN);
     FiltrarTeclasNumericas(edtQuantidade);
     chkPrincipal = new QCheckBox(QStringLiteral("Principal"), this);
     chkPrincipal->setObjectName(QStringLiteral("chkPrincipal"));

@@ -88,6 +88,7 @@ TfrmProdutoCadastrarLote::TfrmProdutoCadastrarLote(QWidget* parent)
     lblLote = Rotulo(this, "lblLote", "Lote");
     edtLote = Edit(this, "edtLote");
     MaiusculasAoDigitar(edtLote);
+    LimitarCaracteres(edtLote, TLote::TamanhoLote);
     lblDataFabricacao = Rotulo(this, "lblDataFabricacao", "Dt. Fabricação");
     edtDataFabricacao = EditData(this, "edtDataFabricacao");
     lblDataVencimento = Rotulo(this, "lblDataVencimento", "Dt. Vencimento");

@@ -2,6 +2,7 @@
 
 #include "app/uFrmPrincipal.h"
 #include "app/uFrmUsuarioValidar.h"
+#include "app/uListagemArquivos.h"
 #include "app/uMensagens.h"
 #include "app/uSondaFoco.h"
 #include "core/uDmPrincipal.h"
@@ -123,6 +124,7 @@ QTranslator* TInicializacao::CarregarTraducoes(QCoreApplication& app, const QStr
 void TInicializacao::ConfigurarAplicacao(QApplication& app)
 {
     AplicarEstilo(app);
+    ProtegerListagensDeArquivos(app);
     // Only the name: a display name would be appended by the window system to
     // every window's caption (" — ..."), message boxes included.
     QApplication::setApplicationName(QString::fromUtf8(NomeAplicacao));
@@ -137,6 +139,12 @@ std::unique_ptr<TdmPrincipal> TInicializacao::AbrirBanco()
         dm = TdmPrincipal::Criar();
     } catch (const EBancoInadequado& e) {
         TMensagens::Instancia().Erro(e.Mensagem(), QStringLiteral("Erro"));
+        return nullptr;
+    } catch (const EErroConexao& e) {
+        // Why, in the words the database tool prints: the wrong key of the
+        // connection file, or what the server answered.
+        TMensagens::Instancia().Erro(QStringLiteral("Erro de conexão com Banco de Dados.\r\r") + e.Detalhe(),
+                                     QStringLiteral("Erro"));
         return nullptr;
     } catch (const std::exception&) {
         TMensagens::Instancia().Erro(QStringLiteral("Erro de conexão com Banco de Dados."), QStringLiteral("Erro"));

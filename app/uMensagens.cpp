@@ -2,7 +2,6 @@
 
 #include "core/platform/uPastaPrograma.h"
 
-#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -10,7 +9,6 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QMimeDatabase>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <algorithm>
@@ -46,32 +44,6 @@ QWidget* JanelaDono()
             dono = w;
     return dono;
 }
-
-// Icons and type names of the save dialog's files, taken from their names
-// alone. Qt's own provider reads a file's first bytes to guess its type, and
-// on Linux closing any handle of a file drops every lock the process holds on
-// it: a dialog showing the folder of the station's SQLite database (the .db,
-// -wal and -shm files) released the database's locks, and another station
-// could then take the database for unused and delete the write-ahead log
-// under this one.
-class TIconesPeloNome final : public QAbstractFileIconProvider {
-public:
-    QIcon icon(IconType tipo) const override { return QAbstractFileIconProvider::icon(tipo); }
-    QIcon icon(const QFileInfo& info) const override
-    {
-        return QAbstractFileIconProvider::icon(info.isDir() ? Folder : File);
-    }
-    QString type(const QFileInfo& info) const override
-    {
-        if (info.isDir())
-            return QStringLiteral("Pasta");
-        const QMimeType tipo = FTipos.mimeTypeForFile(info, QMimeDatabase::MatchExtension);
-        return tipo.isDefault() ? QStringLiteral("Arquivo") : tipo.comment();
-    }
-
-private:
-    QMimeDatabase FTipos;
-};
 
 // A box placed over the window that raised it. Qt centres a dialog over its
 // parent only as a suggestion the window manager may override (openbox put
@@ -153,13 +125,8 @@ public:
     {
         const QString pasta = PastaRelatorios();
         const QString inicio = sugestao.isEmpty() || QFileInfo(sugestao).isRelative() ? pasta + sugestao : sugestao;
-        // The dialog starts listing the folder it is built on at once, so it
-        // is built on the report folder and given the icons before it is
-        // taken anywhere else.
-        TIconesPeloNome icones;
         QFileDialog dialogo(JanelaDono(), titulo, pasta, filtro);
         dialogo.setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
-        dialogo.setIconProvider(&icones);
         dialogo.setAcceptMode(QFileDialog::AcceptSave);
         dialogo.setFileMode(QFileDialog::AnyFile);
         if (QFileInfo(inicio).isDir())

@@ -1,5 +1,7 @@
 #include "app/uSondaFoco.h"
 
+#include "core/uDestinoGravacao.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -53,7 +55,7 @@ void InstalarSondaFoco()
     auto ultimo = std::make_shared<QString>();
     QObject::connect(relogio, &QTimer::timeout, qApp, [arquivo, ultimo] {
         const QString agora = Instantaneo();
-        if (agora == *ultimo)
+        if (agora == *ultimo || !TDestinoGravacao::Recusa(arquivo).isEmpty())
             return;
         QSaveFile f(arquivo);
         if (!f.open(QIODevice::WriteOnly))

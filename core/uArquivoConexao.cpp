@@ -12,8 +12,9 @@
 namespace {
 const QString kFalha = QStringLiteral("Não foi possível conectar o Banco de Dados");
 
-// Splits "a=1;b='x;y'" into its entries, honouring quotes.
-QMap<QString, QString> Entradas(const QString& init)
+// Splits "a=1;b='x;y'" into its entries, honouring quotes; the keys in lower
+// case, each as written in `escritas`.
+QMap<QString, QString> Entradas(const QString& init, QMap<QString, QString>& escritas)
 {
     QMap<QString, QString> m;
     int i = 0;
@@ -24,7 +25,8 @@ QMap<QString, QString> Entradas(const QString& init)
         const int ini = i;
         while (i < n && init[i] != u'=' && init[i] != u';')
             ++i;
-        const QString chave = init.mid(ini, i - ini).trimmed().toLower();
+        const QString escrita = init.mid(ini, i - ini).trimmed();
+        const QString chave = escrita.toLower();
         QString valor;
         if (i < n && init[i] == u'=') {
             ++i;
@@ -53,23 +55,67 @@ QMap<QString, QString> Entradas(const QString& init)
                 valor = init.mid(vi, i - vi).trimmed();
             }
         }
-        if (!chave.isEmpty())
+        if (!chave.isEmpty()) {
             m.insert(chave, valor);
+            escritas.insert(chave, escrita);
+        }
     }
     return m;
 }
+// "host", "host,port", "host:port", "[v6]:port", "v6,port" or a bare IPv6
+// address (several colons, no port), split.
+struct THostPorta {
+    QString Host;
+    bool TemPorta = false;
+    QString Porta;
+};
+
+THostPorta HostEPorta(const QString& fonte)
+{
+    const QString t = fonte.trimmed();
+    const int virgula = int(t.lastIndexOf(u','));
+    if (virgula >= 0)
+        return {t.left(virgula).trimmed(), true, t.mid(virgula + 1).trimmed()};
+    if (t.startsWith(u'[')) {
+        const int fecha = int(t.indexOf(u']'));
+        const QString resto = fecha > 0 ? t.mid(fecha + 1).trimmed() : QString();
+        if (fecha > 0 && (resto.isEmpty() || resto.startsWith(u':')))
+            return {t.mid(1, fecha - 1), !resto.isEmpty(), resto.mid(1).trimmed()};
+    }
+    // A socket folder or an IPv6 address keeps its colons.
+    if (!t.startsWith(u'/') && t.count(u':') == 1) {
+        const int dois = int(t.indexOf(u':'));
+        return {t.left(dois).trimmed(), true, t.mid(dois + 1).trimmed()};
+    }
+    return {t, false, QString()};
+}
 }  // namespace
+
+QString TConfiguracaoConexao::NotaChavesNaoUsadas() const
+{
+    if (ChavesNaoUsadas.isEmpty())
+        return QString();
+    return QStringLiteral("\nChaves do arquivo de conexão que o programa não usa: %1.").arg(ChavesNaoUsadas.join(QStringLiteral(", ")));
+}
 
 TConfiguracaoConexao TConfiguracaoConexao::DeStringInicializacao(const QString& init, const QString& pastaBase)
 {
-    const QMap<QString, QString> e = Entradas(init);
+    QMap<QString, QString> escritas;
+    const QMap<QString, QString> e = Entradas(init, escritas);
     const QString provider = e.value(QStringLiteral("provider")).trimmed();
     TConfiguracaoConexao c;
     c.DataSource = e.value(QStringLiteral("data source")).trimmed();
     c.InitialCatalog = e.value(QStringLiteral("initial catalog"));
     c.UserId = e.value(QStringLiteral("user id"));
     c.Password = e.value(QStringLiteral("password"));
-    if (provider.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
+    const bool sqlite = provider.compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0;
+    QStringList usadas{QStringLiteral("provider"), QStringLiteral("data source")};
+    if (!sqlite)
+        usadas << QStringLiteral("initial catalog") << QStringLiteral("user id") << QStringLiteral("password");
+    for (auto it = escritas.cbegin(); it != escritas.cend(); ++it)
+        if (!usadas.contains(it.key()))
+            c.ChavesNaoUsadas << it.value();
+    if (sqlite) {
         c.Motor = TMotor::SQLite;
         if (c.DataSource.isEmpty())
             throw EErroConexao(kFalha, QStringLiteral("falta o arquivo do banco em Data Source"));
@@ -79,19 +125,15 @@ TConfiguracaoConexao TConfiguracaoConexao::DeStringInicializacao(const QString& 
     }
     if (provider.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0) {
         c.Motor = TMotor::PostgreSQL;
-        // host, host,port or host:port
-        QString host = c.DataSource;
-        int sep = int(host.lastIndexOf(u','));
-        if (sep < 0 && !host.startsWith(u'/'))
-            sep = int(host.lastIndexOf(u':'));
-        if (sep > 0) {
+        const THostPorta hp = HostEPorta(c.DataSource);
+        QString host = hp.Host;
+        if (hp.TemPorta) {
             bool ok = false;
-            const int porta = host.mid(sep + 1).trimmed().toInt(&ok);
+            const int porta = hp.Porta.toInt(&ok);
             if (!ok || porta <= 0 || porta > 65535)
                 throw EErroConexao(kFalha, QStringLiteral("a porta de Data Source não é um número de 1 a 65535: \"%1\"")
                                                .arg(c.DataSource));
             c.Porta = porta;
-            host = host.left(sep).trimmed();
         }
         if (host.compare(QLatin1String("(local)"), Qt::CaseSensitive) == 0)
             host = QStringLiteral("localhost");

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 // What the connection file "cntPrincipal.udl" says: which engine and where the
 // database is. The file keeps its old shape: a section [oledb] whose one line
@@ -14,6 +15,12 @@ struct TConfiguracaoConexao {
     QString InitialCatalog;  // PostgreSQL database
     QString UserId;
     QString Password;
+    // Keys of the init string the program did not use, as written there (a
+    // misspelt "Pasword" among them): named when the connection fails.
+    QStringList ChavesNaoUsadas;
+
+    // "" or the sentence that names ChavesNaoUsadas, for a failed connection's detail.
+    QString NotaChavesNaoUsadas() const;
 
     // Reads the file; raises EErro when it is missing, unreadable or names a
     // provider this program cannot use. A relative SQLite file is taken from

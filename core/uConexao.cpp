@@ -1,6 +1,8 @@
 #include "core/uConexao.h"
 
+#include "core/uDestinoGravacao.h"
 #include "core/uErro.h"
+#include "core/uFuncoes.h"
 #include "core/uLoggerSingleton.h"
 
 #include <QCoreApplication>
@@ -389,11 +391,20 @@ void TConexao::Abrir()
         db.setConnectOptions(QStringLiteral("connect_timeout=15"));
     }
     if (!db.open()) {
-        const QString detalhe = TextoErro(db.lastError());
+        // What failed in Portuguese, the engine's own words after it.
+        const QString detalhe =
+            (sqlite ? QStringLiteral("O SQLite não abriu o arquivo %1. Resposta do SQLite: %2")
+                          .arg(QDir::toNativeSeparators(FConfiguracao.DataSource), TextoErro(db.lastError()))
+                    : QStringLiteral("Não foi possível conectar ao servidor %1 (banco %2, usuário %3). Resposta do "
+                                     "servidor: %4")
+                          .arg(FConfiguracao.DataSource, FConfiguracao.InitialCatalog, FConfiguracao.UserId,
+                               TextoErro(db.lastError()))) +
+            FConfiguracao.NotaChavesNaoUsadas();
         TLoggerSingleton::ObterInstancia().RegistrarLog(detalhe, llError);
         throw EErroConexao(kFalhaConexao, detalhe);
     }
     if (sqlite) {
+        TDestinoGravacao::RegistrarBanco(FConfiguracao.DataSource);
         sqlite3* h = HandleSQLite(db);
         if (h) {
             sqlite3_create_function_v2(h, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &Maiuscula,
@@ -465,10 +476,9 @@ void TConexao::Falhar(const QString& detalhe, const QString& codigo, const QStri
 void TConexao::FalharComo(EErroBanco::TTipo tipo, const QString& detalhe, const QString& codigo,
                           const QString& sql) const
 {
-    const EErroBanco erro(tipo, detalhe, codigo);
-    TLoggerSingleton::ObterInstancia().RegistrarLog(
+    const bool registrado = TLoggerSingleton::ObterInstancia().RegistrarLog(
         QStringLiteral("[%1] %2 | %3").arg(FNome, detalhe, DireitaAparada(sql)), llError);
-    throw erro;
+    throw EErroBanco(tipo, detalhe, codigo, registrado);
 }
 
 QString TConexao::CodigoDoErro(const QSqlError& e) const
@@ -515,22 +525,32 @@ void TConexao::FecharConexao(bool ajustar)
     FEmTransacao = false;
 }
 
-QVariant TConexao::ValorParaBanco(const QVariant& v)
+namespace {
+// A statement that stores the values it is given.
+bool GuardaValores(const QString& sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && sql[i].isSpace())
+        ++i;
+    const QStringView inicio = QStringView(sql).mid(i);
+    return inicio.startsWith(u"INSERT", Qt::CaseInsensitive) || inicio.startsWith(u"UPDATE", Qt::CaseInsensitive);
+}
+}  // namespace
+
+QVariant TConexao::ValorParaBanco(const QVariant& v, bool pGuardar)
 {
     if (!v.isValid() || v.isNull())
         return QVariant();
-    // No text the program writes or searches holds a NUL: PostgreSQL refuses
-    // it (quoting the statement's other values) where SQLite cuts the text.
-    // Nor does one begin with U+FEFF, or hold U+FFFE or U+FFFF anywhere:
+    // One rule for every text the program binds, on both engines, checked
+    // here so that no save or search can miss it. PostgreSQL refuses a NUL
+    // (quoting the statement's other values) where SQLite cuts the text;
     // SQLite takes a leading U+FEFF or U+FFFE for the byte-order mark of the
     // bound text (dropping it, or reading the rest byte-swapped) and reads
-    // the two non-characters back as U+FFFD, so neither engine accepts them.
-    if (v.metaType().id() == QMetaType::QString) {
-        const QString t = v.toString();
-        if (t.contains(QChar(u'\0')) || t.startsWith(QChar(0xFEFF)) || t.contains(QChar(0xFFFE)) ||
-            t.contains(QChar(0xFFFF)))
-            throw EErro(QStringLiteral("O texto informado contém um caractere inválido."));
-    }
+    // U+FFFE, U+FFFF and half a surrogate pair back as other characters,
+    // where the server keeps "?". What is stored holds no invisible U+FEFF
+    // and no control character but tab and line breaks either.
+    if (v.metaType().id() == QMetaType::QString && TemCaractereInvalido(v.toString(), pGuardar))
+        throw ETextoInvalido();
     // The only date past the year 9999 the program makes is the end of a
     // period that closes on 31/12/9999 (the day after it, bound as "before").
     // Written with five digits it would sort before every stored date on
@@ -573,6 +593,7 @@ TConexao::TPreparado TConexao::PrepararNomeado(const QString& sql, const TParams
     }
     p.sql = marcados->first;
     p.nomes = marcados->second;
+    const bool guardar = GuardaValores(sql);
     for (const QString& nome : std::as_const(p.nomes)) {
         auto it = params.constFind(nome);
         if (it == params.constEnd()) {
@@ -588,7 +609,7 @@ TConexao::TPreparado TConexao::PrepararNomeado(const QString& sql, const TParams
         }
         if (it == params.constEnd())
             throw EErro(QStringLiteral("Parâmetro '%1' sem valor.").arg(nome));
-        p.valores << ValorParaBanco(it.value());
+        p.valores << ValorParaBanco(it.value(), guardar);
     }
     return p;
 }
@@ -600,7 +621,7 @@ TConexao::TPreparado TConexao::PrepararPosicional(const QString& sql, const QVar
     if (valores.size() > p.nomes.size())
         throw EErro(QStringLiteral("Foram passados %1 valores para %2 parâmetros.").arg(valores.size()).arg(p.nomes.size()));
     for (qsizetype i = 0; i < p.nomes.size(); ++i)
-        p.valores << ValorParaBanco(i < valores.size() ? valores[i] : QVariant());
+        p.valores << ValorParaBanco(i < valores.size() ? valores[i] : QVariant(), GuardaValores(sql));
     return p;
 }
 

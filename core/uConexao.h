@@ -84,7 +84,9 @@ public:
     // Locks a table for "highest code plus one" inside the open transaction.
     void BloquearTabela(const QString& tabela);
 
-    static QVariant ValorParaBanco(const QVariant& v);
+    // pGuardar: the value goes into a stored column (an INSERT or UPDATE),
+    // where a text is held to the stricter rule of TemCaractereInvalido.
+    static QVariant ValorParaBanco(const QVariant& v, bool pGuardar = false);
 
 private:
     struct TPreparado {

@@ -484,6 +484,15 @@ struct TChaveNova {
     const char* Referencia;  // "table (column)"
 };
 
+// A unique index a later version declares on rows an earlier one kept
+// without it, and the constraint it stands in for.
+struct TUnicoNovo {
+    const char* Nome;
+    const char* Tabela;
+    const char* Colunas;
+    const char* Substitui;
+};
+
 // What each schema version adds to the one before; schema.sql creates the
 // latest directly. Every statement may run again without harm.
 struct TPassoVersao {
@@ -496,6 +505,7 @@ struct TPassoVersao {
     // functions (or to the Unicode tables of Qt they use) needs a new step
     // with the new fingerprint; a test compares it with the functions'.
     const char* ConversaoDeCaixa = nullptr;
+    std::vector<TUnicoNovo> Unicos = {};
 };
 
 const std::vector<TPassoVersao>& Passos()
@@ -517,6 +527,12 @@ const std::vector<TPassoVersao>& Passos()
           {"tbProcessamentoRetorno", "cdUsuario", "tbUsuario (cdUsuario)"}}},
         {5, "Índices de nomes em maiúsculas refeitos com a conversão de um caractere por caractere", {}, {},
          "9ab272b16e939d02"},
+        {6,
+         "Número do lote único por produto em qualquer caixa",
+         {},
+         {},
+         nullptr,
+         {{"uqLoteProdutoNomeMaiusculo", "tbLote", "cdProduto, UPPER(nmLote)", "uqLoteProdutoNome"}}},
     };
     return passos;
 }
@@ -553,6 +569,34 @@ void CriarChave(TConexao& conexao, const TChaveNova& chave)
                 .arg(nome, tabela, coluna, QString::fromUtf8(chave.Referencia), e.Detalhe()),
             llWarn);
     }
+}
+
+// The index, then without the constraint it replaces. Rows that already
+// repeat a value of it (lots of one product whose numbers differ in letter
+// case only) leave it out, and the constraint in place; the log says which.
+void CriarUnico(TConexao& conexao, const TUnicoNovo& unico)
+{
+    const QString nome = QString::fromUtf8(unico.Nome);
+    const QString tabela = QString::fromUtf8(unico.Tabela);
+    const QString colunas = QString::fromUtf8(unico.Colunas);
+    TPontoSalvamento ponto(conexao);
+    try {
+        conexao.ExecutarScript(
+            QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS %1 ON %2 (%3)").arg(nome, tabela, colunas));
+        ponto.Liberar();
+    } catch (const EErroBanco& e) {
+        if (!conexao.Dialeto().ChaveRepetida(e.Codigo()))
+            throw;
+        ponto.Voltar();
+        TLoggerSingleton::ObterInstancia().RegistrarLog(
+            QStringLiteral("Chave %1 não criada: há linhas de %2 que repetem (%3); a chave %4 continua. %5")
+                .arg(nome, tabela, colunas, QString::fromUtf8(unico.Substitui), e.Detalhe()),
+            llWarn);
+        return;
+    }
+    const QString apagar = conexao.Dialeto().SqlApagarRestricao(tabela, QString::fromUtf8(unico.Substitui));
+    if (!apagar.isEmpty())
+        conexao.ExecutarScript(apagar);
 }
 
 // An index holds what its expression gave when it was built: rebuilt, it
@@ -623,6 +667,8 @@ bool TCriadorBanco::Atualizar(TConexao& conexao)
                 CriarChave(conexao, chave);
             if (passo.ConversaoDeCaixa)
                 RefazerIndicesComFuncoesDoPrograma(conexao);
+            for (const TUnicoNovo& unico : passo.Unicos)
+                CriarUnico(conexao, unico);
             conexao.Executar(QStringLiteral("INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao) "
                                             "VALUES (:pVersao, CURRENT_TIMESTAMP, :pDescricao)"),
                              {{QStringLiteral("pVersao"), passo.Versao},

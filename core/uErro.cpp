@@ -7,6 +7,13 @@ QString MensagemDe(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
+ETextoInvalido::ETextoInvalido() : EErro(QStringLiteral("O texto informado contém um caractere inválido.")) {}
+
+bool TextoInvalido(const std::exception& e)
+{
+    return dynamic_cast<const ETextoInvalido*>(&e) != nullptr;
+}
+
 bool BancoOcupado(const std::exception& e)
 {
     const auto* banco = dynamic_cast<const EErroBanco*>(&e);
@@ -14,7 +21,7 @@ bool BancoOcupado(const std::exception& e)
 }
 
 namespace {
-QString MensagemDoTipo(EErroBanco::TTipo tipo, const QString& detalhe)
+QString MensagemDoTipo(EErroBanco::TTipo tipo, const QString& detalhe, bool registrado)
 {
     switch (tipo) {
     case EErroBanco::TTipo::Ocupado:
@@ -30,12 +37,15 @@ QString MensagemDoTipo(EErroBanco::TTipo tipo, const QString& detalhe)
     case EErroBanco::TTipo::Falha:
         break;
     }
+    if (!registrado)
+        return QStringLiteral("Não foi possível concluir a operação no Banco de Dados. O detalhe do erro não pôde ser "
+                              "registrado no log.");
     return EErroBanco::MensagemFalha();
 }
 }  // namespace
 
-EErroBanco::EErroBanco(TTipo tipo, QString detalhe, QString codigo)
-    : EErro(MensagemDoTipo(tipo, detalhe)),
+EErroBanco::EErroBanco(TTipo tipo, QString detalhe, QString codigo, bool registrado)
+    : EErro(MensagemDoTipo(tipo, detalhe, registrado)),
       FTipo(tipo),
       FDetalhe(std::move(detalhe)),
       FCodigo(std::move(codigo))

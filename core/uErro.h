@@ -29,7 +29,8 @@ public:
         Ocupado,  // another station held the data past the wait limit (or a deadlock)
         Regra,    // a rule of the database's own routines refused it with a text written for people
     };
-    EErroBanco(TTipo tipo, QString detalhe, QString codigo = {});
+    // registrado: whether the detail reached the log (the message says so only then).
+    EErroBanco(TTipo tipo, QString detalhe, QString codigo = {}, bool registrado = true);
     TTipo Tipo() const { return FTipo; }
     const QString& Detalhe() const { return FDetalhe; }
     // The engine's error code (SQLSTATE on PostgreSQL, the result code on SQLite).
@@ -43,6 +44,17 @@ private:
     QString FDetalhe;
     QString FCodigo;
 };
+
+// A text holding a character the database would not keep as it was typed
+// (see TemCaractereInvalido): refused before it reaches the engine, with a
+// message that says so, whatever operation meets it.
+class ETextoInvalido : public EErro {
+public:
+    ETextoInvalido();
+};
+
+// Whether the error is a refused text (ETextoInvalido).
+bool TextoInvalido(const std::exception& e);
 
 // A silent stop: the operation ends without an error box (the user already
 // answered or saw what mattered).

@@ -1,5 +1,6 @@
 #include "core/uExportarExcel.h"
 
+#include "core/uDestinoGravacao.h"
 #include "core/uErro.h"
 
 #include <QDate>
@@ -218,6 +219,7 @@ QByteArray ConteudoExcel(const TDataPacket* dados, const QString& nomePlanilha)
 
 void ExportarExcelArquivo(const TDataPacket* dados, const QString& caminho, const QString& nomePlanilha)
 {
+    TDestinoGravacao::Conferir(caminho);
     const QByteArray conteudo = ConteudoExcel(dados, nomePlanilha);
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) != conteudo.size() || !arquivo.commit())

@@ -193,6 +193,29 @@ qsizetype ContarCaracteres(const QString& texto)
     return n;
 }
 
+bool TemCaractereInvalido(const QString& texto, bool pGuardar)
+{
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t c = texto[i].unicode();
+        if (c == 0 || c == 0xFFFE || c == 0xFFFF)
+            return true;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 >= texto.size() || !texto[i + 1].isLowSurrogate())
+                return true;
+            ++i;
+            continue;
+        }
+        if (QChar::isLowSurrogate(c))
+            return true;
+        if (c == 0xFEFF && (i == 0 || pGuardar))
+            return true;
+        const bool controle = c < 0x20 || (c >= 0x7F && c <= 0x9F);
+        if (pGuardar && controle && c != u'\t' && c != u'\n' && c != u'\r')
+            return true;
+    }
+    return false;
+}
+
 QString CortarCaracteres(const QString& texto, qsizetype n)
 {
     qsizetype i = 0;

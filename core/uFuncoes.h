@@ -56,6 +56,13 @@ void CuringaSeVazio(QString& texto);
 qsizetype ContarCaracteres(const QString& texto);
 // The first n characters; a surrogate pair is never split.
 QString CortarCaracteres(const QString& texto, qsizetype n);
+// Whether a text holds a character that no text the program stores or
+// searches may hold: a NUL, half of a surrogate pair, the non-characters
+// U+FFFE and U+FFFF, or a leading U+FEFF (which SQLite takes for a byte-order
+// mark). A text to be stored (pGuardar) may also hold no U+FEFF anywhere (an
+// invisible character: "L4" with one inside is another lot than "L4") and no
+// control character but tab, line feed and carriage return.
+bool TemCaractereInvalido(const QString& texto, bool pGuardar);
 
 // ---- Dates -------------------------------------------------------------------
 // "dd/mm/yyyy" as typed at the stations (also d/m/yy, or d/m for this year).

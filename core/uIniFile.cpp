@@ -1,6 +1,7 @@
 #include "core/uIniFile.h"
 
 #include "core/uCp1252.h"
+#include "core/uDestinoGravacao.h"
 #include "core/uErro.h"
 
 #include <QFile>
@@ -42,8 +43,9 @@ QString TIniFile::DecodificarTexto(const QByteArray& bytes)
 
 TIniFile::TIniFile(QString caminho) : FCaminho(std::move(caminho))
 {
+    // A station file that is the database is neither read nor written.
     QFile f(FCaminho);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!TDestinoGravacao::Recusa(FCaminho).isEmpty() || !f.open(QIODevice::ReadOnly))
         return;
     const QByteArray bytes = f.readAll();
     if (bytes.startsWith("\xFF\xFE"))
@@ -164,6 +166,7 @@ void TIniFile::UpdateFile() const
         bytes = texto.toUtf8();
         break;
     }
+    TDestinoGravacao::Conferir(FCaminho);
     QSaveFile f(FCaminho);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw EErro(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(FCaminho));

@@ -3,6 +3,7 @@
 #include "core/platform/uPastaPrograma.h"
 #include "core/platform/uRelogio.h"
 #include "core/uCp1252.h"
+#include "core/uDestinoGravacao.h"
 #include "core/uErro.h"
 #include "core/uIniFile.h"
 
@@ -128,15 +129,22 @@ int TLoggerSingleton::Arquivo()
 {
     // Removed or replaced (a new day's cleanup, another program): the entries
     // go to the file the path names now, as they would with a file opened
-    // for each entry.
+    // for each entry. A database opened since is checked against it.
+    const int bancos = TDestinoGravacao::Bancos();
     if (FArquivoLog >= 0) {
         struct stat aberto {}, atual {};
-        if (::fstat(FArquivoLog, &aberto) == 0 && ::stat(FCaminhoLocal.constData(), &atual) == 0 &&
-            aberto.st_dev == atual.st_dev && aberto.st_ino == atual.st_ino)
+        if (bancos == FBancosConferidos && ::fstat(FArquivoLog, &aberto) == 0 &&
+            ::stat(FCaminhoLocal.constData(), &atual) == 0 && aberto.st_dev == atual.st_dev &&
+            aberto.st_ino == atual.st_ino)
             return FArquivoLog;
         ::close(FArquivoLog);
         FArquivoLog = -1;
     }
+    // A log path that leads to the database (a link, a misplaced file) gets
+    // no entries: they would corrupt it.
+    FBancosConferidos = bancos;
+    if (!TDestinoGravacao::Recusa(FLogFilePath).isEmpty())
+        return -1;
     FArquivoLog = ::open(FCaminhoLocal.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     return FArquivoLog;
 }
@@ -179,10 +187,10 @@ bool TLoggerSingleton::Gravar(const QByteArray& pLinhas)
     return false;
 }
 
-void TLoggerSingleton::RegistrarLog(const QString& psTexto, TLogLevel ALevel)
+bool TLoggerSingleton::RegistrarLog(const QString& psTexto, TLogLevel ALevel)
 {
     if (ALevel < FLogLevel)
-        return;
+        return false;
     bool gravou;
     {
         QMutexLocker lock(&FLock);
@@ -190,6 +198,7 @@ void TLoggerSingleton::RegistrarLog(const QString& psTexto, TLogLevel ALevel)
     }
     if (!gravou)
         AvisarFalha();
+    return gravou;
 }
 
 void TLoggerSingleton::RegistrarLogs(const QList<std::pair<QString, TLogLevel>>& pEntradas)

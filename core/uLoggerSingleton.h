@@ -21,7 +21,8 @@ class TLoggerSingleton {
 public:
     static TLoggerSingleton& ObterInstancia();
 
-    void RegistrarLog(const QString& psTexto, TLogLevel ALevel);
+    // Whether the entry is now in the log file.
+    bool RegistrarLog(const QString& psTexto, TLogLevel ALevel);
     // Several entries in their order, written in one go and stamped with
     // that moment (a batch of movements logs hundreds at once).
     void RegistrarLogs(const QList<std::pair<QString, TLogLevel>>& pEntradas);
@@ -56,6 +57,7 @@ private:
     QString FLogFilePath;
     QByteArray FCaminhoLocal;
     int FArquivoLog = -1;
+    int FBancosConferidos = -1;  // TDestinoGravacao::Bancos() when the file was checked
     mutable QMutex FLock;
     bool FFalhaAvisada = false;
 };

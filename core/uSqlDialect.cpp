@@ -97,6 +97,12 @@ public:
     QString ParaCompartilhar() const override { return QString(); }
     QString ParaAtualizacaoSemChave() const override { return QString(); }
     QString SqlBloquearTabela(const QString&) const override { return QString(); }
+    // SQLITE_CONSTRAINT_UNIQUE and SQLITE_CONSTRAINT_PRIMARYKEY.
+    bool ChaveRepetida(const QString& codigo) const override
+    {
+        return codigo == QLatin1String("2067") || codigo == QLatin1String("1555");
+    }
+    QString SqlApagarRestricao(const QString&, const QString&) const override { return QString(); }
     QString SqlIniciarTransacao() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QString SqlContarTabela() const override
     {
@@ -251,6 +257,11 @@ public:
     QString SqlBloquearTabela(const QString& tabela) const override
     {
         return QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tabela);
+    }
+    bool ChaveRepetida(const QString& codigo) const override { return codigo == QLatin1String("23505"); }
+    QString SqlApagarRestricao(const QString& tabela, const QString& restricao) const override
+    {
+        return QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT IF EXISTS %2").arg(tabela, restricao);
     }
     QString SqlIniciarTransacao() const override { return QStringLiteral("BEGIN"); }
     QString SqlContarTabela() const override

@@ -50,6 +50,11 @@ public:
     // Statement that locks a table against concurrent "highest plus one"
     // codes; empty when the open write transaction already does.
     virtual QString SqlBloquearTabela(const QString& tabela) const = 0;
+    // Whether an engine error code means a unique key met a value it holds already.
+    virtual bool ChaveRepetida(const QString& codigo) const = 0;
+    // Statement that removes a table's constraint; empty where the engine
+    // cannot remove one from an existing table (it stays).
+    virtual QString SqlApagarRestricao(const QString& tabela, const QString& restricao) const = 0;
     // Statement that opens a write transaction.
     virtual QString SqlIniciarTransacao() const = 0;
     // Counts the tables named :pNome (lower case) in the database's schema.

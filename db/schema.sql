@@ -36,6 +36,8 @@ INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
 VALUES (4, CURRENT_TIMESTAMP, 'Movimentações e retornos ligados ao usuário; visões atuais');
 INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
 VALUES (5, CURRENT_TIMESTAMP, 'Índices de nomes em maiúsculas refeitos com a conversão de um caractere por caractere');
+INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
+VALUES (6, CURRENT_TIMESTAMP, 'Número do lote único por produto em qualquer caixa');
 
 -- ---------------------------------------------------------------------------------------------
 -- Users, profiles, functions and modules
@@ -300,16 +302,19 @@ CREATE TABLE tbProdutoEAN (
 CREATE INDEX ixProdutoEANProduto ON tbProdutoEAN (cdProduto);
 CREATE INDEX ixProdutoEANNome ON tbProdutoEAN (nmEAN);
 
--- One lot number per product; the tally and stock tables refer to the lot by code, so a
--- renamed lot keeps its rows.
+-- The tally and stock tables refer to the lot by code, so a renamed lot keeps its rows.
 CREATE TABLE tbLote (
     cdLote        INTEGER NOT NULL PRIMARY KEY,
     cdProduto     BIGINT NOT NULL REFERENCES tbProduto (cdProduto),
     nmLote        VARCHAR(50) NOT NULL,
     dtFabricacao  {{DATE}},
-    dtVencimento  {{DATE}},
-    CONSTRAINT uqLoteProdutoNome UNIQUE (cdProduto, nmLote)
+    dtVencimento  {{DATE}}
 );
+
+-- One lot number per product, in whatever letter case, as the program looks lots up. Being
+-- an index on an expression, it is no key other rows could refer to: a renamed lot's row is
+-- held as any other change holds it, and its stock and tally rows stay free to be written.
+CREATE UNIQUE INDEX uqLoteProdutoNomeMaiusculo ON tbLote (cdProduto, UPPER(nmLote));
 
 -- Lots are matched by product and number ignoring letter case.
 CREATE INDEX ixLoteProdutoNomeMaiusculo ON tbLote (cdProduto, UPPER(nmLote));

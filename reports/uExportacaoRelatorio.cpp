@@ -2,6 +2,7 @@
 
 #include "core/platform/uPastaPrograma.h"
 #include "core/uCp1252.h"
+#include "core/uDestinoGravacao.h"
 #include "core/uErro.h"
 #include "core/uExportarExcel.h"
 
@@ -17,6 +18,7 @@
 namespace {
 void Gravar(const QString& caminho, const QByteArray& conteudo)
 {
+    TDestinoGravacao::Conferir(caminho);
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) != conteudo.size() || !arquivo.commit())
         throw EErro(QStringLiteral("Não foi possível gravar o arquivo \"%1\".\r%2").arg(caminho, arquivo.errorString()));

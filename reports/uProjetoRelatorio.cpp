@@ -1,5 +1,6 @@
 #include "reports/uProjetoRelatorio.h"
 
+#include "core/uDestinoGravacao.h"
 #include "core/uErro.h"
 #include "reports/uFrmRelBase.h"
 #include "reports/uFrmRelatorioEnderecamentoPicking.h"
@@ -127,6 +128,7 @@ void TProjetoRelatorio::Executar(const QString& nome, int destino, QWidget* pai)
 
 void TProjetoRelatorio::ExecutarPdf(const QString& nome, const QString& arquivo) const
 {
+    TDestinoGravacao::Conferir(arquivo);
     const TRelatorio r = Montar(nome);
     QFile::remove(arquivo);
     {

@@ -1,6 +1,7 @@
 #include "reports/uRelatorio.h"
 
 #include "core/platform/uRelogio.h"
+#include "core/uDestinoGravacao.h"
 #include "core/uErro.h"
 
 #include <QImage>
@@ -1094,9 +1095,12 @@ void TPaginador::DesenharRodape(QPainter& p, int pagina) const
 
 void ImprimirRelatorio(const TRelatorio& relatorio, QPagedPaintDevice* dispositivo)
 {
-    // The painter's origin is the sheet's corner; the report keeps its own margins.
-    if (auto* impressora = dynamic_cast<QPrinter*>(dispositivo))
+    // The painter's origin is the sheet's corner; the report keeps its own
+    // margins. Printing to a file (the print dialog's PDF) writes that file.
+    if (auto* impressora = dynamic_cast<QPrinter*>(dispositivo)) {
+        TDestinoGravacao::Conferir(impressora->outputFileName());
         impressora->setFullPage(true);
+    }
     dispositivo->setPageLayout(QPageLayout(QPageSize(relatorio.Papel), relatorio.Orientacao, QMarginsF()));
     QPainter p;
     if (!p.begin(dispositivo))

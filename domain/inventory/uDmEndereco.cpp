@@ -1,5 +1,6 @@
 #include "domain/inventory/uDmEndereco.h"
 
+#include "core/uDestinoGravacao.h"
 #include "core/uDmPrincipal.h"
 #include "core/uLoggerSingleton.h"
 
@@ -535,10 +536,7 @@ bool Depurando()
 
 void Gravar(const QString& arquivo, const QString& texto)
 {
-    QFile f(QDir::current().filePath(arquivo));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return;
-    QTextStream(&f) << texto;
+    TDestinoGravacao::GravarSuporte(arquivo, texto);
 }
 }  // namespace
 

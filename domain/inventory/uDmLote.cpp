@@ -86,6 +86,12 @@ const QString TdmLote::qrySalvarEntradaProducao = QStringLiteral(
 const QString TdmLote::qrySalvarEntradaEspera = QStringLiteral(
     "UPDATE tbEstoqueEspera SET dtEntrada = :pAgora WHERE cdLote = :pCdLote");
 
+// ---- Every writer of lots and stock -------------------------------------------------------------
+
+// The rows are locked as the sort gives them.
+const QString TdmLote::qryTravarLotes = QStringLiteral(
+    "SELECT cdLote FROM tbLote WHERE cdLote IN (SELECT m.c0 FROM %1 m) ORDER BY cdLote");
+
 // ---- The waiting-area lot correction -----------------------------------------------------------
 
 const QString TdmLote::qryCorrecaoDatasAntigas =
@@ -284,6 +290,19 @@ void TdmLote::Inserir(TConexao& c, int pCdLote, qint64 pCdProduto, const QString
                                   {QStringLiteral("pNmLote"), pNmLote},
                                   {QStringLiteral("pDtFabricacao"), pDtFabricacao},
                                   {QStringLiteral("pDtVencimento"), pDtVencimento}});
+}
+
+void TdmLote::TravarLotes(TConexao& c, const QList<int>& pCdLotesEmOrdem)
+{
+    const QString travar = c.Dialeto().ParaAtualizacaoSemChave();
+    if (travar.isEmpty() || pCdLotesEmOrdem.isEmpty())
+        return;
+    QStringList linhas;
+    for (const int l : pCdLotesEmOrdem)
+        linhas << QStringLiteral("[%1]").arg(l);
+    c.Consultar(qryTravarLotes.arg(c.Dialeto().LinhasJson(QStringLiteral(":pLinhas"), {QStringLiteral("INTEGER")})) +
+                    travar,
+                {{QStringLiteral("pLinhas"), u'[' + linhas.join(u',') + u']'}});
 }
 
 TdmLote::TEspera TdmLote::TravarEspera(TConexao& c, int pCdLote)

@@ -5,6 +5,7 @@ class TConexao;
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 // The statements of the lots, on the main connection. Lot numbers compare
@@ -27,6 +28,8 @@ public:
     static const QString qrySalvarRenomear;
     static const QString qrySalvarEntradaProducao;
     static const QString qrySalvarEntradaEspera;
+    // ---- Every writer of lots and stock ----
+    static const QString qryTravarLotes;
     // ---- The waiting-area lot correction ----
     static const QString qryCorrecaoDatasAntigas;
     static const QString qryCorrecaoTipoEspera;
@@ -74,6 +77,11 @@ public:
     // enter again now. Returns the lot rows changed.
     static int Renomear(int pCdLote, const QString& pNmLote, const QDate& pDtFabricacao, const QDate& pDtVencimento,
                         const QDateTime& pAgora);
+
+    // Holds the lot rows (in code order) until the end of the open
+    // transaction on that connection; nothing where the engine locks the
+    // whole database for a writer already.
+    static void TravarLotes(TConexao& c, const QList<int>& pCdLotesEmOrdem);
 
     // ---- Correction (inside the caller's transaction, on the connection given) ----
     // The same lookups and lot creation as the lot save, on that connection.

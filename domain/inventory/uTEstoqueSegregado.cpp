@@ -11,6 +11,7 @@
 #include "domain/inventory/uDmEstoqueSegregado.h"
 #include "domain/inventory/uTEstoqueEspera.h"
 #include "domain/inventory/uTEstoqueProducao.h"
+#include "domain/inventory/uTLote.h"
 
 namespace {
 // The pseudo-address under which the older movement table records segregated stock.
@@ -76,6 +77,7 @@ void TEstoqueSegregado::SalvarMovimentacao(int TpMovimentacao, int CdEndereco, i
     if (QtMov <= 0)
         classe.GerarErro(kQtdInvalida);
     TTransacao t(Cnt(), TTransacao::UnirOuIniciar);
+    TLote::TravarLotes({CdLote});
 
     const TDataPacket lote = TdmEstoqueSegregado::LoteMovimentacao(CdLote);
     if (lote.IsEmpty())

@@ -9,6 +9,7 @@
 #include "domain/inventory/uDmLote.h"
 #include "domain/inventory/uTProduto.h"
 
+#include <algorithm>
 #include <optional>
 
 static_assert(TLote::TamanhoLote == TdmLote::TamanhoLote, "the form and the table hold lots of one width");
@@ -193,6 +194,13 @@ void TLote::Gravar(int pCodigoInformado, bool pSemAnterior)
 
     auto falhar = [this](const std::exception& e) {
         RegistrarErro(MensagemDe(e));
+        // Another station held the lot (or both waited for each other):
+        // nothing was written and trying again may succeed.
+        if (BancoOcupado(e))
+            GerarNaoEncontrado(EErroBanco::MensagemOcupado());
+        // A number the database would not keep as typed says so.
+        if (TextoInvalido(e))
+            GerarNaoEncontrado(MensagemDe(e));
         GerarNaoEncontrado(kFalhaSalvar);
     };
 
@@ -201,6 +209,10 @@ void TLote::Gravar(int pCodigoInformado, bool pSemAnterior)
     int cdNovo = 0;
     try {
         t.emplace(cnt, TTransacao::UnirOuIniciar);
+        // The numbers are looked up under the lock new lot codes are taken
+        // under: a second station saving the same new number, in any letter
+        // case, waits here and then finds the first one's lot, and saves that.
+        cnt.BloquearTabela(QStringLiteral("tbLote"));
         if (pSemAnterior && pCodigoInformado > 0) {
             const QString armazenado = TdmLote::NumeroAtual(pCodigoInformado, FCodigoProduto);
             if (!armazenado.isEmpty())
@@ -219,20 +231,20 @@ void TLote::Gravar(int pCodigoInformado, bool pSemAnterior)
         GerarErro(kOutroLote);
     }
 
+    // The lot's own row changes first, then its stock rows (see TravarLotes).
     int codigo = 0;
     try {
         TdmLote::RegistrarAjuste(FCodigoProduto, anterior, novo, fabricacao, vencimento,
                                  CortarCaracteres(FUsuario, 255), agora);
-        if (cdAnterior == 0) {
-            cnt.BloquearTabela(QStringLiteral("tbLote"));
-            codigo = TdmLote::ProximoCodigo();
-            TdmLote::Inserir(codigo, FCodigoProduto, novo, fabricacao, vencimento);
-        } else if (cdNovo > 0) {
+        if (cdNovo > 0) {
             codigo = cdNovo;
             TdmLote::AtualizarDatas(codigo, FCodigoProduto, novo, fabricacao, vencimento);
-        } else {
+        } else if (cdAnterior > 0) {
             codigo = cdAnterior;
             TdmLote::Renomear(codigo, novo, fabricacao, vencimento, agora);
+        } else {
+            codigo = TdmLote::ProximoCodigo();
+            TdmLote::Inserir(codigo, FCodigoProduto, novo, fabricacao, vencimento);
         }
         t->Confirmar();
     } catch (const std::exception& e) {
@@ -274,6 +286,8 @@ void TLote::SalvarCorrecao(const TCorrecaoLote& vCorrecao, TConexao& pConexao)
         // each other): nothing was written and trying again may succeed.
         if (BancoOcupado(e))
             registro.GerarNaoEncontrado(EErroBanco::MensagemOcupado());
+        if (TextoInvalido(e))
+            registro.GerarNaoEncontrado(kRecusaCorrecao + MensagemDe(e));
         registro.GerarNaoEncontrado(kFalhaCorrecao);
     }
 }
@@ -304,9 +318,15 @@ void TLote::Corrigir(const TCorrecaoLote& vCorrecao, TConexao& c)
     // taken later, after this correction wrote a lot, two corrections of
     // different lots would each wait for the other's table lock.
     c.BloquearTabela(QStringLiteral("tbLote"));
+    // The lot rows come before any stock row, in code order (see
+    // TravarLotes): the old lot and every new number the product already has.
+    const int cdAntigo = TdmLote::CodigoLote(c, produto, antigo);
+    QList<int> lotes{cdAntigo};
+    for (const QString& nome : std::as_const(nomes))
+        lotes << TdmLote::CodigoLote(c, produto, nome);
+    TravarLotes(lotes, c);
     // The row stays locked until the end: a second station correcting the
     // same lot waits here and then reads what this one left.
-    const int cdAntigo = TdmLote::CodigoLote(c, produto, antigo);
     const TdmLote::TEspera espera = cdAntigo > 0 ? TdmLote::TravarEspera(c, cdAntigo) : TdmLote::TEspera{};
     if (!espera.Existe || espera.Quantidade <= 0)
         throw ERecusaCorrecao(kRecusaCorrecao + QStringLiteral("O Lote %1 não está mais na Área de Espera. "
@@ -355,6 +375,21 @@ void TLote::Corrigir(const TCorrecaoLote& vCorrecao, TConexao& c)
         TdmLote::RegistrarCorrecao(c, produto, antigo, espera.Quantidade, entrada, nome, n.Quantidade,
                                    agora, usuario);
     }
+}
+
+// ---- The lock order of lots and stock ---------------------------------------------------------
+
+void TLote::TravarLotes(QList<int> pCodigos)
+{
+    TravarLotes(std::move(pCodigos), TdmPrincipal::Instancia().cntPrincipal());
+}
+
+void TLote::TravarLotes(QList<int> pCodigos, TConexao& pConexao)
+{
+    pCodigos.removeIf([](int c) { return c <= 0; });
+    std::sort(pCodigos.begin(), pCodigos.end());
+    pCodigos.erase(std::unique(pCodigos.begin(), pCodigos.end()), pCodigos.end());
+    TdmLote::TravarLotes(pConexao, pCodigos);
 }
 
 // ---- Listings ----------------------------------------------------------------------------------

@@ -125,6 +125,15 @@ public:
     // The same on another connection (another station's).
     static void SalvarCorrecao(const TCorrecaoLote& vCorrecao, TConexao& pConexao);
 
+    // ---- The lock order of lots and stock ----
+    // Every writer of lots or stock holds, inside its transaction, the lot
+    // rows of every lot it changes, in code order, before it reads or writes
+    // any stock row of those lots (a lot's own save changes its row first,
+    // then its stock). Two writers of the same lots so take them in one
+    // order, and the later one waits instead of deadlocking with the first.
+    static void TravarLotes(QList<int> pCodigos);
+    static void TravarLotes(QList<int> pCodigos, TConexao& pConexao);
+
     // ---- Listings ----
     static TDataPacket ListarLotes(qint64 pCodigoProduto);
     // Per lot holding stock: cdProduto, nmProduto, nmLote, dtVencimento,

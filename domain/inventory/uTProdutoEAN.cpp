@@ -7,6 +7,8 @@
 #include "domain/inventory/uDmProdutoEAN.h"
 #include "domain/inventory/uTProduto.h"
 
+static_assert(TProdutoEAN::TamanhoEAN == TdmProdutoEAN::TamanhoEAN, "the form and the table hold barcodes of one width");
+
 namespace {
 const QString kNaoEncontrado = QStringLiteral("EAN não encontrado!");
 }

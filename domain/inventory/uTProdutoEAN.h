@@ -11,6 +11,9 @@ class TProdutoEAN : public TPadrao {
 public:
     TProdutoEAN() : TPadrao(QStringLiteral("TProdutoEAN")) {}
 
+    // Longest barcode the barcode table holds, in characters.
+    static constexpr int TamanhoEAN = 255;
+
     // 0 for a barcode not yet saved (also after its insert: the list is read again).
     int Codigo() const { return FCodigo; }
     void SetCodigo(int v) { FCodigo = v; }

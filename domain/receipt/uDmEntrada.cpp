@@ -1240,17 +1240,6 @@ QHash<int, int> TdmEntrada::QtdSegregado(const QList<int>& pLotes)
                       pLotes);
 }
 
-void TdmEntrada::BloquearLotes(const QList<int>& pLotes)
-{
-    TLinhasJson linhas;
-    for (const int l : pLotes)
-        linhas.Linha({l});
-    Cnt().Consultar(QStringLiteral("SELECT cdLote FROM tbLote WHERE cdLote IN (SELECT m.c0 FROM %1 m) ORDER BY cdLote")
-                            .arg(Linhas({QStringLiteral("INTEGER")})) +
-                        Cnt().Dialeto().ParaAtualizacaoSemChave(),
-                    {{QStringLiteral("pLinhas"), linhas.Texto()}});
-}
-
 QHash<int, int> TdmEntrada::TravarEstoqueEspera(const QList<int>& pLotes)
 {
     return QtdPorLote(QStringLiteral("SELECT cdLote, qtLote FROM tbEstoqueEspera "

@@ -265,9 +265,6 @@ public:
     // What the lots hold afterwards (segregated: every reason together); a
     // lot without a row holds 0.
     static QHash<int, int> QtdSegregado(const QList<int>& pLotes);
-    // Takes the lots' rows, in lot order, until the transaction ends: two
-    // closings of one lot write its stock one after the other.
-    static void BloquearLotes(const QList<int>& pLotes);
     // The waiting-area rows of the lots, held until the transaction ends;
     // lots without a row are missing from the result.
     static QHash<int, int> TravarEstoqueEspera(const QList<int>& pLotes);

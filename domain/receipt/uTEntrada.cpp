@@ -1,4 +1,5 @@
 #include "domain/receipt/uTEntrada.h"
+#include "core/uDestinoGravacao.h"
 #include "core/uSqlDialect.h"
 
 #include "core/platform/uRelogio.h"
@@ -739,13 +740,10 @@ TDataPacket TEntrada::EtqControlados(qint64 pCdProduto, int pCdEntrada, const QD
     // For support, the statement of the last search is left in the current
     // folder while the log runs at debug level; failing to write it is harmless.
     if (TLoggerSingleton::ObterInstancia().LogLevel() == llDebug) {
-        QFile arquivo(QStringLiteral("EtqControlados.Sql"));
-        if (arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-            QString texto = sql + u'\n';
-            for (auto it = parametros.constBegin(); it != parametros.constEnd(); ++it)
-                texto += QStringLiteral("-- :%1 = %2\n").arg(it.key(), TConexao::ValorParaBanco(it.value()).toString());
-            arquivo.write(texto.toUtf8());
-        }
+        QString texto = sql + u'\n';
+        for (auto it = parametros.constBegin(); it != parametros.constEnd(); ++it)
+            texto += QStringLiteral("-- :%1 = %2\n").arg(it.key(), TConexao::ValorParaBanco(it.value()).toString());
+        TDestinoGravacao::GravarSuporte(QStringLiteral("EtqControlados.Sql"), texto);
     }
     return TdmEntrada::EtqControlados(sql, parametros);
 }
@@ -894,25 +892,51 @@ void TEntrada::Salvar(THistorico& pHistorico)
 }
 
 // A product save moving the address holds the old and the new address rows
-// from before it changes the product until its commit. Holding the address
-// read, and reading the product again, either waits for such a save and then
-// follows the product to its new address, or keeps any save from moving it
-// until the closing's stock is there.
-TEntrada::TPicking TEntrada::PickingBloqueado(qint64 pCodigoProduto, std::pair<int, QString> pLido)
+// from before it changes the product until its commit, taking them in code
+// order. The closing takes its products' addresses in that same order and
+// reads each product again under its address: a product a save has just
+// moved would have to be followed to an address out of order, where a second
+// save may hold it while waiting for one the closing holds. So the pass is
+// given up instead (back to the point before it, which lets go of every
+// address it held) and made again from the addresses as they are now.
+QHash<qint64, TEntrada::TPicking> TEntrada::TravarPickings(const TDataPacket& pProdutos)
 {
-    std::pair<int, QString> lido = std::move(pLido);
+    TConexao& cnt = Principal();
+    const QString ponto = QStringLiteral("enderecos_picking");
     for (;;) {
+        cnt.CriarPontoSalvamento(ponto);
+        std::optional<QHash<qint64, TPicking>> pickings = TravarPickingsEmOrdem(pProdutos);
+        if (pickings) {
+            cnt.LiberarPontoSalvamento(ponto);
+            return *pickings;
+        }
+        cnt.VoltarAoPontoSalvamento(ponto);
+        cnt.LiberarPontoSalvamento(ponto);
+    }
+}
+
+// One pass of the above: empty when a product was found moved.
+std::optional<QHash<qint64, TEntrada::TPicking>> TEntrada::TravarPickingsEmOrdem(const TDataPacket& pProdutos)
+{
+    std::vector<std::pair<std::pair<int, QString>, qint64>> lidos;
+    for (int i = 0; i < pProdutos.RecordCount(); ++i) {
+        const qint64 produto = pProdutos.Valor(i, QStringLiteral("cdProduto")).toLongLong();
+        lidos.push_back({TdmEntrada::EnderecoPicking(produto), produto});
+    }
+    std::sort(lidos.begin(), lidos.end(), [](const auto& a, const auto& b) { return a.first.first < b.first.first; });
+    QHash<qint64, TPicking> pickings;
+    for (const auto& [lido, produto] : lidos) {
         if (lido.first <= 0)
             throw EErro(kSemPicking);
         const bool existe = TdmEntrada::BloquearEndereco(lido.first);
-        std::pair<int, QString> atual = TdmEntrada::EnderecoPicking(pCodigoProduto);
-        if (atual.first == lido.first) {
-            if (!existe)
-                throw EErro(kSemPicking);
-            return {atual.first, atual.second};
-        }
-        lido = std::move(atual);
+        const std::pair<int, QString> atual = TdmEntrada::EnderecoPicking(produto);
+        if (atual.first != lido.first)
+            return std::nullopt;
+        if (!existe)
+            throw EErro(kSemPicking);
+        pickings.insert(produto, {atual.first, atual.second});
     }
+    return pickings;
 }
 
 bool TEntrada::TemDivergencia() const
@@ -993,20 +1017,10 @@ void TEntrada::SalvarProdutos(int pCodigoUsuario, const TDataPacket& produtos)
     };
 
     // The picking addresses may have been taken from the products since the
-    // validation. They are held in address order, as the product save takes
-    // them, so that a save and the closing never each hold what the other awaits.
+    // validation.
     QHash<qint64, TPicking> pickings;
-    if (estoque == TEstoqueTipo::cdPicking) {
-        std::vector<std::pair<std::pair<int, QString>, qint64>> lidos;
-        for (int i = 0; i < produtos.RecordCount(); ++i) {
-            const qint64 produto = produtos.Valor(i, QStringLiteral("cdProduto")).toLongLong();
-            lidos.push_back({TdmEntrada::EnderecoPicking(produto), produto});
-        }
-        std::sort(lidos.begin(), lidos.end(),
-                  [](const auto& a, const auto& b) { return a.first.first < b.first.first; });
-        for (const auto& [lido, produto] : lidos)
-            pickings.insert(produto, PickingBloqueado(produto, lido));
-    }
+    if (estoque == TEstoqueTipo::cdPicking)
+        pickings = TravarPickings(produtos);
 
     std::vector<TMovimentoFechamento> movimentos;
     for (int i = 0; i < produtos.RecordCount(); ++i) {
@@ -1154,6 +1168,13 @@ void TEntrada::GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovime
     std::sort(lotesSegregados.begin(), lotesSegregados.end());
     lotesSegregados.erase(std::unique(lotesSegregados.begin(), lotesSegregados.end()), lotesSegregados.end());
 
+    // Every lot of the movements is held before any of its stock rows (see
+    // TLote::TravarLotes), and stays held if the movements are posted again.
+    QList<int> lotes;
+    for (const TMovimentoFechamento& m : pMovimentos)
+        lotes.append(m.Lote);
+    TLote::TravarLotes(lotes);
+
     // A refusal of the database is told as the movement that meets it: the
     // movements are then posted one by one, as a single movement is.
     TConexao& cnt = Principal();
@@ -1240,7 +1261,6 @@ void TEntrada::GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovime
             TdmEntrada::MudarEstoqueProducao(lista, agora);
         }
         if (!segregado.isEmpty()) {
-            TdmEntrada::BloquearLotes(lotesSegregados);
             lista.clear();
             for (auto it = segregado.cbegin(); it != segregado.cend(); ++it)
                 lista.append({0, it.key().first, it.key().second, it.value()});
@@ -1295,8 +1315,6 @@ void TEntrada::GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovime
         if (BancoOcupado(e))
             throw;
         cnt.VoltarAoPontoSalvamento(ponto);
-        if (!lotesSegregados.isEmpty())
-            TdmEntrada::BloquearLotes(lotesSegregados);
         int areaEspera = 0;
         for (const TMovimentoFechamento& m : pMovimentos)
             Movimentar(m, &areaEspera);

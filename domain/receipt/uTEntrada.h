@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -376,10 +377,11 @@ private:
     static void GarantirUsuario(int pCodigoUsuario);
     // Refuses a user status read elsewhere: no user, or inactive.
     static void RecusarUsuario(const QVariant& pStatus);
-    // Inside the closing's transaction: the product's picking address (pLido
-    // as read a moment ago), held as the product save holds it until the
-    // closing ends.
-    static TPicking PickingBloqueado(qint64 pCodigoProduto, std::pair<int, QString> pLido);
+    // Inside the closing's transaction: the picking address of every product
+    // of the list, each held as the product save holds it until the closing
+    // ends, taken in address order.
+    static QHash<qint64, TPicking> TravarPickings(const TDataPacket& pProdutos);
+    static std::optional<QHash<qint64, TPicking>> TravarPickingsEmOrdem(const TDataPacket& pProdutos);
     // Inside the tally's transaction: the receipt must still be open and hold
     // the product (else refused with pProdutoInvalido); locks the product's
     // row and returns its divergence, what may still be tallied.

@@ -1,4 +1,5 @@
 #include "domain/receipt/uTEntradaConsultas.h"
+#include "core/uDestinoGravacao.h"
 #include "core/uSqlDialect.h"
 
 #include "core/platform/uRelogio.h"
@@ -93,13 +94,10 @@ void GravarComando(const QString& arquivo, const QString& sql, const QVariantMap
 {
     if (TLoggerSingleton::ObterInstancia().LogLevel() != llDebug)
         return;
-    QFile f(QDir::current().filePath(arquivo));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
     QVariantList valores;
     for (const QVariant& v : params)
         valores << TConexao::ValorParaBanco(v);
-    f.write(TdmPrincipal::TextoLogADOQuery(sql, params.keys(), valores).toUtf8());
+    TDestinoGravacao::GravarSuporte(arquivo, TdmPrincipal::TextoLogADOQuery(sql, params.keys(), valores));
 }
 
 TFieldDef Int(const char* nome)

@@ -1,5 +1,6 @@
 #include "domain/receipt/uTEntradaProducaoSaida.h"
 
+#include "core/uDestinoGravacao.h"
 #include "core/uDmPrincipal.h"
 #include "core/uErro.h"
 #include "core/uLoggerSingleton.h"
@@ -44,9 +45,6 @@ void GravarComandoTempo(const QDateTime& ate, int diaDaSemana)
 {
     if (TLoggerSingleton::ObterInstancia().LogLevel() != llDebug)
         return;
-    QFile f(QDir::current().filePath(QStringLiteral("TempoProducao.Txt")));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
     const TParams p =
         TdmEntradaProducaoSaida::ParametrosProducaoTempo(ate, diaDaSemana, TEntradaProducaoSaida::DiasCandidatos);
     QStringList nomes;
@@ -55,8 +53,9 @@ void GravarComandoTempo(const QDateTime& ate, int diaDaSemana)
         nomes << it.key();
         valores << TConexao::ValorParaBanco(it.value());
     }
-    f.write(TdmPrincipal::TextoLogADOQuery(TdmEntradaProducaoSaida::ComandoRelatorioProducaoTempo(), nomes, valores)
-                .toUtf8());
+    TDestinoGravacao::GravarSuporte(
+        QStringLiteral("TempoProducao.Txt"),
+        TdmPrincipal::TextoLogADOQuery(TdmEntradaProducaoSaida::ComandoRelatorioProducaoTempo(), nomes, valores));
 }
 
 TDataPacket TempoProducao(const QDate& vData)

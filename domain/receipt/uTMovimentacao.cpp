@@ -12,6 +12,7 @@
 #include "domain/inventory/uTEstoqueProducao.h"
 #include "domain/inventory/uTEstoqueReserva.h"
 #include "domain/inventory/uTEstoqueSegregado.h"
+#include "domain/inventory/uTLote.h"
 #include "domain/receipt/uDmMovimentacao.h"
 
 #include <QMap>
@@ -36,6 +37,7 @@ void TMovimentacao::Salvar()
         // Joined: the receipt closing commits or rolls back all its movements
         // together; on its own the movement is all or nothing.
         TTransacao t(TdmPrincipal::Instancia().cntPrincipal(), TTransacao::UnirOuIniciar);
+        TLote::TravarLotes({FCodigoLote});
         switch (tipo) {
         case TMovimentacaoTipo::cdEntrada: SalvarEntrada(); break;
         case TMovimentacaoTipo::cdInterna: SalvarInterna(); break;

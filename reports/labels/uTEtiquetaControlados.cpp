@@ -1,5 +1,6 @@
 #include "reports/labels/uTEtiquetaControlados.h"
 
+#include "core/uDestinoGravacao.h"
 #include "reports/labels/uTImpressora.h"
 
 #include <QFile>
@@ -323,7 +324,7 @@ void TImpressaoControlados::Imprimir(const QList<TLinha>& pLinhas, bool pSaltoFi
 bool TImpressaoControlados::PortaPronta(const QString& pPorta)
 {
     const QString caminho = TImpressora::CaminhoDispositivo(pPorta);
-    if (caminho.isEmpty())
+    if (caminho.isEmpty() || !TDestinoGravacao::Recusa(caminho).isEmpty())
         return false;
     const QByteArray nome = QFile::encodeName(caminho);
     const int fd = ::open(nome.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);

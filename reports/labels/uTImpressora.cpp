@@ -2,6 +2,7 @@
 
 #include "core/platform/uPastaPrograma.h"
 #include "core/uCp1252.h"
+#include "core/uDestinoGravacao.h"
 #include "core/uIniFile.h"
 
 #include <QCoreApplication>
@@ -109,6 +110,13 @@ void TImpressora::Enviar(const QString& caminho, const QByteArray& dados) const
 {
     if (caminho.isEmpty())
         FalhaImpressao(caminho, QStringLiteral("porta não informada"));
+    // A port that names a database is refused before it is even opened.
+    if (const QString recusa = TDestinoGravacao::Recusa(caminho); !recusa.isEmpty()) {
+        RegistrarErro(QStringLiteral("Porta \"%1\" (%2): %3").arg(FPorta, caminho, recusa));
+        GerarErro(QStringLiteral("Falha ao imprimir etiqueta!\rA porta \"%1\" não é uma impressora: %2\r"
+                                 "Verifique as configurações da estação em:\r\rConfigurar \\ Estação")
+                      .arg(FPorta, recusa));
+    }
 
     // Never O_CREAT: a mistyped port must fail, not leave the labels in a new
     // file while the operator is told they were printed. Opening without

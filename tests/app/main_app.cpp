@@ -1,4 +1,5 @@
 #include "app/uInicializacao.h"
+#include "app/uListagemArquivos.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
     // As the program starts.
     TInicializacao::PrepararIdiomaDoSistema();
     QApplication app(argc, argv);
+    ProtegerListagensDeArquivos(app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,22 +1,29 @@
 #include "app/uMensagens.h"
 #include "reports/uExportacaoRelatorio.h"
+#include "reports/uFrmRelBase.h"
 #include "tests/support/uBancoTeste.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QToolButton>
 #include <QTimer>
 #include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
-// The save dialog of every export is Qt's own, shown for real here: beside the
-// station's SQLite database it must leave the database's files unread, since
-// closing any handle of a file drops the locks the process holds on it.
+// Every file dialog is Qt's own, shown for real here: beside the station's
+// SQLite database it must leave the database's files unread, since closing
+// any handle of a file drops the locks the process holds on it.
 class DialogoArquivoTeste : public BancoTeste {
 protected:
     QStringList ArquivosDoBanco() const
@@ -24,72 +31,80 @@ protected:
         const QString db = Configuracao().DataSource;
         return {db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm")};
     }
-    // This process's POSIX locks on the database's files, as /proc/locks
-    // lists them: "inode start end kind" per lock.
-    std::set<std::string> Travas() const
+    std::set<std::string> Travas() const { return TravasPosix(ArquivosDoBanco()); }
+
+    // True once the file dialog lists every file of the database's folder
+    // with its details (the type column is filled once they were gathered).
+    bool ListouOBanco(QFileSystemModel* modelo) const
     {
-        QSet<qulonglong> inodes;
+        if (!modelo)
+            return false;
         for (const QString& a : ArquivosDoBanco()) {
-            struct stat st {};
-            if (::stat(QFile::encodeName(a).constData(), &st) == 0)
-                inodes.insert(qulonglong(st.st_ino));
+            const QModelIndex i = modelo->index(a);
+            if (!i.isValid() || modelo->type(i).isEmpty())
+                return false;
+            modelo->data(i, Qt::DecorationRole);
         }
-        std::set<std::string> travas;
-        QFile f(QStringLiteral("/proc/locks"));
-        if (!f.open(QIODevice::ReadOnly))
-            return travas;
-        const QString pid = QString::number(::getpid());
-        for (const QByteArray& linha : f.readAll().split('\n')) {
-            const QStringList c = QString::fromLatin1(linha).split(u' ', Qt::SkipEmptyParts);
-            // 1: POSIX  ADVISORY  READ 1234 08:01:5678 128 128
-            if (c.size() < 8 || c[1] != u"POSIX" || c[4] != pid)
-                continue;
-            const qulonglong inode = c[5].section(u':', 2).toULongLong();
-            if (inodes.contains(inode))
-                travas.insert(QStringLiteral("%1 %2 %3 %4").arg(inode).arg(c[6], c[7], c[3]).toStdString());
-        }
-        return travas;
+        return true;
     }
 
-    // Runs abrir, which shows the real save dialog; once the dialog has listed
-    // (and typed) every file of the database's folder, it is cancelled.
-    // Returns the folder the dialog started in.
-    QString MostrarECancelar(const std::function<void()>& abrir)
+    // Runs abrir, which shows a window of the program; each modal window met
+    // on the way is answered by passo until a file dialog appears, which is
+    // taken to the database's folder and cancelled once it listed (and typed)
+    // every file there. Returns the folder the file dialog started in.
+    QString MostrarECancelar(const std::function<void()>& abrir,
+                             const std::function<void(QWidget*)>& passo = {})
     {
         QString inicio;
-        const QDeadlineTimer limite(10000);
+        bool listou = false;
+        QWidget* ultima = nullptr;
+        const QDeadlineTimer limite(15000);
         QTimer vigia;
         vigia.setInterval(20);
         QObject::connect(&vigia, &QTimer::timeout, [&] {
-            auto* dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialogo)
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* dialogo = qobject_cast<QFileDialog*>(modal);
+            if (!dialogo) {
+                // Any other window: moved on once, then closed on the way back.
+                if (modal && (modal != ultima || listou || limite.hasExpired())) {
+                    ultima = modal;
+                    if (listou || limite.hasExpired() || !passo)
+                        modal->close();
+                    else
+                        passo(modal);
+                }
                 return;
+            }
             if (inicio.isEmpty()) {
                 inicio = dialogo->directory().absolutePath();
                 dialogo->setDirectory(Pasta());
             }
-            auto* modelo = dialogo->findChild<QFileSystemModel*>();
-            bool listados = modelo != nullptr;
-            for (const QString& a : ArquivosDoBanco()) {
-                if (!listados)
-                    break;
-                const QModelIndex i = modelo->index(a);
-                // The type column is filled once the file's details were gathered.
-                listados = i.isValid() && !modelo->type(i).isEmpty();
-                if (listados)
-                    modelo->data(i, Qt::DecorationRole);
-            }
-            if (listados || limite.hasExpired()) {
-                EXPECT_TRUE(listados) << "o diálogo não listou os arquivos do banco";
+            listou = ListouOBanco(dialogo->findChild<QFileSystemModel*>());
+            if (listou || limite.hasExpired())
                 dialogo->reject();
-            }
         });
         vigia.start();
         abrir();
+        EXPECT_TRUE(listou) << "o diálogo não listou os arquivos do banco";
         return inicio;
     }
 };
 
+// The print dialog's own file chooser: the dialog set to print to a file,
+// its "..." button pressed.
+void EscolherArquivoDaImpressao(QWidget* janela)
+{
+    auto* impressao = qobject_cast<QPrintDialog*>(janela);
+    if (!impressao)
+        return;
+    for (auto* impressoras : impressao->findChildren<QComboBox*>(QStringLiteral("printers")))
+        impressoras->setCurrentIndex(impressoras->count() - 1);
+    if (auto* botao = impressao->findChild<QToolButton*>(QStringLiteral("fileBrowser")))
+        QMetaObject::invokeMethod(botao, &QToolButton::click, Qt::QueuedConnection);
+}
+
+// Every file dialog the station can show, Qt's own included, lists the
+// database's folder without touching its files.
 TEST_P(DialogoArquivoTeste, DialogoNaPastaDoBancoNaoSoltaAsTravasDoSQLite)
 {
     for (const QString& a : ArquivosDoBanco())
@@ -97,15 +112,53 @@ TEST_P(DialogoArquivoTeste, DialogoNaPastaDoBancoNaoSoltaAsTravasDoSQLite)
     const std::set<std::string> antes = Travas();
     ASSERT_FALSE(antes.empty()) << "a estação não tem travas no banco";
 
-    const QString inicio = MostrarECancelar([] {
-        EXPECT_TRUE(TMensagens::Instancia()
-                        .ArquivoParaSalvar(QStringLiteral("Exportar"), QStringLiteral("Relatório.Csv"),
-                                           QStringLiteral("CSV (*.csv)"))
-                        .isEmpty());
-    });
-    // It starts in the report folder, not in the database's.
-    EXPECT_EQ(QDir(inicio).canonicalPath(), QDir(PastaRelatorios()).canonicalPath());
-    EXPECT_EQ(Travas(), antes);
+    TFrmRelBase relatorio;
+    relatorio.QryPesquisa = TDataPacket({Campo(QStringLiteral("Codigo"), TFieldType::ftInteger)});
+    relatorio.QryPesquisa.AdicionarLinha({1});
+    const struct {
+        const char* Nome;
+        std::function<void()> Abrir;
+        std::function<void(QWidget*)> Passo;
+        bool NaPastaDeRelatorios;
+    } casos[] = {
+        {"exportação do programa",
+         [] {
+             EXPECT_TRUE(TMensagens::Instancia()
+                             .ArquivoParaSalvar(QStringLiteral("Exportar"), QStringLiteral("Relatório.Csv"),
+                                                QStringLiteral("CSV (*.csv)"))
+                             .isEmpty());
+         },
+         {}, true},
+        {"arquivo do diálogo de impressão",
+         [] {
+             QPrinter impressora;
+             QPrintDialog impressao(&impressora);
+             impressao.exec();
+         },
+         EscolherArquivoDaImpressao, false},
+        {"arquivo da impressão a partir da visualização",
+         [&relatorio] { relatorio.Button1Click(); },
+         [](QWidget* janela) {
+             if (auto* previa = qobject_cast<QPrintPreviewDialog*>(janela)) {
+                 const QString imprimir = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+                 for (QAction* a : previa->findChildren<QAction*>())
+                     if (a->text() == imprimir)
+                         QMetaObject::invokeMethod(a, &QAction::trigger, Qt::QueuedConnection);
+                 return;
+             }
+             EscolherArquivoDaImpressao(janela);
+         },
+         false},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.Nome);
+        const QString inicio = MostrarECancelar(caso.Abrir, caso.Passo);
+        // The program's own export starts in the report folder, not in the database's.
+        if (caso.NaPastaDeRelatorios) {
+            EXPECT_EQ(QDir(inicio).canonicalPath(), QDir(PastaRelatorios()).canonicalPath());
+        }
+        EXPECT_EQ(Travas(), antes);
+    }
 
     // Still holding them, the station's writes go on.
     Cnt().Executar(QStringLiteral("UPDATE tbFornecedor SET nmFornecedor = 'Depois do diálogo' WHERE cdFornecedor = 1"));

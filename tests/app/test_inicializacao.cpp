@@ -10,14 +10,29 @@
 #include <QFile>
 #include <QWidget>
 
+// The box says why: the wrong key of the connection file, or what failed in
+// Portuguese with the server's own words after it, and the keys of the file
+// the program did not use.
 TEST(Inicializacao, FalhaDeConexaoMostraACaixaEEncerraSemMexerNoRelogio)
 {
-    const std::vector<std::pair<const char*, QByteArray>> casos = {
-        {"servidor inalcançável", "[oledb]\r\nProvider=PostgreSQL;User ID=x;Initial Catalog=db;Data Source=127.0.0.1,1\r\n"},
-        {"arquivo de banco ausente", "[oledb]\r\nProvider=SQLite;Data Source=naoexiste.db\r\n"},
-        {"provedor do servidor antigo", "[oledb]\r\nProvider=SQLOLEDB.1;Password=x;User ID=sa;Initial Catalog=db;Data Source=(local)\r\n"},
+    const struct {
+        const char* nome;
+        QByteArray udl;
+        QStringList trechos;
+    } casos[] = {
+        {"servidor inalcançável", "[oledb]\r\nProvider=PostgreSQL;User ID=x;Initial Catalog=db;Data Source=127.0.0.1,1\r\n",
+         {QStringLiteral("\r\rNão foi possível conectar ao servidor 127.0.0.1 (banco db, usuário x). Resposta do servidor: ")}},
+        {"arquivo de banco ausente", "[oledb]\r\nProvider=SQLite;Data Source=naoexiste.db\r\n",
+         {QStringLiteral("naoexiste.db não encontrado")}},
+        {"provedor do servidor antigo", "[oledb]\r\nProvider=SQLOLEDB.1;Password=x;User ID=sa;Initial Catalog=db;Data Source=(local)\r\n",
+         {QStringLiteral("Provider \"SQLOLEDB.1\" não é aceito")}},
+        {"chaves mal escritas",
+         "[oledb]\r\nProvider=PostgreSQL;UserID=x;Pasword=y;Initial Catalog=db;Data Source=127.0.0.1,1\r\n",
+         {QStringLiteral("Chaves do arquivo de conexão que o programa não usa: Pasword, UserID.")}},
+        {"IPv6 com porta", "[oledb]\r\nProvider=PostgreSQL;User ID=x;Initial Catalog=db;Data Source=::1,1\r\n",
+         {QStringLiteral("conectar ao servidor ::1 (banco db")}},
     };
-    for (const auto& [nome, udl] : casos) {
+    for (const auto& [nome, udl, trechos] : casos) {
         SCOPED_TRACE(nome);
         PastaTeste pasta;
         pasta.Escrever(QStringLiteral("cntPrincipal.udl"), udl);
@@ -26,7 +41,10 @@ TEST(Inicializacao, FalhaDeConexaoMostraACaixaEEncerraSemMexerNoRelogio)
         const int codigo = TInicializacao::Executar(*qApp);
         EXPECT_NE(codigo, 0);
         ASSERT_EQ(msg->Caixas.size(), 1);
-        EXPECT_EQ(msg->Caixas[0].texto, QStringLiteral("Erro de conexão com Banco de Dados."));
+        EXPECT_TRUE(msg->Caixas[0].texto.startsWith(QStringLiteral("Erro de conexão com Banco de Dados.\r\r")))
+            << msg->Caixas[0].texto.toStdString();
+        for (const QString& t : trechos)
+            EXPECT_TRUE(msg->Caixas[0].texto.contains(t)) << msg->Caixas[0].texto.toStdString();
         EXPECT_EQ(msg->Caixas[0].titulo, QStringLiteral("Erro"));
         EXPECT_EQ(TRelogio::DeslocamentoMs(), 0) << "sem banco, o relógio do programa fica como está";
         EXPECT_FALSE(TdmPrincipal::Existe());

@@ -278,6 +278,57 @@ TEST_P(EsquemaTeste, AtualizacaoRecriaAsVisoesEAcrescentaAsChavesDeUsuario)
     EXPECT_FALSE(TCriadorBanco::Atualizar(Cnt()));
 }
 
+// A database of the previous version keeps a product's lot numbers apart
+// only as spelled ("caixa7" and "CAIXA7" were two lots, which every look-up
+// takes for one). The upgrade makes the number unique in any letter case and,
+// on PostgreSQL, drops the constraint by spelling it replaces. Lots that
+// already differ in letter case only leave the new key out, and the old
+// constraint in place, with a line in the log.
+TEST_P(EsquemaTeste, AtualizacaoTornaONumeroDoLoteUnicoEmQualquerCaixa)
+{
+    const QString indice = QStringLiteral("uqLoteProdutoNomeMaiusculo");
+    const QString contarIndice =
+        EhSQLite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = :n")
+                   : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = LOWER(:n)");
+    const QString contarRestricao = QStringLiteral("SELECT COUNT(*) FROM pg_constraint WHERE conname = 'uqloteprodutonome'");
+    auto lerLog = [] {
+        QFile log(TLoggerSingleton::ObterInstancia().LogFilePath());
+        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    };
+    struct Caso {
+        const char* nome;
+        bool gemeos;
+    };
+    for (const Caso& c : {Caso{"sem lotes gêmeos", false}, Caso{"com lotes gêmeos", true}}) {
+        SCOPED_TRACE(c.nome);
+        Cnt().ExecutarScript(QStringLiteral("DROP INDEX ") + indice);
+        if (!EhSQLite())
+            Cnt().ExecutarScript(
+                QStringLiteral("ALTER TABLE tbLote ADD CONSTRAINT uqLoteProdutoNome UNIQUE (cdProduto, nmLote)"));
+        Cnt().ExecutarScript(QStringLiteral("DELETE FROM tbLote WHERE cdLote >= 900"));
+        if (c.gemeos)
+            Cnt().ExecutarScript(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote) VALUES (900, 1001, 'caixa7');"
+                                                "INSERT INTO tbLote (cdLote, cdProduto, nmLote) VALUES (901, 1001, 'CAIXA7')"));
+        Cnt().Executar(QStringLiteral("DELETE FROM tbVersaoBanco WHERE nrVersao > 5"));
+        const qsizetype logAntes = lerLog().size();
+
+        EXPECT_TRUE(TCriadorBanco::Atualizar(Cnt()));
+        EXPECT_EQ(TCriadorBanco::Versao(Cnt()), TCriadorBanco::VersaoAtual());
+        EXPECT_EQ(Contar(contarIndice, {{QStringLiteral("n"), indice}}), c.gemeos ? 0 : 1);
+        if (!EhSQLite()) {
+            EXPECT_EQ(Contar(contarRestricao), c.gemeos ? 1 : 0);
+        }
+        EXPECT_EQ(lerLog().mid(logAntes).contains(indice.toUtf8()), c.gemeos);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbLote WHERE cdLote >= 900")), c.gemeos ? 2 : 0);
+        if (!c.gemeos) {
+            Cnt().ExecutarScript(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote) VALUES (900, 1001, 'caixa7')"));
+            EXPECT_THROW(Cnt().ExecutarScript(
+                             QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote) VALUES (901, 1001, 'CAIXA7')")),
+                         EErroBanco);
+        }
+    }
+}
+
 // A database the program must not work on is refused when the data module
 // opens it, with a text that says why, and nothing is written to it.
 TEST_P(EsquemaTeste, BancoQueOProgramaNaoPodeUsarEhRecusadoSemEscrever)

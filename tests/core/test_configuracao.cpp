@@ -34,6 +34,12 @@ TEST(ArquivoConexao, LeMotorEDadosDeAcesso)
          TMotor::PostgreSQL, QStringLiteral("localhost"), 0, QStringLiteral("wms"), QString(), QString()},
         {"sqlite relativo", (udl + QStringLiteral("Provider=SQLite;Data Source=dados/wms.db")).toUtf8(), TMotor::SQLite,
          QStringLiteral("/base/dados/wms.db"), 0, QString(), QString(), QString()},
+        {"ipv6 e porta", (udl + QStringLiteral("Provider=PostgreSQL;Initial Catalog=w;Data Source=::1,5432")).toUtf8(),
+         TMotor::PostgreSQL, QStringLiteral("::1"), 5432, QStringLiteral("w"), QString(), QString()},
+        {"ipv6 entre colchetes", (udl + QStringLiteral("Provider=PostgreSQL;Initial Catalog=w;Data Source=[fe80::1]:5433")).toUtf8(),
+         TMotor::PostgreSQL, QStringLiteral("fe80::1"), 5433, QStringLiteral("w"), QString(), QString()},
+        {"ipv6 sem porta", (udl + QStringLiteral("Provider=PostgreSQL;Initial Catalog=w;Data Source=2001:db8::5")).toUtf8(),
+         TMotor::PostgreSQL, QStringLiteral("2001:db8::5"), 0, QStringLiteral("w"), QString(), QString()},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

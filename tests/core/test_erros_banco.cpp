@@ -3,6 +3,7 @@
 #include "core/uTPadrao.h"
 #include "tests/support/uBancoTeste.h"
 
+#include <QDir>
 #include <QFile>
 #include <future>
 #include <thread>
@@ -61,6 +62,37 @@ TEST_P(ErrosBancoTeste, RecusaDoMotorMostraAMensagemDaOperacaoEGuardaOTextoNoLog
         }
         EXPECT_TRUE(Log().contains(trecho, Qt::CaseInsensitive)) << "o texto do motor vai ao log";
     }
+}
+
+// The message says the detail went to the log only when it did.
+TEST_P(ErrosBancoTeste, MensagemSoDizQueRegistrouNoLogQuandoRegistrou)
+{
+    const QString log = TLoggerSingleton::ObterInstancia().LogFilePath();
+    const struct {
+        const char* nome;
+        bool logGravavel;
+        QString mensagem;
+    } casos[] = {
+        {"log gravável", true, EErroBanco::MensagemFalha()},
+        {"log impossível de gravar", false,
+         QStringLiteral("Não foi possível concluir a operação no Banco de Dados. O detalhe do erro não pôde ser "
+                        "registrado no log.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (!c.logGravavel) {
+            // A folder where the log file should be: no entry can be written.
+            QFile::remove(log);
+            ASSERT_TRUE(QDir().mkpath(log));
+        }
+        try {
+            Cnt().Executar(QStringLiteral("SELECT * FROM tbNaoExiste"));
+            ADD_FAILURE() << "o comando devia falhar";
+        } catch (const EErroBanco& e) {
+            EXPECT_EQ(e.Mensagem(), c.mensagem);
+        }
+    }
+    QDir().rmdir(log);
 }
 
 TEST_P(ErrosBancoTeste, TravaDeOutraEstacaoAlemDoLimiteDizQueOBancoEstaOcupado)

@@ -9,6 +9,7 @@
 #include "domain/inventory/uTEstoqueExpedicao.h"
 #include "domain/inventory/uTEstoqueProducao.h"
 #include "domain/inventory/uTEstoqueSegregado.h"
+#include "domain/inventory/uTLote.h"
 #include "domain/inventory/uTProduto.h"
 #include "domain/inventory/uTSegregadoMotivo.h"
 #include "domain/receipt/uTEntrada.h"
@@ -16,6 +17,7 @@
 #include "tests/support/uBloqueios.h"
 
 #include <QDeadlineTimer>
+#include <QRegularExpression>
 #include <QThread>
 
 // Two stations, each a process of its own on one database, write stock of
@@ -166,6 +168,58 @@ TEST_F(EstacaoTeste, EstoqueConferir)
     }
 }
 
+// Arguments: how (novo, validade, renomear), product, number, and the code
+// of the lot to rename. On PostgreSQL the save waits, before its commit,
+// until the test lets go. Prints "ok" and the lot's code.
+TEST_F(EstacaoTeste, LoteSalvar)
+{
+    const QStringList a = Argumentos();
+    TConexao& cnt = TdmPrincipal::Instancia().cntPrincipal();
+    try {
+        TTransacao t(cnt, TTransacao::ExigirNova);
+        const qint64 produto = a.value(1).toLongLong();
+        std::unique_ptr<TLote> lote;
+        if (a.value(0) == QLatin1String("validade")) {
+            lote = TLote::CriarLoteVencimento(produto, a.value(2));
+        } else {
+            if (a.value(0) == QLatin1String("renomear")) {
+                lote = TLote::PegarLote(a.value(3).toInt());
+                lote->SetLoteAntigo(lote->Lote());
+                lote->Produto();
+            } else {
+                lote = std::make_unique<TLote>();
+                lote->SetDataFabricacao(QDateTime(QDate(2026, 9, 1), QTime(0, 0)));
+                lote->SetDataVencimento(QDateTime(QDate(2028, 9, 1), QTime(0, 0)));
+                lote->SetProduto(TProduto::PegarProduto(a.value(1)));
+            }
+            lote->SetLote(a.value(2));
+            lote->Salvar();
+        }
+        EsperarLiberacao(cnt);
+        t.Confirmar();
+        Resultado(kOk + u' ' + QString::number(lote->Codigo()));
+    } catch (const std::exception& e) {
+        Resultado(MensagemDe(e));
+    }
+}
+
+// Moves product 1001's lot SN2610B (18 units in the waiting area) into its
+// lot SN2609A.
+TEST_F(EstacaoTeste, LoteJuntarNoOutro)
+{
+    TCorrecaoLote c;
+    c.CodigoProduto = 1001;
+    c.LoteAntigo = QStringLiteral("SN2610B");
+    c.Usuario = QStringLiteral("Ana");
+    c.LotesNovos = {{QStringLiteral("SN2609A"), QDate(2026, 9, 10), QDate(2028, 9, 10), 18}};
+    try {
+        TLote::SalvarCorrecao(c);
+        Resultado(kOk);
+    } catch (const std::exception& e) {
+        Resultado(MensagemDe(e));
+    }
+}
+
 // ---- The test's side ---------------------------------------------------------------------------
 
 class EstoqueEstacoesTeste : public BancoTeste {
@@ -223,7 +277,7 @@ protected:
 
     // An open receipt of a type (1 waiting area, 2 cross-docking) for the
     // new lot's product.
-    void NovaEntrada(int entrada, int tipo, int qtd)
+    void NovaEntrada(int entrada, int tipo, int qtd, qint64 produto = kProduto)
     {
         Cnt().Executar(QStringLiteral(
                            "INSERT INTO tbEntrada (cdEntrada, dtEntrada, nrNotaFiscal, dtNotaFiscal, cdEntradaTipo, "
@@ -233,7 +287,7 @@ protected:
                            .arg(tipo));
         Cnt().Executar(QStringLiteral("INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal) "
                                       "VALUES (:e, :p, :q)"),
-                       {{"e", entrada}, {"p", kProduto}, {"q", qtd}});
+                       {{"e", entrada}, {"p", produto}, {"q", qtd}});
     }
     // The ERP procedure of the closing holds it open until the test lets go.
     void SegurarFechamentos()
@@ -348,6 +402,197 @@ TEST_P(EstoqueEstacoesTeste, FechamentoSegueOEnderecoQueOProdutoGanhou)
     ASSERT_EQ(m.RecordCount(), 1);
     EXPECT_EQ(m.Valor(0, 0).toInt(), 8);
     EXPECT_EQ(m.Valor(0, 1).toString(), QStringLiteral("Picking(Dev Loja) 01010201"));
+}
+
+// A picking receipt is closed while two other stations save products: the
+// first moves product 1009 from address 9 to the free address 6 and holds
+// its commit; the second, right behind it, moves 1011 from 7 to that same
+// address 6. The closing holds 3 and 7 when it finds 1009 gone to 6, below
+// what it holds, where the second save waits for 7. The closing lets go of
+// its addresses and takes them again in order: it closes, the second save is
+// refused for what it then finds, and nothing waits for a deadlock to be
+// broken.
+TEST_P(EstoqueEstacoesTeste, FechamentoRecomecaQuandoUmProdutoMudaDeEndereco)
+{
+    if (EhSQLite())
+        GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
+    Cnt().ExecutarScript(QStringLiteral("DELETE FROM tbEstoqueProducao WHERE cdEndereco IN (6, 7);\n"
+                                        "UPDATE tbProduto SET cdEndereco = 9 WHERE cdProduto = 1009;"));
+    Cnt().ExecutarScript(SegurarAposEscrever(QStringLiteral("tbProduto"), QStringLiteral("UPDATE")));
+    auto e = TEntrada::PegarEntrada(QStringLiteral("5006"));
+    e->ConferirLote(1002, 3, 2, 12, taSomar, 0);
+    e->ConferirLote(1009, 14, 2, 6, taSomar, 0);
+    e->ConferirLote(1011, 17, 2, 10, taSomar, 0);
+
+    TEstacaoConcorrente porteiro([this] { return OutraConexao(); },
+                                 {QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kPorteiro)}, 3);
+    porteiro.AguardarComandos();
+    auto primeira = IniciarEstacao(QStringLiteral("EstacaoTeste.EstoqueMudarEndereco"),
+                                   {QStringLiteral("1009"), QStringLiteral("6")});
+    ASSERT_TRUE(AguardarSessoesBloqueadas(Cnt(), 1)) << primeira->readAllStandardOutput().toStdString();
+    auto segunda = IniciarEstacao(QStringLiteral("EstacaoTeste.EstoqueMudarEndereco"),
+                                  {QStringLiteral("1011"), QStringLiteral("6")});
+    ASSERT_TRUE(AguardarSessoesBloqueadas(Cnt(), 2)) << segunda->readAllStandardOutput().toStdString();
+    THistorico h = Historico(3, 4);
+    EXPECT_NO_THROW(e->Salvar(h));
+    for (QProcess* p : {primeira.get(), segunda.get()})
+        EXPECT_TRUE(p->waitForFinished(120000));
+    EXPECT_EQ(EstacaoTeste::ResultadoDe(*primeira), kOk);
+    // Refused for what it finds after waiting: 6 taken by 1009, or 7 already
+    // holding the closing's stock when the closing got there first.
+    const QString recusa = EstacaoTeste::ResultadoDe(*segunda);
+    EXPECT_TRUE(recusa.contains(QStringLiteral("já está vinculado a outro produto")) ||
+                recusa.contains(QStringLiteral("O Endereço original do produto ainda possui estoque!")))
+        << recusa.toStdString();
+    EXPECT_EQ(porteiro.Terminar(), QStringLiteral("esperaram"));
+
+    const TDataPacket estoque = Cnt().Consultar(
+        QStringLiteral("SELECT cdEndereco, cdLote, qtLote FROM tbEstoqueProducao WHERE cdEndereco IN (3, 6, 7, 9) "
+                       "ORDER BY cdEndereco"));
+    ASSERT_EQ(estoque.RecordCount(), 3);
+    const int esperado[3][3] = {{3, 3, 12}, {6, 14, 6}, {7, 17, 10}};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(estoque.Valor(i, j).toInt(), esperado[i][j]) << i << "," << j;
+}
+
+// Two stations save the same new lot number at the same moment, or rename
+// two lots of one product to one number, in whatever letter case. On
+// PostgreSQL the first holds its commit until the second waits for it. The
+// product ends with one lot of that number: the second new lot is the first
+// one's lot, the second rename is refused.
+TEST_P(EstoqueEstacoesTeste, DuasEstacoesGravamOMesmoNumeroDeLote)
+{
+    const QString outroLote = QStringLiteral("Existe outro Lote cadastrado com essa descrição");
+    struct Caso {
+        const char* nome;
+        QStringList a, b;
+        qint64 produto;
+        bool renomeia;
+    };
+    const Caso casos[] = {
+        {"o mesmo lote novo", {"novo", "1001", "lote5"}, {"novo", "1001", "lote5"}, 1001, false},
+        {"o lote novo em outra caixa", {"novo", "1001", "caixa7"}, {"novo", "1001", "CAIXA7"}, 1001, false},
+        {"o lote de validade lido nas duas docas", {"validade", "1002", "291130"}, {"validade", "1002", "291130"},
+         1002, false},
+        {"dois lotes renomeados para um número", {"renomear", "1001", "DUP7", "1"}, {"renomear", "1001", "dup7", "2"},
+         1001, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QStringList r = Rodar(QStringLiteral("EstacaoTeste.LoteSalvar"), c.a, c.b);
+        ASSERT_EQ(r.size(), 2);
+        const int lotes = Cnt().Escalar(QStringLiteral("SELECT COUNT(*) FROM tbLote WHERE cdProduto = :p AND "
+                                                       "UPPER(nmLote) = UPPER(:n)"),
+                                        {{"p", c.produto}, {"n", c.a.value(2)}})
+                              .toInt();
+        EXPECT_EQ(lotes, 1);
+        if (c.renomeia) {
+            EXPECT_EQ(r.filter(QRegularExpression(QStringLiteral("^ok \\d+$"))).size(), 1) << r.join(u'|').toStdString();
+            EXPECT_EQ(r.filter(outroLote).size(), 1) << r.join(u'|').toStdString();
+        } else {
+            EXPECT_TRUE(r[0].startsWith(kOk + u' ')) << r[0].toStdString();
+            EXPECT_EQ(r[0], r[1]) << "the same lot";
+        }
+        if (FTrava)
+            FTrava->Escalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT pg_advisory_lock(%1)) x").arg(kTrava));
+    }
+}
+
+// A lot is renamed at one station, held right after it changed the lot's
+// row, while another station writes the lot's stock: closes a receipt of it,
+// or segregates some of it from the waiting area. Every writer takes the lot's
+// row before its stock rows, so the second waits for the rename and both
+// finish; no one holds the stock the rename needs while waiting for the lot.
+TEST_P(EstoqueEstacoesTeste, LoteRenomeadoEnquantoOutraEstacaoMexeNoEstoque)
+{
+    if (EhSQLite())
+        GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
+    FTrava->Escalar(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(kTrava));
+    Cnt().Executar(QStringLiteral("INSERT INTO tbEstoqueEspera (cdLote, qtLote, dtEntrada) "
+                                  "VALUES (:l, 5, '2026-12-01 08:00:00.000')"),
+                   {{"l", kLote}});
+    const int areaEspera = Cnt().Escalar(QStringLiteral("SELECT cdEndereco FROM tbEndereco WHERE nmEndereco = "
+                                                        "'99999999'"))
+                               .toInt();
+    std::unique_ptr<TEntrada> entrada;
+    struct Caso {
+        const char* nome;
+        std::function<void()> preparar, escrever;
+        int espera;
+    };
+    const Caso casos[] = {
+        {"fechamento",
+         [&] {
+             NovaEntrada(7001, 1, 4);
+             entrada = TEntrada::PegarEntrada(QStringLiteral("7001"));
+             entrada->ConferirLote(kProduto, kLote, 3, 4, taSomar, 0);
+         },
+         [&] {
+             THistorico h = Historico(3, 4);
+             entrada->Salvar(h);
+         },
+         9},
+        {"segregação", [] {}, [&] { TEstoqueSegregado::SalvarMovimentacao(0, areaEspera, kMotivo, kLote, 2, "Ana"); },
+         7},
+    };
+    Cnt().ExecutarScript(SegurarAposEscrever(QStringLiteral("tbLote"), QStringLiteral("UPDATE")));
+    int i = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString numero = QStringLiteral("REN%1").arg(++i);
+        c.preparar();
+        TEstacaoConcorrente porteiro([this] { return OutraConexao(); },
+                                     {QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kPorteiro)}, 2);
+        porteiro.AguardarComandos();
+        auto renomear = IniciarEstacao(QStringLiteral("EstacaoTeste.LoteSalvar"),
+                                       {QStringLiteral("renomear"), QString::number(kProduto), numero,
+                                        QString::number(kLote)});
+        ASSERT_TRUE(AguardarSessoesBloqueadas(Cnt(), 1)) << renomear->readAllStandardOutput().toStdString();
+        QString erro = QStringLiteral("<sem erro>");
+        try {
+            c.escrever();
+        } catch (const EErro& e) {
+            erro = e.Mensagem();
+        }
+        EXPECT_TRUE(renomear->waitForFinished(120000));
+        EXPECT_EQ(EstacaoTeste::ResultadoDe(*renomear), kOk + QStringLiteral(" %1").arg(kLote));
+        EXPECT_EQ(porteiro.Terminar(), QStringLiteral("esperaram"));
+        EXPECT_EQ(erro, QStringLiteral("<sem erro>"));
+        EXPECT_EQ(Quantidade(QStringLiteral("tbEstoqueEspera")).toInt(), c.espera);
+        EXPECT_EQ(Cnt().Escalar(QStringLiteral("SELECT nmLote FROM tbLote WHERE cdLote = :l"), {{"l", kLote}}).toString(),
+                  numero);
+    }
+}
+
+// Lot SN2610B (lot 2) is moved into lot SN2609A (lot 1) at one station, held
+// after it took lot 2's waiting-area row, while another station closes a
+// receipt of both lots. Both take the lots' rows first, in lot order: the
+// closing waits for the correction and both finish.
+TEST_P(EstoqueEstacoesTeste, LotesJuntadosEnquantoOutraEstacaoFechaOsDois)
+{
+    if (EhSQLite())
+        GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
+    NovaEntrada(7001, 1, 5, 1001);
+    auto e = TEntrada::PegarEntrada(QStringLiteral("7001"));
+    e->ConferirLote(1001, 1, 3, 2, taSomar, 0);
+    e->ConferirLote(1001, 2, 3, 3, taSomar, 0);
+    Cnt().ExecutarScript(SegurarAposEscrever(QStringLiteral("AjusteLote")));
+    TEstacaoConcorrente porteiro([this] { return OutraConexao(); },
+                                 {QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kPorteiro)}, 2);
+    porteiro.AguardarComandos();
+    auto correcao = IniciarEstacao(QStringLiteral("EstacaoTeste.LoteJuntarNoOutro"), {});
+    ASSERT_TRUE(AguardarSessoesBloqueadas(Cnt(), 1)) << correcao->readAllStandardOutput().toStdString();
+    THistorico h = Historico(3, 4);
+    EXPECT_NO_THROW(e->Salvar(h));
+    EXPECT_TRUE(correcao->waitForFinished(120000));
+    EXPECT_EQ(EstacaoTeste::ResultadoDe(*correcao), kOk);
+    EXPECT_EQ(porteiro.Terminar(), QStringLiteral("esperaram"));
+    const TDataPacket espera = Cnt().Consultar(
+        QStringLiteral("SELECT cdLote, qtLote FROM tbEstoqueEspera WHERE cdLote IN (1, 2) ORDER BY cdLote"));
+    ASSERT_EQ(espera.RecordCount(), 2);
+    EXPECT_EQ(espera.Valor(0, 1).toInt(), 30 + 18 + 2);
+    EXPECT_EQ(espera.Valor(1, 1).toInt(), 3);
 }
 
 // A count at one station, held right after its write, while another station

@@ -229,35 +229,107 @@ TEST_P(TextosEDatasTeste, CadaCaractereTemAMesmaCaixaNosDoisMotores)
     }
 }
 
-// A text SQLite would not give back as typed (one beginning with U+FEFF, which
-// it takes for a byte-order mark, or holding the non-characters U+FFFE or
-// U+FFFF) is refused by both engines; U+FEFF inside a text is kept as typed.
-TEST_P(TextosEDatasTeste, TextoQueOSQLiteAlterariaEhRecusadoNosDoisMotores)
+// A text the database would not keep as typed is refused on save, on both
+// engines, with the message that says why, whatever saves it: one SQLite
+// would read back otherwise (a leading U+FEFF, taken for a byte-order mark;
+// the non-characters U+FFFE and U+FFFF; half a surrogate pair, which the
+// server keeps as "?"), a NUL, an invisible U+FEFF anywhere (a lot that
+// looks like "L4" and is another lot), and control characters other than
+// tab and line breaks. Nothing of it is stored; tabs, line breaks and
+// characters outside the 16-bit range are kept as typed.
+TEST_P(TextosEDatasTeste, TextoComCaractereInvalidoEhRecusadoAoGravar)
 {
-    const auto nome = [this] {
-        return Cnt().Escalar(QStringLiteral("SELECT nmFornecedor FROM tbFornecedor WHERE cdFornecedor = 2")).toString();
-    };
-    const QString original = nome();
-    const QString recusados[] = {
-        QChar(0xFEFF) + QStringLiteral("Fornecedor"),
-        QChar(0xFFFE) + QStringLiteral("Fornecedor"),
-        QStringLiteral("Forne") + QChar(0xFFFE) + QStringLiteral("cedor"),
-        QStringLiteral("Fornecedor") + QChar(0xFFFF),
-    };
-    for (const QString& texto : recusados) {
-        SCOPED_TRACE(texto.toStdString());
-        try {
-            NomeDoFornecedor(2, texto);
-            ADD_FAILURE() << "aceitou o texto";
-        } catch (const EErro& e) {
-            EXPECT_TRUE(e.Mensagem().endsWith(QStringLiteral("O texto informado contém um caractere inválido.")))
-                << e.Mensagem().toStdString();
+    const QString invalido = QStringLiteral("O texto informado contém um caractere inválido.");
+    const auto lote = [](const QString& numero, int codigo) {
+        auto l = codigo > 0 ? TLote::PegarLote(codigo) : std::make_unique<TLote>();
+        if (codigo > 0) {
+            l->SetLoteAntigo(l->Lote());
+            l->Produto();
+        } else {
+            l->SetDataFabricacao(QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
+            l->SetDataVencimento(QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+            l->SetProduto(TProduto::PegarProduto(QStringLiteral("1001")));
         }
-        EXPECT_EQ(nome(), original);
+        l->SetLote(numero);
+        l->Salvar();
+    };
+    THistorico h;
+    h.SetCodigoUsuario(1);
+    h.SetEstacao(QStringLiteral("DOCA01"));
+    h.SetModulo(QStringLiteral("Entrada"));
+    struct Gravacao {
+        const char* nome;
+        std::function<void(const QString&)> gravar;
+        QString estado;   // a statement whose answer the refused save leaves as it was
+        QString recusa;   // the whole refusal; empty: any that ends with the message
+    };
+    const Gravacao gravacoes[] = {
+        {"nome do fornecedor", [this](const QString& t) { NomeDoFornecedor(2, t); },
+         QStringLiteral("SELECT nmFornecedor FROM tbFornecedor WHERE cdFornecedor = 2"), invalido},
+        {"lote novo", [&](const QString& t) { lote(t, 0); }, QStringLiteral("SELECT COUNT(*) FROM tbLote"), invalido},
+        {"lote renomeado", [&](const QString& t) { lote(t, 1); },
+         QStringLiteral("SELECT nmLote FROM tbLote WHERE cdLote = 1"), invalido},
+        {"lote novo de uma correção",
+         [](const QString& t) {
+             TCorrecaoLote c;
+             c.CodigoProduto = 1001;
+             c.LoteAntigo = QStringLiteral("SN2609A");
+             c.Usuario = QStringLiteral("Ana");
+             c.LotesNovos = {{t, QDate(2026, 9, 1), QDate(2028, 9, 1), 30}};
+             TLote::SalvarCorrecao(c);
+         },
+         QStringLiteral("SELECT COUNT(*) FROM tbLote"), QStringLiteral("Não foi possível realizar a correção.\r") + invalido},
+        {"motivo de segregação",
+         [&](const QString& t) {
+             TSegregadoMotivo m(0, t);
+             m.Salvar(h);
+         },
+         QStringLiteral("SELECT COUNT(*) FROM tbSegregadoMotivo"), invalido},
+        {"código de barras",
+         [](const QString& t) {
+             TProdutoEAN ean;
+             ean.SetCodigoProduto(1001);
+             ean.SetEAN(t);
+             ean.SetQuantidade(1);
+             ean.Salvar();
+         },
+         QStringLiteral("SELECT COUNT(*) FROM tbProdutoEAN"), QString()},
+    };
+    const QString recusados[] = {
+        QChar(0xFEFF) + QStringLiteral("L4"),
+        QStringLiteral("L") + QChar(0xFEFF) + QStringLiteral("4"),
+        QChar(0xFFFE) + QStringLiteral("L4"),
+        QStringLiteral("L") + QChar(0xFFFE) + QStringLiteral("4"),
+        QStringLiteral("L4") + QChar(0xFFFF),
+        QStringLiteral("L") + QChar(0xD83D) + QStringLiteral("1"),
+        QStringLiteral("L") + QChar(0xDC31) + QStringLiteral("1"),
+        QStringLiteral("L") + QChar(0xDC31) + QChar(0xD83D) + QStringLiteral("1"),
+        QStringLiteral("L") + QChar(u'\0') + QStringLiteral("4"),
+        QStringLiteral("L\x01" "4"),
+        QStringLiteral("L\x1B[0m4"),
+        QStringLiteral("L4") + QChar(0x7F),
+        QStringLiteral("L") + QChar(0x85) + QStringLiteral("4"),
+    };
+    for (const Gravacao& g : gravacoes) {
+        SCOPED_TRACE(g.nome);
+        for (const QString& texto : recusados) {
+            SCOPED_TRACE(QString::number(texto[1].unicode(), 16).toStdString());
+            const QString antes = Ler(g.estado);
+            try {
+                g.gravar(texto);
+                ADD_FAILURE() << "aceitou o texto";
+            } catch (const EErro& e) {
+                if (g.recusa.isEmpty())
+                    EXPECT_TRUE(e.Mensagem().endsWith(invalido)) << e.Mensagem().toStdString();
+                else
+                    EXPECT_EQ(e.Mensagem(), g.recusa);
+            }
+            EXPECT_EQ(Ler(g.estado), antes);
+        }
     }
-    const QString meio = QStringLiteral("Forne") + QChar(0xFEFF) + QStringLiteral("cedor");
-    NomeDoFornecedor(2, meio);
-    EXPECT_EQ(nome(), meio);
+    const QString aceito = QStringLiteral("Forne\tcedor\r\nCentral ") + kEmoji;
+    NomeDoFornecedor(2, aceito);
+    EXPECT_EQ(Ler(QStringLiteral("SELECT nmFornecedor FROM tbFornecedor WHERE cdFornecedor = 2")), aceito);
 }
 
 INSTANCIAR_NOS_MOTORES(TextosEDatasTeste);

@@ -21,7 +21,18 @@
 //    (no raw driver text, no unexpected error).
 // At the end it reports the longest single call of each kind of operation.
 //
-//   wms-multiestacao --motor sqlite|postgresql [--estacoes 8] [--segundos 0] [--semente N]
+// The scenario "lotes" adds, while the same receipts are counted and closed,
+// a station that corrects the waiting area of product 1001, moving all of
+// the round's new lot into a second lot of the round and back again (the
+// closings keep filling the first), and a station that keeps renaming the
+// round's new lots of 1002 and 1003. Besides the checks above (the waiting
+// area of the two 1001 lots taken as one, which the corrections only move
+// between), every lot must end with the last name its station was told it
+// saved, and both kinds of work must have happened, none refused but for
+// what another station changed meanwhile.
+//
+//   wms-multiestacao --motor sqlite|postgresql [--cenario recebimento|lotes] [--estacoes 8] [--segundos 0]
+//                    [--semente N]
 //
 // PostgreSQL comes from the cluster named by WMS_TEST_PG_HOST / WMS_TEST_PG_PORT
 // (without them the run is skipped with exit code 77). --segundos repeats
@@ -37,6 +48,7 @@
 #include "core/uErro.h"
 #include "core/uTHistorico.h"
 #include "domain/inventory/uTEstoqueTipo.h"
+#include "domain/inventory/uTLote.h"
 #include "domain/inventory/uTSegregadoMotivo.h"
 #include "domain/receipt/uTEntrada.h"
 #include "domain/receipt/uTEntradaTipo.h"
@@ -86,8 +98,14 @@ constexpr int kFechadoresPorEntrada = 2;
 constexpr int kEsperaMaximaRodadaMs = 90'000;
 constexpr int kMaximoFalhas = 40;
 
-const char* const kUso =
-    "uso: wms-multiestacao --motor sqlite|postgresql [--estacoes N] [--segundos N] [--semente N] [--help]";
+const char* const kUso = "uso: wms-multiestacao --motor sqlite|postgresql [--cenario recebimento|lotes] "
+                        "[--estacoes N] [--segundos N] [--semente N] [--help]";
+// The lots scenario: the product whose waiting area is corrected, the units
+// its second lot starts with, and the round's lots renamed (by their place
+// among the round's new lots).
+constexpr int kProdutoCorrigido = 1001;
+constexpr int kEsperaSegundoLote = 10;
+const QList<int> kLotesRenomeados = {1, 2};
 
 // The refusals an operator may meet while others count and close the same
 // receipts. Anything else reaching a station is a fault.
@@ -95,6 +113,9 @@ const QStringList kRecusasEsperadas = {
     QStringLiteral("Quantidade do Lote inválida!"),
     QStringLiteral("Esta Entrada já foi salva por outro usuário."),
     QStringLiteral("Produtos com Divergência!"),
+    // A correction of what the waiting area held a moment ago.
+    QStringLiteral("não está mais na Área de Espera"),
+    QStringLiteral("na Área de Espera mudou para"),
 };
 
 void Escrever(const QString& linha)
@@ -118,6 +139,8 @@ const QMap<QString, std::function<bool(const QString&)>>& OpcoesCoordenador()
     static const QMap<QString, std::function<bool(const QString&)>> r = {
         {QStringLiteral("motor"),
          [](const QString& v) { return v == QLatin1String("sqlite") || v == QLatin1String("postgresql"); }},
+        {QStringLiteral("cenario"),
+         [](const QString& v) { return v == QLatin1String("recebimento") || v == QLatin1String("lotes"); }},
         {QStringLiteral("estacoes"), [](const QString& v) { return Inteiro(v, 1, 64); }},
         {QStringLiteral("segundos"), [](const QString& v) { return Inteiro(v, 0, 7 * 24 * 3600); }},
         {QStringLiteral("semente"), [](const QString& v) { return Inteiro(v, 0, 0xFFFFFFFFLL); }},
@@ -131,7 +154,8 @@ const QMap<QString, std::function<bool(const QString&)>>& OpcoesEstacao()
         auto r = OpcoesCoordenador();
         const auto qualquer = [](const QString&) { return true; };
         r.insert(QStringLiteral("papel"), [](const QString& v) {
-            return v == QLatin1String("contador") || v == QLatin1String("fechador") || v == QLatin1String("monitor");
+            return v == QLatin1String("contador") || v == QLatin1String("fechador") || v == QLatin1String("monitor") ||
+                   v == QLatin1String("corretor") || v == QLatin1String("renomeador");
         });
         for (const char* nome : {"banco", "pasta", "entradas", "lote", "estacao", "usuario", "prazo", "esperar"})
             r.insert(QLatin1String(nome), qualquer);
@@ -463,6 +487,86 @@ void Monitorar(const QList<int>& entradas, qint64 prazo)
     }
 }
 
+bool RodadaFechada(const QList<int>& entradas)
+{
+    int abertas = 0;
+    for (int e : entradas)
+        abertas += TdmPrincipal::Instancia()
+                       .cntPrincipal()
+                       .Escalar(QStringLiteral("SELECT COUNT(*) FROM tbEntrada WHERE cdEntrada = :e AND "
+                                               "cdEntradaStatus = 1"),
+                                {{"e", e}})
+                       .toInt();
+    return abertas == 0;
+}
+
+// Moves everything the waiting area holds of one of the two lots of the
+// corrected product into the other, and back, until the round is closed
+// (and at least once).
+void Corrigir(const QList<int>& entradas, int loteNovoBase, qint64 prazo)
+{
+    const int lotes[2] = {loteNovoBase, loteNovoBase + int(kProdutos.size())};
+    int de = 0;
+    int feitas = 0;
+    while ((feitas == 0 || !RodadaFechada(entradas)) && QDateTime::currentMSecsSinceEpoch() < prazo) {
+        QThread::msleep(10);
+        try {
+            const TDataPacket espera = TLote::PegarLoteEspera(QString::number(kProdutoCorrigido));
+            int linha = -1;
+            for (int i = 0; i < espera.RecordCount(); ++i)
+                if (espera.Valor(i, QStringLiteral("CdLote")).toInt() == lotes[de])
+                    linha = i;
+            if (linha < 0 || espera.Valor(linha, QStringLiteral("QtLote")).toInt() <= 0) {
+                de = 1 - de;
+                continue;
+            }
+            const std::unique_ptr<TLote> destino = TLote::PegarLote(lotes[1 - de]);
+            TCorrecaoLote c;
+            c.CodigoProduto = kProdutoCorrigido;
+            c.LoteAntigo = espera.Valor(linha, QStringLiteral("NmLote")).toString();
+            c.DataEntrada = espera.Valor(linha, QStringLiteral("DtEntrada")).toDateTime();
+            c.Usuario = QStringLiteral("Corretor");
+            c.LotesNovos = {{destino->Lote(), destino->DataFabricacao().date(), destino->DataVencimento().date(),
+                             espera.Valor(linha, QStringLiteral("QtLote")).toInt()}};
+            Medir(QStringLiteral("SalvarCorrecao"), [&] { TLote::SalvarCorrecao(c); });
+            Escrever(QStringLiteral("CORRIGIU"));
+            ++feitas;
+            de = 1 - de;
+        } catch (const EErro& e) {
+            Escrever(Classificar(e.Mensagem()));
+        } catch (const std::exception& e) {
+            Escrever(QStringLiteral("ERRO ") + QString::fromUtf8(e.what()));
+        }
+    }
+}
+
+// Renames the round's new lots of the other products, one after the other,
+// until the round is closed (and at least once); says each name it saved.
+void Renomear(const QList<int>& entradas, int loteNovoBase, qint64 prazo)
+{
+    int vez = 0;
+    int feitas = 0;
+    while ((feitas == 0 || !RodadaFechada(entradas)) && QDateTime::currentMSecsSinceEpoch() < prazo) {
+        QThread::msleep(10);
+        const int codigo = loteNovoBase + kLotesRenomeados[vez % kLotesRenomeados.size()];
+        const QString nome = QStringLiteral("MS-R%1-%2").arg(++vez).arg(codigo);
+        try {
+            std::unique_ptr<TLote> lote = TLote::PegarLote(codigo);
+            lote->SetLoteAntigo(lote->Lote());
+            lote->SetLote(nome);
+            lote->SetUsuario(QStringLiteral("Renomeador"));
+            lote->Produto();
+            Medir(QStringLiteral("SalvarLote"), [&] { lote->Salvar(); });
+            Escrever(QStringLiteral("RENOMEOU %1 %2").arg(codigo).arg(nome));
+            ++feitas;
+        } catch (const EErro& e) {
+            Escrever(Classificar(e.Mensagem()));
+        } catch (const std::exception& e) {
+            Escrever(QStringLiteral("ERRO ") + QString::fromUtf8(e.what()));
+        }
+    }
+}
+
 int Estacao(const TArgs& a)
 {
     TPastaPrograma::Definir(a("pasta"));
@@ -481,6 +585,10 @@ int Estacao(const TArgs& a)
             Fechar(entradas, a("esperar") == QLatin1String("1"), usuario, estacao, prazo, sorte);
         else if (papel == QLatin1String("monitor"))
             Monitorar(entradas, prazo);
+        else if (papel == QLatin1String("corretor"))
+            Corrigir(entradas, a("lote").toInt(), prazo);
+        else if (papel == QLatin1String("renomeador"))
+            Renomear(entradas, a("lote").toInt(), prazo);
         else
             Contar(entradas, usuario, a("lote").toInt(), prazo, sorte);
     } catch (const std::exception& e) {
@@ -553,8 +661,8 @@ QString NomeLoteMotivo(const QPair<int, int>& k)
 
 class TCoordenador {
 public:
-    TCoordenador(TMotor motor, QString banco, QString pasta, int estacoes)
-        : FMotor(motor), FBanco(std::move(banco)), FPasta(std::move(pasta)), FEstacoes(estacoes),
+    TCoordenador(TMotor motor, QString banco, QString pasta, int estacoes, bool lotes)
+        : FMotor(motor), FBanco(std::move(banco)), FPasta(std::move(pasta)), FEstacoes(estacoes), FLotes(lotes),
           FCnt(QStringLiteral("coordenador"), Configuracao(motor, FBanco), false)
     {
         FCnt.Abrir();
@@ -604,6 +712,8 @@ public:
             FEstoqueDe[e] = kTiposRodada[k].Estoque;
             entradas << e;
         }
+        if (FLotes)
+            PrepararSegundoLote(rodada, base);
         FUltimoMovimento = FCnt.Escalar(QStringLiteral("SELECT MAX(cdMovimentacao) FROM tbMovimentacao"), {}, 0).toLongLong();
         FAntes = LerEstoque();
         return entradas;
@@ -645,6 +755,10 @@ public:
                 iniciar(QStringLiteral("fechador"), quais.join(u','), i % 2 == 1);
         }
         iniciar(QStringLiteral("monitor"), lista.join(u','));
+        if (FLotes) {
+            iniciar(QStringLiteral("corretor"), lista.join(u','));
+            iniciar(QStringLiteral("renomeador"), lista.join(u','));
+        }
         for (auto& p : processos) {
             p->waitForFinished(kEsperaMaximaRodadaMs + 30'000);
             const QStringList linhas = QString::fromUtf8(p->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
@@ -653,6 +767,11 @@ public:
                     const QStringList t = l.split(u' ');
                     qint64& m = FMaisLonga[t.value(1)];
                     m = qMax(m, t.value(2).toLongLong());
+                    continue;
+                }
+                if (l.startsWith(QLatin1String("RENOMEOU "))) {
+                    FNomeDado[l.section(u' ', 1, 1).toInt()] = l.section(u' ', 2, 2);
+                    FContagem[QStringLiteral("RENOMEOU")]++;
                     continue;
                 }
                 if (l.startsWith(QLatin1String("FECHOU "))) {
@@ -680,6 +799,8 @@ public:
         const TEstoque depois = LerEstoque();
         Reproduzir(finais, depois);
         VerificarEstoque(finais, depois);
+        if (FLotes)
+            VerificarLotes();
     }
 
     void Relatar(int rodadas, int rodadasComFalha) const
@@ -859,19 +980,24 @@ private:
             }
             // The origin first, then the destination.
             if (tipo == 3)
-                Mudar(modelo, segregado, estOrigem, lote, endereco, -q);
+                Mudar(modelo, segregado, estOrigem, Contabil(estOrigem, lote), endereco, -q);
             if (tipo == 1 || estDestino == TEstoqueTipo::cdSegregado)
-                Mudar(modelo, segregado, estDestino, lote, endereco, q);
+                Mudar(modelo, segregado, estDestino, Contabil(estDestino, lote), endereco, q);
             auto saldo = [&](int estado) -> qint64 {
                 switch (estado) {
-                case TEstoqueTipo::cdEspera: return modelo.Espera.value(lote);
+                case TEstoqueTipo::cdEspera: return modelo.Espera.value(Contabil(estado, lote));
                 case TEstoqueTipo::cdCrossDocking: return modelo.Cross.value(lote);
                 case TEstoqueTipo::cdSegregado: return segregado.value(lote);
                 default: return 0;  // none, and the picking address, which a movement does not report
                 }
             };
             const qint64 finalOrigem = m.Valor(i, 6).toLongLong(), finalDestino = m.Valor(i, 7).toLongLong();
-            if (finalOrigem != saldo(estOrigem) || finalDestino != saldo(estDestino)) {
+            // A lot whose waiting area a correction moves to and fro is only
+            // known with its twin: its balance after a movement is not replayed.
+            auto conferido = [&](int estado, qint64 registrado) {
+                return (estado == TEstoqueTipo::cdEspera && FJuntos.contains(lote)) || registrado == saldo(estado);
+            };
+            if (!conferido(estOrigem, finalOrigem) || !conferido(estDestino, finalDestino)) {
                 // Segregated stock is one balance over every reason: a closing
                 // that reports less has missed what another closing set aside
                 // of the same lot under another reason at the same time.
@@ -953,7 +1079,7 @@ private:
             const int lote = it.key().second;
             switch (FEstoqueDe.value(it.key().first)) {
             case TEstoqueTipo::cdEspera:
-            case TEstoqueTipo::cdSegregado: espera[lote] += it.value(); break;
+            case TEstoqueTipo::cdSegregado: espera[Contabil(TEstoqueTipo::cdEspera, lote)] += it.value(); break;
             case TEstoqueTipo::cdCrossDocking: cross[lote] += it.value(); break;
             case TEstoqueTipo::cdPicking: producao[{enderecoDoLote.value(lote), lote}] += it.value(); break;
             default: break;
@@ -993,7 +1119,7 @@ private:
         TEstoque r;
         TDataPacket p = FCnt.Consultar(QStringLiteral("SELECT cdLote, qtLote FROM tbEstoqueEspera"));
         for (int i = 0; i < p.RecordCount(); ++i)
-            r.Espera[p.Valor(i, 0).toInt()] = p.Valor(i, 1).toLongLong();
+            r.Espera[Contabil(TEstoqueTipo::cdEspera, p.Valor(i, 0).toInt())] += p.Valor(i, 1).toLongLong();
         p = FCnt.Consultar(QStringLiteral("SELECT cdLote, qtLote FROM tbEstoqueCrossDocking"));
         for (int i = 0; i < p.RecordCount(); ++i)
             r.Cross[p.Valor(i, 0).toInt()] = p.Valor(i, 1).toLongLong();
@@ -1004,6 +1130,53 @@ private:
         for (int i = 0; i < p.RecordCount(); ++i)
             r.Segregado[{p.Valor(i, 0).toInt(), p.Valor(i, 1).toInt()}] = p.Valor(i, 2).toLongLong();
         return r;
+    }
+
+    // The lot whose balance of a stock state counts this lot's: in the
+    // waiting area, a corrected lot's twin counts with it.
+    int Contabil(int estado, int lote) const
+    {
+        return estado == TEstoqueTipo::cdEspera ? FJuntos.value(lote, lote) : lote;
+    }
+
+    // The corrected product's second lot of the round, holding some units in
+    // the waiting area; its waiting area is counted with the round's new lot.
+    void PrepararSegundoLote(int rodada, int base)
+    {
+        const int segundo = base + int(kProdutos.size());
+        FCnt.Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) "
+                                     "VALUES (:l, :p, :n, :f, :v)"),
+                      {{"l", segundo},
+                       {"p", kProdutoCorrigido},
+                       {"n", QStringLiteral("MS%1-B").arg(rodada)},
+                       {"f", QDate(2026, 11, 2)},
+                       {"v", QDate(2029, 11, 2)}});
+        FCnt.Executar(QStringLiteral("INSERT INTO tbEstoqueEspera (cdLote, qtLote, dtEntrada) VALUES (:l, :q, :d)"),
+                      {{"l", segundo}, {"q", kEsperaSegundoLote}, {"d", QDateTime::currentDateTime()}});
+        FJuntos.insert(segundo, base);
+        FJuntos.insert(base, base);
+        FCorrecoesAntes = FCnt.Escalar(QStringLiteral("SELECT COUNT(*) FROM CorrecaoEntrada"), {}, 0).toInt();
+        FNomeDado.clear();
+    }
+
+    // Each renamed lot carries the last name its station saved; corrections
+    // and renames both happened.
+    void VerificarLotes()
+    {
+        for (auto it = FNomeDado.cbegin(); it != FNomeDado.cend(); ++it) {
+            const QString nome =
+                FCnt.Escalar(QStringLiteral("SELECT nmLote FROM tbLote WHERE cdLote = :l"), {{"l", it.key()}}).toString();
+            if (nome != it.value())
+                Falha(QStringLiteral("lote %1 chamado \"%2\", renomeado por último para \"%3\"")
+                          .arg(it.key())
+                          .arg(nome, it.value()));
+        }
+        const int correcoes =
+            FCnt.Escalar(QStringLiteral("SELECT COUNT(*) FROM CorrecaoEntrada"), {}, 0).toInt() - FCorrecoesAntes;
+        if (FNomeDado.isEmpty() || correcoes == 0)
+            Falha(QStringLiteral("rodada sem lotes renomeados (%1) ou sem correções (%2)")
+                      .arg(FNomeDado.size())
+                      .arg(correcoes));
     }
 
     void Falha(const QString& f)
@@ -1021,7 +1194,11 @@ private:
     QString FBanco;
     QString FPasta;
     int FEstacoes;
+    bool FLotes;
     TConexao FCnt;
+    QMap<int, int> FJuntos;      // lot -> the lot its waiting area is counted with
+    QMap<int, QString> FNomeDado;  // lot -> the last name a station saved
+    int FCorrecoesAntes = 0;
     qint64 FUltimoMovimento = 0;
     TEstoque FAntes;
     QMap<int, int> FEstoqueDe;  // receipt -> the stock state of its type
@@ -1071,7 +1248,7 @@ int Coordenar(const TArgs& a)
     bool ok = false;
     int rodadas = 0;
     {
-        TCoordenador c(motor, banco, pasta.path(), estacoes);
+        TCoordenador c(motor, banco, pasta.path(), estacoes, a("cenario") == QLatin1String("lotes"));
         QElapsedTimer relogio;
         relogio.start();
         // A failing round does not end a long run: how often a fault shows

@@ -9,7 +9,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
@@ -239,4 +242,29 @@ void PastaTeste::Escrever(const QString& nome, const QByteArray& conteudo) const
     QFile f(FPasta.filePath(nome));
     if (f.open(QIODevice::WriteOnly))
         f.write(conteudo);
+}
+
+std::set<std::string> TravasPosix(const QStringList& arquivos)
+{
+    QSet<qulonglong> inodes;
+    for (const QString& a : arquivos) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(a).constData(), &st) == 0)
+            inodes.insert(qulonglong(st.st_ino));
+    }
+    std::set<std::string> travas;
+    QFile f(QStringLiteral("/proc/locks"));
+    if (!f.open(QIODevice::ReadOnly))
+        return travas;
+    const QString pid = QString::number(::getpid());
+    for (const QByteArray& linha : f.readAll().split('\n')) {
+        const QStringList c = QString::fromLatin1(linha).split(u' ', Qt::SkipEmptyParts);
+        // 1: POSIX  ADVISORY  READ 1234 08:01:5678 128 128
+        if (c.size() < 8 || c[1] != u"POSIX" || c[4] != pid)
+            continue;
+        const qulonglong inode = c[5].section(u':', 2).toULongLong();
+        if (inodes.contains(inode))
+            travas.insert(QStringLiteral("%1 %2 %3 %4").arg(inode).arg(c[6], c[7], c[3]).toStdString());
+    }
+    return travas;
 }

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
+#include <string>
 
 using TMotor = TConfiguracaoConexao::TMotor;
 
@@ -62,6 +64,10 @@ private:
     std::unique_ptr<QTemporaryDir> FPasta;
     std::unique_ptr<TdmPrincipal> FDm;
 };
+
+// This process's POSIX locks on the files (SQLite's, as /proc/locks lists
+// them): "inode start end kind" per lock.
+std::set<std::string> TravasPosix(const QStringList& arquivos);
 
 std::string NomeMotor(const ::testing::TestParamInfo<TMotor>& info);
 bool PostgresDisponivel();
