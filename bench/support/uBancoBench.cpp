@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTime>
 #include <cstdio>
 #include <sqlite3.h>
@@ -456,6 +457,13 @@ TConfiguracaoConexao BancoDaHistoria(TMotor motor, int dias)
     TConfiguracaoConexao cfg = motor == TMotor::SQLite
                                    ? ConfigSQLite(QDir(Pasta()).filePath(nome + QStringLiteral(".db")))
                                    : ConfigPg(nome);
+    // Checked once a run: every connection opened and closed here would be
+    // one more session, renewing or sampling the statistics a benchmark set
+    // for the program's own session to meet.
+    static QSet<QString> conferidos;
+    const QString chave = QString::fromLatin1(NomeMotor(motor)) + u'/' + nome;
+    if (conferidos.contains(chave))
+        return cfg;
     bool pronto = false;
     if (motor == TMotor::PostgreSQL || QFile::exists(cfg.DataSource)) {
         try {
@@ -478,6 +486,7 @@ TConfiguracaoConexao BancoDaHistoria(TMotor motor, int dias)
         con.Abrir();
         TCriadorBanco::Atualizar(con);
     }
+    conferidos.insert(chave);
     return cfg;
 }
 
