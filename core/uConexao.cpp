@@ -1,5 +1,6 @@
 #include "core/uConexao.h"
 
+#include "core/platform/uCaminho.h"
 #include "core/uDestinoGravacao.h"
 #include "core/uErro.h"
 #include "core/uFuncoes.h"
@@ -347,8 +348,10 @@ void TConexao::ConferirArquivoSQLite(bool aberto) const
         return;
     QString problema;
     if (!aberto) {
-        if (info.isDir())
-            problema = QStringLiteral("O caminho %1 é uma pasta, não um Banco de Dados do programa.");
+        // A folder, a device or a FIFO has no size of its own: it is named
+        // for what it is, never called an empty file.
+        if (const QString tipo = DescricaoDoTipo(TipoDoCaminho(arquivo)); !tipo.isEmpty())
+            problema = QStringLiteral("O caminho %1 é ") + tipo + QStringLiteral(", não um Banco de Dados do programa.");
         else if (info.size() == 0)
             problema = QStringLiteral("O arquivo %1 está vazio: não é um Banco de Dados do programa.");
     } else if (sqlite3* h = HandleSQLite(Banco())) {
