@@ -332,6 +332,18 @@ const QString kListarMotivos = QStringLiteral(
     "GROUP BY l.cdLote, l.nmLote, l.dtFabricacao, l.dtVencimento, t.%3, m.%6 "
     "ORDER BY l.cdLote, t.%3");
 
+// As kListarMotivos for the closing: every product of the receipt, every
+// user, by product; the reason (one that is still registered) without its
+// name.
+const QString kListarMotivosEntrada = QStringLiteral(
+    "SELECT l.cdProduto, l.cdLote, t.%3, SUM(t.%4) AS %4 "
+    "FROM (SELECT cdLote, cdUsuario, %3, %4 FROM %1 WHERE cdEntrada = :pCdEntrada "
+    "UNION ALL SELECT cdLote, cdUsuario, %3, %4 FROM %2 WHERE cdEntrada = :pCdEntrada) t "
+    "INNER JOIN tbLote l ON l.cdLote = t.cdLote "
+    "INNER JOIN %5 m ON m.%3 = t.%3 "
+    "GROUP BY l.cdProduto, l.cdLote, t.%3 "
+    "ORDER BY l.cdProduto, l.cdLote, t.%3");
+
 const QString kListarUsuariosMotivo = QStringLiteral(
     "SELECT u.nmUsuario, l.nmLote, SUM(t.%4) AS qtLote, m.%6 "
     "FROM (SELECT cdLote, cdUsuario, %3, %4 FROM %1 WHERE cdEntrada = :pCdEntrada "
@@ -485,13 +497,10 @@ TFieldDefs CamposProdutoLote()
 const QString TdmEntrada::qryListarProdutos = kSelecionarProdutos + QStringLiteral("ORDER BY p.cdProduto");
 const QString TdmEntrada::qryListarProduto = kSelecionarProdutos + QStringLiteral("AND p.cdProduto = :pCdProduto");
 
-// The invoice ties its lots to the tally by lot number (letter case ignored,
-// as the server compares texts); a lot that is not on the invoice has 0.
-const QString TdmEntrada::qryListarLotes = QStringLiteral(
-    "SELECT l.cdLote, l.nmLote, l.dtFabricacao, l.dtVencimento, "
-    "COALESCE((SELECT SUM(pl.qtNotaFiscal) FROM tbEntradaProdutoLote pl WHERE pl.cdEntrada = :pCdEntrada "
-    "AND pl.cdProduto = l.cdProduto AND UPPER(pl.nmLote) = UPPER(l.nmLote)), 0) AS qtNotaFiscal, "
-    "SUM(t.qtEntrada) AS qtEntrada, SUM(t.qtSegregada) AS qtSegregada, SUM(t.qtDevolvida) AS qtDevolvida "
+namespace {
+// Every tally row of the receipt, working and final, counted, segregated and
+// returned, each with its lot; each list of lots sums it its own way.
+const QString kTallyDosLotes = QStringLiteral(
     "FROM (SELECT cdLote, cdUsuario, qtEntrada, 0 AS qtSegregada, 0 AS qtDevolvida "
     "FROM tbEntradaConferenciaLote WHERE cdEntrada = :pCdEntrada "
     "UNION ALL SELECT cdLote, cdUsuario, qtEntrada, 0, 0 FROM tbEntradaLote WHERE cdEntrada = :pCdEntrada "
@@ -501,11 +510,32 @@ const QString TdmEntrada::qryListarLotes = QStringLiteral(
     "UNION ALL SELECT cdLote, cdUsuario, 0, 0, qtDevolvida FROM tbEntradaConferenciaDevolucao "
     "WHERE cdEntrada = :pCdEntrada "
     "UNION ALL SELECT cdLote, cdUsuario, 0, 0, qtDevolvida FROM tbEntradaDevolucao WHERE cdEntrada = :pCdEntrada) t "
-    "INNER JOIN tbLote l ON l.cdLote = t.cdLote "
-    "WHERE l.cdProduto = :pCdProduto "
-    "AND (:pCdUsuario = 0 OR t.cdUsuario = :pCdUsuario OR t.cdUsuario = 0) "
-    "GROUP BY l.cdLote, l.cdProduto, l.nmLote, l.dtFabricacao, l.dtVencimento "
-    "ORDER BY l.cdLote");
+    "INNER JOIN tbLote l ON l.cdLote = t.cdLote ");
+}  // namespace
+
+// The invoice ties its lots to the tally by lot number (letter case ignored,
+// as the server compares texts); a lot that is not on the invoice has 0.
+const QString TdmEntrada::qryListarLotes =
+    QStringLiteral(
+        "SELECT l.cdLote, l.nmLote, l.dtFabricacao, l.dtVencimento, "
+        "COALESCE((SELECT SUM(pl.qtNotaFiscal) FROM tbEntradaProdutoLote pl WHERE pl.cdEntrada = :pCdEntrada "
+        "AND pl.cdProduto = l.cdProduto AND UPPER(pl.nmLote) = UPPER(l.nmLote)), 0) AS qtNotaFiscal, "
+        "SUM(t.qtEntrada) AS qtEntrada, SUM(t.qtSegregada) AS qtSegregada, SUM(t.qtDevolvida) AS qtDevolvida ") +
+    kTallyDosLotes +
+    QStringLiteral("WHERE l.cdProduto = :pCdProduto "
+                   "AND (:pCdUsuario = 0 OR t.cdUsuario = :pCdUsuario OR t.cdUsuario = 0) "
+                   "GROUP BY l.cdLote, l.cdProduto, l.nmLote, l.dtFabricacao, l.dtVencimento "
+                   "ORDER BY l.cdLote");
+
+// The closing's lists: every product of the receipt at once, every user,
+// by product. The closing moves the tallied units of each lot: neither the
+// lot's number and dates nor the invoiced quantity (matched by lot name,
+// letter case ignored: costly per lot) are needed there, so qtNotaFiscal
+// stays 0.
+const QString TdmEntrada::qryListarLotesEntrada =
+    QStringLiteral("SELECT l.cdProduto, l.cdLote, 0 AS qtNotaFiscal, SUM(t.qtEntrada) AS qtEntrada, "
+                   "SUM(t.qtSegregada) AS qtSegregada, SUM(t.qtDevolvida) AS qtDevolvida ") +
+    kTallyDosLotes + QStringLiteral("GROUP BY l.cdProduto, l.cdLote ORDER BY l.cdProduto, l.cdLote");
 
 const QString TdmEntrada::qryListarSegregados = Segregado().Sql(kListarMotivos);
 const QString TdmEntrada::qryListarDevolvidos = Devolucao().Sql(kListarMotivos);
@@ -1001,32 +1031,13 @@ void TdmEntrada::SalvarDevolucao(int pCdEntrada)
 // with the product's code, by product and then as the per-product lists.
 TDataPacket TdmEntrada::ListarLotesEntrada(int pCdEntrada)
 {
-    // The closing moves the tallied units of each lot: neither the lot's
-    // number and dates nor the invoiced quantity (matched by lot name, letter
-    // case ignored: costly per lot) are needed there.
-    static const QString sql = [] {
-        QString r = qryListarLotes;
-        r.replace(QStringLiteral("SELECT l.cdLote, l.nmLote, l.dtFabricacao, l.dtVencimento, "),
-                  QStringLiteral("SELECT l.cdProduto, l.cdLote, "));
-        const qsizetype inicioNota = r.indexOf(QStringLiteral("COALESCE((SELECT SUM(pl.qtNotaFiscal)"));
-        const qsizetype fimNota = r.indexOf(QStringLiteral("AS qtNotaFiscal, "));
-        if (inicioNota >= 0 && fimNota > inicioNota)
-            r.replace(inicioNota, fimNota - inicioNota, QStringLiteral("0 "));
-        r.replace(QStringLiteral("WHERE l.cdProduto = :pCdProduto "
-                                 "AND (:pCdUsuario = 0 OR t.cdUsuario = :pCdUsuario OR t.cdUsuario = 0) "),
-                  QString());
-        r.replace(QStringLiteral("GROUP BY l.cdLote, l.cdProduto, l.nmLote, l.dtFabricacao, l.dtVencimento "),
-                  QStringLiteral("GROUP BY l.cdProduto, l.cdLote "));
-        r.replace(QStringLiteral("ORDER BY l.cdLote"), QStringLiteral("ORDER BY l.cdProduto, l.cdLote"));
-        return r;
-    }();
     const TFieldDefs campos{Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
                             Campo(QStringLiteral("cdLote"), TFieldType::ftInteger),
                             Campo(QStringLiteral("qtNotaFiscal"), TFieldType::ftInteger),
                             Campo(QStringLiteral("qtEntrada"), TFieldType::ftInteger),
                             Campo(QStringLiteral("qtSegregada"), TFieldType::ftInteger),
                             Campo(QStringLiteral("qtDevolvida"), TFieldType::ftInteger)};
-    return Cnt().Consultar(sql, {{QStringLiteral("pCdEntrada"), pCdEntrada}}, campos);
+    return Cnt().Consultar(qryListarLotesEntrada, {{QStringLiteral("pCdEntrada"), pCdEntrada}}, campos);
 }
 
 namespace {
@@ -1034,18 +1045,10 @@ namespace {
 // still registered) and the units.
 TDataPacket ListarMotivosEntrada(const TTallyMotivo& t, int pCdEntrada)
 {
-    QString modelo = kListarMotivos;
-    modelo.replace(QStringLiteral("SELECT l.cdLote, l.nmLote, l.dtFabricacao, l.dtVencimento, t.%3, m.%6, "),
-                   QStringLiteral("SELECT l.cdProduto, l.cdLote, t.%3, "));
-    modelo.replace(QStringLiteral("WHERE l.cdProduto = :pCdProduto AND (:pCdUsuario = 0 OR t.cdUsuario = :pCdUsuario) "),
-                   QString());
-    modelo.replace(QStringLiteral("GROUP BY l.cdLote, l.nmLote, l.dtFabricacao, l.dtVencimento, t.%3, m.%6 "),
-                   QStringLiteral("GROUP BY l.cdProduto, l.cdLote, t.%3 "));
-    modelo.replace(QStringLiteral("ORDER BY l.cdLote, "), QStringLiteral("ORDER BY l.cdProduto, l.cdLote, "));
     const TFieldDefs campos{Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
                             Campo(QStringLiteral("cdLote"), TFieldType::ftInteger),
                             Campo(t.ColMotivo, TFieldType::ftInteger), Campo(t.ColQtd, TFieldType::ftInteger)};
-    return Cnt().Consultar(t.Sql(modelo), {{QStringLiteral("pCdEntrada"), pCdEntrada}}, campos);
+    return Cnt().Consultar(t.Sql(kListarMotivosEntrada), {{QStringLiteral("pCdEntrada"), pCdEntrada}}, campos);
 }
 }  // namespace
 

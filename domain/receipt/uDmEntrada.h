@@ -98,6 +98,7 @@ public:
     static const QString qryListarLotes;
     static const QString qryListarSegregados;
     static const QString qryListarDevolvidos;
+    static const QString qryListarLotesEntrada;
     static const QString QryListarProdutoLote;
     static const QString qryListarProdutoLoteDoProduto;
     static const QString qryListarUsuariosEntrada;

@@ -1148,181 +1148,214 @@ void TEntrada::SalvarDevolucao(int pCodigoUsuario, const TLinhasProduto& pDevolv
     }
 }
 
-// The effect of one TMovimentacao::Salvar per movement, in their order,
-// written for every lot at once: each stock row gets the sum of its lot's
-// changes (added, or created, as another station may add to it meanwhile;
-// rows left at 0 removed), and each movement row the quantities its stocks
-// held right after it, worked back from what they hold at the end. The log
-// entries are those of the movements, in their order.
-void TEntrada::GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovimentos)
+namespace {
+// The lots whose segregated balance a movement reports, each once, in order.
+// That balance sums every reason of the lot: a closing at another station
+// segregating the same lot under another reason is waited for (lots taken in
+// their order), then seen.
+QList<int> LotesSegregados(const std::vector<TMovimentoFechamento>& pMovimentos)
 {
-    if (pMovimentos.empty())
-        return;
-    // The segregated balance of a movement sums every reason of its lot: a
-    // closing at another station segregating the same lot under another
-    // reason is waited for (lots taken in their order), then seen.
-    QList<int> lotesSegregados;
+    QList<int> lotes;
     for (const TMovimentoFechamento& m : pMovimentos)
         if (m.Tipo != TMovimentacaoTipo::cdEntrada && m.EstoqueDestino == TEstoqueTipo::cdSegregado)
-            lotesSegregados.append(m.Lote);
-    std::sort(lotesSegregados.begin(), lotesSegregados.end());
-    lotesSegregados.erase(std::unique(lotesSegregados.begin(), lotesSegregados.end()), lotesSegregados.end());
+            lotes.append(m.Lote);
+    std::sort(lotes.begin(), lotes.end());
+    lotes.erase(std::unique(lotes.begin(), lotes.end()), lotes.end());
+    return lotes;
+}
 
-    // Every lot of the movements is held before any of its stock rows (see
-    // TLote::TravarLotes), and stays held if the movements are posted again.
+QList<int> LotesDosMovimentos(const std::vector<TMovimentoFechamento>& pMovimentos)
+{
     QList<int> lotes;
     for (const TMovimentoFechamento& m : pMovimentos)
         lotes.append(m.Lote);
-    TLote::TravarLotes(lotes);
+    return lotes;
+}
 
-    // A refusal of the database is told as the movement that meets it: the
-    // movements are then posted one by one, as a single movement is.
-    TConexao& cnt = Principal();
-    const QString ponto = QStringLiteral("movimentos_fechamento");
-    cnt.CriarPontoSalvamento(ponto);
-    try {
-        // Every movement without an origin address needs the waiting area.
-        TEndereco::PegarEndereco(0, TEndereco::NomeAreaEspera());
+// What the movements change, stock by stock: an entry its destination, an
+// exit its origin (and the segregated stock under the reason). The waiting
+// area also keeps each lot's changes in their order (see
+// ReproduzirAreaDeEspera).
+struct TMudancasFechamento {
+    QMap<int, int> Espera, Cross;
+    QMap<int, QList<std::pair<qsizetype, int>>> PassosEspera;
+    QMap<QPair<int, int>, int> Producao, Segregado;
 
-        // The stock each movement changes: an entry its destination, an exit
-        // its origin (and the segregated stock under the reason). The waiting
-        // area keeps each lot's changes in their order (see below).
-        QMap<int, int> espera, cross;
-        QMap<int, QList<std::pair<qsizetype, int>>> passosEspera;
-        QMap<QPair<int, int>, int> producao, segregado;
-        auto mudar = [&](int estoque, qsizetype i, int q) {
-            const TMovimentoFechamento& m = pMovimentos[size_t(i)];
-            switch (estoque) {
-            case TEstoqueTipo::cdEspera:
-                espera[m.Lote] += q;
-                passosEspera[m.Lote].append({i, q});
-                break;
-            case TEstoqueTipo::cdCrossDocking: cross[m.Lote] += q; break;
-            case TEstoqueTipo::cdPicking: producao[{m.EnderecoDestino, m.Lote}] += q; break;
-            default: break;
-            }
-        };
-        for (qsizetype i = 0; i < qsizetype(pMovimentos.size()); ++i) {
-            const TMovimentoFechamento& m = pMovimentos[size_t(i)];
-            if (m.Tipo == TMovimentacaoTipo::cdEntrada) {
-                mudar(m.EstoqueDestino, i, m.Quantidade);
-            } else {
-                mudar(m.EstoqueOrigem, i, -m.Quantidade);
-                if (m.EstoqueDestino == TEstoqueTipo::cdSegregado)
-                    segregado[{m.Lote, m.Motivo}] += m.Quantidade;
-            }
-        }
-        // The waiting area removes a row that reaches 0 and ignores a
-        // withdrawal from a lot without a row, movement by movement: where
-        // units leave it, what the lot held before decides what is left. The
-        // rows are then held (every lot of the closing, in lot order, as the
-        // writes below take them) and each lot's changes worked out from what
-        // its row holds. A lot without a row may get one from another station
-        // meanwhile: its result is added as before, and the balances worked
-        // back from what it holds at the end.
-        QHash<qsizetype, int> esperaApos;
-        bool saiDaEspera = false;
-        for (const auto& passos : std::as_const(passosEspera))
+    bool SaiDaEspera() const
+    {
+        for (const auto& passos : PassosEspera)
             for (const auto& passo : passos)
-                saiDaEspera = saiDaEspera || passo.second < 0;
-        if (saiDaEspera) {
-            const QHash<int, int> inicio = TdmEntrada::TravarEstoqueEspera(passosEspera.keys());
-            for (auto it = passosEspera.cbegin(); it != passosEspera.cend(); ++it) {
-                const int lote = it.key();
-                const bool tinhaLinha = inicio.contains(lote);
-                std::optional<int> atual;
-                if (tinhaLinha)
-                    atual = inicio.value(lote);
-                for (const auto& [i, q] : it.value()) {
-                    atual = TEstoqueEspera::Mudar(atual, q);
-                    if (tinhaLinha)
-                        esperaApos.insert(i, atual.value_or(0));
-                }
-                espera[lote] = atual.value_or(0) - inicio.value(lote);
-            }
-        }
-        const QDateTime agora = TRelogio::Agora();
-        QList<TdmEntrada::TMudancaEstoque> lista;
-        auto porLote = [&lista](const QMap<int, int>& mapa) {
-            lista.clear();
-            for (auto it = mapa.cbegin(); it != mapa.cend(); ++it)
-                lista.append({0, it.key(), 0, it.value()});
-            return lista;
-        };
-        QHash<int, int> qtEspera, qtCross;
-        if (!espera.isEmpty())
-            qtEspera = TdmEntrada::MudarEstoqueEspera(porLote(espera), agora);
-        if (!cross.isEmpty())
-            qtCross = TdmEntrada::MudarEstoqueCrossDocking(porLote(cross));
-        if (!producao.isEmpty()) {
-            lista.clear();
-            for (auto it = producao.cbegin(); it != producao.cend(); ++it)
-                lista.append({it.key().first, it.key().second, 0, it.value()});
-            TdmEntrada::MudarEstoqueProducao(lista, agora);
-        }
-        if (!segregado.isEmpty()) {
-            lista.clear();
-            for (auto it = segregado.cbegin(); it != segregado.cend(); ++it)
-                lista.append({0, it.key().first, it.key().second, it.value()});
-            TdmEntrada::MudarEstoqueSegregado(lista);
-        }
-
-        // What each stock holds at the end, then after each movement, from
-        // the last one back. The address stock of the picking state is not
-        // one a movement row reports (0).
-        QHash<int, int> qtSegregado =
-            lotesSegregados.isEmpty() ? QHash<int, int>() : TdmEntrada::QtdSegregado(lotesSegregados);
-        auto saldo = [&](int estoque, int lote) -> int* {
-            switch (estoque) {
-            case TEstoqueTipo::cdEspera: return &qtEspera[lote];
-            case TEstoqueTipo::cdCrossDocking: return &qtCross[lote];
-            case TEstoqueTipo::cdSegregado: return &qtSegregado[lote];
-            default: return nullptr;
-            }
-        };
-        QList<TdmEntrada::TLinhaMovimento> linhas(qsizetype(pMovimentos.size()));
-        for (qsizetype i = qsizetype(pMovimentos.size()) - 1; i >= 0; --i) {
-            const TMovimentoFechamento& m = pMovimentos[size_t(i)];
-            TdmEntrada::TLinhaMovimento& l = linhas[i];
-            l.Usuario = m.Usuario;
-            l.Lote = m.Lote;
-            l.EnderecoDestino = m.EnderecoDestino;
-            l.Quantidade = m.Quantidade;
-            l.Tipo = m.Tipo;
-            l.Origem = CortarCaracteres(m.Origem, TMovimentacao::TamanhoTexto);
-            l.Destino = CortarCaracteres(m.Destino, TMovimentacao::TamanhoTexto);
-            const bool entrada = m.Tipo == TMovimentacaoTipo::cdEntrada;
-            // An entry comes from outside; an exit to no stock reports 0.
-            int* origem = entrada ? nullptr : saldo(m.EstoqueOrigem, m.Lote);
-            int* destino = saldo(m.EstoqueDestino, m.Lote);
-            l.FinalOrigem = origem ? *origem : 0;
-            l.FinalDestino = destino ? *destino : 0;
-            if (origem)
-                *origem += m.Quantidade;
-            if (destino)
-                *destino -= m.Quantidade;
-            if (const auto apos = esperaApos.constFind(i); apos != esperaApos.cend()) {
-                if (entrada)
-                    l.FinalDestino = *apos;
-                else
-                    l.FinalOrigem = *apos;
-            }
-        }
-        TdmEntrada::GravarMovimentos(linhas, agora);
-    } catch (const std::exception& e) {
-        // A lock that did not come in time, or a deadlock the database broke,
-        // would only be waited for again one by one: the closing ends here.
-        if (BancoOcupado(e))
-            throw;
-        cnt.VoltarAoPontoSalvamento(ponto);
-        int areaEspera = 0;
-        for (const TMovimentoFechamento& m : pMovimentos)
-            Movimentar(m, &areaEspera);
-        cnt.LiberarPontoSalvamento(ponto);
-        return;
+                if (passo.second < 0)
+                    return true;
+        return false;
     }
-    cnt.LiberarPontoSalvamento(ponto);
-    // The entries each movement writes, in their order, in one go.
+};
+
+TMudancasFechamento SomarMudancas(const std::vector<TMovimentoFechamento>& pMovimentos)
+{
+    TMudancasFechamento r;
+    auto mudar = [&](int estoque, qsizetype i, int q) {
+        const TMovimentoFechamento& m = pMovimentos[size_t(i)];
+        switch (estoque) {
+        case TEstoqueTipo::cdEspera:
+            r.Espera[m.Lote] += q;
+            r.PassosEspera[m.Lote].append({i, q});
+            break;
+        case TEstoqueTipo::cdCrossDocking: r.Cross[m.Lote] += q; break;
+        case TEstoqueTipo::cdPicking: r.Producao[{m.EnderecoDestino, m.Lote}] += q; break;
+        default: break;
+        }
+    };
+    for (qsizetype i = 0; i < qsizetype(pMovimentos.size()); ++i) {
+        const TMovimentoFechamento& m = pMovimentos[size_t(i)];
+        if (m.Tipo == TMovimentacaoTipo::cdEntrada) {
+            mudar(m.EstoqueDestino, i, m.Quantidade);
+        } else {
+            mudar(m.EstoqueOrigem, i, -m.Quantidade);
+            if (m.EstoqueDestino == TEstoqueTipo::cdSegregado)
+                r.Segregado[{m.Lote, m.Motivo}] += m.Quantidade;
+        }
+    }
+    return r;
+}
+
+// The waiting area removes a row that reaches 0 and ignores a withdrawal from
+// a lot without a row, movement by movement: where units leave it, what the
+// lot held before decides what is left. The rows are then held (every lot of
+// the closing, in lot order, as the writes take them) and each lot's change
+// worked out again from what its row holds; the result is what the lot's row
+// holds after each movement (by movement), for the lots that had a row. A lot
+// without a row may get one from another station meanwhile: its result is
+// added as before, and its balances worked back from what it holds at the end.
+QHash<qsizetype, int> ReproduzirAreaDeEspera(TMudancasFechamento& pMudancas)
+{
+    QHash<qsizetype, int> apos;
+    if (!pMudancas.SaiDaEspera())
+        return apos;
+    const QHash<int, int> inicio = TdmEntrada::TravarEstoqueEspera(pMudancas.PassosEspera.keys());
+    for (auto it = pMudancas.PassosEspera.cbegin(); it != pMudancas.PassosEspera.cend(); ++it) {
+        const int lote = it.key();
+        const bool tinhaLinha = inicio.contains(lote);
+        std::optional<int> atual;
+        if (tinhaLinha)
+            atual = inicio.value(lote);
+        for (const auto& [i, q] : it.value()) {
+            atual = TEstoqueEspera::Mudar(atual, q);
+            if (tinhaLinha)
+                apos.insert(i, atual.value_or(0));
+        }
+        pMudancas.Espera[lote] = atual.value_or(0) - inicio.value(lote);
+    }
+    return apos;
+}
+
+// What the waiting area and the cross-docking stock hold at the end, by lot.
+struct TSaldosFinais {
+    QHash<int, int> Espera, Cross;
+};
+
+// Every stock row changed at once, stock by stock.
+TSaldosFinais GravarEstoques(const TMudancasFechamento& pMudancas, const QDateTime& pAgora)
+{
+    auto porLote = [](const QMap<int, int>& mapa) {
+        QList<TdmEntrada::TMudancaEstoque> lista;
+        for (auto it = mapa.cbegin(); it != mapa.cend(); ++it)
+            lista.append({0, it.key(), 0, it.value()});
+        return lista;
+    };
+    TSaldosFinais saldos;
+    if (!pMudancas.Espera.isEmpty())
+        saldos.Espera = TdmEntrada::MudarEstoqueEspera(porLote(pMudancas.Espera), pAgora);
+    if (!pMudancas.Cross.isEmpty())
+        saldos.Cross = TdmEntrada::MudarEstoqueCrossDocking(porLote(pMudancas.Cross));
+    if (!pMudancas.Producao.isEmpty()) {
+        QList<TdmEntrada::TMudancaEstoque> lista;
+        for (auto it = pMudancas.Producao.cbegin(); it != pMudancas.Producao.cend(); ++it)
+            lista.append({it.key().first, it.key().second, 0, it.value()});
+        TdmEntrada::MudarEstoqueProducao(lista, pAgora);
+    }
+    if (!pMudancas.Segregado.isEmpty()) {
+        QList<TdmEntrada::TMudancaEstoque> lista;
+        for (auto it = pMudancas.Segregado.cbegin(); it != pMudancas.Segregado.cend(); ++it)
+            lista.append({0, it.key().first, it.key().second, it.value()});
+        TdmEntrada::MudarEstoqueSegregado(lista);
+    }
+    return saldos;
+}
+
+// The movement rows with what their stocks held right after each movement,
+// worked back from what they hold at the end, from the last movement to the
+// first. The address stock of the picking state is not one a movement row
+// reports (0); the waiting area's rows replayed above report their replay.
+QList<TdmEntrada::TLinhaMovimento> LinhasComSaldos(const std::vector<TMovimentoFechamento>& pMovimentos,
+                                                   TSaldosFinais pFinais, QHash<int, int> pSegregado,
+                                                   const QHash<qsizetype, int>& pEsperaApos)
+{
+    auto saldo = [&](int estoque, int lote) -> int* {
+        switch (estoque) {
+        case TEstoqueTipo::cdEspera: return &pFinais.Espera[lote];
+        case TEstoqueTipo::cdCrossDocking: return &pFinais.Cross[lote];
+        case TEstoqueTipo::cdSegregado: return &pSegregado[lote];
+        default: return nullptr;
+        }
+    };
+    QList<TdmEntrada::TLinhaMovimento> linhas(qsizetype(pMovimentos.size()));
+    for (qsizetype i = qsizetype(pMovimentos.size()) - 1; i >= 0; --i) {
+        const TMovimentoFechamento& m = pMovimentos[size_t(i)];
+        TdmEntrada::TLinhaMovimento& l = linhas[i];
+        l.Usuario = m.Usuario;
+        l.Lote = m.Lote;
+        l.EnderecoDestino = m.EnderecoDestino;
+        l.Quantidade = m.Quantidade;
+        l.Tipo = m.Tipo;
+        l.Origem = CortarCaracteres(m.Origem, TMovimentacao::TamanhoTexto);
+        l.Destino = CortarCaracteres(m.Destino, TMovimentacao::TamanhoTexto);
+        const bool entrada = m.Tipo == TMovimentacaoTipo::cdEntrada;
+        // An entry comes from outside; an exit to no stock reports 0.
+        int* origem = entrada ? nullptr : saldo(m.EstoqueOrigem, m.Lote);
+        int* destino = saldo(m.EstoqueDestino, m.Lote);
+        l.FinalOrigem = origem ? *origem : 0;
+        l.FinalDestino = destino ? *destino : 0;
+        if (origem)
+            *origem += m.Quantidade;
+        if (destino)
+            *destino -= m.Quantidade;
+        if (const auto apos = pEsperaApos.constFind(i); apos != pEsperaApos.cend()) {
+            if (entrada)
+                l.FinalDestino = *apos;
+            else
+                l.FinalOrigem = *apos;
+        }
+    }
+    return linhas;
+}
+
+// The stock and the movement rows of every movement at once.
+void GravarMovimentosDeUmaVez(const std::vector<TMovimentoFechamento>& pMovimentos,
+                              const QList<int>& pLotesSegregados)
+{
+    // Every movement without an origin address needs the waiting area.
+    TEndereco::PegarEndereco(0, TEndereco::NomeAreaEspera());
+    TMudancasFechamento mudancas = SomarMudancas(pMovimentos);
+    const QHash<qsizetype, int> esperaApos = ReproduzirAreaDeEspera(mudancas);
+    const QDateTime agora = TRelogio::Agora();
+    const TSaldosFinais finais = GravarEstoques(mudancas, agora);
+    QHash<int, int> segregado =
+        pLotesSegregados.isEmpty() ? QHash<int, int>() : TdmEntrada::QtdSegregado(pLotesSegregados);
+    TdmEntrada::GravarMovimentos(LinhasComSaldos(pMovimentos, finais, std::move(segregado), esperaApos), agora);
+}
+
+// As a single movement is posted, one after the other.
+void GravarMovimentosUmAUm(const std::vector<TMovimentoFechamento>& pMovimentos)
+{
+    int areaEspera = 0;
+    for (const TMovimentoFechamento& m : pMovimentos)
+        Movimentar(m, &areaEspera);
+}
+
+// The entries each movement writes, in their order, in one go.
+void RegistrarLogMovimentos(const std::vector<TMovimentoFechamento>& pMovimentos)
+{
     const QString prefixo = QStringLiteral("[TMovimentacao] ");
     const QString kSalvando = QStringLiteral("Salvando movimentação: Lote=%1, Tipo=%2, Origem=%3->Destino=%4, Qtd=%5.");
     const bool depurando = TLoggerSingleton::ObterInstancia().LogLevel() == llDebug;
@@ -1348,6 +1381,43 @@ void TEntrada::GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovime
                          llInfo});
     }
     TLoggerSingleton::ObterInstancia().RegistrarLogs(entradas);
+}
+}  // namespace
+
+// The effect of one TMovimentacao::Salvar per movement, in their order,
+// written for every lot at once: each stock row gets the sum of its lot's
+// changes (added, or created, as another station may add to it meanwhile;
+// rows left at 0 removed), and each movement row the quantities its stocks
+// held right after it. The log entries are those of the movements, in their
+// order.
+void TEntrada::GravarMovimentos(const std::vector<TMovimentoFechamento>& pMovimentos)
+{
+    if (pMovimentos.empty())
+        return;
+    const QList<int> lotesSegregados = LotesSegregados(pMovimentos);
+    // Every lot of the movements is held before any of its stock rows (see
+    // TLote::TravarLotes), and stays held if the movements are posted again.
+    TLote::TravarLotes(LotesDosMovimentos(pMovimentos));
+
+    // A refusal of the database is told as the movement that meets it: the
+    // movements are then posted one by one, as a single movement is.
+    TConexao& cnt = Principal();
+    const QString ponto = QStringLiteral("movimentos_fechamento");
+    cnt.CriarPontoSalvamento(ponto);
+    try {
+        GravarMovimentosDeUmaVez(pMovimentos, lotesSegregados);
+    } catch (const std::exception& e) {
+        // A lock that did not come in time, or a deadlock the database broke,
+        // would only be waited for again one by one: the closing ends here.
+        if (BancoOcupado(e))
+            throw;
+        cnt.VoltarAoPontoSalvamento(ponto);
+        GravarMovimentosUmAUm(pMovimentos);
+        cnt.LiberarPontoSalvamento(ponto);
+        return;
+    }
+    cnt.LiberarPontoSalvamento(ponto);
+    RegistrarLogMovimentos(pMovimentos);
 }
 
 void TEntrada::SalvarEntrada(int pCodigoUsuario)
