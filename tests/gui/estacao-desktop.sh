@@ -489,15 +489,22 @@ cenario_passeio() {
   done
   esperar_contagem 5001 "$(printf '280430 48\n%s 16\nSN2609A 60\nSN2611C 36' \
     "$(sqlite3 "$home/wms-demo.db" "SELECT nmLote FROM tbLote WHERE cdProduto = 1008 ORDER BY cdLote DESC LIMIT 1")")"
-  # 4. Everything counted: Ctrl+S closes the receipt.
+  # 4. Everything counted: Ctrl+S closes the receipt. Another station holds
+  # the database for a moment, so the save waits under the wait window; the
+  # next receipt, read right after Ctrl+S, is kept: it does not answer the
+  # success message, and opens once the operator has answered it.
   esperar_foco edtCodigoProduto
+  (echo "BEGIN IMMEDIATE;"; sleep 1.5; echo "COMMIT;") | sqlite3 "$home/wms-demo.db" &
+  sleep 0.3
   xdotool key ctrl+s
+  ler 5002
   responder "Sucesso" Return
   [ "$(sqlite3 "$home/wms-demo.db" "SELECT cdEntradaStatus FROM tbEntrada WHERE cdEntrada = 5001")" = 2 ] ||
     falhar "a entrada 5001 não foi fechada"
   [ "$(sqlite3 "$home/wms-demo.db" "SELECT COUNT(*) FROM tbIntegracaoEntradaRetorno WHERE cdEntrada = 5001")" = 1 ] ||
     falhar "a entrada 5001 fechou sem o retorno de integração"
-  esperar_foco edtCodigo 5001
+  esperar_foco edtCodigoProduto
+  texto_em edtCodigo 5002
   sair
 }
 
@@ -624,6 +631,7 @@ leitura com letras|2|5001|ler:LOTE1002B responder:Erro:Return|edtCodigoProduto|L
 leitura sem dígito|2|5001|ler:Z responder:Erro:Return|edtCodigoProduto|Z|7891000000011|edtCodigoProduto=7891000000011
 produto com dois Enters|2|5001|ler:7891000000011 tecla:Return|edtLote||SN2609A|edtLote=SN2609A
 entrada fechada aberta por leitura|2|-|ler:5013|edtCodigo|5013|5001|edtCodigo=5001
+teclas logo após o login|-|5001|digitar:2 tecla:Tab digitar:1234 tecla:Return tecla:alt+c tecla:Return tecla:Return ler:5001|edtCodigoProduto||7891000000011|edtCodigoProduto=7891000000011
 barra de menus após cancelar|2|-|ler:5001 foco:edtCodigoProduto tecla:Escape responder:Cancelar:alt+s foco:edtCodigo tecla:alt+s tecla:Escape tecla:Escape tecla:alt+r tecla:Escape tecla:Escape|edtCodigo|5001|5002|edtCodigo=5002
 TABELA
 }
