@@ -26,34 +26,16 @@
 #include "reports/uFrmRelatorioEntradas.h"
 #include "reports/uFrmRelatorioEtiquetaArmazenagemEntrada.h"
 #include "reports/uFrmRelatorioPlanilhaCega.h"
-#include "tests/support/uBancoTeste.h"
 #include "uMensagensRoteiro.h"
+#include "uOperadorTeste.h"
 
 #include <QLineEdit>
 #include <QTest>
 #include <functional>
 
-class CamposColunasTeste : public BancoTeste {
+class CamposColunasTeste : public OperadorTeste {
 protected:
-    void SetUp() override
-    {
-        BancoTeste::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        TRelogio::DefinirFonte([] { return QDateTime(QDate(2026, 12, 5), QTime(9, 0)); });
-        FUsuario = TUsuario::PegarUsuario(3);
-        TContextoAplicacao::Instancia().Usuario = FUsuario.get();
-    }
-    void TearDown() override
-    {
-        TContextoAplicacao::Instancia().Usuario = nullptr;
-        FUsuario.reset();
-        TRelogio::Reiniciar();
-        BancoTeste::TearDown();
-    }
-
     RoteiroMensagens FMsg;
-    std::unique_ptr<TUsuario> FUsuario;
 };
 
 TEST_P(CamposColunasTeste, CampoNaoAceitaMaisCaracteresQueASuaColuna)

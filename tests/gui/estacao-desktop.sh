@@ -124,6 +124,24 @@ falhar() {
   exit 1
 }
 
+# Whether the check given (a command and its arguments) holds within the
+# seconds given, tried again after each pause.
+ate() {
+  local fim=$((SECONDS + $1)) pausa="$2"
+  shift 2
+  while [ $SECONDS -lt $fim ]; do
+    "$@" && return 0
+    sleep "$pausa"
+  done
+  return 1
+}
+# Whether the command given prints that text.
+mostra() {
+  local esperado="$1"
+  shift
+  [ "$("$@")" = "$esperado" ]
+}
+
 # Waits until the window manager has made the named window the active one.
 janela_ativa() {
   local nome="$1" fim=$((SECONDS + LIMITE))
@@ -196,12 +214,8 @@ contagem() {
 }
 
 esperar_contagem() {
-  local entrada="$1" esperado="$2" fim=$((SECONDS + LIMITE))
-  while [ $SECONDS -lt $fim ]; do
-    [ "$(contagem "$entrada")" = "$esperado" ] && return 0
-    sleep 0.1
-  done
-  falhar "contagem da entrada $entrada: esperado [$esperado], obtido [$(contagem "$entrada" | tr '\n' ';')]"
+  ate $LIMITE 0.1 mostra "$2" contagem "$1" ||
+    falhar "contagem da entrada $1: esperado [$2], obtido [$(contagem "$1" | tr '\n' ';')]"
 }
 
 # The centre of a window on the screen: "x y".
@@ -260,14 +274,7 @@ sair() {
 # The child window of the main window that is active, by its caption.
 filha() { awk -F'\t' '$1 == "filha" { print $3; exit }' "$sonda" 2>/dev/null; }
 
-filha_ativa_em() {
-  local nome="$1" fim=$((SECONDS + $2))
-  while [ $SECONDS -lt $fim ]; do
-    [ "$(filha)" = "$nome" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
+filha_ativa_em() { ate "$2" 0.05 mostra "$1" filha; }
 
 esperar_filha() {
   filha_ativa_em "$1" $LIMITE || falhar "esperada a janela \"$1\" ativa; ativa: \"$(filha)\""
@@ -650,13 +657,9 @@ passo() {
 }
 
 # The field's text, within the seconds allowed.
+texto() { campo "$1" | cut -f7; }
 texto_em() {
-  local nome="$1" esperado="$2" fim=$((SECONDS + LIMITE))
-  while [ $SECONDS -lt $fim ]; do
-    [ "$(campo "$nome" | cut -f7)" = "$esperado" ] && return 0
-    sleep 0.05
-  done
-  falhar "esperado \"$esperado\" em $nome; tem \"$(campo "$nome" | cut -f7)\", foco em \"$(foco)\""
+  ate $LIMITE 0.05 mostra "$2" texto "$1" || falhar "esperado \"$2\" em $1; tem \"$(texto "$1")\", foco em \"$(foco)\""
 }
 
 linha_leitura() {
