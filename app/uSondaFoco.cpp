@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QSaveFile>
 #include <QTimer>
 #include <memory>
@@ -24,7 +25,11 @@ QString Instantaneo()
     const QWidget* filha = sub ? sub->widget() : nullptr;
     s += linha({QStringLiteral("filha"), filha ? filha->objectName() : QString(),
                 filha ? filha->windowTitle() : QString()});
-    s += linha({QStringLiteral("foco"), foco ? foco->objectName() : QString()});
+    s += linha({QStringLiteral("foco"), foco ? foco->objectName() : QString(),
+                foco ? QString::fromLatin1(foco->metaObject()->className()) : QString()});
+    // The menu open on the screen, by its title as the menu bar shows it.
+    const auto* menu = qobject_cast<const QMenu*>(QApplication::activePopupWidget());
+    s += linha({QStringLiteral("menu"), menu ? QString(menu->title()).remove(u'&') : QString()});
     for (QWidget* janela : QApplication::topLevelWidgets()) {
         if (!janela->isVisible())
             continue;

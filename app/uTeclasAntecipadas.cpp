@@ -35,6 +35,19 @@ bool TipoClique(QEvent::Type tipo)
     return tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonRelease ||
            tipo == QEvent::MouseButtonDblClick || tipo == QEvent::Wheel;
 }
+
+// The window that has the keyboard now. The window system keeps addressing
+// keys to a menu or a box for a moment after it has closed (it learns late
+// that the keyboard went back): a window no longer on the screen has it no
+// longer.
+QWindow* JanelaDoTeclado()
+{
+    QWindow* foco = QGuiApplication::focusWindow();
+    if (foco && foco->isVisible())
+        return foco;
+    const QWidget* ativa = QApplication::activeWindow();
+    return ativa ? ativa->windowHandle() : nullptr;
+}
 }  // namespace
 
 TTeclasAntecipadas::TTeclasAntecipadas(QObject* pai) : QObject(pai)
@@ -206,7 +219,13 @@ bool TTeclasAntecipadas::eventFilter(QObject* alvo, QEvent* evento)
         return false;
     if (TipoTecla(tipo)) {
         auto* e = static_cast<QKeyEvent*>(evento);
-        if (DaEntrega(tipo, e) || JanelaPropria(alvo) || !Reter())
+        if (DaEntrega(tipo, e))
+            return false;
+        // A key addressed to a window already closed (a menu Esc just shut)
+        // would die there: it is kept and handed to the one that has the
+        // keyboard, after any keys still waiting.
+        const bool fechada = !static_cast<QWindow*>(alvo)->isVisible();
+        if (!fechada && (JanelaPropria(alvo) || !Reter()))
             return false;
         return Guardar(tipo, e);
     }
@@ -227,7 +246,7 @@ void TTeclasAntecipadas::Entregar()
 {
     if (FFila.empty())
         return;
-    QWindow* destino = QGuiApplication::focusWindow();
+    QWindow* destino = JanelaDoTeclado();
     if (FProfundidade > 0 && PerguntaNova(FFila.front())) {
         // A key handed on opened this dialog: the keys typed after it are its.
         const QPointer<QWidget> aberto = QApplication::activeModalWidget();
