@@ -14,4 +14,19 @@ public:
     static void RegistrarLogExcecao(const QString& Descricao, const QString& DadosAdicionais, int UsuarioID);
     // Removes the records older than two months; errors are ignored.
     static void RemoverLogsComMaisDe2Meses();
+
+    // While one lives, the records are kept and then written together in one
+    // statement when it ends (also by an exception), each with the moment it
+    // was made: the steps of one operation cost one write, not one each. A
+    // second one inside the first adds nothing.
+    class TAgrupar {
+    public:
+        TAgrupar();
+        ~TAgrupar();
+        TAgrupar(const TAgrupar&) = delete;
+        TAgrupar& operator=(const TAgrupar&) = delete;
+
+    private:
+        bool FPrimeiro = false;
+    };
 };

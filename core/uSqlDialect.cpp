@@ -97,6 +97,7 @@ public:
     QString ParaCompartilhar() const override { return QString(); }
     QString ParaAtualizacaoSemChave() const override { return QString(); }
     QString SqlBloquearTabela(const QString&) const override { return QString(); }
+    bool FalhaEstragaTransacao() const override { return false; }
     // SQLITE_CONSTRAINT_UNIQUE and SQLITE_CONSTRAINT_PRIMARYKEY.
     bool ChaveRepetida(const QString& codigo) const override
     {
@@ -258,6 +259,7 @@ public:
     {
         return QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tabela);
     }
+    bool FalhaEstragaTransacao() const override { return true; }
     bool ChaveRepetida(const QString& codigo) const override { return codigo == QLatin1String("23505"); }
     QString SqlApagarRestricao(const QString& tabela, const QString& restricao) const override
     {

@@ -50,6 +50,10 @@ public:
     // Statement that locks a table against concurrent "highest plus one"
     // codes; empty when the open write transaction already does.
     virtual QString SqlBloquearTabela(const QString& tabela) const = 0;
+    // Whether a statement that fails inside a transaction spoils the whole
+    // transaction (PostgreSQL: only a savepoint taken before it saves it),
+    // rather than undoing just its own changes (SQLite).
+    virtual bool FalhaEstragaTransacao() const = 0;
     // Whether an engine error code means a unique key met a value it holds already.
     virtual bool ChaveRepetida(const QString& codigo) const = 0;
     // Statement that removes a table's constraint; empty where the engine

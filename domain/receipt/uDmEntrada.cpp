@@ -495,6 +495,18 @@ TFieldDefs CamposProdutoLote()
 } // namespace
 
 const QString TdmEntrada::qryListarProdutos = kSelecionarProdutos + QStringLiteral("ORDER BY p.cdProduto");
+// The closing's view of the same list: each product and what it lacks or
+// exceeds, nothing the closing does not read. vwProduto holds one row for
+// every product (its other tables joined by their keys, none required), so
+// joining the product itself keeps the same rows, and the plan does not hang
+// on the statistics of the address tables.
+const QString TdmEntrada::qryListarProdutosFechamento = QStringLiteral(
+    "SELECT p.cdProduto, "
+    "p.qtNotaFiscal - (COALESCE(p.qtEntrada, 0) + COALESCE(p.qtSegregada, 0) + COALESCE(p.qtDevolvida, 0)) "
+    "AS qtDivergente "
+    "FROM tbEntradaProduto p "
+    "INNER JOIN tbProduto prd ON prd.cdProduto = p.cdProduto "
+    "WHERE p.cdEntrada = :pCdEntrada ORDER BY p.cdProduto");
 const QString TdmEntrada::qryListarProduto = kSelecionarProdutos + QStringLiteral("AND p.cdProduto = :pCdProduto");
 
 namespace {
@@ -766,6 +778,13 @@ TDataPacket TdmEntrada::ListarProdutos(int pCdEntrada)
     return Cnt().Consultar(qryListarProdutos, {{QStringLiteral("pCdEntrada"), pCdEntrada}}, CamposProdutos());
 }
 
+TDataPacket TdmEntrada::ListarProdutosFechamento(int pCdEntrada)
+{
+    return Cnt().Consultar(qryListarProdutosFechamento, {{QStringLiteral("pCdEntrada"), pCdEntrada}},
+                           {Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+                            Campo(QStringLiteral("qtDivergente"), TFieldType::ftInteger)});
+}
+
 TDataPacket TdmEntrada::ListarProduto(int pCdEntrada, qint64 pCdProduto)
 {
     return Cnt().Consultar(qryListarProduto,
@@ -915,9 +934,10 @@ void TdmEntrada::ConferirLoteAbaixoValidadeMinima(int pCdEntrada, int pCdLote, i
 
 namespace {
 // The lots of the products the receipt's product list shows (the closing
-// moves and copies those, all at once).
+// moves and copies those, all at once); the product itself stands for its
+// row of vwProduto, as in qryListarProdutosFechamento.
 const QString kProdutoListado = QStringLiteral(
-    "l.cdProduto IN (SELECT p.cdProduto FROM tbEntradaProduto p INNER JOIN vwProduto v ON v.cdProduto = p.cdProduto "
+    "l.cdProduto IN (SELECT p.cdProduto FROM tbEntradaProduto p INNER JOIN tbProduto prd ON prd.cdProduto = p.cdProduto "
     "WHERE p.cdEntrada = :pCdEntrada)");
 // The same test for each row of the receipt that a delete finds: asked only of
 // the rows there are (usually none), instead of listing every lot of every
@@ -925,7 +945,7 @@ const QString kProdutoListado = QStringLiteral(
 QString LoteDoProdutoListado(const QString& tabela)
 {
     return QStringLiteral("EXISTS (SELECT 1 FROM tbLote l INNER JOIN tbEntradaProduto p ON p.cdEntrada = :pCdEntrada "
-                          "AND p.cdProduto = l.cdProduto INNER JOIN vwProduto v ON v.cdProduto = p.cdProduto "
+                          "AND p.cdProduto = l.cdProduto INNER JOIN tbProduto prd ON prd.cdProduto = p.cdProduto "
                           "WHERE l.cdLote = %1.cdLote)")
         .arg(tabela);
 }

@@ -857,8 +857,13 @@ const QString TEntrada::PerguntaValidades = QStringLiteral(
 void TEntrada::Salvar(THistorico& pHistorico)
 {
     const QString dados = QStringLiteral("CdEntrada: ") + QString::number(FCodigo);
-    TLogWMS::RegistrarLogInicioMetodo(kLogSalvar, dados, 0);
-    ValidarDados();
+    {
+        // The start and the validation's steps, written together before the
+        // closing's transaction (kept also when the validation refuses).
+        TLogWMS::TAgrupar agrupar;
+        TLogWMS::RegistrarLogInicioMetodo(kLogSalvar, dados, 0);
+        ValidarDados();
+    }
 
     const int usuario = pHistorico.CodigoUsuario();
     try {
@@ -869,7 +874,7 @@ void TEntrada::Salvar(THistorico& pHistorico)
         GarantirAberta();
         GarantirUsuario(usuario);
         // Read once under the lock: the check and the closing see the same list.
-        const TDataPacket produtos = ListarProdutos();
+        const TDataPacket produtos = TdmEntrada::ListarProdutosFechamento(FCodigo);
         if (TipoConferencia(*Tipo()) != kNaoConferida && TemDivergencia(produtos))
             throw EErro(kDivergencia);
         // Their units would enter stock and, without a reason to leave under, stay there.
@@ -941,7 +946,7 @@ std::optional<QHash<qint64, TEntrada::TPicking>> TEntrada::TravarPickingsEmOrdem
 
 bool TEntrada::TemDivergencia() const
 {
-    return TemDivergencia(ListarProdutos());
+    return TemDivergencia(TdmEntrada::ListarProdutosFechamento(FCodigo));
 }
 
 bool TEntrada::TemDivergencia(const TDataPacket& produtos)
@@ -1353,31 +1358,34 @@ void GravarMovimentosUmAUm(const std::vector<TMovimentoFechamento>& pMovimentos)
         Movimentar(m, &areaEspera);
 }
 
-// The entries each movement writes, in their order, in one go.
+// The entries each movement writes, in their order, in one go (thousands in a
+// large closing: written out directly).
 void RegistrarLogMovimentos(const std::vector<TMovimentoFechamento>& pMovimentos)
 {
     const QString prefixo = QStringLiteral("[TMovimentacao] ");
-    const QString kSalvando = QStringLiteral("Salvando movimentação: Lote=%1, Tipo=%2, Origem=%3->Destino=%4, Qtd=%5.");
     const bool depurando = TLoggerSingleton::ObterInstancia().LogLevel() == llDebug;
+    auto n = [](int v) { return QString::number(v); };
     QList<std::pair<QString, TLogLevel>> entradas;
     entradas.reserve(qsizetype(pMovimentos.size()) * 3);
     for (const TMovimentoFechamento& m : pMovimentos) {
-        entradas.append({prefixo + FormatarMensagem(kSalvando, {m.Lote, m.Tipo, m.EstoqueOrigem, m.EstoqueDestino,
-                                                                  m.Quantidade}),
+        entradas.append({prefixo + QStringLiteral("Salvando movimentação: Lote=") + n(m.Lote) +
+                             QStringLiteral(", Tipo=") + n(m.Tipo) + QStringLiteral(", Origem=") + n(m.EstoqueOrigem) +
+                             QStringLiteral("->Destino=") + n(m.EstoqueDestino) + QStringLiteral(", Qtd=") +
+                             n(m.Quantidade) + u'.',
                          llInfo});
         if (depurando && m.Tipo == TMovimentacaoTipo::cdEntrada)
-            entradas.append({prefixo + FormatarMensagem(QStringLiteral("SalvarEntrada: Lote=%1, EstoqueOrigem=%2, "
-                                                                       "EstoqueDestino=%3."),
-                                                        {m.Lote, m.EstoqueOrigem, m.EstoqueDestino}),
+            entradas.append({prefixo + QStringLiteral("SalvarEntrada: Lote=") + n(m.Lote) +
+                                 QStringLiteral(", EstoqueOrigem=") + n(m.EstoqueOrigem) +
+                                 QStringLiteral(", EstoqueDestino=") + n(m.EstoqueDestino) + u'.',
                              llDebug});
         else if (depurando)
-            entradas.append({prefixo + FormatarMensagem(QStringLiteral("SalvarSaida: Lote=%1, EstoqueOrigem=%2, "
-                                                                       "EstoqueDestino=%3, Qtd=%4."),
-                                                        {m.Lote, m.EstoqueOrigem, m.EstoqueDestino, m.Quantidade}),
+            entradas.append({prefixo + QStringLiteral("SalvarSaida: Lote=") + n(m.Lote) +
+                                 QStringLiteral(", EstoqueOrigem=") + n(m.EstoqueOrigem) +
+                                 QStringLiteral(", EstoqueDestino=") + n(m.EstoqueDestino) + QStringLiteral(", Qtd=") +
+                                 n(m.Quantidade) + u'.',
                              llDebug});
-        entradas.append({prefixo + FormatarMensagem(QStringLiteral("Movimentação salva com sucesso: Lote=%1, "
-                                                                   "Tipo=%2, Qtd=%3."),
-                                                    {m.Lote, m.Tipo, m.Quantidade}),
+        entradas.append({prefixo + QStringLiteral("Movimentação salva com sucesso: Lote=") + n(m.Lote) +
+                             QStringLiteral(", Tipo=") + n(m.Tipo) + QStringLiteral(", Qtd=") + n(m.Quantidade) + u'.',
                          llInfo});
     }
     TLoggerSingleton::ObterInstancia().RegistrarLogs(entradas);
@@ -1425,6 +1433,7 @@ void TEntrada::SalvarEntrada(int pCodigoUsuario)
     const int tipo = Tipo()->Codigo();
     const QString dados = QStringLiteral("Self.Codigo = ") + QString::number(FCodigo) +
                           QStringLiteral("\r\nSelf.Tipo.Codigo = ") + QString::number(tipo) + QStringLiteral("\r\n");
+    TLogWMS::TAgrupar agrupar;
     TLogWMS::RegistrarLogInicioMetodo(kLogSalvarEntrada, dados, pCodigoUsuario);
     const int motivo = FMotivoSegregado ? FMotivoSegregado->Codigo() : 0;
     if (!TdmEntrada::SalvarEntrada(FCodigo, tipo, motivo, pCodigoUsuario, TRelogio::Agora()))
