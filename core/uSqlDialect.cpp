@@ -75,6 +75,15 @@ public:
     }
     QString ParamData(const QString& m) const override { return m; }
     QString ParamDataHora(const QString& m) const override { return m; }
+    // SQLite takes each value of a JSON row apart again for every column it
+    // reads; a table of the connection's own (temp) is filled value by value.
+    QString SqlTabelaDeLinhas(int colunas) const override
+    {
+        QString sql = QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS wms_linhas_%1 (n INTEGER PRIMARY KEY").arg(colunas);
+        for (int i = 0; i < colunas; ++i)
+            sql += QStringLiteral(", c%1").arg(i);
+        return sql + u')';
+    }
     QString LinhasJson(const QString& m, const QStringList& tipos) const override
     {
         QString sql = QStringLiteral("(SELECT CAST(j.key AS INTEGER) AS n");
@@ -235,6 +244,7 @@ public:
     {
         return QStringLiteral("CAST(%1 AS TIMESTAMP(3))").arg(m);
     }
+    QString SqlTabelaDeLinhas(int) const override { return QString(); }
     QString LinhasJson(const QString& m, const QStringList& tipos) const override
     {
         QString sql = QStringLiteral("(SELECT j.n");

@@ -122,6 +122,11 @@ public:
     // c1, ... of the given types ("INTEGER" or "TEXT"), and n, each row's
     // place in the array, to keep their order.
     virtual QString LinhasJson(const QString& marcador, const QStringList& tipos) const = 0;
+    // The statement that makes the connection's own table of rows of the given
+    // number of columns (n, c0, c1, ...: see TConexao::CarregarLinhas), where
+    // the engine reads many rows faster from a table than from a JSON text;
+    // empty where it does not (one bound text is one round trip).
+    virtual QString SqlTabelaDeLinhas(int colunas) const = 0;
 
     // One statement that adds :p<Quantidade> to the quantity column of the
     // row of a key, or inserts the row when the key has none: two stations

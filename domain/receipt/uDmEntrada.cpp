@@ -1,6 +1,5 @@
 #include "domain/receipt/uDmEntrada.h"
 
-#include <QJsonValue>
 #include <functional>
 
 #include "core/uDmCadastroGeral.h"
@@ -1090,25 +1089,24 @@ namespace {
 // rows hold.
 class TLinhasJson {
 public:
-    void Linha(std::initializer_list<QJsonValue> valores) { Escrever(valores.begin(), valores.end()); }
-    void Linha(const QList<QJsonValue>& valores) { Escrever(valores.cbegin(), valores.cend()); }
-    QString Texto() const { return FTexto + u']'; }
-
-private:
-    template <typename It>
-    void Escrever(It inicio, It fim)
+    void Linha(const QVariantList& valores)
     {
         FTexto += FTexto.size() > 1 ? QStringLiteral(",[") : QStringLiteral("[");
-        for (It v = inicio; v != fim; ++v) {
-            if (v != inicio)
+        for (qsizetype i = 0; i < valores.size(); ++i) {
+            if (i > 0)
                 FTexto += u',';
-            Valor(*v);
+            Valor(valores[i]);
         }
         FTexto += u']';
     }
-    void Valor(const QJsonValue& v)
+    QString Texto() const { return FTexto + u']'; }
+
+private:
+    void Valor(const QVariant& v)
     {
-        if (v.isString()) {
+        if (v.isNull()) {
+            FTexto += QStringLiteral("null");
+        } else if (v.typeId() == QMetaType::QString) {
             FTexto += u'"';
             for (const QChar c : v.toString()) {
                 if (c == u'"' || c == u'\\')
@@ -1119,23 +1117,35 @@ private:
                     FTexto += c;
             }
             FTexto += u'"';
-        } else if (v.isDouble()) {
-            FTexto += QString::number(v.toInteger());
         } else {
-            FTexto += QStringLiteral("null");
+            FTexto += QString::number(v.toLongLong());
         }
     }
     QString FTexto = QStringLiteral("[");
 };
 
-QString Linhas(const QStringList& tipos)
+// The rows of one statement: the table it names them by (columns n, c0, c1,
+// ...) and what to bind with it. In the connection's own table where the
+// engine reads that faster (see TConexao::CarregarLinhas), else one JSON text.
+struct TLinhasDoComando {
+    QString Tabela;
+    TParams Params;
+};
+
+TLinhasDoComando LinhasDoComando(const QList<QVariantList>& linhas, const QStringList& tipos)
 {
-    return Cnt().Dialeto().LinhasJson(QStringLiteral(":pLinhas"), tipos);
+    const QString tabela = Cnt().CarregarLinhas(linhas, int(tipos.size()));
+    if (!tabela.isEmpty())
+        return {QStringLiteral("(SELECT * FROM %1)").arg(tabela), {}};
+    TLinhasJson json;
+    for (const QVariantList& l : linhas)
+        json.Linha(l);
+    return {Cnt().Dialeto().LinhasJson(QStringLiteral(":pLinhas"), tipos), {{QStringLiteral("pLinhas"), json.Texto()}}};
 }
 
-QJsonValue NuloSeZero(int c)
+QVariant NuloSeZero(int c)
 {
-    return c == 0 ? QJsonValue() : QJsonValue(c);
+    return c == 0 ? QVariant() : QVariant(c);
 }
 
 // Adds each change to its row or creates it, in one statement. The key
@@ -1143,7 +1153,7 @@ QJsonValue NuloSeZero(int c)
 // Keyed by lot alone, it gives what each lot's row holds afterwards.
 QHash<int, int> Somar(const QString& tabela, const QStringList& chave, bool comData,
                       const QList<TdmEntrada::TMudancaEstoque>& m, const QDateTime& agora,
-                      const std::function<void(const TdmEntrada::TMudancaEstoque&, QList<QJsonValue>&)>& chaveDe)
+                      const std::function<void(const TdmEntrada::TMudancaEstoque&, QVariantList&)>& chaveDe)
 {
     QStringList colunas = chave, valores, tipos;
     colunas << QStringLiteral("qtLote");
@@ -1155,19 +1165,21 @@ QHash<int, int> Somar(const QString& tabela, const QStringList& chave, bool comD
         colunas << QStringLiteral("dtEntrada");
         valores << Cnt().Dialeto().ParamDataHora(QStringLiteral(":pAgora"));
     }
-    TLinhasJson linhas;
+    QList<QVariantList> linhas;
+    linhas.reserve(m.size());
     for (const TdmEntrada::TMudancaEstoque& x : m) {
-        QList<QJsonValue> l;
+        QVariantList l;
         chaveDe(x, l);
         l.append(x.Quantidade);
-        linhas.Linha(l);
+        linhas.append(std::move(l));
     }
+    const TLinhasDoComando dados = LinhasDoComando(linhas, tipos);
     // The WHERE tells SQLite that ON CONFLICT is not a join's condition.
     const QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 m WHERE 1 = 1 ORDER BY m.n "
                                        "ON CONFLICT (%5) DO UPDATE SET qtLote = %1.qtLote + excluded.qtLote")
                             .arg(tabela, colunas.join(QStringLiteral(", ")), valores.join(QStringLiteral(", ")),
-                                 Linhas(tipos), chave.join(QStringLiteral(", ")));
-    TParams p{{QStringLiteral("pLinhas"), linhas.Texto()}};
+                                 dados.Tabela, chave.join(QStringLiteral(", ")));
+    TParams p = dados.Params;
     if (comData)
         p.insert(QStringLiteral("pAgora"), agora);
     QHash<int, int> r;
@@ -1186,25 +1198,28 @@ QHash<int, int> Somar(const QString& tabela, const QStringList& chave, bool comD
 // Removes the rows of the changed lots (and addresses) that were left at 0.
 void ExcluirZerados(const QString& tabela, bool comEndereco, const QList<TdmEntrada::TMudancaEstoque>& m)
 {
-    TLinhasJson linhas;
+    QList<QVariantList> linhas;
+    linhas.reserve(m.size());
     for (const TdmEntrada::TMudancaEstoque& x : m)
-        linhas.Linha({x.Lote, x.Endereco});
+        linhas.append(QVariantList{x.Lote, x.Endereco});
+    const TLinhasDoComando dados =
+        LinhasDoComando(linhas, {QStringLiteral("INTEGER"), QStringLiteral("INTEGER")});
     const QString sql =
         QStringLiteral("DELETE FROM %1 WHERE qtLote = 0 AND %2 IN (SELECT %3 FROM %4 m)")
             .arg(tabela, comEndereco ? QStringLiteral("(cdLote, cdEndereco)") : QStringLiteral("cdLote"),
-                 comEndereco ? QStringLiteral("m.c0, m.c1") : QStringLiteral("m.c0"),
-                 Linhas({QStringLiteral("INTEGER"), QStringLiteral("INTEGER")}));
-    Cnt().Executar(sql, {{QStringLiteral("pLinhas"), linhas.Texto()}});
+                 comEndereco ? QStringLiteral("m.c0, m.c1") : QStringLiteral("m.c0"), dados.Tabela);
+    Cnt().Executar(sql, dados.Params);
 }
 
 QHash<int, int> QtdPorLote(const QString& sql, const QList<int>& lotes)
 {
-    TLinhasJson linhas;
+    QList<QVariantList> linhas;
+    linhas.reserve(lotes.size());
     for (const int l : lotes)
-        linhas.Linha({l});
+        linhas.append(QVariantList{l});
+    const TLinhasDoComando dados = LinhasDoComando(linhas, {QStringLiteral("INTEGER")});
     QHash<int, int> r;
-    const TDataPacket p = Cnt().Consultar(sql.arg(Linhas({QStringLiteral("INTEGER")})),
-                                          {{QStringLiteral("pLinhas"), linhas.Texto()}},
+    const TDataPacket p = Cnt().Consultar(sql.arg(dados.Tabela), dados.Params,
                                           {Campo(QStringLiteral("cdLote"), TFieldType::ftInteger),
                                            Campo(QStringLiteral("qtLote"), TFieldType::ftInteger)});
     for (int l = 0; l < p.RecordCount(); ++l)
@@ -1212,7 +1227,7 @@ QHash<int, int> QtdPorLote(const QString& sql, const QList<int>& lotes)
     return r;
 }
 
-void SoLote(const TdmEntrada::TMudancaEstoque& x, QList<QJsonValue>& v)
+void SoLote(const TdmEntrada::TMudancaEstoque& x, QVariantList& v)
 {
     v.append(x.Lote);
 }
@@ -1236,7 +1251,7 @@ QHash<int, int> TdmEntrada::MudarEstoqueCrossDocking(const QList<TMudancaEstoque
 
 void TdmEntrada::MudarEstoqueProducao(const QList<TMudancaEstoque>& pMudancas, const QDateTime& pAgora)
 {
-    auto chave = [](const TMudancaEstoque& x, QList<QJsonValue>& v) {
+    auto chave = [](const TMudancaEstoque& x, QVariantList& v) {
         v.append(x.Endereco);
         v.append(x.Lote);
     };
@@ -1249,7 +1264,7 @@ void TdmEntrada::MudarEstoqueProducao(const QList<TMudancaEstoque>& pMudancas, c
 void TdmEntrada::MudarEstoqueSegregado(const QList<TMudancaEstoque>& pMudancas)
 {
     Somar(QStringLiteral("tbEstoqueSegregado"), {QStringLiteral("cdLote"), QStringLiteral("cdSegregadoMotivo")}, false,
-          pMudancas, {}, [](const TMudancaEstoque& x, QList<QJsonValue>& v) {
+          pMudancas, {}, [](const TMudancaEstoque& x, QVariantList& v) {
               v.append(x.Lote);
               v.append(x.Motivo);
           });
@@ -1280,13 +1295,16 @@ void TdmEntrada::GravarMovimentos(const QList<TLinhaMovimento>& pLinhas, const Q
                        "DataHora, Origem, Destino, qtMovimentada, qtFinalOrigem, qtFinalDestino, "
                        "cdMovimentacaoTipo, flgIntegracao) "
                        "SELECT m.c0, m.c1, NULL, m.c2, %1, m.c3, m.c4, m.c5, m.c6, m.c7, m.c8, 0 FROM %2 m ORDER BY m.n");
-    TLinhasJson linhas;
+    QList<QVariantList> linhas;
+    linhas.reserve(pLinhas.size());
     for (const TLinhaMovimento& m : pLinhas)
-        linhas.Linha({m.Usuario, m.Lote, NuloSeZero(m.EnderecoDestino), m.Origem, m.Destino, m.Quantidade,
-                      m.FinalOrigem, m.FinalDestino, m.Tipo});
-    Cnt().Executar(sql.arg(Cnt().Dialeto().ParamDataHora(QStringLiteral(":pAgora")),
-                           Linhas({inteiro, inteiro, inteiro, texto, texto, inteiro, inteiro, inteiro, inteiro})),
-                   {{QStringLiteral("pLinhas"), linhas.Texto()}, {QStringLiteral("pAgora"), pAgora}});
+        linhas.append(QVariantList{m.Usuario, m.Lote, NuloSeZero(m.EnderecoDestino), m.Origem, m.Destino,
+                                   m.Quantidade, m.FinalOrigem, m.FinalDestino, m.Tipo});
+    const TLinhasDoComando dados =
+        LinhasDoComando(linhas, {inteiro, inteiro, inteiro, texto, texto, inteiro, inteiro, inteiro, inteiro});
+    TParams p = dados.Params;
+    p.insert(QStringLiteral("pAgora"), pAgora);
+    Cnt().Executar(sql.arg(Cnt().Dialeto().ParamDataHora(QStringLiteral(":pAgora")), dados.Tabela), p);
 }
 
 // A reason code 0 is stored as none.
