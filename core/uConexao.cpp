@@ -875,7 +875,7 @@ void TConexao::EsquecerTabelasDeLinhas()
 
 QString TConexao::CarregarLinhas(const QList<QVariantList>& linhas, int colunas)
 {
-    const QString criar = FDialeto->SqlTabelaDeLinhas(colunas);
+    QString criar = FDialeto->SqlTabelaDeLinhas(colunas);
     sqlite3* h = criar.isEmpty() || !Conectado() ? nullptr : HandleSQLite(Banco());
     if (!h)
         return QString();
@@ -888,16 +888,6 @@ QString TConexao::CarregarLinhas(const QList<QVariantList>& linhas, int colunas)
         }
         return st;
     };
-    // Made again each time: a transaction undone takes a table it made with it.
-    ExecutarDireto(criar);
-    TTabelaDeLinhas& t = FTabelasDeLinhas[colunas];
-    if (!t.Inserir) {
-        t.Limpar = preparar(QStringLiteral("DELETE FROM ") + tabela);
-        QString inserir = QStringLiteral("INSERT INTO %1 VALUES (?").arg(tabela);
-        for (int i = 0; i < colunas; ++i)
-            inserir += QStringLiteral(", ?");
-        t.Inserir = preparar(inserir + u')');
-    }
     auto rodar = [&](sqlite3_stmt* st) {
         const int r = sqlite3_step(st);
         sqlite3_reset(st);
@@ -906,7 +896,27 @@ QString TConexao::CarregarLinhas(const QList<QVariantList>& linhas, int colunas)
             Falhar(QString::fromUtf8(sqlite3_errmsg(h)), QString::number(sqlite3_extended_errcode(h)),
                    QString::fromUtf8(sqlite3_sql(st)));
     };
-    rodar(t.Limpar);
+    TTabelaDeLinhas& t = FTabelasDeLinhas[colunas];
+    // Emptied first. A transaction undone takes a table it made with it: the
+    // table is then made again.
+    if (t.Limpar) {
+        const bool limpou = sqlite3_step(t.Limpar) == SQLITE_DONE;
+        sqlite3_reset(t.Limpar);
+        if (limpou)
+            criar.clear();
+    }
+    if (!criar.isEmpty()) {
+        sqlite3_finalize(t.Limpar);
+        sqlite3_finalize(t.Inserir);
+        t = {};
+        ExecutarDireto(criar);
+        t.Limpar = preparar(QStringLiteral("DELETE FROM ") + tabela);
+        QString inserir = QStringLiteral("INSERT INTO %1 VALUES (?").arg(tabela);
+        for (int i = 0; i < colunas; ++i)
+            inserir += QStringLiteral(", ?");
+        t.Inserir = preparar(inserir + u')');
+        rodar(t.Limpar);
+    }
     for (qsizetype n = 0; n < linhas.size(); ++n) {
         const QVariantList& linha = linhas[n];
         sqlite3_bind_int64(t.Inserir, 1, n);

@@ -97,6 +97,16 @@ TLogWMS::TAgrupar::~TAgrupar()
     Inserir(std::exchange(gPendentes, {}));
 }
 
+TLogWMS::TRegistros TLogWMS::TAgrupar::Levar()
+{
+    return FPrimeiro ? std::exchange(gPendentes, {}) : TRegistros();
+}
+
+void TLogWMS::Gravar(const TRegistros& pRegistros)
+{
+    Inserir(pRegistros);
+}
+
 void TLogWMS::RegistrarLogInicioMetodo(const QString& Descricao, const QString& DadosAdicionais, int UsuarioID)
 {
     RegistrarLog(QStringLiteral("Inicio - ") + Descricao, DadosAdicionais, UsuarioID);

@@ -857,17 +857,21 @@ const QString TEntrada::PerguntaValidades = QStringLiteral(
 void TEntrada::Salvar(THistorico& pHistorico)
 {
     const QString dados = QStringLiteral("CdEntrada: ") + QString::number(FCodigo);
+    // The start and the validation's steps are written with the closing, in
+    // its transaction, and again after it when it is undone; written at once
+    // when the validation refuses.
+    TLogWMS::TRegistros inicio;
     {
-        // The start and the validation's steps, written together before the
-        // closing's transaction (kept also when the validation refuses).
         TLogWMS::TAgrupar agrupar;
         TLogWMS::RegistrarLogInicioMetodo(kLogSalvar, dados, 0);
         ValidarDados();
+        inicio = agrupar.Levar();
     }
 
     const int usuario = pHistorico.CodigoUsuario();
     try {
         TTransacao transacao(Principal(), TTransacao::ExigirNova);
+        TLogWMS::Gravar(inicio);
         // The receipt row stays locked to the end: a second station closing
         // the same receipt waits here and then finds it closed, and no count
         // can change the tally while it is moved.
@@ -887,13 +891,15 @@ void TEntrada::Salvar(THistorico& pHistorico)
         pHistorico.SetCodigoRegistro(FCodigo);
         pHistorico.SetObservacao(QStringLiteral("Registro de Entrada"));
         pHistorico.Salvar();
+        TLogWMS::RegistrarLogFimMetodo(kLogSalvar, dados, 0);
         transacao.Confirmar();
     } catch (const std::exception& e) {
-        // The transaction is rolled back by now, so this entry stays.
+        // The transaction is rolled back by now, so this entry stays; the
+        // start's records went with it.
+        TLogWMS::Gravar(inicio);
         TLogWMS::RegistrarLogExcecao(kLogSalvar, MensagemDe(e), 0);
         GerarErro(e);
     }
-    TLogWMS::RegistrarLogFimMetodo(kLogSalvar, dados, 0);
 }
 
 // A product save moving the address holds the old and the new address rows
