@@ -76,7 +76,8 @@ TEST_F(TeclasAntecipadasTeste, TeclasDoPeriodoOcupadoVaoEmOrdemParaOFocoQueVier)
         // The window the keys are for takes the keyboard meanwhile.
         j.b->setFocus();
     }
-    QTRY_COMPARE(lidos, (QStringList{QStringLiteral("5001"), QStringLiteral("50017891")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Pendentes() == 0; }));
+    EXPECT_EQ(lidos.join(u'|').toStdString(), "5001|50017891");
     EXPECT_EQ(j.a->text(), QString());
     EXPECT_EQ(Pendentes(), 0);
     // Ready: the next keys go straight on.
@@ -104,7 +105,7 @@ TEST_F(TeclasAntecipadasTeste, AtalhoDigitadoOcupadoRodaUmaVezQuandoPronto)
         QTest::qWait(50);
         EXPECT_EQ(acionado, 0);
     }
-    QTRY_COMPARE(j.a->text(), QStringLiteral("12"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return j.a->text() == QStringLiteral("12"); })) << j.a->text().toStdString();
     EXPECT_EQ(acionado, 1);
     EXPECT_EQ(campoNoAtalho, QStringLiteral("1"));
 }
@@ -132,7 +133,8 @@ TEST_F(TeclasAntecipadasTeste, PerguntaAbertaDepoisNaoEhRespondidaPelasTeclasGua
     EXPECT_TRUE(esperouNaCaixa);
     // The window manager gives the keyboard back to the window.
     j.w.activateWindow();
-    QTRY_COMPARE(lidos, QStringList{QStringLiteral("5002")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !lidos.isEmpty(); }));
+    EXPECT_EQ(lidos.join(u'|').toStdString(), "5002");
 }
 
 TEST_F(TeclasAntecipadasTeste, DialogoAbertoPorUmaTeclaGuardadaRecebeAsSeguintes)
@@ -151,7 +153,7 @@ TEST_F(TeclasAntecipadasTeste, DialogoAbertoPorUmaTeclaGuardadaRecebeAsSeguintes
         const TTeclasAntecipadas::TOcupado ocupado;
         Digitar(j.janela(), "1\r23\r4");
     }
-    QTRY_COMPARE(j.a->text(), QStringLiteral("14"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return j.a->text() == QStringLiteral("14"); })) << j.a->text().toStdString();
     EXPECT_EQ(noDialogo, QStringLiteral("23"));
 }
 

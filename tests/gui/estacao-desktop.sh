@@ -611,6 +611,12 @@ cenario_impressao() {
   [ "$m" = "$esperado" ] || falhar "lotes marcados [$m]; esperados [$esperado]"
   ultimo="$(grep -ao 'SC26A[0-9]*' "$home/impressora.prn" | sort -u | tr '\n' ' ')"
   [ "$ultimo" = "$(printf 'SC26A%02d' "$n") " ] || falhar "a última faixa enviada traz [$ultimo]; último marcado: $(printf 'SC26A%02d' "$n")"
+  # The wait window of a print has the keyboard: Esc stops it too.
+  xdotool key ctrl+p
+  janela_ativa "Processando..."
+  xdotool key Escape
+  responder "Erro" Return
+  [ "$(cat "$home"/Log/*.txt | grep -ac "interrompida pelo operador")" = 2 ] || falhar "Esc não interrompeu a impressão"
   # The program asks before it ends once the print is over.
   sair
 }
