@@ -1018,8 +1018,12 @@ void TfrmEntradaCadastrar::AtualizarProdutos(qint64 pLotesDoProduto)
             CdsProdutoLote->CarregarPacote(vgEntrada->ListarProdutoLote());
         FListasDaEntrada = vgEntrada->Codigo();
     }
-    if (atual != 0)
-        PosicionarProduto(atual);
+    // As a whole reload leaves the grid: the product that was selected while
+    // the list still shows it, otherwise the row the list now stands on (a
+    // filter that was empty, or whose selected product left it, shows its
+    // first row selected).
+    if (atual == 0 || !PosicionarProduto(atual))
+        SelecionarLinhaAtual();
 }
 
 namespace {
@@ -1078,11 +1082,18 @@ void TfrmEntradaCadastrar::AtualizarLotesDoProduto(qint64 pCodigo)
     CdsProdutoLote->CarregarPacote(lotes);
 }
 
-void TfrmEntradaCadastrar::PosicionarProduto(qint64 pCodigo)
+bool TfrmEntradaCadastrar::PosicionarProduto(qint64 pCodigo)
 {
     if (!cdsProdutos->Active() || !cdsProdutos->Locate({QStringLiteral("cdProduto")}, {pCodigo}))
-        return;
-    dbgProdutos->selectRow(cdsProdutos->RecNo() - 1);
+        return false;
+    SelecionarLinhaAtual();
+    return true;
+}
+
+void TfrmEntradaCadastrar::SelecionarLinhaAtual()
+{
+    if (cdsProdutos->Active() && !cdsProdutos->IsEmpty())
+        dbgProdutos->selectRow(cdsProdutos->RecNo() - 1);
 }
 
 bool TfrmEntradaCadastrar::ProdutoNaEntrada(qint64 pCodigo) const

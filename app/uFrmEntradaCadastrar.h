@@ -124,7 +124,10 @@ private:
     // Only the product a count changed: its grid row and its invoiced lots.
     void AtualizarProduto(qint64 pCodigo);
     void AtualizarLotesDoProduto(qint64 pCodigo);
-    void PosicionarProduto(qint64 pCodigo);
+    // Selects the product's row; false when the grid does not show it.
+    bool PosicionarProduto(qint64 pCodigo);
+    // Selects the grid's row of the list's current product, if any.
+    void SelecionarLinhaAtual();
     bool ProdutoNaEntrada(qint64 pCodigo) const;
     void HabilitarProduto();
     void DesabilitarProduto();

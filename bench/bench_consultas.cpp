@@ -621,6 +621,11 @@ TAmbienteBench& AmbienteCom(TMotor m, int dias, TEstatisticas e)
             DefinirEstatisticas(Ambiente(m, dias).Cnt(), TEstatisticas::Sem);
             for (int i = 0; i < 3; ++i)
                 Sessao(m, dias);
+        } else if (e == TEstatisticas::Carga) {
+            // Written with the program closed: the next session opens on them.
+            Ambiente(m, dias);
+            FecharAmbiente();
+            EstatisticasDaCargaNoArquivo(BancoDaHistoria(m, dias));
         } else {
             DefinirEstatisticas(Ambiente(m, dias).Cnt(), e);
         }

@@ -7,8 +7,10 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTime>
 #include <cstdio>
+#include <sqlite3.h>
 
 namespace BancoBench {
 namespace {
@@ -208,6 +210,40 @@ void SemEstatisticasPg(TConexao& cnt)
         "(SELECT oid FROM pg_namespace WHERE nspname = current_schema())"));
 }
 }  // namespace
+
+void EstatisticasDaCargaNoArquivo(const TConfiguracaoConexao& cfg)
+{
+    const QList<QVariantList>& demo = EstatisticasDaDemo();
+    sqlite3* db = nullptr;
+    const QByteArray arquivo = cfg.DataSource.toUtf8();
+    if (sqlite3_open_v2(arquivo.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw EErro(QStringLiteral("não foi possível abrir %1").arg(cfg.DataSource));
+    }
+    QString script = QStringLiteral("ANALYZE sqlite_schema; DELETE FROM sqlite_stat1;");
+    bool ok = sqlite3_exec(db, script.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* st = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES (?1, ?2, ?3)", -1, &st, nullptr) ==
+                   SQLITE_OK;
+    for (const QVariantList& l : demo) {
+        if (!ok)
+            break;
+        QList<QByteArray> textos;
+        for (int i = 0; i < 3; ++i) {
+            textos << l[i].toString().toUtf8();
+            if (l[i].isNull())
+                sqlite3_bind_null(st, i + 1);
+            else
+                sqlite3_bind_text(st, i + 1, textos.back().constData(), int(textos.back().size()), SQLITE_TRANSIENT);
+        }
+        ok = sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (!ok)
+        throw EErro(QStringLiteral("não foi possível gravar as estatísticas em %1").arg(cfg.DataSource));
+}
 
 void DefinirEstatisticas(TConexao& cnt, TEstatisticas e)
 {
@@ -421,6 +457,13 @@ TConfiguracaoConexao BancoDaHistoria(TMotor motor, int dias)
     TConfiguracaoConexao cfg = motor == TMotor::SQLite
                                    ? ConfigSQLite(QDir(Pasta()).filePath(nome + QStringLiteral(".db")))
                                    : ConfigPg(nome);
+    // Checked once a run: every connection opened and closed here would be
+    // one more session, renewing or sampling the statistics a benchmark set
+    // for the program's own session to meet.
+    static QSet<QString> conferidos;
+    const QString chave = QString::fromLatin1(NomeMotor(motor)) + u'/' + nome;
+    if (conferidos.contains(chave))
+        return cfg;
     bool pronto = false;
     if (motor == TMotor::PostgreSQL || QFile::exists(cfg.DataSource)) {
         try {
@@ -443,6 +486,7 @@ TConfiguracaoConexao BancoDaHistoria(TMotor motor, int dias)
         con.Abrir();
         TCriadorBanco::Atualizar(con);
     }
+    conferidos.insert(chave);
     return cfg;
 }
 

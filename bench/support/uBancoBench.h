@@ -64,5 +64,8 @@ const char* NomeEstatisticas(TEstatisticas e);
 std::vector<TEstatisticas> EstadosDasEstatisticas(TMotor m);
 // Sets Sem, Completas or Carga (DoPrograma is the result of sessions).
 void DefinirEstatisticas(TConexao& cnt, TEstatisticas e);
+// The demonstration's statistics written into a closed SQLite file, as a
+// bulk load leaves it for the next session that opens it.
+void EstatisticasDaCargaNoArquivo(const TConfiguracaoConexao& cfg);
 
 }  // namespace BancoBench

@@ -344,8 +344,9 @@ TEST_P(EntradaCadastrarTeste, AScanShowsWhatAWholeReloadShows)
     struct TCaso {
         const char* nome;
         std::function<void(TfrmEntradaCadastrar&)> preparar;  // done in both windows
-        std::function<void()> mudanca;                         // another station, meanwhile
+        std::vector<std::function<void()>> mudancas;           // another station, meanwhile: one scan after each
         bool semReinicio;                                      // the grid is not reset
+        std::function<void()> antes = {};                      // the data before both windows open
     };
     auto rolarAoFim = [](TfrmEntradaCadastrar& f) {
         auto* g = f.findChild<QTableView*>(QStringLiteral("dbgProdutos"));
@@ -363,23 +364,32 @@ TEST_P(EntradaCadastrarTeste, AScanShowsWhatAWholeReloadShows)
         f.findChild<QCheckBox*>(QStringLiteral("ChkProdNotPicking"))->setChecked(true);
     };
     const TCaso casos[] = {
-        {"another station counts part of a product", {}, [&] { contar(2007, 5); }, true},
-        {"another station completes a product", {}, [&] { contar(2011, 24); }, true},
-        {"scrolled to the end, a row clicked", rolarAoFim, [&] { contar(2038, 3); }, true},
+        {"another station counts part of a product", {}, {[&] { contar(2007, 5); }}, true},
+        {"another station completes a product", {}, {[&] { contar(2011, 24); }}, true},
+        {"scrolled to the end, a row clicked", rolarAoFim, {[&] { contar(2038, 3); }}, true},
         {"nothing changed", {}, {}, true},
-        {"ordered by counted units, a count moves a row", ordenarPorContado, [&] { contar(2003, 9); }, false},
+        {"ordered by counted units, a count moves a row", ordenarPorContado, {[&] { contar(2003, 9); }}, false},
         {"only products without address, one loses it", semPicking,
-         [&] { executar("UPDATE tbProduto SET cdEndereco = NULL WHERE cdProduto = 2020"); }, false},
-        {"a product renamed", {}, [&] { executar("UPDATE tbProduto SET nmProduto = 'Aaa' WHERE cdProduto = 2030"); },
+         {[&] { executar("UPDATE tbProduto SET cdEndereco = NULL WHERE cdProduto = 2020"); }}, false},
+        {"only products without address: none, one, none, another, two, the selected one gets an address", semPicking,
+         {[&] { executar("UPDATE tbProduto SET cdEndereco = NULL WHERE cdProduto = 2039"); },
+          [&] { executar("UPDATE tbProduto SET cdEndereco = 2 WHERE cdProduto = 2039"); },
+          [&] { executar("UPDATE tbProduto SET cdEndereco = NULL WHERE cdProduto = 2020"); },
+          [&] { executar("UPDATE tbProduto SET cdEndereco = NULL WHERE cdProduto = 2039"); },
+          [&] { executar("UPDATE tbProduto SET cdEndereco = 2 WHERE cdProduto = 2020"); }},
+         false, [&] { executar("UPDATE tbProduto SET cdEndereco = 2 WHERE cdProduto IN (2020, 2039)"); }},
+        {"a product renamed", {}, {[&] { executar("UPDATE tbProduto SET nmProduto = 'Aaa' WHERE cdProduto = 2030"); }},
          false},
         {"the ERP adds a product", {},
-         [&] { executar("INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal) VALUES (5001, 1003, 10)"); },
+         {[&] { executar("INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal) VALUES (5001, 1003, 10)"); }},
          false},
         {"the ERP takes a product away", {},
-         [&] { executar("DELETE FROM tbEntradaProduto WHERE cdEntrada = 5001 AND cdProduto = 2025"); }, false},
+         {[&] { executar("DELETE FROM tbEntradaProduto WHERE cdEntrada = 5001 AND cdProduto = 2025"); }}, false},
     };
     for (const TCaso& caso : casos) {
         SCOPED_TRACE(caso.nome);
+        if (caso.antes)
+            caso.antes();
         Abrir();
         Carregar(QStringLiteral("5001"));
         // The reference window opened and loaded the same way, by keys.
@@ -396,8 +406,6 @@ TEST_P(EntradaCadastrarTeste, AScanShowsWhatAWholeReloadShows)
             caso.preparar(*F);
             caso.preparar(*referencia);
         }
-        if (caso.mudanca)
-            caso.mudanca();
         auto* grade = Campo<QTableView>("dbgProdutos");
         int reinicios = 0;
         int linhasAvisadas = 0;
@@ -406,34 +414,41 @@ TEST_P(EntradaCadastrarTeste, AScanShowsWhatAWholeReloadShows)
                          [&linhasAvisadas](const QModelIndex& de, const QModelIndex& ate) {
                              linhasAvisadas += ate.row() - de.row() + 1;
                          });
-        // Each window scans product 1001 in turn; the reference first reloads
-        // its list whole, as the window always did on a scan: closed, loaded
-        // from a fresh read, the current product selected again.
-        for (TfrmEntradaCadastrar* f : {referencia.get(), F.get()}) {
-            f->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(f));
-            if (f == referencia.get()) {
-                TClientDataSet& d = f->Produtos();
-                const qint64 atual = d.IsEmpty() ? 0 : d.AsLargeInt(QStringLiteral("cdProduto"));
-                d.Close();
-                d.CarregarPacote(f->Entrada()->ListarProdutos());
-                if (atual != 0 && d.Locate({QStringLiteral("cdProduto")}, {atual}))
-                    f->findChild<QTableView*>(QStringLiteral("dbgProdutos"))->selectRow(d.RecNo() - 1);
+        const size_t leituras = std::max<size_t>(1, caso.mudancas.size());
+        for (size_t passo = 0; passo < leituras; ++passo) {
+            SCOPED_TRACE(passo);
+            if (passo < caso.mudancas.size())
+                caso.mudancas[passo]();
+            // Each window scans product 1001 in turn; the reference first reloads
+            // its list whole, as the window always did on a scan: closed, loaded
+            // from a fresh read, the current product selected again.
+            for (TfrmEntradaCadastrar* f : {referencia.get(), F.get()}) {
+                f->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+                if (f == referencia.get()) {
+                    TClientDataSet& d = f->Produtos();
+                    const qint64 atual = d.IsEmpty() ? 0 : d.AsLargeInt(QStringLiteral("cdProduto"));
+                    d.Close();
+                    d.CarregarPacote(f->Entrada()->ListarProdutos());
+                    if (atual != 0 && d.Locate({QStringLiteral("cdProduto")}, {atual}))
+                        f->findChild<QTableView*>(QStringLiteral("dbgProdutos"))->selectRow(d.RecNo() - 1);
+                }
+                auto* codigo = f->findChild<QLineEdit*>(QStringLiteral("edtCodigoProduto"));
+                codigo->setFocus();
+                codigo->clear();
+                QTest::keyClicks(codigo, QStringLiteral("1001"));
+                QTest::keyClick(codigo, Qt::Key_Return);
+                ASSERT_NE(f->Produto(), nullptr) << UltimaMensagem().toStdString();
             }
-            auto* codigo = f->findChild<QLineEdit*>(QStringLiteral("edtCodigoProduto"));
-            codigo->setFocus();
-            QTest::keyClicks(codigo, QStringLiteral("1001"));
-            QTest::keyClick(codigo, Qt::Key_Return);
-            ASSERT_NE(f->Produto(), nullptr) << UltimaMensagem().toStdString();
+            QCoreApplication::processEvents();
+            const QStringList vista = Vista(grade);
+            const QStringList esperada = Vista(referencia->findChild<QTableView*>(QStringLiteral("dbgProdutos")));
+            EXPECT_EQ(vista.join(u'\n').toStdString(), esperada.join(u'\n').toStdString());
         }
-        QCoreApplication::processEvents();
-        const QStringList vista = Vista(grade);
-        const QStringList esperada = Vista(referencia->findChild<QTableView*>(QStringLiteral("dbgProdutos")));
-        EXPECT_EQ(vista.join(u'\n').toStdString(), esperada.join(u'\n').toStdString());
         if (caso.semReinicio) {
             EXPECT_EQ(reinicios, 0);
             // The changed row is repainted, and nothing when nothing changed.
-            EXPECT_EQ(linhasAvisadas, caso.mudanca ? 1 : 0);
+            EXPECT_EQ(linhasAvisadas, caso.mudancas.empty() ? 0 : 1);
         }
         referencia.reset();
         F.reset();
