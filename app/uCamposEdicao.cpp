@@ -90,8 +90,14 @@ void AplicarMascaraEdicao(QLineEdit* campo, std::function<QString()> mascara,
                      });
 }
 
+namespace {
+const char* const kCampoData = "campoDataDigitada";
+}
+
 void MascaraDataDigitada(QLineEdit* campo)
 {
+    campo->setInputMask(QString());
+    campo->setProperty(kCampoData, true);
     // Up to six digits the short year; more, and the year takes them all (a
     // year of more than four digits is then refused as an invalid date).
     AplicarMascaraEdicao(
@@ -101,6 +107,11 @@ void MascaraDataDigitada(QLineEdit* campo)
                                                              : QStringLiteral("99/99/99;1;_");
         },
         [](const QString& t) { return SomenteNumeros(t); });
+}
+
+bool CampoDataDigitada(const QLineEdit* campo)
+{
+    return campo->property(kCampoData).toBool();
 }
 
 TDelegadoCores::TDelegadoCores(QAbstractItemView* grade) : QStyledItemDelegate(grade), FGrade(grade) {}

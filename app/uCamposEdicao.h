@@ -22,8 +22,12 @@ void AplicarMascaraEdicao(QLineEdit* campo, std::function<QString()> mascara,
                           std::function<QString(const QString&)> aceitos);
 // A date typed as dd/mm/yy or dd/mm/yyyy: the slashes go in as the digits
 // come and no digit typed is dropped, so that a date the field cannot take
-// is refused when it is read, never silently turned into another one.
+// is refused when it is read, never silently turned into another one. Every
+// field where a date is typed is made one with this (an input mask of fixed
+// positions would cut a four-digit year, or a fifth digit, without a word).
 void MascaraDataDigitada(QLineEdit* campo);
+// Whether the field was made a typed-date field by MascaraDataDigitada.
+bool CampoDataDigitada(const QLineEdit* campo);
 // The masked display of a text already made of accepted characters.
 QString MascararDigitacao(const QString& texto, const QString& mascara);
 

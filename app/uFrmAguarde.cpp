@@ -66,6 +66,9 @@ void TfrmAguarde::PermitirInterromper()
 {
     FInterrompivel = true;
     btnParar->show();
+    // An operation the operator may stop takes the keyboard: Esc stops it.
+    raise();
+    activateWindow();
 }
 
 void TfrmAguarde::Interromper()

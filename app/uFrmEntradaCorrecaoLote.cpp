@@ -25,7 +25,6 @@
 
 namespace {
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
-const QString kMascaraData = QStringLiteral("99/99/9999;_");
 const QString kLote = QStringLiteral("Lote");
 const QString kDtFabricacao = QStringLiteral("DtFabricacao");
 const QString kDtVencimento = QStringLiteral("DtVencimento");
@@ -111,9 +110,9 @@ TFrmEntradaCorrecaoLote::TFrmEntradaCorrecaoLote(QWidget* parent)
     edtLote = CampoTexto(grpLoteNovo, "edtLote");
     LimitarCaracteres(edtLote, TLote::TamanhoLote);
     edtDtFabricacao = CampoTexto(grpLoteNovo, "edtDtFabricacao");
-    edtDtFabricacao->setInputMask(kMascaraData);
+    MascaraDataDigitada(edtDtFabricacao);
     edtDtVencimento = CampoTexto(grpLoteNovo, "edtDtVencimento");
-    edtDtVencimento->setInputMask(kMascaraData);
+    MascaraDataDigitada(edtDtVencimento);
     edtQtdLote = CampoTexto(grpLoteNovo, "edtQtdLote");
     btnInserir = Botao(grpLoteNovo, "btnInserir", QStringLiteral("Inserir"));
     btnRemover = Botao(grpLoteNovo, "btnRemover", QStringLiteral("Remover"));

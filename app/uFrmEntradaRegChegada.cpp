@@ -1,4 +1,5 @@
 #include "app/uFrmEntradaRegChegada.h"
+#include "app/uCamposEdicao.h"
 
 #include "app/uDespacho.h"
 #include "app/uFuncoesGrade.h"
@@ -90,7 +91,7 @@ TFrmEntradaRegChegada::TFrmEntradaRegChegada(QWidget* parent)
     LblFornecedor->setObjectName(QStringLiteral("LblFornecedor"));
     EdtDataReg = new QLineEdit(PnlSaveRegCarga);
     EdtDataReg->setObjectName(QStringLiteral("EdtDataReg"));
-    EdtDataReg->setInputMask(QStringLiteral("99/99/9999;_"));
+    MascaraDataDigitada(EdtDataReg);
     EdtTimeReg = new QLineEdit(PnlSaveRegCarga);
     EdtTimeReg->setObjectName(QStringLiteral("EdtTimeReg"));
     EdtTimeReg->setInputMask(QStringLiteral("99:99:99;_"));

@@ -3,6 +3,7 @@
 #include "app/uDespacho.h"
 #include "app/uFrmUsuarioPesquisar.h"
 #include "app/uInicializacao.h"
+#include "app/uTeclasAntecipadas.h"
 #include "app/uMensagens.h"
 #include "core/uClientDataSet.h"
 #include "core/uErro.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QFormLayout>
-#include <QEventLoop>
 #include <QGraphicsColorizeEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -225,10 +225,16 @@ void TfrmLogin::AcessarAposPausa()
     // reaches it only afterwards, and never the password being checked.
     const QString senha = edtSenha->text();
     Colorir(ImgBtnOk, true);
-    QEventLoop pausa;
-    QTimer::singleShot(PausaEnterMs, Qt::PreciseTimer, &pausa, &QEventLoop::quit);
-    pausa.exec(QEventLoop::ExcludeUserInputEvents);
-    AcessarCom(senha);
+    // Busy until the window closes: what is typed meanwhile is for the main
+    // window that comes next (or, refused, for the login again).
+    FOcupado.emplace();
+    try {
+        TTeclasAntecipadas::Pausar(PausaEnterMs);
+        AcessarCom(senha);
+    } catch (...) {
+        FOcupado.reset();
+        throw;
+    }
 }
 
 void TfrmLogin::AcessarCom(const QString& senha)
@@ -322,7 +328,11 @@ std::unique_ptr<TUsuario> TfrmLogin::Executar(int pCodigoModulo, QWidget* parent
     // the user it loads itself.
     dialogo->LiberarUsuario();
     dialogo->SetCodigoModulo(pCodigoModulo);
-    if (dialogo->exec() != QDialog::Accepted)
+    const int resultado = dialogo->exec();
+    // Keys typed into the login while it ended still wait in the window
+    // system, addressed to it: taken before it goes, they reach the next window.
+    TTeclasAntecipadas::Recolher();
+    if (resultado != QDialog::Accepted)
         return nullptr;
     return dialogo->TomarUsuario();
 }

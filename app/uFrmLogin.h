@@ -1,7 +1,9 @@
 #pragma once
 #include "app/uFrmPadrao.h"
+#include "app/uTeclasAntecipadas.h"
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -59,6 +61,8 @@ private:
     int vgCodigoModulo = 5;
     std::unique_ptr<TUsuario> tmpUsuario;
     bool FAcessoColorido = false;
+    // From the Enter that checks the access until the window closes.
+    std::optional<TTeclasAntecipadas::TOcupado> FOcupado;
 
     QLineEdit* edtCodigo;
     QToolButton* btnPesquisar;

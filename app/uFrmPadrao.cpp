@@ -5,6 +5,7 @@
 #include "app/uFrmAguarde.h"
 #include "app/uInicializacao.h"
 #include "app/uMensagens.h"
+#include "app/uTeclasAntecipadas.h"
 #include "core/uErro.h"
 #include "core/uFuncoes.h"
 #include "core/uLoggerSingleton.h"
@@ -24,9 +25,12 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <optional>
 
 namespace {
 QPointer<TfrmAguarde> gAguarde;
+// The operation under the wait window is a busy period: keys wait for its end.
+std::optional<TTeclasAntecipadas::TOcupado> gOcupadoAguarde;
 // Set while a refused field takes the focus back: the field the focus had
 // reached meanwhile is not being left by the operator.
 bool gDevolvendoFoco = false;
@@ -401,6 +405,11 @@ void TfrmPadrao::MostrarAguarde()
         }
     gAguarde = new TfrmAguarde();
     gAguarde->setAttribute(Qt::WA_DeleteOnClose);
+    // The keyboard stays with the operator's window: what he types during
+    // the operation is kept for it, and no key is left addressed to the wait
+    // window when it goes.
+    gAguarde->setAttribute(Qt::WA_ShowWithoutActivating);
+    gOcupadoAguarde.emplace(gAguarde.data());
     gAguarde->show();
     QApplication::processEvents();
 }
@@ -426,8 +435,11 @@ void TfrmPadrao::FecharAguarde()
         vgFilhaAtiva->mdiArea()->setActiveSubWindow(vgFilhaAtiva);
     if (vgFocoAnterior && vgFocoAnterior->isEnabled())
         vgFocoAnterior->setFocus(Qt::OtherFocusReason);
-    if (vgJanelaAtiva && vgJanelaAtiva->isVisible())
+    if (vgJanelaAtiva && vgJanelaAtiva->isVisible()) {
         vgJanelaAtiva->activateWindow();
+        TTeclasAntecipadas::AguardarAtivacao(vgJanelaAtiva);
+    }
+    gOcupadoAguarde.reset();
     vgFocoAnterior.clear();
     vgJanelaAtiva.clear();
     vgFilhaAtiva.clear();

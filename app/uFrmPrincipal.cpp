@@ -16,6 +16,7 @@
 #include "app/uFrmUsuarioAlterarSenha.h"
 #include "app/uInicializacao.h"
 #include "app/uMensagens.h"
+#include "app/uTeclasAntecipadas.h"
 #include "core/platform/uPastaPrograma.h"
 #include "core/platform/uRelogio.h"
 #include "core/uDmPrincipal.h"
@@ -59,6 +60,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <optional>
 #include <type_traits>
 
 namespace {
@@ -519,6 +521,7 @@ void TfrmPrincipal::EfetuarLogin()
     // the frame without the operator having to click it.
     raise();
     activateWindow();
+    TTeclasAntecipadas::AguardarAtivacao(this);
 }
 
 void TfrmPrincipal::AlterarSenha()
@@ -754,6 +757,7 @@ void TfrmPrincipal::MostrarSolta(QWidget* janela)
     janela->show();
     janela->raise();
     janela->activateWindow();
+    TTeclasAntecipadas::AguardarAtivacao(janela);
     HabilitarAtalhos();
 }
 
@@ -803,6 +807,8 @@ QWidget* TfrmPrincipal::Abrir(TItemMenu& pItem)
     if (pItem.Antes)
         pItem.Antes(*this);
 
+    // Keys typed while the window is made and shown are for it.
+    std::optional<TTeclasAntecipadas::TOcupado> abrindo(std::in_place);
     if (!pItem.Janela || pItem.Modal)
         pItem.Janela = pItem.Fabrica(*this);
     if (pItem.Modal)
@@ -810,6 +816,7 @@ QWidget* TfrmPrincipal::Abrir(TItemMenu& pItem)
             // Shown modally and freed after (unless it freed itself on closing).
             const QPointer<QWidget> modal = pItem.Janela;
             pItem.Janela.clear();
+            abrindo.reset();
             d->exec();
             delete modal.data();
             return nullptr;

@@ -25,7 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kMascaraData = QStringLiteral("99/99/9999;0;_");
 const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 const QColor kCinza(221, 221, 221);
 
@@ -47,7 +46,7 @@ QLabel* Rotulo(QWidget* pai, const char* nome, const char* texto)
 QLineEdit* EditData(QWidget* pai, const char* nome)
 {
     QLineEdit* e = Edit(pai, nome);
-    AplicarMascaraEdicao(e, [] { return kMascaraData; }, [](const QString& t) { return SomenteNumeros(t); });
+    MascaraDataDigitada(e);
     return e;
 }
 

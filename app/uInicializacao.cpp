@@ -5,6 +5,7 @@
 #include "app/uListagemArquivos.h"
 #include "app/uMensagens.h"
 #include "app/uSondaFoco.h"
+#include "app/uTeclasAntecipadas.h"
 #include "core/uDmPrincipal.h"
 #include "core/uErro.h"
 #include "core/uLoggerSingleton.h"
@@ -180,6 +181,7 @@ int TInicializacao::Executar(QApplication& app)
     // The main window comes next; its first show starts the login.
     RegistrarDialogosUsuario();
     InstalarSondaFoco();
+    TTeclasAntecipadas::Instalar();
     TfrmPrincipal frmPrincipal;
     frmPrincipal.show();
     return app.exec();

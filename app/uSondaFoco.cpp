@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QSaveFile>
 #include <QTimer>
 #include <memory>
@@ -25,6 +26,9 @@ QString Instantaneo()
     s += linha({QStringLiteral("filha"), filha ? filha->objectName() : QString(),
                 filha ? filha->windowTitle() : QString()});
     s += linha({QStringLiteral("foco"), foco ? foco->objectName() : QString()});
+    // The words of a box that has the keyboard, as the operator reads them.
+    if (const auto* caixa = qobject_cast<const QMessageBox*>(ativa))
+        s += linha({QStringLiteral("caixa"), caixa->windowTitle(), caixa->text().simplified()});
     for (QWidget* janela : QApplication::topLevelWidgets()) {
         if (!janela->isVisible())
             continue;

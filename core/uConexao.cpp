@@ -1,5 +1,6 @@
 #include "core/uConexao.h"
 
+#include "core/platform/uCaminho.h"
 #include "core/uDestinoGravacao.h"
 #include "core/uErro.h"
 #include "core/uFuncoes.h"
@@ -328,6 +329,23 @@ bool TConexao::Conectado() const
     return QSqlDatabase::contains(FNome) && Banco().isOpen();
 }
 
+bool TConexao::Perdida() const
+{
+    // The PostgreSQL driver tells an open connection by the client library's
+    // own state of the session (PQstatus), which turns bad as soon as the
+    // library finds the server gone, whatever words it put on the failure.
+    // A failure the server marked as the end of the session may come before.
+    return FAberta && (FSessaoEncerrada || !Conectado());
+}
+
+void TConexao::ExigirAberta(const QString& sql) const
+{
+    if (Perdida())
+        FalharComo(EErroBanco::TTipo::ConexaoPerdida, QStringLiteral("conexão com o servidor perdida"), QString(), sql);
+    if (!Conectado())
+        throw EErro(kFalhaConexao);
+}
+
 void TConexao::ConferirArquivoSQLite(bool aberto) const
 {
     // The file itself is never opened here: on Linux closing any handle of a
@@ -347,8 +365,10 @@ void TConexao::ConferirArquivoSQLite(bool aberto) const
         return;
     QString problema;
     if (!aberto) {
-        if (info.isDir())
-            problema = QStringLiteral("O caminho %1 é uma pasta, não um Banco de Dados do programa.");
+        // A folder, a device or a FIFO has no size of its own: it is named
+        // for what it is, never called an empty file.
+        if (const QString tipo = DescricaoDoTipo(TipoDoCaminho(arquivo)); !tipo.isEmpty())
+            problema = QStringLiteral("O caminho %1 é ") + tipo + QStringLiteral(", não um Banco de Dados do programa.");
         else if (info.size() == 0)
             problema = QStringLiteral("O arquivo %1 está vazio: não é um Banco de Dados do programa.");
     } else if (sqlite3* h = HandleSQLite(Banco())) {
@@ -403,6 +423,7 @@ void TConexao::Abrir()
         TLoggerSingleton::ObterInstancia().RegistrarLog(detalhe, llError);
         throw EErroConexao(kFalhaConexao, detalhe);
     }
+    FAberta = true;
     if (sqlite) {
         TDestinoGravacao::RegistrarBanco(FConfiguracao.DataSource);
         sqlite3* h = HandleSQLite(db);
@@ -478,6 +499,15 @@ void TConexao::FalharComo(EErroBanco::TTipo tipo, const QString& detalhe, const 
 {
     const bool registrado = TLoggerSingleton::ObterInstancia().RegistrarLog(
         QStringLiteral("[%1] %2 | %3").arg(FNome, detalhe, DireitaAparada(sql)), llError);
+    // The failure came with the session's end: the driver's words (and its
+    // code, when it gave one) only say how the library found out.
+    if (tipo == EErroBanco::TTipo::ConexaoPerdida || Perdida()) {
+        FSessaoEncerrada = true;
+        throw EConexaoPerdida(FConfirmando  ? EConexaoPerdida::TMomento::AoConfirmar
+                              : FEmTransacao ? EConexaoPerdida::TMomento::EmTransacao
+                                             : EConexaoPerdida::TMomento::Fora,
+                              detalhe, codigo);
+    }
     throw EErroBanco(tipo, detalhe, codigo, registrado);
 }
 
@@ -513,16 +543,17 @@ void TConexao::FecharConexao(bool ajustar)
     FVersaoEsquema = -1;
     if (QSqlDatabase::contains(FNome)) {
         QSqlDatabase db = Banco();
-        if (db.isOpen()) {
-            if (ajustar) {
-                QSqlQuery q(db);
-                for (const QString& comando : FDialeto->SqlAoFechar())
-                    q.exec(comando);
-            }
-            db.close();
+        if (db.isOpen() && ajustar) {
+            QSqlQuery q(db);
+            for (const QString& comando : FDialeto->SqlAoFechar())
+                q.exec(comando);
         }
+        // Also a lost session: the driver still holds its client handle.
+        db.close();
     }
     FEmTransacao = false;
+    FAberta = false;
+    FSessaoEncerrada = false;
 }
 
 namespace {
@@ -719,8 +750,7 @@ bool TConexao::RodarPreparada(QSqlQuery& q, const TPreparado& p)
 
 QSqlQuery& TConexao::Rodar(const TPreparado& p)
 {
-    if (!Conectado())
-        throw EErro(kFalhaConexao);
+    ExigirAberta(p.sql);
     if (FRegistrarComandos)
         RegistrarLogDebug(DireitaAparada(p.sql));
     bool nova = false;
@@ -865,8 +895,7 @@ TDataPacket TConexao::ConsultarPosicional(const QString& sql, const QVariantList
 
 void TConexao::ExecutarDireto(const QString& sql)
 {
-    if (!Conectado())
-        throw EErro(kFalhaConexao);
+    ExigirAberta(sql);
     if (FRegistrarComandos)
         RegistrarLogDebug(DireitaAparada(sql));
     // SQLite runs a transaction's own statements straight on its handle:
@@ -883,8 +912,7 @@ void TConexao::ExecutarDireto(const QString& sql)
 
 void TConexao::ExecutarScript(const QString& script)
 {
-    if (!Conectado())
-        throw EErro(kFalhaConexao);
+    ExigirAberta(QStringLiteral("(script)"));
     const QString texto = FDialeto->SubstituirTokens(script);
     // A script may change the tables the prepared statements were planned on.
     EsquecerPreparadas();
@@ -925,8 +953,13 @@ void TConexao::Confirmar()
     // Whether the commit succeeds or not, the transaction is over.
     struct TAoFim {
         TConexao* c;
-        ~TAoFim() { c->LiberarDescartadas(); }
+        ~TAoFim()
+        {
+            c->FConfirmando = false;
+            c->LiberarDescartadas();
+        }
     } aoFim{this};
+    FConfirmando = true;
     ExecutarDireto(QStringLiteral("COMMIT"));
 }
 

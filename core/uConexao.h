@@ -39,6 +39,12 @@ public:
     void Abrir();
     void Fechar();
     bool Conectado() const;
+    // Whether the session with the server ended under the program after it
+    // opened (the server restarted, or the session was ended from outside).
+    // The connection is not opened again by itself: a new session would lack
+    // what this one set up, and an operation half done in the lost one was
+    // undone by the server. Its statements raise EConexaoPerdida from then on.
+    bool Perdida() const;
     // Only the database-creation tool may open an SQLite file that does not exist yet.
     void PermitirCriarArquivo(bool permitir) { FPermitirCriarArquivo = permitir; }
     // A check run as soon as the connection is open, before this connection
@@ -129,12 +135,22 @@ private:
     [[noreturn]] void Falhar(const QString& detalhe, const QString& codigo, const QString& sql) const;
     [[noreturn]] void FalharComo(EErroBanco::TTipo tipo, const QString& detalhe, const QString& codigo,
                                  const QString& sql) const;
+    // Before a statement: refuses it when the connection is not open, saying
+    // so when its session was lost.
+    void ExigirAberta(const QString& sql) const;
 
     QString FNome;
     TConfiguracaoConexao FConfiguracao;
     std::unique_ptr<TSqlDialect> FDialeto;
     bool FRegistrarComandos;
     bool FEmTransacao = false;
+    // Open since Abrir succeeded, until Fechar: a session the driver no
+    // longer holds open meanwhile was lost.
+    bool FAberta = false;
+    // The server said it ended the session, before the client library
+    // found the connection closed.
+    mutable bool FSessaoEncerrada = false;
+    bool FConfirmando = false;
     bool FPermitirCriarArquivo = false;
     bool FManterModoDiario = false;
     std::function<void(TConexao&)> FVerificarAoAbrir;

@@ -36,6 +36,9 @@ public:
     TConexao& cntPrincipal() { return *FCntPrincipal; }
     TConexao& FDConnection1() { return *FFDConnection1; }
     const TConfiguracaoConexao& Configuracao() const { return FConfiguracao; }
+    // Whether the session of either connection with the server was lost
+    // (see TConexao::Perdida): the program must be started again.
+    bool ConexaoPerdida() const { return FCntPrincipal->Perdida() || FFDConnection1->Perdida(); }
     // "server / database" of the main connection (the status bar, the login).
     QString ServidorBanco() const;
     QString vlPath;

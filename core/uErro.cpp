@@ -34,6 +34,8 @@ QString MensagemDoTipo(EErroBanco::TTipo tipo, const QString& detalhe, bool regi
                 m = m.mid(int(qstrlen(nivel))).trimmed();
         return m.isEmpty() ? EErroBanco::MensagemFalha() : m;
     }
+    case EErroBanco::TTipo::ConexaoPerdida:
+        return EConexaoPerdida::MensagemPara(EConexaoPerdida::TMomento::Fora);
     case EErroBanco::TTipo::Falha:
         break;
     }
@@ -64,4 +66,53 @@ const QString& EErroBanco::MensagemOcupado()
     static const QString m = QStringLiteral(
         "O Banco de Dados está ocupado por outra estação e a operação não foi concluída. Tente novamente.");
     return m;
+}
+
+EErroBanco::EErroBanco(TTipo tipo, QString mensagem, QString detalhe, QString codigo)
+    : EErro(std::move(mensagem)), FTipo(tipo), FDetalhe(std::move(detalhe)), FCodigo(std::move(codigo))
+{
+}
+
+namespace {
+QString ConexaoFoiPerdida()
+{
+    return QStringLiteral("A conexão com o servidor do Banco de Dados foi perdida");
+}
+QString IniciarDeNovo()
+{
+    return QStringLiteral(" Feche o programa e abra-o novamente.");
+}
+}  // namespace
+
+EConexaoPerdida::EConexaoPerdida(TMomento momento, QString detalhe, QString codigo)
+    : EErroBanco(TTipo::ConexaoPerdida, MensagemPara(momento), std::move(detalhe), std::move(codigo)),
+      FMomento(momento)
+{
+}
+
+QString EConexaoPerdida::MensagemPara(TMomento momento)
+{
+    switch (momento) {
+    case TMomento::EmTransacao:
+        return ConexaoFoiPerdida() +
+               QStringLiteral(" e a operação não foi concluída: o que ela estava gravando foi desfeito pelo servidor.") +
+               IniciarDeNovo();
+    case TMomento::AoConfirmar:
+        return ConexaoFoiPerdida() +
+               QStringLiteral(" enquanto a operação era confirmada: confira se ela foi gravada.") + IniciarDeNovo();
+    case TMomento::Fora:
+        break;
+    }
+    return ConexaoFoiPerdida() + QStringLiteral(" e a operação não foi concluída.") + IniciarDeNovo();
+}
+
+bool EConexaoPerdida::EhMensagemDePerda(const QString& mensagem)
+{
+    return mensagem.contains(ConexaoFoiPerdida());
+}
+
+bool ConexaoPerdida(const std::exception& e)
+{
+    const auto* banco = dynamic_cast<const EErroBanco*>(&e);
+    return banco && banco->Tipo() == EErroBanco::TTipo::ConexaoPerdida;
 }

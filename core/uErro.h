@@ -28,6 +28,7 @@ public:
         Falha,    // any refusal of the engine
         Ocupado,  // another station held the data past the wait limit (or a deadlock)
         Regra,    // a rule of the database's own routines refused it with a text written for people
+        ConexaoPerdida,  // the session with the server ended under the program (EConexaoPerdida)
     };
     // registrado: whether the detail reached the log (the message says so only then).
     EErroBanco(TTipo tipo, QString detalhe, QString codigo = {}, bool registrado = true);
@@ -39,11 +40,42 @@ public:
     static const QString& MensagemFalha();
     static const QString& MensagemOcupado();
 
+protected:
+    EErroBanco(TTipo tipo, QString mensagem, QString detalhe, QString codigo);
+
 private:
     TTipo FTipo;
     QString FDetalhe;
     QString FCodigo;
 };
+
+// The session with the database server ended under the program: the server
+// was restarted or stopped, or the station's session was ended from outside.
+// Nothing reopens it (a new session would lack what the program set up in
+// this one), so the statement that met the loss and every later one of the
+// connection raise this, and the operator is told to start the program again.
+// The message says what became of the operation under way.
+class EConexaoPerdida : public EErroBanco {
+public:
+    enum class TMomento {
+        Fora,         // no transaction was open
+        EmTransacao,  // the server undid the open transaction with the session
+        AoConfirmar,  // the commit itself met the loss: whether it was stored is not known
+    };
+    EConexaoPerdida(TMomento momento, QString detalhe, QString codigo = {});
+    TMomento Momento() const { return FMomento; }
+
+    static QString MensagemPara(TMomento momento);
+    // Whether an operator's message tells of a lost connection (a business
+    // class may have put its name in front of it).
+    static bool EhMensagemDePerda(const QString& mensagem);
+
+private:
+    TMomento FMomento;
+};
+
+// Whether the error is a lost connection to the database server.
+bool ConexaoPerdida(const std::exception& e);
 
 // A text holding a character the database would not keep as it was typed
 // (see TemCaractereInvalido): refused before it reaches the engine, with a

@@ -223,7 +223,17 @@ public:
         // Serialization failure, deadlock, lock not available, statement cancelled by the lock timeout.
         static const QStringList ocupado{QStringLiteral("40001"), QStringLiteral("40P01"), QStringLiteral("55P03"),
                                          QStringLiteral("57014")};
-        return ocupado.contains(codigo) ? EErroBanco::TTipo::Ocupado : EErroBanco::TTipo::Falha;
+        if (ocupado.contains(codigo))
+            return EErroBanco::TTipo::Ocupado;
+        // The server ended the session: it was shut down or restarted (57P01,
+        // 57P02), the session was ended from outside (57P01), the database
+        // dropped (57P04), an idle session or transaction timed out (57P05,
+        // 25P03), or the link to it broke (class 08).
+        static const QStringList fimDaSessao{QStringLiteral("57P01"), QStringLiteral("57P02"), QStringLiteral("57P03"),
+                                             QStringLiteral("57P04"), QStringLiteral("57P05"), QStringLiteral("25P03")};
+        if (fimDaSessao.contains(codigo) || codigo.startsWith(QLatin1String("08")))
+            return EErroBanco::TTipo::ConexaoPerdida;
+        return EErroBanco::TTipo::Falha;
     }
     QString SqlDataHoraServidor() const override
     {

@@ -19,8 +19,9 @@ public:
     virtual QString ArquivoRotinas() const = 0;
     // What a refusal of the engine (its error code) is: a lock held by
     // another station past the wait limit, or a deadlock the engine broke,
-    // is "busy"; a routine's or trigger's own refusal is a rule; anything
-    // else a plain failure.
+    // is "busy"; a routine's or trigger's own refusal is a rule; the end of
+    // the session with the server is a lost connection; anything else a
+    // plain failure.
     virtual EErroBanco::TTipo TipoDoErro(const QString& codigo) const = 0;
 
     // The server's current instant as milliseconds since 1970-01-01 UTC, as

@@ -1,4 +1,5 @@
 #include "reports/FrmQrpConfMovAutomatica.h"
+#include "app/uCamposEdicao.h"
 
 #include "app/uFrmPadrao.h"
 #include "app/uFrmPrincipal.h"
@@ -25,7 +26,7 @@ QLineEdit* CampoData(QWidget* pai, const char* nome)
 {
     auto* e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
-    e->setInputMask(QStringLiteral("99/99/9999; "));
+    MascaraDataDigitada(e);
     e->setMaximumWidth(100);
     return e;
 }

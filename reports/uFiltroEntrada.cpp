@@ -1,4 +1,5 @@
 #include "reports/uFiltroEntrada.h"
+#include "app/uCamposEdicao.h"
 
 #include "app/uFuncoesGrade.h"
 #include "core/uClientDataSet.h"
@@ -23,7 +24,7 @@ QLineEdit* CriarCampoData(QWidget* pai, const QString& nome)
 {
     auto* e = new QLineEdit(pai);
     e->setObjectName(nome);
-    e->setInputMask(QStringLiteral("99/99/9999; "));
+    MascaraDataDigitada(e);
     e->setMaximumWidth(100);
     return e;
 }

@@ -14,9 +14,9 @@ class TGradeRelatorio;
 // monitor: a masked date field, the receipt filters, the row colours of the
 // receipt grids and the link between a grid's current row and its dataset.
 
-// A date field under the stations' mask "  /  /    ".
+// A field where a date is typed, dd/mm/yy or dd/mm/yyyy.
 QLineEdit* CriarCampoData(QWidget* pai, const QString& nome);
-// Whether a date field shows only its empty mask.
+// Whether a date field holds no digit.
 bool CampoDataVazio(const QLineEdit* campo);
 // The date typed in a field, or a null date (no bound) when it is empty; a
 // text that is not a date moves the focus there and raises "<rotulo> inválida!".

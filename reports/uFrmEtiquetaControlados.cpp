@@ -1,4 +1,5 @@
 #include "reports/uFrmEtiquetaControlados.h"
+#include "app/uCamposEdicao.h"
 
 #include "app/uDespacho.h"
 #include "app/uFrmAguarde.h"
@@ -99,7 +100,7 @@ QLineEdit* CampoData(QWidget* pai, const char* nome)
 {
     auto* e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
-    e->setInputMask(QStringLiteral("99/99/9999;_"));
+    MascaraDataDigitada(e);
     e->setMaximumWidth(100);
     return e;
 }

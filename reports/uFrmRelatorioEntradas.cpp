@@ -33,7 +33,6 @@
 namespace {
 const QString kNmEntradaStatus = QStringLiteral("nmEntradaStatus");
 const QString kNmEntradaTipo = QStringLiteral("nmEntradaTipo");
-const QString kMascaraData = QStringLiteral("99/99/99;_");
 
 const QList<TColunaGrade> kColunas{
     {QStringLiteral("cdEntrada"), QStringLiteral("Código"), 60, false, {}},
@@ -59,7 +58,7 @@ QLineEdit* CampoTexto(QWidget* pai, const char* nome, bool somenteLeitura = fals
 QLineEdit* CampoData(QWidget* pai, const char* nome)
 {
     QLineEdit* e = CampoTexto(pai, nome);
-    e->setInputMask(kMascaraData);
+    MascaraDataDigitada(e);
     e->setMaximumWidth(90);
     return e;
 }

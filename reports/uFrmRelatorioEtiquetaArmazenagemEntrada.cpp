@@ -1,4 +1,5 @@
 #include "reports/uFrmRelatorioEtiquetaArmazenagemEntrada.h"
+#include "app/uCamposEdicao.h"
 
 #include "app/uDespacho.h"
 #include "app/uFrmAguarde.h"
@@ -42,7 +43,6 @@ const QString kSemImpressora = QStringLiteral(
     "Impressora da estação não configurada.\rVerifique as configurações da estação em:\r\rConfigurar \\ Estação");
 const QString kAvisoSemEndereco =
     QStringLiteral("Erro durante a impressão.\rAlguns produtos não possuem endereço de picking!");
-const QString kMascaraData = QStringLiteral("99/99/99;_");
 
 // The grid's columns: the tick and the shown ones in their order, then the
 // rest of the search's columns hidden.
@@ -98,10 +98,10 @@ TfrmRelatorioEtiquetaArmazenagemEntrada::TfrmRelatorioEtiquetaArmazenagemEntrada
     edtCodigoEntrada = CampoTexto(this, "edtCodigoEntrada");
     edtNotaFiscal = CampoTexto(this, "edtNotaFiscal");
     edtDataEntrada = CampoTexto(this, "edtDataEntrada");
-    edtDataEntrada->setInputMask(kMascaraData);
+    MascaraDataDigitada(edtDataEntrada);
     edtDataEntrada->setText(TRelogio::Hoje().toString(QStringLiteral("dd/MM/yy")));
     edtDataNotaFiscal = CampoTexto(this, "edtDataNotaFiscal");
-    edtDataNotaFiscal->setInputMask(kMascaraData);
+    MascaraDataDigitada(edtDataNotaFiscal);
     cbbImpressao = new QComboBox(this);
     cbbImpressao->setObjectName(QStringLiteral("cbbImpressao"));
     cbbTipo = new QComboBox(this);

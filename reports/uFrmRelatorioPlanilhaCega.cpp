@@ -1,4 +1,5 @@
 #include "reports/uFrmRelatorioPlanilhaCega.h"
+#include "app/uCamposEdicao.h"
 
 #include "app/uDespacho.h"
 #include "app/uFrmFornecedorPesquisar.h"
@@ -36,7 +37,6 @@ const QString kAtivo = QStringLiteral("Ativo");
 const QString kCdEntrada = QStringLiteral("cdEntrada");
 const QString kCdProduto = QStringLiteral("cdProduto");
 const QString kNmImpressaoStatus = QStringLiteral("nmImpressaoStatus");
-const QString kMascaraData = QStringLiteral("99/99/99;_");
 // The receipt's print status once its blind sheet went out.
 constexpr int kImpressaoImpressa = 2;
 // Where the checker writes what is on the truck.
@@ -85,7 +85,7 @@ QLineEdit* CampoTexto(QWidget* pai, const char* nome)
 QLineEdit* CampoData(QWidget* pai, const char* nome)
 {
     QLineEdit* e = CampoTexto(pai, nome);
-    e->setInputMask(kMascaraData);
+    MascaraDataDigitada(e);
     e->setText(TRelogio::Hoje().toString(QStringLiteral("dd/MM/yy")));
     e->setMaximumWidth(90);
     return e;

@@ -5,8 +5,8 @@
 #include "core/platform/uRelogio.h"
 #include "core/uClientDataSet.h"
 #include "core/uTUsuario.h"
-#include "tests/support/uBancoTeste.h"
 #include "uMensagensRoteiro.h"
+#include "uOperadorTeste.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,24 +32,13 @@ const QString kSomaMaior = QStringLiteral(
     "Quantidade inválida!\rA soma das quantidades dos novos lotes é maior que a quantidade disponível!");
 }  // namespace
 
-class CorrecaoLoteTeste : public BancoTeste {
+class CorrecaoLoteTeste : public OperadorTeste {
 protected:
-    void SetUp() override
-    {
-        BancoTeste::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        TRelogio::DefinirFonte([] { return QDateTime(QDate(2026, 12, 5), QTime(9, 15)); });
-        FUsuario = TUsuario::PegarUsuario(3);
-        TContextoAplicacao::Instancia().Usuario = FUsuario.get();
-    }
+    CorrecaoLoteTeste() : OperadorTeste(3, QTime(9, 15)) {}
     void TearDown() override
     {
         F.reset();
-        TContextoAplicacao::Instancia().Usuario = nullptr;
-        FUsuario.reset();
-        TRelogio::Reiniciar();
-        BancoTeste::TearDown();
+        OperadorTeste::TearDown();
     }
     void Abrir()
     {
@@ -114,7 +103,6 @@ protected:
     }
 
     RoteiroMensagens FMsg;
-    std::unique_ptr<TUsuario> FUsuario;
     std::unique_ptr<TFrmEntradaCorrecaoLote> F;
     QLineEdit* CodProduto = nullptr;
     QComboBox* Lote = nullptr;

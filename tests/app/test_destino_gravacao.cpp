@@ -9,6 +9,7 @@
 #include "reports/uExportacaoRelatorio.h"
 #include "reports/uRelatorio.h"
 #include "tests/support/uBancoTeste.h"
+#include "uRelatorioTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,15 +31,8 @@ protected:
 
 TRelatorio UmRelatorio()
 {
-    TRelatorio r;
-    r.Titulo = QStringLiteral("Gravação");
-    TColunaRelatorio c;
-    c.Campo = QStringLiteral("Codigo");
-    c.Titulo = QStringLiteral("Código");
-    r.Colunas = {c};
-    r.Dados = TDataPacket({Campo(QStringLiteral("Codigo"), TFieldType::ftInteger)});
-    r.Dados.AdicionarLinha({1});
-    return r;
+    return RelatorioDeUmaLinha(QStringLiteral("Gravação"), QStringLiteral("Codigo"), QStringLiteral("Código"),
+                               TFieldType::ftInteger, 1);
 }
 
 // What identifies a file's content and the file itself (a replacement made

@@ -9,6 +9,7 @@
 #include "reports/uRelatorio.h"
 #include "tests/support/uBancoTeste.h"
 #include "uMensagensRoteiro.h"
+#include "uRelatorioTeste.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -296,15 +297,8 @@ void CancelarQuando(QTimer& vigia, std::function<bool()> naEtapa, QElapsedTimer&
 
 TRelatorio RelatorioDeUmaLinha()
 {
-    TRelatorio r;
-    r.Titulo = U("Entrada com Movimentação Automática");
-    TColunaRelatorio c;
-    c.Campo = U("nmProduto");
-    c.Titulo = U("Produto");
-    r.Colunas = {c};
-    r.Dados = TDataPacket({Campo(U("nmProduto"), TFieldType::ftString)});
-    r.Dados.AdicionarLinha({U("Água sanitária")});
-    return r;
+    return ::RelatorioDeUmaLinha(U("Entrada com Movimentação Automática"), U("nmProduto"), U("Produto"),
+                                 TFieldType::ftString, U("Água sanitária"));
 }
 
 TConfiguracaoEmail EmailPara(int porta)

@@ -4,30 +4,19 @@
 #include "core/uTUsuario.h"
 #include "domain/inventory/uTProduto.h"
 #include "domain/receipt/uTEntrada.h"
-#include "tests/support/uBancoTeste.h"
 #include "uDialogosEntrada.h"
 #include "uMensagensRoteiro.h"
+#include "uOperadorTeste.h"
 
 using namespace dialogos_entrada;
 
-class EntradaLotesTeste : public BancoTeste {
+class EntradaLotesTeste : public OperadorTeste {
 protected:
-    void SetUp() override
-    {
-        BancoTeste::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        TRelogio::DefinirFonte([] { return QDateTime(QDate(2026, 12, 5), QTime(10, 0)); });
-        FUsuario = TUsuario::PegarUsuario(3);
-        TContextoAplicacao::Instancia().Usuario = FUsuario.get();
-    }
+    EntradaLotesTeste() : OperadorTeste(3, QTime(10, 0)) {}
     void TearDown() override
     {
         F.reset();
-        TContextoAplicacao::Instancia().Usuario = nullptr;
-        FUsuario.reset();
-        TRelogio::Reiniciar();
-        BancoTeste::TearDown();
+        OperadorTeste::TearDown();
     }
     void Abrir(int cdEntrada, qint64 cdProduto)
     {
@@ -50,7 +39,6 @@ protected:
     QString Mensagens() const { return FMsg->Textos().join(u'|'); }
 
     RoteiroMensagens FMsg;
-    std::unique_ptr<TUsuario> FUsuario;
     std::unique_ptr<TEntrada> FEntrada;
     std::unique_ptr<TProduto> FProduto;
     std::unique_ptr<TfrmEntradaCadastrarLotes> F;

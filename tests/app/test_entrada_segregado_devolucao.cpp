@@ -5,32 +5,21 @@
 #include "core/uTUsuario.h"
 #include "domain/inventory/uTProduto.h"
 #include "domain/receipt/uTEntrada.h"
-#include "tests/support/uBancoTeste.h"
 #include "uDialogosEntrada.h"
 #include "uMensagensRoteiro.h"
+#include "uOperadorTeste.h"
 
 #include <QLabel>
 
 using namespace dialogos_entrada;
 
-class EntradaSegregadoDevolucaoTeste : public BancoTeste {
+class EntradaSegregadoDevolucaoTeste : public OperadorTeste {
 protected:
-    void SetUp() override
-    {
-        BancoTeste::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        TRelogio::DefinirFonte([] { return QDateTime(QDate(2026, 12, 5), QTime(10, 0)); });
-        FUsuario = TUsuario::PegarUsuario(3);
-        TContextoAplicacao::Instancia().Usuario = FUsuario.get();
-    }
+    EntradaSegregadoDevolucaoTeste() : OperadorTeste(3, QTime(10, 0)) {}
     void TearDown() override
     {
         F.reset();
-        TContextoAplicacao::Instancia().Usuario = nullptr;
-        FUsuario.reset();
-        TRelogio::Reiniciar();
-        BancoTeste::TearDown();
+        OperadorTeste::TearDown();
     }
     template <typename T>
     void Abrir(int cdEntrada, qint64 cdProduto, const char* grade)
@@ -57,7 +46,6 @@ protected:
     QString Mensagens() const { return FMsg->Textos().join(u'|'); }
 
     RoteiroMensagens FMsg;
-    std::unique_ptr<TUsuario> FUsuario;
     std::unique_ptr<TEntrada> FEntrada;
     std::unique_ptr<TProduto> FProduto;
     std::unique_ptr<TfrmEntradaCadastrarMotivo> F;

@@ -8,8 +8,8 @@
 #include "reports/labels/uTImpressora.h"
 #include "reports/uFrmRelatorioEtiquetaArmazenagemEntrada.h"
 #include "reports/uFrmRelatorioEtiquetaArmazenagemIndividual.h"
-#include "tests/support/uBancoTeste.h"
 #include "uMensagensRoteiro.h"
+#include "uOperadorTeste.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,15 +52,14 @@ QString Campo(const QByteArray& etiqueta, const char* inicio)
 }
 }  // namespace
 
-class EtiquetaArmazenagemFormTeste : public BancoTeste {
+class EtiquetaArmazenagemFormTeste : public OperadorTeste {
 protected:
+    EtiquetaArmazenagemFormTeste() : OperadorTeste(2) {}
     void SetUp() override
     {
-        BancoTeste::SetUp();
+        OperadorTeste::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        TRelogio::DefinirFonte([] { return QDateTime(QDate(2026, 12, 5), QTime(9, 0)); });
-        FUsuario = TUsuario::PegarUsuario(2);
         FPorta = QDir(Pasta()).filePath(QStringLiteral("zebra.prn"));
         QFile(FPorta).open(QIODevice::WriteOnly);
         FImpressora = std::make_unique<TImpressora>(imZebraEPL2, FPorta);
@@ -72,19 +71,14 @@ protected:
             if (FAposEnvio)
                 FAposEnvio();
         });
-        TContextoAplicacao& ctx = TContextoAplicacao::Instancia();
-        ctx.Usuario = FUsuario.get();
-        ctx.Impressora = FImpressora.get();
+        TContextoAplicacao::Instancia().Impressora = FImpressora.get();
     }
     void TearDown() override
     {
         FIndividual.reset();
         FEntrada.reset();
-        TContextoAplicacao& ctx = TContextoAplicacao::Instancia();
-        ctx.Usuario = nullptr;
-        ctx.Impressora = nullptr;
-        TRelogio::Reiniciar();
-        BancoTeste::TearDown();
+        TContextoAplicacao::Instancia().Impressora = nullptr;
+        OperadorTeste::TearDown();
     }
 
     QList<TEtiquetaLida> Etiquetas() const
@@ -157,7 +151,6 @@ protected:
     }
 
     RoteiroMensagens FMsg;
-    std::unique_ptr<TUsuario> FUsuario;
     QString FPorta;
     std::unique_ptr<TImpressora> FImpressora;
     QList<QByteArray> FEnviadas;

@@ -5,7 +5,9 @@
 #include "core/uLoggerSingleton.h"
 #include "core/uTHistorico.h"
 #include "core/uTUsuario.h"
+#include "domain/receipt/uTEntradaTipo.h"
 #include "tests/support/uBancoTeste.h"
+#include "tests/support/uBloqueios.h"
 #include "uMensagensRoteiro.h"
 
 #include <QApplication>
@@ -349,6 +351,36 @@ TEST_P(FrmPadraoTeste, FalhaDoBancoMostraAMensagemDaOperacaoENaoOTextoDoMotor)
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromLatin1(log.readAll()).contains(QLatin1String("tbusuariostatus"), Qt::CaseInsensitive))
         << "the engine's text is in the log";
+}
+
+// After the server restarted, every action of the station ends in the box
+// that says the connection was lost and the program must be started again:
+// also one whose operation explains a failure in its own words (a delete
+// refused "because of the links") or fails before reaching the database.
+TEST_P(FrmPadraoTeste, DepoisDaConexaoPerdidaCadaAcaoPedeQueOProgramaSejaIniciadoDeNovo)
+{
+    if (EhSQLite())
+        GTEST_SKIP() << "um arquivo não tem sessão no servidor";
+    EncerrarSessao(*OutraConexao(), PidDaSessao(Cnt()));
+    const struct {
+        const char* nome;
+        std::function<void()> acao;
+    } casos[] = {
+        {"pesquisa", [] { TUsuario::Pesquisar(QString(), QStringLiteral("Marcos")); }},
+        {"exclusão explicada pelos vínculos",
+         [] {
+             THistorico h;
+             TEntradaTipo::Excluir(1, h);
+         }},
+        {"recusa do formulário", [] { throw EErro(QStringLiteral("Informe o Lote!")); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        RoteiroMensagens msg;
+        Protegido(c.acao);
+        ASSERT_EQ(msg->Textos().size(), 1);
+        EXPECT_EQ(msg->Textos()[0], EConexaoPerdida::MensagemPara(EConexaoPerdida::TMomento::Fora));
+    }
 }
 
 INSTANCIAR_NOS_MOTORES(FrmPadraoTeste);

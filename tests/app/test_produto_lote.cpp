@@ -6,8 +6,8 @@
 #include "core/uTUsuario.h"
 #include "domain/inventory/uTLote.h"
 #include "domain/inventory/uTProduto.h"
-#include "tests/support/uBancoTeste.h"
 #include "uMensagensRoteiro.h"
+#include "uOperadorTeste.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -34,16 +34,14 @@ QString Falha(const std::function<void()>& acao)
 }
 }  // namespace
 
-class ProdutoLoteTeste : public BancoTeste {
+class ProdutoLoteTeste : public OperadorTeste {
 protected:
+    ProdutoLoteTeste() : OperadorTeste(3, QTime(10, 0)) {}
     void SetUp() override
     {
-        BancoTeste::SetUp();
+        OperadorTeste::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        TRelogio::DefinirFonte([] { return QDateTime(QDate(2026, 12, 5), QTime(10, 0)); });
-        FUsuario = TUsuario::PegarUsuario(3);
-        TContextoAplicacao::Instancia().Usuario = FUsuario.get();
         F.reset(TfrmPadrao::Criar<TfrmProdutoCadastrarLote>());
         F->show();
         F->activateWindow();
@@ -53,10 +51,7 @@ protected:
     void TearDown() override
     {
         F.reset();
-        TContextoAplicacao::Instancia().Usuario = nullptr;
-        FUsuario.reset();
-        TRelogio::Reiniciar();
-        BancoTeste::TearDown();
+        OperadorTeste::TearDown();
     }
     QLineEdit* Campo(const char* nome) { return Filho<QLineEdit>(F.get(), nome); }
     void Carregar(const QString& codigo)
@@ -94,7 +89,6 @@ protected:
     }
 
     RoteiroMensagens FMsg;
-    std::unique_ptr<TUsuario> FUsuario;
     std::unique_ptr<TfrmProdutoCadastrarLote> F;
     QTableView* Grade = nullptr;
 };

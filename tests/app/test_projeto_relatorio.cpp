@@ -11,8 +11,8 @@
 #include "reports/uFrmRelatorioEnderecamentoPicking.h"
 #include "reports/uProjetoRelatorio.h"
 #include "reports/uRelatorio.h"
-#include "tests/support/uBancoTeste.h"
 #include "uMensagensRoteiro.h"
+#include "uOperadorTeste.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,16 +31,13 @@ QString TextoPdf(const QString& arquivo)
 }
 }  // namespace
 
-class ProjetoRelatorioTeste : public BancoTeste {
+class ProjetoRelatorioTeste : public OperadorTeste {
 protected:
     void SetUp() override
     {
-        BancoTeste::SetUp();
+        OperadorTeste::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        TRelogio::DefinirFonte([] { return QDateTime(QDate(2026, 12, 5), QTime(9, 0)); });
-        FUsuario = TUsuario::PegarUsuario(3);
-        TContextoAplicacao::Instancia().Usuario = FUsuario.get();
         TFrmRelBase::DefinirVisualizacao([this](TFrmRelBase& f) {
             FPrevias << f.frxReport1();
             FLegendas << f.windowTitle();
@@ -55,9 +52,7 @@ protected:
         FJanela.reset();
         TFrmRelBase::DefinirVisualizacao(nullptr);
         TProjetoRelatorio::DefinirImpressora(nullptr);
-        TContextoAplicacao::Instancia().Usuario = nullptr;
-        TRelogio::Reiniciar();
-        BancoTeste::TearDown();
+        OperadorTeste::TearDown();
     }
     void Preencher()
     {
@@ -73,7 +68,6 @@ protected:
     }
 
     RoteiroMensagens FMensagens;
-    std::unique_ptr<TUsuario> FUsuario;
     std::unique_ptr<TfrmRelatorioEnderecamentoPicking> FJanela;
     QList<TRelatorio> FPrevias, FImpressos;
     QStringList FLegendas;

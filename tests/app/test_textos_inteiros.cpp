@@ -18,8 +18,8 @@
 #include "reports/uFrmAcompanhamentoCheckIn.h"
 #include "reports/uFrmEntradaDetalhe.h"
 #include "reports/uFrmEntradaEspelho.h"
-#include "tests/support/uBancoTeste.h"
 #include "uMensagensRoteiro.h"
+#include "uOperadorTeste.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -108,24 +108,8 @@ QStringList TextosCortados(QWidget* janela)
 }
 }  // namespace
 
-class TextosInteirosTeste : public BancoTeste {
+class TextosInteirosTeste : public OperadorTeste {
 protected:
-    void SetUp() override
-    {
-        BancoTeste::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        TRelogio::DefinirFonte([] { return QDateTime(QDate(2026, 12, 5), QTime(9, 0)); });
-        FUsuario = TUsuario::PegarUsuario(3);
-        TContextoAplicacao::Instancia().Usuario = FUsuario.get();
-    }
-    void TearDown() override
-    {
-        TContextoAplicacao::Instancia().Usuario = nullptr;
-        FUsuario.reset();
-        TRelogio::Reiniciar();
-        BancoTeste::TearDown();
-    }
     // The window at its own default size, as it first shows.
     void Conferir(QWidget* janela)
     {
@@ -139,7 +123,6 @@ protected:
     }
 
     RoteiroMensagens FMsg;
-    std::unique_ptr<TUsuario> FUsuario;
 };
 
 TEST_P(TextosInteirosTeste, MonitorMirrorAndDetailOfTheReceipts)

@@ -1,3 +1,4 @@
+#include "core/platform/uCaminho.h"
 #include "core/platform/uRelogio.h"
 #include "core/uCriadorBanco.h"
 #include "core/uErro.h"
@@ -5,11 +6,13 @@
 #include "tests/support/uBancoTeste.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QThread>
 #include <atomic>
+#include <sys/stat.h>
 #include <thread>
 
 class EsquemaTeste : public BancoTeste {
@@ -359,14 +362,34 @@ TEST_P(EsquemaTeste, BancoQueOProgramaNaoPodeUsarEhRecusadoSemEscrever)
         const char* nome;
         QByteArray conteudo;  // empty: a database with another system's table only
         QString trecho;
+        QString caminho = {};  // a path that is no regular file, used as it is
     };
+    const QString fifo = Pasta() + QStringLiteral("/canal.db");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString pasta = Pasta() + QStringLiteral("/pasta.db");
+    ASSERT_TRUE(QDir().mkpath(pasta));
     const Caso casos[] = {
         {"arquivo vazio", QByteArray("", 0), QStringLiteral("está vazio")},
         {"texto", QByteArray("[oledb]\r\nProvider=SQLite\r\n"), QStringLiteral("não é um Banco de Dados SQLite")},
         {"banco de outro sistema", QByteArray(), QStringLiteral("não tem as tabelas do programa")},
+        {"dispositivo", QByteArray(), QStringLiteral("O caminho /dev/null é um dispositivo de caracteres, não um Banco"),
+         QStringLiteral("/dev/null")},
+        {"FIFO", QByteArray(), QStringLiteral("canal.db é uma FIFO (pipe), não um Banco"), fifo},
+        {"pasta", QByteArray(), QStringLiteral("pasta.db é uma pasta, não um Banco"), pasta},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
+        if (!c.caminho.isEmpty()) {
+            TConfiguracaoConexao cfg;
+            cfg.DataSource = c.caminho;
+            const TTipoCaminho tipo = TipoDoCaminho(c.caminho);
+            const QString m = recusa(cfg);
+            EXPECT_TRUE(m.contains(c.trecho)) << m.toStdString();
+            EXPECT_FALSE(m.contains(QStringLiteral("vazio"))) << m.toStdString();
+            EXPECT_EQ(TipoDoCaminho(c.caminho), tipo);
+            EXPECT_FALSE(QFile::exists(c.caminho + QStringLiteral("-wal")));
+            continue;
+        }
         TConfiguracaoConexao cfg;
         cfg.DataSource = Pasta() + QStringLiteral("/outro-") + QString::fromLatin1(c.nome) + QStringLiteral(".db");
         if (QByteArray(c.nome) == "banco de outro sistema") {

@@ -1,10 +1,12 @@
 #include "core/uErro.h"
 #include "core/uLoggerSingleton.h"
 #include "core/uTPadrao.h"
+#include "tests/support/uBloqueios.h"
 #include "tests/support/uBancoTeste.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <future>
 #include <thread>
 
@@ -159,6 +161,114 @@ TEST_P(ErrosBancoTeste, QuemEsperaATravaEntraQuandoAOutraEstacaoTermina)
         ADD_FAILURE() << e.what();
     }
     outraEstacao.join();
+}
+
+// The server restarted, or the station's session was ended from outside: the
+// statement that meets it and every later one say that the connection was
+// lost and the program must be started again, never the driver's words, and
+// the connection is not opened again behind the operator's back. What an
+// open transaction wrote is gone with the session, and the message says so;
+// a commit that met the loss cannot know whether it was stored.
+TEST_P(ErrosBancoTeste, SessaoPerdidaDizQueOProgramaPrecisaSerIniciadoDeNovo)
+{
+    if (EhSQLite())
+        GTEST_SKIP() << "um arquivo não tem sessão no servidor";
+    using TMomento = EConexaoPerdida::TMomento;
+    const auto inserir = [](TConexao& c, const QString& nome) {
+        c.Executar(QStringLiteral("INSERT INTO tbParametro (cdParametro, nmParametro, vlParametro) "
+                                  "SELECT MAX(cdParametro) + 1, :pNome, 'x' FROM tbParametro"),
+                   {{QStringLiteral("pNome"), nome}});
+    };
+    const QString linhaTravada = QStringLiteral("UPDATE tbParametro SET vlParametro = vlParametro WHERE cdParametro = "
+                                                "(SELECT MIN(cdParametro) FROM tbParametro)");
+    struct Caso {
+        const char* nome;
+        TMomento momento;
+        // Runs the operation on the station's connection; `encerrar` ends the
+        // station's session from another one at that point.
+        std::function<void(TConexao&, const std::function<void()>& encerrar)> operacao;
+    };
+    const Caso casos[] = {
+        {"consulta depois da queda", TMomento::Fora,
+         [](TConexao& c, const auto& encerrar) {
+             encerrar();
+             c.Escalar(QStringLiteral("SELECT COUNT(*) FROM tbParametro"));
+         }},
+        {"gravação no meio da transação", TMomento::EmTransacao,
+         [&](TConexao& c, const auto& encerrar) {
+             c.IniciarTransacao();
+             inserir(c, QStringLiteral("perdida-1"));
+             encerrar();
+             inserir(c, QStringLiteral("perdida-2"));
+         }},
+        {"confirmação", TMomento::AoConfirmar,
+         [&](TConexao& c, const auto& encerrar) {
+             c.IniciarTransacao();
+             inserir(c, QStringLiteral("perdida-3"));
+             encerrar();
+             c.Confirmar();
+         }},
+        {"comando à espera de uma trava", TMomento::EmTransacao,
+         [&](TConexao& c, const auto&) {
+             // Another station holds the row; the session ends while this
+             // one waits for it, in the middle of its statement.
+             auto dona = OutraConexao();
+             dona->IniciarTransacao();
+             dona->Executar(linhaTravada);
+             const TEncerramentoDaSessao servidor(Configuracao(), PidDaSessao(c));
+             c.IniciarTransacao();
+             inserir(c, QStringLiteral("perdida-4"));
+             c.Executar(linhaTravada);
+         }},
+    };
+    const QRegularExpression ingles(QStringLiteral("server|connection|terminat|FATAL"),
+                                    QRegularExpression::CaseInsensitiveOption);
+    auto administrador = OutraConexao();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        auto estacao = OutraConexao();
+        const auto encerrar = [&, pid = PidDaSessao(*estacao)] { EncerrarSessao(*administrador, pid); };
+        try {
+            caso.operacao(*estacao, encerrar);
+            ADD_FAILURE() << "a operação não pode terminar como se tivesse sido feita";
+        } catch (const EConexaoPerdida& e) {
+            EXPECT_EQ(e.Momento(), caso.momento);
+            EXPECT_EQ(e.Mensagem(), EConexaoPerdida::MensagemPara(caso.momento));
+            EXPECT_EQ(e.Tipo(), EErroBanco::TTipo::ConexaoPerdida);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << MensagemDe(e).toStdString();
+        }
+        EXPECT_TRUE(estacao->Perdida());
+        // The business layer ends the transaction as it does after any failure.
+        estacao->Desfazer();
+
+        // Every later statement says the same, without the transaction that is gone.
+        const std::pair<const char*, std::function<void()>> depois[] = {
+            {"Executar", [&] { inserir(*estacao, QStringLiteral("perdida-depois")); }},
+            {"Consultar", [&] { estacao->Consultar(QStringLiteral("SELECT * FROM tbParametro")); }},
+            {"Escalar", [&] { estacao->Escalar(QStringLiteral("SELECT 1")); }},
+            {"IniciarTransacao", [&] { estacao->IniciarTransacao(); }},
+            {"ExecutarScript", [&] { estacao->ExecutarScript(QStringLiteral("SELECT 1")); }},
+        };
+        for (const auto& [nome, acao] : depois) {
+            SCOPED_TRACE(nome);
+            try {
+                acao();
+                ADD_FAILURE() << "a conexão não pode ser reaberta sem o operador saber";
+            } catch (const EConexaoPerdida& e) {
+                EXPECT_EQ(e.Mensagem(), EConexaoPerdida::MensagemPara(TMomento::Fora));
+                EXPECT_FALSE(e.Mensagem().contains(ingles)) << e.Mensagem().toStdString();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << MensagemDe(e).toStdString();
+            }
+        }
+        EXPECT_FALSE(estacao->EmTransacao());
+        EXPECT_EQ(administrador->Escalar(QStringLiteral("SELECT COUNT(*) FROM tbParametro WHERE nmParametro LIKE 'perdida%'"))
+                      .toInt(),
+                  0)
+            << "nada da operação ficou gravado";
+    }
+    EXPECT_TRUE(Log().contains(QStringLiteral("terminating connection"))) << "as palavras do servidor vão ao log";
 }
 
 INSTANCIAR_NOS_MOTORES(ErrosBancoTeste);

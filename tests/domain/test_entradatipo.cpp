@@ -8,6 +8,7 @@
 #include "domain/receipt/uTEntradaTipoConferencia.h"
 #include "domain/receipt/uTImpressaoStatus.h"
 #include "tests/support/uBancoTeste.h"
+#include "tests/support/uBloqueios.h"
 
 #include <QFile>
 
@@ -235,6 +236,41 @@ TEST_P(EntradaTipoTeste, Excluir)
     EXPECT_TRUE(NomeGravado(1001).isEmpty());
     EXPECT_EQ(Observacoes(1001), (QStringList{QStringLiteral("Cadastro de Novo Tipo de Entrada: Provisório"),
                                               QStringLiteral("Exclusão do Tipo de Entrada")}));
+}
+
+// The server restarts while a type is being saved: the save stops with the
+// message that the connection was lost and nothing it wrote was kept (the
+// type's row went before its history record, which waited for another
+// station), and the station's next action says the program must be
+// started again.
+TEST_P(EntradaTipoTeste, SessaoPerdidaNoMeioDoSalvarNaoGravaNada)
+{
+    if (EhSQLite())
+        GTEST_SKIP() << "um arquivo não tem sessão no servidor";
+    auto outra = OutraConexao();
+    outra->IniciarTransacao();
+    outra->ExecutarScript(QStringLiteral("LOCK TABLE tbHistorico IN EXCLUSIVE MODE"));
+    THistorico h = Historico();
+    auto tipo = NovoTipo(QStringLiteral("Devolução de Cliente"));
+    QString erro;
+    {
+        const TEncerramentoDaSessao servidor(Configuracao(), PidDaSessao(Cnt()));
+        erro = Erro([&] { tipo->Salvar(h); });
+    }
+    outra->Desfazer();
+    EXPECT_EQ(erro, QStringLiteral("[TEntradaTipo] ") +
+                        EConexaoPerdida::MensagemPara(EConexaoPerdida::TMomento::EmTransacao));
+    EXPECT_EQ(tipo->Codigo(), 0);
+    EXPECT_EQ(outra->Escalar(QStringLiteral("SELECT COUNT(*) FROM tbEntradaTipo WHERE nmEntradaTipo = :pNome"),
+                             {{QStringLiteral("pNome"), QStringLiteral("Devolução de Cliente")}})
+                  .toInt(),
+              0);
+    EXPECT_EQ(outra->Escalar(QStringLiteral("SELECT COUNT(*) FROM tbHistorico WHERE Observacao LIKE '%Devolução%'"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(Erro([] { TEntradaTipo::ListarTipos(); }),
+              EConexaoPerdida::MensagemPara(EConexaoPerdida::TMomento::Fora));
+    EXPECT_EQ(Erro([&] { tipo->Salvar(h); }), EConexaoPerdida::MensagemPara(EConexaoPerdida::TMomento::Fora));
 }
 
 INSTANCIAR_NOS_MOTORES(EntradaTipoTeste);

@@ -277,6 +277,25 @@ protected:
         return false;
     }
 
+    // The picking receipt 5006 tallied in full (products 1002, 1009 and
+    // 1011), while every product save of another station holds its commit
+    // after changing the product.
+    std::unique_ptr<TEntrada> PickingContadoComSalvarSegurado()
+    {
+        Cnt().ExecutarScript(SegurarAposEscrever(QStringLiteral("tbProduto"), QStringLiteral("UPDATE")));
+        auto e = TEntrada::PegarEntrada(QStringLiteral("5006"));
+        e->ConferirLote(1002, 3, 2, 12, taSomar, 0);
+        e->ConferirLote(1009, 14, 2, 6, taSomar, 0);
+        e->ConferirLote(1011, 17, 2, 10, taSomar, 0);
+        return e;
+    }
+    // Another station saving the product at a new picking address.
+    std::unique_ptr<QProcess> MudarEnderecoEmOutraEstacao(int produto, int endereco) const
+    {
+        return IniciarEstacao(QStringLiteral("EstacaoTeste.EstoqueMudarEndereco"),
+                              {QString::number(produto), QString::number(endereco)});
+    }
+
     // An open receipt of a type (1 waiting area, 2 cross-docking) for the
     // new lot's product.
     void NovaEntrada(int entrada, int tipo, int qtd, qint64 produto = kProduto)
@@ -376,17 +395,12 @@ TEST_P(EstoqueEstacoesTeste, FechamentoSegueOEnderecoQueOProdutoGanhou)
 {
     if (EhSQLite())
         GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
-    Cnt().ExecutarScript(SegurarAposEscrever(QStringLiteral("tbProduto"), QStringLiteral("UPDATE")));
-    auto e = TEntrada::PegarEntrada(QStringLiteral("5006"));
-    e->ConferirLote(1002, 3, 2, 12, taSomar, 0);
-    e->ConferirLote(1009, 14, 2, 6, taSomar, 0);
-    e->ConferirLote(1011, 17, 2, 10, taSomar, 0);
+    auto e = PickingContadoComSalvarSegurado();
 
     TEstacaoConcorrente porteiro([this] { return OutraConexao(); },
                                  {QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kPorteiro)}, 2);
     porteiro.AguardarComandos();
-    auto produto = IniciarEstacao(QStringLiteral("EstacaoTeste.EstoqueMudarEndereco"),
-                                  {QStringLiteral("1002"), QStringLiteral("8")});
+    auto produto = MudarEnderecoEmOutraEstacao(1002, 8);
     ASSERT_TRUE(AguardarSessoesBloqueadas(Cnt(), 1)) << produto->readAllStandardOutput().toStdString();
     THistorico h = Historico(3, 4);
     EXPECT_NO_THROW(e->Salvar(h));
@@ -420,20 +434,14 @@ TEST_P(EstoqueEstacoesTeste, FechamentoRecomecaQuandoUmProdutoMudaDeEndereco)
         GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
     Cnt().ExecutarScript(QStringLiteral("DELETE FROM tbEstoqueProducao WHERE cdEndereco IN (6, 7);\n"
                                         "UPDATE tbProduto SET cdEndereco = 9 WHERE cdProduto = 1009;"));
-    Cnt().ExecutarScript(SegurarAposEscrever(QStringLiteral("tbProduto"), QStringLiteral("UPDATE")));
-    auto e = TEntrada::PegarEntrada(QStringLiteral("5006"));
-    e->ConferirLote(1002, 3, 2, 12, taSomar, 0);
-    e->ConferirLote(1009, 14, 2, 6, taSomar, 0);
-    e->ConferirLote(1011, 17, 2, 10, taSomar, 0);
+    auto e = PickingContadoComSalvarSegurado();
 
     TEstacaoConcorrente porteiro([this] { return OutraConexao(); },
                                  {QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kPorteiro)}, 3);
     porteiro.AguardarComandos();
-    auto primeira = IniciarEstacao(QStringLiteral("EstacaoTeste.EstoqueMudarEndereco"),
-                                   {QStringLiteral("1009"), QStringLiteral("6")});
+    auto primeira = MudarEnderecoEmOutraEstacao(1009, 6);
     ASSERT_TRUE(AguardarSessoesBloqueadas(Cnt(), 1)) << primeira->readAllStandardOutput().toStdString();
-    auto segunda = IniciarEstacao(QStringLiteral("EstacaoTeste.EstoqueMudarEndereco"),
-                                  {QStringLiteral("1011"), QStringLiteral("6")});
+    auto segunda = MudarEnderecoEmOutraEstacao(1011, 6);
     ASSERT_TRUE(AguardarSessoesBloqueadas(Cnt(), 2)) << segunda->readAllStandardOutput().toStdString();
     THistorico h = Historico(3, 4);
     EXPECT_NO_THROW(e->Salvar(h));

@@ -42,6 +42,8 @@ pids=()
 encerrar_tudo() {
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
   wait 2>/dev/null
+  [ -n "${WMS_TEST_PG_HOST:-}" ] && [ -n "${banco_pg:-}" ] &&
+    pg -c "DROP DATABASE IF EXISTS $banco_pg WITH (FORCE)" >/dev/null 2>&1
   rm -rf "$tmp"
 }
 trap encerrar_tudo EXIT
@@ -74,12 +76,13 @@ falhas=0
 cenario=""
 
 # A fresh station on a fresh copy of the demo database, changed by the SQL
-# given; IMPRESSORA names the station's printer language (0 DataMax, 1 EPL2).
+# given; IMPRESSORA names the station's printer language (0 DataMax, 1 EPL2),
+# CONEXAO another database (the connection file's init string).
 iniciar() {
   rm -rf "$home"
   mkdir -p "$home"
-  printf '[oledb]\r\n; Everything after this line is an OLE DB initstring\r\nProvider=SQLite;Data Source=wms-demo.db\r\n' \
-    >"$home/cntPrincipal.udl"
+  printf '[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n%s\r\n' \
+    "${CONEXAO:-Provider=SQLite;Data Source=wms-demo.db}" >"$home/cntPrincipal.udl"
   printf '[Log]\r\nLevel=INFO\r\n[ESTACAO]\r\nImpressora=%s\r\nPorta=%s\r\n' "${IMPRESSORA:-0}" "$home/impressora.prn" \
     >"$home/Z7UZU.ini"
   : >"$home/impressora.prn"
@@ -124,6 +127,24 @@ falhar() {
   exit 1
 }
 
+# Whether the check given (a command and its arguments) holds within the
+# seconds given, tried again after each pause.
+ate() {
+  local fim=$((SECONDS + $1)) pausa="$2"
+  shift 2
+  while [ $SECONDS -lt $fim ]; do
+    "$@" && return 0
+    sleep "$pausa"
+  done
+  return 1
+}
+# Whether the command given prints that text.
+mostra() {
+  local esperado="$1"
+  shift
+  [ "$("$@")" = "$esperado" ]
+}
+
 # Waits until the window manager has made the named window the active one.
 janela_ativa() {
   local nome="$1" fim=$((SECONDS + LIMITE))
@@ -159,6 +180,9 @@ digitar() { xdotool type --delay 8 -- "$1"; }
 # A line of the probe: field name -> "x y w h focused enabled text selection".
 campo() { awk -F'\t' -v n="$1" '$1 == "campo" && $2 == n { print $3 "\t" $4 "\t" $5 "\t" $6 "\t" $7 "\t" $8 "\t" $9 "\t" $10; exit }' "$sonda" 2>/dev/null; }
 foco() { awk -F'\t' '$1 == "foco" { print $2; exit }' "$sonda" 2>/dev/null; }
+# The words of the box that has the keyboard.
+caixa() { awk -F'\t' '$1 == "caixa" { print $3; exit }' "$sonda" 2>/dev/null; }
+caixa_diz() { [[ "$(caixa)" == *"$1"* ]]; }
 
 # Whether the probe shows the field with the cursor and, when given, that
 # text wholly selected, within the seconds given.
@@ -196,12 +220,8 @@ contagem() {
 }
 
 esperar_contagem() {
-  local entrada="$1" esperado="$2" fim=$((SECONDS + LIMITE))
-  while [ $SECONDS -lt $fim ]; do
-    [ "$(contagem "$entrada")" = "$esperado" ] && return 0
-    sleep 0.1
-  done
-  falhar "contagem da entrada $entrada: esperado [$esperado], obtido [$(contagem "$entrada" | tr '\n' ';')]"
+  ate $LIMITE 0.1 mostra "$2" contagem "$1" ||
+    falhar "contagem da entrada $1: esperado [$2], obtido [$(contagem "$1" | tr '\n' ';')]"
 }
 
 # The centre of a window on the screen: "x y".
@@ -260,14 +280,7 @@ sair() {
 # The child window of the main window that is active, by its caption.
 filha() { awk -F'\t' '$1 == "filha" { print $3; exit }' "$sonda" 2>/dev/null; }
 
-filha_ativa_em() {
-  local nome="$1" fim=$((SECONDS + $2))
-  while [ $SECONDS -lt $fim ]; do
-    [ "$(filha)" = "$nome" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
+filha_ativa_em() { ate "$2" 0.05 mostra "$1" filha; }
 
 esperar_filha() {
   filha_ativa_em "$1" $LIMITE || falhar "esperada a janela \"$1\" ativa; ativa: \"$(filha)\""
@@ -482,15 +495,22 @@ cenario_passeio() {
   done
   esperar_contagem 5001 "$(printf '280430 48\n%s 16\nSN2609A 60\nSN2611C 36' \
     "$(sqlite3 "$home/wms-demo.db" "SELECT nmLote FROM tbLote WHERE cdProduto = 1008 ORDER BY cdLote DESC LIMIT 1")")"
-  # 4. Everything counted: Ctrl+S closes the receipt.
+  # 4. Everything counted: Ctrl+S closes the receipt. Another station holds
+  # the database for a moment, so the save waits under the wait window; the
+  # next receipt, read right after Ctrl+S, is kept: it does not answer the
+  # success message, and opens once the operator has answered it.
   esperar_foco edtCodigoProduto
+  (echo "BEGIN IMMEDIATE;"; sleep 1.5; echo "COMMIT;") | sqlite3 "$home/wms-demo.db" &
+  sleep 0.3
   xdotool key ctrl+s
+  ler 5002
   responder "Sucesso" Return
   [ "$(sqlite3 "$home/wms-demo.db" "SELECT cdEntradaStatus FROM tbEntrada WHERE cdEntrada = 5001")" = 2 ] ||
     falhar "a entrada 5001 não foi fechada"
   [ "$(sqlite3 "$home/wms-demo.db" "SELECT COUNT(*) FROM tbIntegracaoEntradaRetorno WHERE cdEntrada = 5001")" = 1 ] ||
     falhar "a entrada 5001 fechou sem o retorno de integração"
-  esperar_foco edtCodigo 5001
+  esperar_foco edtCodigoProduto
+  texto_em edtCodigo 5002
   sair
 }
 
@@ -591,6 +611,12 @@ cenario_impressao() {
   [ "$m" = "$esperado" ] || falhar "lotes marcados [$m]; esperados [$esperado]"
   ultimo="$(grep -ao 'SC26A[0-9]*' "$home/impressora.prn" | sort -u | tr '\n' ' ')"
   [ "$ultimo" = "$(printf 'SC26A%02d' "$n") " ] || falhar "a última faixa enviada traz [$ultimo]; último marcado: $(printf 'SC26A%02d' "$n")"
+  # The wait window of a print has the keyboard: Esc stops it too.
+  xdotool key ctrl+p
+  janela_ativa "Processando..."
+  xdotool key Escape
+  responder "Erro" Return
+  [ "$(cat "$home"/Log/*.txt | grep -ac "interrompida pelo operador")" = 2 ] || falhar "Esc não interrompeu a impressão"
   # The program asks before it ends once the print is over.
   sair
 }
@@ -617,6 +643,7 @@ leitura com letras|2|5001|ler:LOTE1002B responder:Erro:Return|edtCodigoProduto|L
 leitura sem dígito|2|5001|ler:Z responder:Erro:Return|edtCodigoProduto|Z|7891000000011|edtCodigoProduto=7891000000011
 produto com dois Enters|2|5001|ler:7891000000011 tecla:Return|edtLote||SN2609A|edtLote=SN2609A
 entrada fechada aberta por leitura|2|-|ler:5013|edtCodigo|5013|5001|edtCodigo=5001
+teclas logo após o login|-|5001|digitar:2 tecla:Tab digitar:1234 tecla:Return tecla:alt+c tecla:Return tecla:Return ler:5001|edtCodigoProduto||7891000000011|edtCodigoProduto=7891000000011
 barra de menus após cancelar|2|-|ler:5001 foco:edtCodigoProduto tecla:Escape responder:Cancelar:alt+s foco:edtCodigo tecla:alt+s tecla:Escape tecla:Escape tecla:alt+r tecla:Escape tecla:Escape|edtCodigo|5001|5002|edtCodigo=5002
 TABELA
 }
@@ -636,13 +663,9 @@ passo() {
 }
 
 # The field's text, within the seconds allowed.
+texto() { campo "$1" | cut -f7; }
 texto_em() {
-  local nome="$1" esperado="$2" fim=$((SECONDS + LIMITE))
-  while [ $SECONDS -lt $fim ]; do
-    [ "$(campo "$nome" | cut -f7)" = "$esperado" ] && return 0
-    sleep 0.05
-  done
-  falhar "esperado \"$esperado\" em $nome; tem \"$(campo "$nome" | cut -f7)\", foco em \"$(foco)\""
+  ate $LIMITE 0.05 mostra "$2" texto "$1" || falhar "esperado \"$2\" em $1; tem \"$(texto "$1")\", foco em \"$(foco)\""
 }
 
 linha_leitura() {
@@ -662,6 +685,36 @@ linha_leitura() {
   [ -z "$(contagem 5001)" ] || falhar "a entrada 5001 tem contagem: $(contagem 5001 | tr '\n' ';')"
   [ "$(sqlite3 "$db" "SELECT COUNT(*) FROM tbEntradaLoteValidadeMinima")" = 0 ] || falhar "aceite abaixo da validade mínima gravado"
   [ "$(sqlite3 "$db" "SELECT COUNT(*) FROM tbLote WHERE nmLote = '200430'")" = 0 ] || falhar "lote 200430 criado de uma data cortada"
+}
+
+# ---- The server restarts under a working station (PostgreSQL) ----
+# Every session of the station ends, as a restart of the server ends them:
+# the next read says the connection was lost and the program must be started
+# again, and so does every later one; the station opens no new session.
+pg() { PGOPTIONS="-c client_min_messages=warning" psql -X -q -v ON_ERROR_STOP=1 -h "$WMS_TEST_PG_HOST" -p "$WMS_TEST_PG_PORT" -U "${WMS_TEST_PG_USER:-postgres}" -d postgres "$@"; }
+banco_pg="wms_desktop_$$"
+cenario_servidor_reiniciado() {
+  if [ -z "${WMS_TEST_PG_HOST:-}" ]; then
+    echo "     [sem servidor PostgreSQL de teste (WMS_TEST_PG_HOST): pulado]"
+    return 0
+  fi
+  local conexao="Provider=PostgreSQL;User ID=${WMS_TEST_PG_USER:-postgres};Initial Catalog=$banco_pg;Data Source=$WMS_TEST_PG_HOST,$WMS_TEST_PG_PORT"
+  local perdida="A conexão com o servidor do Banco de Dados foi perdida e a operação não foi concluída. Feche o programa e abra-o novamente."
+  pg -c "DROP DATABASE IF EXISTS $banco_pg WITH (FORCE)" -c "CREATE DATABASE $banco_pg" || falhar "banco de teste no servidor"
+  printf '[oledb]\r\n%s\r\n' "$conexao" >"$tmp/pg.udl"
+  "$criarbanco" --udl "$tmp/pg.udl" --demo >/dev/null || falhar "banco de demonstração no servidor"
+  CONEXAO="$conexao" iniciar
+  entrar
+  pg -c "SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = '$banco_pg'" >/dev/null
+  local leitura
+  for leitura in 5001 5002; do
+    ler "$leitura"
+    janela_ativa "Erro" || return 1
+    ate $LIMITE 0.05 caixa_diz "$perdida" || falhar "a caixa da leitura $leitura diz \"$(caixa)\""
+    responder "Erro" Return
+  done
+  [ "$(pg -tA -c "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = '$banco_pg'")" = 0 ] ||
+    falhar "a estação abriu outra sessão no servidor"
 }
 
 senha_de() { case "$1" in 2) echo 1234 ;; 3) echo 2468 ;; esac; }
@@ -689,6 +742,7 @@ executar "passeio do README" cenario_passeio
 executar "janelas" cenario_janelas
 executar "impressão" cenario_impressao
 executar "leituras" cenario_leituras
+executar "servidor reiniciado" cenario_servidor_reiniciado
 
 if [ $falhas -gt 0 ]; then
   echo "$falhas falha(s)"

@@ -2,17 +2,10 @@
 # desktop test skips (77) except in CI, where it fails; scripts/test's last
 # line names every test ctest skipped. DESKTOP is the desktop test script,
 # VEREDITO scripts/veredito, PASTA a scratch folder.
+include(${CMAKE_CURRENT_LIST_DIR}/../support/execucao.cmake)
 function(esperar descricao codigo_esperado texto_esperado texto_proibido)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE codigo OUTPUT_VARIABLE saida ERROR_VARIABLE erro TIMEOUT 60)
-  if(NOT codigo STREQUAL "${codigo_esperado}")
-    message(SEND_ERROR "${descricao}: código ${codigo}, esperado ${codigo_esperado}\n${saida}${erro}")
-  endif()
-  if(NOT saida MATCHES "${texto_esperado}")
-    message(SEND_ERROR "${descricao}: a saída não diz \"${texto_esperado}\"\n${saida}${erro}")
-  endif()
-  if(NOT texto_proibido STREQUAL "" AND saida MATCHES "${texto_proibido}")
-    message(SEND_ERROR "${descricao}: a saída diz \"${texto_proibido}\"\n${saida}")
-  endif()
+  rodar("${descricao}" "${codigo_esperado}" ${ARGN})
+  conferir("${descricao}" "${SAIDA}" "${texto_esperado}" "${texto_proibido}" "${ERRO}")
 endfunction()
 
 find_program(BASH bash REQUIRED)

@@ -59,3 +59,32 @@ QString TEstacaoConcorrente::Terminar()
     FThread.join();
     return FFim.get_future().get();
 }
+
+int PidDaSessao(TConexao& conexao)
+{
+    return conexao.Escalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+}
+
+void EncerrarSessao(TConexao& administrador, int pid)
+{
+    administrador.Escalar(QStringLiteral("SELECT pg_terminate_backend(:pPid)"), {{QStringLiteral("pPid"), pid}});
+}
+
+TEncerramentoDaSessao::TEncerramentoDaSessao(TConfiguracaoConexao configuracao, int pid)
+{
+    FThread = std::thread([configuracao = std::move(configuracao), pid] {
+        try {
+            TConexao administrador(QStringLiteral("administrador_%1").arg(pid), configuracao, false);
+            administrador.Abrir();
+            if (AguardarSessoesBloqueadas(administrador, 1))
+                EncerrarSessao(administrador, pid);
+        } catch (const std::exception&) {
+            // The station's test sees its session was not ended.
+        }
+    });
+}
+
+TEncerramentoDaSessao::~TEncerramentoDaSessao()
+{
+    FThread.join();
+}

@@ -37,3 +37,23 @@ private:
     std::promise<QString> FFim;
     std::thread FThread;
 };
+
+// The server ends a station's session in the middle of its statement, as a
+// restart or an administrator does: from a connection of its own, in a
+// thread of its own, once a session of the database waits for a lock, it
+// terminates the session `pid`. The destructor waits for it.
+class TEncerramentoDaSessao {
+public:
+    TEncerramentoDaSessao(TConfiguracaoConexao configuracao, int pid);
+    ~TEncerramentoDaSessao();
+    TEncerramentoDaSessao(const TEncerramentoDaSessao&) = delete;
+    TEncerramentoDaSessao& operator=(const TEncerramentoDaSessao&) = delete;
+
+private:
+    std::thread FThread;
+};
+
+// The server process of the connection's session (PostgreSQL).
+int PidDaSessao(TConexao& conexao);
+// Ends the session `pid` at once, from the connection given.
+void EncerrarSessao(TConexao& administrador, int pid);

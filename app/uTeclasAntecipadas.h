@@ -1,0 +1,102 @@
+#pragma once
+#include <QKeyEvent>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <deque>
+
+class QWidget;
+class QWindow;
+
+// Type-ahead. What the operator - or the scanner, a code in a few
+// milliseconds and Enter - types while the program is busy (checking the
+// login, saving under the wait window, opening a window or waiting for the
+// window manager to hand the keyboard to a new one) is kept, and handed on in
+// order, once the program is ready, to whatever has the keyboard then, as if
+// typed at that moment: shortcuts and menu keys included. Keys typed before
+// a question or a message opened never answer it: they wait until it is
+// closed. A window a handed-on key opens takes the keys that follow it, as it
+// would have taken them typed. Clicks made while the program is busy are not
+// taken. One filter for the whole program, installed at start-up; without it
+// the busy periods below only mark time.
+class TTeclasAntecipadas final : public QObject {
+public:
+    static void Instalar();
+    static TTeclasAntecipadas* Instancia();  // null until installed
+
+    // A busy period lasts while one of these lives. The window given (the
+    // wait window) is the operation's own: it keeps its keys and clicks; so
+    // does a question or dialog the program opens in the middle of it.
+    class TOcupado {
+    public:
+        explicit TOcupado(QWidget* pJanelaPropria = nullptr);
+        ~TOcupado();
+        TOcupado(const TOcupado&) = delete;
+        TOcupado& operator=(const TOcupado&) = delete;
+
+    private:
+        QPointer<QWidget> FJanela;
+    };
+
+    // A pause of the window that has the keyboard: it takes no key and no
+    // click meanwhile; the keys wait for what comes after it.
+    static void Pausar(int pMs);
+    // Keys wait also until that window, just shown or called forward, is the
+    // active one (the window manager does it in its own time); after
+    // pLimiteMs they go to whatever window is active then.
+    static void AguardarAtivacao(QWidget* pJanela, int pLimiteMs = 2000);
+    // Takes what the window system still holds for a window about to be
+    // closed: typed into it during its busy end, it goes on to the next one.
+    static void Recolher();
+
+    // Keys kept, not yet handed on.
+    int Pendentes() const { return int(FFila.size()); }
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
+
+private:
+    struct TTecla {
+        QEvent::Type Tipo;
+        int Tecla;
+        Qt::KeyboardModifiers Modificadores;
+        QString Texto;
+        bool Repeticao;
+        quint16 Contagem;
+        // The questions and dialogs open when it was typed: it may go to
+        // those, never to one opened after it.
+        QList<QPointer<QWidget>> Modais;
+    };
+    // The events Qt makes of a key being handed on, known by their key:
+    // each passes the filter once.
+    struct TEntrega {
+        bool Ativa = false;
+        QEvent::Type Tipo = QEvent::None;
+        int Tecla = 0;
+        Qt::KeyboardModifiers Modificadores;
+        bool SobreposicaoPendente = false;
+        bool TeclaPendente = false;
+    };
+
+    explicit TTeclasAntecipadas(QObject* pai);
+    // A busy period runs, and no dialog opened in it is asking something.
+    static bool EmOperacao();
+    bool Reter() const;
+    bool Ocupado() const;
+    bool AguardandoJanela() const;
+    bool JanelaPropria(const QObject* alvo) const;
+    // A dialog is active that was not among those given.
+    static bool ModalNovo(const QList<QPointer<QWidget>>& pAbertos);
+    static bool PerguntaNova(const TTecla& t);
+    static QList<QPointer<QWidget>> ModaisAbertos();
+    bool DaEntrega(QEvent::Type tipo, const QKeyEvent* e);
+    bool Guardar(QEvent::Type tipo, QKeyEvent* e);
+    void Agendar(int ms);
+    void Entregar();
+
+    std::deque<TTecla> FFila;
+    TEntrega FEntrega;
+    int FProfundidade = 0;  // handing on a key (a dialog it opens runs inside)
+    QTimer FRelogio;
+};
