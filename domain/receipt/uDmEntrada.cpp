@@ -434,24 +434,24 @@ const QString TdmEntrada::qryBloquearEntrada =
 const QString TdmEntrada::qryBloquearProduto =
     QStringLiteral("SELECT qtNotaFiscal FROM tbEntradaProduto WHERE cdEntrada = :pCdEntrada AND cdProduto = :pCdProduto");
 
-// Everything a count checks in one read: the receipt's status (no row when
-// there is no receipt), the user's status (%1: his row held), the product as
-// the receipt's product list shows it (it must be in vwProduto; %2: only its
-// own row locked), the lot's product and the lot's units of every user.
+// Everything a count checks before it writes, in one read: the receipt's
+// status (no row when there is no receipt; %3: its row locked first, by the
+// read of e before anything else), the user's status (%1: his row held), the
+// product as the receipt's product list shows it (it must be in vwProduto;
+// %2: only its own row locked) and the lot's product. Whether the count fits
+// the invoice is asked once it is written (AtualizarQuantidades): this read
+// may have waited for the receipt, and what it read of the tally besides the
+// rows it locked is as it stood when it began.
 const QString TdmEntrada::qryBloquearProdutoConferencia = QStringLiteral(
+    "WITH e AS (SELECT cdEntrada, cdEntradaStatus FROM tbEntrada WHERE cdEntrada = :pCdEntrada%3) "
     "SELECT e.cdEntradaStatus, "
     "(SELECT u.cdUsuarioStatus FROM tbUsuario u WHERE u.cdUsuario = :pCdUsuario%1) AS cdUsuarioStatus, "
     "(SELECT p.qtNotaFiscal - (COALESCE(p.qtEntrada, 0) + COALESCE(p.qtSegregada, 0) + COALESCE(p.qtDevolvida, 0)) "
     "FROM tbEntradaProduto p "
     "WHERE p.cdEntrada = e.cdEntrada AND p.cdProduto = :pCdProduto "
     "AND EXISTS (SELECT 1 FROM vwProduto v WHERE v.cdProduto = p.cdProduto)%2) AS qtDivergente, "
-    "l.cdProduto AS cdProdutoLote, "
-    "COALESCE((SELECT SUM(c.qtEntrada) FROM tbEntradaConferenciaLote c "
-    "WHERE c.cdEntrada = e.cdEntrada AND c.cdLote = l.cdLote), 0) + "
-    "COALESCE((SELECT SUM(f.qtEntrada) FROM tbEntradaLote f "
-    "WHERE f.cdEntrada = e.cdEntrada AND f.cdLote = l.cdLote), 0) AS qtLote "
-    "FROM tbEntrada e LEFT JOIN tbLote l ON l.cdLote = :pCdLote "
-    "WHERE e.cdEntrada = :pCdEntrada");
+    "l.cdProduto AS cdProdutoLote "
+    "FROM e LEFT JOIN tbLote l ON l.cdLote = :pCdLote");
 
 namespace {
 // The products grid's row; the whole list and one product's row share it.
@@ -596,7 +596,9 @@ const QString TdmEntrada::qryAtualizarQuantidades =
     QStringLiteral("UPDATE tbEntradaProduto SET qtEntrada = %1, qtSegregada = %2, qtDevolvida = %3, "
                    "HrInicio = CASE WHEN DtConfIni IS NULL THEN :pHora ELSE HrInicio END, "
                    "DtConfIni = COALESCE(DtConfIni, :pData) "
-                   "WHERE cdEntrada = :pCdEntrada AND cdProduto = :pCdProduto")
+                   "WHERE cdEntrada = :pCdEntrada AND cdProduto = :pCdProduto "
+                   "RETURNING qtNotaFiscal - (COALESCE(qtEntrada, 0) + COALESCE(qtSegregada, 0) "
+                   "+ COALESCE(qtDevolvida, 0)) AS qtDivergente")
         .arg(SomaProduto(QStringLiteral("tbEntradaConferenciaLote"), QStringLiteral("qtEntrada")),
              SomaProduto(QStringLiteral("tbEntradaConferenciaSegregado"), QStringLiteral("qtSegregada")),
              SomaProduto(QStringLiteral("tbEntradaConferenciaDevolucao"), QStringLiteral("qtDevolvida")));
@@ -738,17 +740,12 @@ TdmEntrada::TProdutoConferencia TdmEntrada::BloquearProdutoConferencia(int pCdEn
                                                                        int pCdUsuario)
 {
     const TSqlDialect& dialeto = Cnt().Dialeto();
-    // Where rows are locked, the receipt's comes first and alone: the read
-    // below then starts after the station that held it has committed.
-    const bool travaLinhas = !dialeto.ParaAtualizacao().isEmpty();
-    if (travaLinhas)
-        BloquearEntrada(pCdEntrada);
     // Written out once per engine: the text is also the prepared statement's key.
     thread_local QString compartilhar, atualizacao, sql;
     if (sql.isEmpty() || compartilhar != dialeto.ParaCompartilhar() || atualizacao != dialeto.ParaAtualizacao()) {
         compartilhar = dialeto.ParaCompartilhar();
         atualizacao = dialeto.ParaAtualizacao();
-        sql = qryBloquearProdutoConferencia.arg(compartilhar, atualizacao);
+        sql = qryBloquearProdutoConferencia.arg(compartilhar, atualizacao, atualizacao);
     }
     const TDataPacket p =
         Cnt().Consultar(sql,
@@ -759,8 +756,7 @@ TdmEntrada::TProdutoConferencia TdmEntrada::BloquearProdutoConferencia(int pCdEn
                         {Campo(QStringLiteral("cdEntradaStatus"), TFieldType::ftInteger),
                          Campo(QStringLiteral("cdUsuarioStatus"), TFieldType::ftInteger),
                          Campo(QStringLiteral("qtDivergente"), TFieldType::ftLargeint),
-                         Campo(QStringLiteral("cdProdutoLote"), TFieldType::ftLargeint),
-                         Campo(QStringLiteral("qtLote"), TFieldType::ftLargeint)});
+                         Campo(QStringLiteral("cdProdutoLote"), TFieldType::ftLargeint)});
     TProdutoConferencia r;
     if (p.IsEmpty())
         return r;
@@ -768,7 +764,6 @@ TdmEntrada::TProdutoConferencia TdmEntrada::BloquearProdutoConferencia(int pCdEn
     r.StatusUsuario = p.Valor(0, 1);
     r.Divergencia = p.Valor(0, 2);
     r.ProdutoDoLote = p.Valor(0, 3);
-    r.ContadoDoLote = p.Valor(0, 4).toLongLong();
     return r;
 }
 
@@ -873,13 +868,13 @@ void TdmEntrada::ConferirDevolucao(int pCdEntrada, int pCdLote, int pCdUsuario, 
                    pCdEntrada, pCdLote, pCdUsuario, pCdMotivo, pQuantidade, pSubstituir);
 }
 
-void TdmEntrada::AtualizarQuantidades(int pCdEntrada, qint64 pCdProduto, const QDateTime& pAgora)
+QVariant TdmEntrada::AtualizarQuantidades(int pCdEntrada, qint64 pCdProduto, const QDateTime& pAgora)
 {
     const TParams p{{QStringLiteral("pCdEntrada"), pCdEntrada},
                     {QStringLiteral("pCdProduto"), pCdProduto},
                     {QStringLiteral("pData"), pAgora.date()},
                     {QStringLiteral("pHora"), HoraSemMilissegundos(pAgora)}};
-    Cnt().Executar(qryAtualizarQuantidades, p);
+    return Cnt().Escalar(qryAtualizarQuantidades, p, QVariant());
 }
 
 void TdmEntrada::ExcluirLote(int pCdEntrada, int pCdLote, int pCdUsuario)

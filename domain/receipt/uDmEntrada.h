@@ -146,7 +146,6 @@ public:
         QVariant StatusUsuario;
         QVariant Divergencia;
         QVariant ProdutoDoLote;
-        qint64 ContadoDoLote = 0;
     };
     static const QString qryBloquearProdutoConferencia;
     static TProdutoConferencia BloquearProdutoConferencia(int pCdEntrada, qint64 pCdProduto, int pCdLote,
@@ -212,8 +211,9 @@ public:
     static void ConferirDevolucao(int pCdEntrada, int pCdLote, int pCdUsuario, int pCdMotivo, int pQuantidade,
                                   bool pSubstituir);
     // The product's sums from its working rows; stamps the product's tally
-    // start when it has none.
-    static void AtualizarQuantidades(int pCdEntrada, qint64 pCdProduto, const QDateTime& pAgora);
+    // start when it has none. Returns what is left to count of the product
+    // (negative: counted above the invoice); null when it is not in the receipt.
+    static QVariant AtualizarQuantidades(int pCdEntrada, qint64 pCdProduto, const QDateTime& pAgora);
     // User 0: every user; reason 0 of a segregated count: every reason.
     static void ExcluirLote(int pCdEntrada, int pCdLote, int pCdUsuario);
     static void ExcluirSegregado(int pCdEntrada, int pCdLote, int pCdUsuario, int pCdMotivo);

@@ -483,7 +483,7 @@ void TEntrada::ConferirLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoU
             throw EErro(kQtdMenorQueZero);
         TTransacao transacao(Principal(), TTransacao::UnirOuIniciar);
         // Only the receipt, the user, the product and the lot are read: their
-        // rows decide the check.
+        // rows decide the check (the receipt's taken first, in the same read).
         const TdmEntrada::TProdutoConferencia conferencia =
             TdmEntrada::BloquearProdutoConferencia(FCodigo, pCodigoProduto, pCodigoLote, pCodigoUsuario);
         RecusarSeFechada(conferencia.StatusEntrada);
@@ -493,17 +493,17 @@ void TEntrada::ConferirLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoU
         // A lot of another product would be counted here and summed there.
         if (conferencia.ProdutoDoLote.isNull() || conferencia.ProdutoDoLote.toLongLong() != pCodigoProduto)
             throw EErro(kLoteDeOutroProdutoCrLf);
-        const qint64 contado = conferencia.ContadoDoLote;
-        const qint64 disponivel = conferencia.Divergencia.toLongLong() + contado;
-        const qint64 necessario = pAcao == taSomar ? pQuantidade + contado : pQuantidade;
-        if (disponivel < necessario)
-            throw EErro(kAcimaDoProdutoCrLf);
         const QDateTime agora = TRelogio::Agora();
         TdmEntrada::ConferirLote(FCodigo, pCodigoLote, pCodigoUsuario, pQuantidade, pAcao == taSubstituir,
                                  pCdUsuarioAuth, agora);
         if (pAceite)
             GravarValidadeMinima(pCodigoLote, *pAceite);
-        TdmEntrada::AtualizarQuantidades(FCodigo, pCodigoProduto, agora);
+        // Whether the count fits the invoice, asked of the product's sums as
+        // written: read after the receipt was taken, they hold every count
+        // another station finished meanwhile (a refusal rolls the writes back
+        // with the transaction).
+        if (TdmEntrada::AtualizarQuantidades(FCodigo, pCodigoProduto, agora).toLongLong() < 0)
+            throw EErro(kAcimaDoProdutoCrLf);
         transacao.Confirmar();
     } catch (const std::exception& e) {
         GerarErro(e);
