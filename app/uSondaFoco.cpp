@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSaveFile>
 #include <QTimer>
 #include <memory>
@@ -30,6 +31,9 @@ QString Instantaneo()
     // The menu open on the screen, by its title as the menu bar shows it.
     const auto* menu = qobject_cast<const QMenu*>(QApplication::activePopupWidget());
     s += linha({QStringLiteral("menu"), menu ? QString(menu->title()).remove(u'&') : QString()});
+    // The words of a box that has the keyboard, as the operator reads them.
+    if (const auto* caixa = qobject_cast<const QMessageBox*>(ativa))
+        s += linha({QStringLiteral("caixa"), caixa->windowTitle(), caixa->text().simplified()});
     for (QWidget* janela : QApplication::topLevelWidgets()) {
         if (!janela->isVisible())
             continue;

@@ -112,6 +112,13 @@ QString Final(const QString& filtro)
 }
 
 const char* const kFechadas = "e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim";
+// The same receipts found on SQLite by the closing moment's index in every
+// statistics state (the unary + keeps the status, which nearly every receipt
+// shares, off the status index), as the productivity reports find them.
+QString FechadasPorData(const TMotorSql& m)
+{
+    return (m.Lite ? QStringLiteral("+") : QString()) + QLatin1String(kFechadas);
+}
 
 // The sector of a product's picking address as the dashboards name it.
 const QString kSetor = QStringLiteral(
@@ -258,7 +265,7 @@ TLinhasBench Desdobrar(const TDataPacket& p)
     return r;
 }
 
-QString FloorProdIndividual()
+QString FloorProdIndividual(const TMotorSql& m)
 {
     return QStringLiteral(
                "SELECT e.dtConferencia, e.cdEntrada, e.nrNotaFiscal, tp.nmEntradaTipo, f.nmFornecedor, u.nmUsuario, "
@@ -269,7 +276,7 @@ QString FloorProdIndividual()
                "JOIN tbEntrada e ON e.cdEntrada = t.cdEntrada JOIN tbEntradaTipo tp ON tp.cdEntradaTipo = e.cdEntradaTipo "
                "JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor JOIN tbProduto p ON p.cdProduto = t.cdProduto "
                "LEFT JOIN tbUsuario u ON u.cdUsuario = t.cdUsuario")
-        .arg(Caixas(QStringLiteral("t.un"), QStringLiteral("p.Embalagem")), Final(QLatin1String(kFechadas)));
+        .arg(Caixas(QStringLiteral("t.un"), QStringLiteral("p.Embalagem")), Final(FechadasPorData(m)));
 }
 
 // The units one user tallied per day (or month) of closing, every one of the
@@ -288,7 +295,7 @@ QString FloorProdPeriodo(const TMotorSql& m, bool meses)
         .arg(chave, QLatin1String(kFechadas));
 }
 
-QString FloorProdGeral()
+QString FloorProdGeral(const TMotorSql& m)
 {
     return QStringLiteral(
                "SELECT e.dtConferencia, e.cdEntrada, e.nrNotaFiscal, t.nmEntradaTipo, f.nmFornecedor, 1, s.n, s.un, s.en, "
@@ -299,7 +306,7 @@ QString FloorProdGeral()
                "      JOIN tbProduto p ON p.cdProduto = ep.cdProduto WHERE %2 GROUP BY ep.cdEntrada) s "
                "JOIN tbEntrada e ON e.cdEntrada = s.cdEntrada JOIN tbEntradaTipo t ON t.cdEntradaTipo = e.cdEntradaTipo "
                "JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor")
-        .arg(Caixas(QStringLiteral("ep.qtNotaFiscal"), QStringLiteral("p.Embalagem")), QLatin1String(kFechadas));
+        .arg(Caixas(QStringLiteral("ep.qtNotaFiscal"), QStringLiteral("p.Embalagem")), FechadasPorData(m));
 }
 
 // Each day of the period with the receipts open on it (entered by then and
@@ -531,14 +538,14 @@ std::vector<TConsulta> Consultas(TMotor motor)
         {"DesempenhoCheckIn_mes", [] { return TEntrada::DesempenhoCheckIn(kMesIni, kMesFim); }, kFloorDesempenho, mes,
          Desdobrar},
         {"ProdutividadeIndividual_mes", [=] { return TEntrada::RelatorioProdutividadeIndividual(mesIni, mesFim); },
-         FloorProdIndividual(), mes},
+         FloorProdIndividual(m), mes},
         {"ProdutividadeIndividualDiario_mes", [] { return TEntrada::RelatorioProdutividadeIndividualDiario(12, 2025, kUsuario); },
          FloorProdPeriodo(m, false),
          [] { return Com(Limites(kMesIni, kMesFim), {{QStringLiteral("pCdUsuario"), kUsuario}, {QStringLiteral("pN"), 31}}); }},
         {"ProdutividadeIndividualMensal_ano", [] { return TEntrada::RelatorioProdutividadeIndividualMensal(2025, kUsuario); },
          FloorProdPeriodo(m, true),
          [] { return Com(Limites(kAnoIni, kAnoFim), {{QStringLiteral("pCdUsuario"), kUsuario}, {QStringLiteral("pN"), 12}}); }},
-        {"ProdutividadeGeral_mes", [=] { return TEntrada::RelatorioProdutividadeGeral(mesIni, mesFim); }, FloorProdGeral(),
+        {"ProdutividadeGeral_mes", [=] { return TEntrada::RelatorioProdutividadeGeral(mesIni, mesFim); }, FloorProdGeral(m),
          mes},
         // The history ends before today: every day of the period is listed.
         {"Eficiencia_mes", [=] { return TEntrada::RelatorioEficiencia(mesIni, mesFim); }, FloorEficiencia(m),

@@ -533,6 +533,9 @@ const std::vector<TPassoVersao>& Passos()
          {},
          nullptr,
          {{"uqLoteProdutoNomeMaiusculo", "tbLote", "cdProduto, UPPER(nmLote)", "uqLoteProdutoNome"}}},
+        {7,
+         "Códigos de barras lidos sem os zeros à esquerda por índice",
+         {"CREATE INDEX IF NOT EXISTS ixProdutoEANSemZeros ON tbProdutoEAN (LTRIM(nmEAN, '0'))"}},
     };
     return passos;
 }

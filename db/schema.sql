@@ -38,6 +38,8 @@ INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
 VALUES (5, CURRENT_TIMESTAMP, 'Índices de nomes em maiúsculas refeitos com a conversão de um caractere por caractere');
 INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
 VALUES (6, CURRENT_TIMESTAMP, 'Número do lote único por produto em qualquer caixa');
+INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
+VALUES (7, CURRENT_TIMESTAMP, 'Códigos de barras lidos sem os zeros à esquerda por índice');
 
 -- ---------------------------------------------------------------------------------------------
 -- Users, profiles, functions and modules
@@ -301,6 +303,8 @@ CREATE TABLE tbProdutoEAN (
 
 CREATE INDEX ixProdutoEANProduto ON tbProdutoEAN (cdProduto);
 CREATE INDEX ixProdutoEANNome ON tbProdutoEAN (nmEAN);
+-- A read finds its barcode without the leading zeros of either side.
+CREATE INDEX ixProdutoEANSemZeros ON tbProdutoEAN (LTRIM(nmEAN, '0'));
 
 -- The tally and stock tables refer to the lot by code, so a renamed lot keeps its rows.
 CREATE TABLE tbLote (

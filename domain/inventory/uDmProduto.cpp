@@ -134,25 +134,30 @@ private:
 
 // ---- Loading and saving ----------------------------------------------------------
 
-// The barcode is compared without leading zeros on both sides (a typed 0007891
-// finds a stored 7891 and the reverse); a text of zeros alone never matches
-// one. The first row is the one used: the product of that code, else the
-// barcode that was read. Found by its code, the product stands for one unit;
-// found by a barcode, for that barcode's units.
+// The products a read names, each once for every way it names it: by its
+// code first (standing for one unit), then by each barcode equal to it
+// without leading zeros on both sides (a typed 0007891 finds a stored 7891
+// and the reverse; a text of zeros alone never matches one), standing for
+// that barcode's units. Two look-ups, each on an index (the barcodes' on
+// their form without leading zeros): one condition over the product and its
+// barcodes together read every barcode of the catalogue.
+const QString kLeituraDoProduto = QStringLiteral(
+    "(SELECT cdProduto, 1 AS qtEAN, 0 AS ordem FROM tbProduto WHERE cdProduto = :pCdProduto "
+    "  UNION ALL "
+    " SELECT cdProduto, qtEAN, 1 AS ordem FROM tbProdutoEAN "
+    "  WHERE CAST(:pNmEAN AS VARCHAR(255)) <> '' AND LTRIM(nmEAN, '0') = :pNmEAN) lido ");
+
+// The first row is the one used: the product of that code, else the barcode
+// that was read with the fewest units, else the lowest product code.
 const QString TdmProduto::qryPegarProduto = QStringLiteral(
     "SELECT prd.cdProduto, prd.nmProduto, prd.Embalagem, prd.Altura, prd.Largura, prd.Comprimento, "
     "       prd.Volume, prd.Peso, prd.Liquido, prd.EstoqueMinimo, prd.EstoqueMaximo, "
     "       prd.ValidadeMinimaEntrada, prd.ValidadeMinimaSaida, prd.cdFabricante, prd.nmFabricante, "
     "       prd.cdProdutoControle, prd.nmProdutoControle, prd.cdEndereco, prd.nmEndereco, prd.nmEAN, "
-    "       CASE WHEN prd.cdProduto = :pCdProduto THEN 1 ELSE COALESCE(ean.qtEAN, 1) END AS qtEAN, "
-    "       prd.ControlSNGPC "
-    "  FROM vwProduto prd "
-    "  LEFT JOIN tbProdutoEAN ean ON ean.cdProduto = prd.cdProduto "
-    " WHERE prd.cdProduto = :pCdProduto "
-    "    OR (CAST(:pNmEAN AS VARCHAR(255)) <> '' AND LTRIM(ean.nmEAN, '0') = :pNmEAN) "
-    " ORDER BY CASE WHEN prd.cdProduto = :pCdProduto THEN 0 ELSE 1 END, "
-    "          CASE WHEN LTRIM(ean.nmEAN, '0') = :pNmEAN THEN 0 ELSE 1 END, "
-    "          COALESCE(ean.qtEAN, 1), prd.cdProduto "
+    "       lido.qtEAN, prd.ControlSNGPC "
+    "  FROM ") + kLeituraDoProduto + QStringLiteral(
+    "  JOIN vwProduto prd ON prd.cdProduto = lido.cdProduto "
+    " ORDER BY lido.ordem, lido.qtEAN, prd.cdProduto "
     " LIMIT 1");
 
 // Products lacking their manufacturer or control type are not found here.
@@ -161,19 +166,15 @@ const QString TdmProduto::qryPegarCadastro = QStringLiteral(
     "       prd.Volume, prd.Peso, prd.Liquido, prd.EstoqueMinimo, prd.EstoqueMaximo, "
     "       prd.ValidadeMinimaEntrada, prd.ValidadeMinimaSaida, prd.cdFabricante, fab.nmFabricante, "
     "       prd.cdProdutoControle, ctl.nmProdutoControle, COALESCE(prd.cdEndereco, 0) AS cdEndereco, "
-    "       COALESCE(ende.nmEndereco, '') AS nmEndereco, '' AS nmEAN, COALESCE(ean.qtEAN, 1) AS qtEAN, "
+    "       COALESCE(ende.nmEndereco, '') AS nmEndereco, '' AS nmEAN, lido.qtEAN, "
     "       COALESCE(setr.ControlSNGPC, 0) AS ControlSNGPC "
-    "  FROM tbProduto prd "
+    "  FROM ") + kLeituraDoProduto + QStringLiteral(
+    "  JOIN tbProduto prd ON prd.cdProduto = lido.cdProduto "
     "  JOIN tbFabricante fab ON fab.cdFabricante = prd.cdFabricante "
     "  JOIN tbProdutoControle ctl ON ctl.cdProdutoControle = prd.cdProdutoControle "
     "  LEFT JOIN tbEndereco ende ON ende.cdEndereco = prd.cdEndereco "
     "  LEFT JOIN tbEnderecoSetor setr ON setr.cdEnderecoSetor = ende.cdEnderecoSetor "
-    "  LEFT JOIN tbProdutoEAN ean ON ean.cdProduto = prd.cdProduto "
-    " WHERE prd.cdProduto = :pCdProduto "
-    "    OR (CAST(:pNmEAN AS VARCHAR(255)) <> '' AND LTRIM(ean.nmEAN, '0') = :pNmEAN) "
-    " ORDER BY CASE WHEN prd.cdProduto = :pCdProduto THEN 0 ELSE 1 END, "
-    "          CASE WHEN LTRIM(ean.nmEAN, '0') = :pNmEAN THEN 0 ELSE 1 END, "
-    "          COALESCE(ean.qtEAN, 1), prd.cdProduto "
+    " ORDER BY lido.ordem, lido.qtEAN, prd.cdProduto "
     " LIMIT 1");
 
 // Each stock row counts once.
@@ -435,11 +436,9 @@ const QString TdmProduto::qryPegarProdutoConferencia = QStringLiteral(
 
 const QString TdmProduto::qryProductFound = QStringLiteral(
     "SELECT prd.cdProduto "
-    "  FROM vwProduto prd "
-    "  LEFT JOIN tbProdutoEAN ean ON ean.cdProduto = prd.cdProduto "
-    " WHERE prd.cdProduto = :pCdProduto "
-    "    OR (CAST(:pNmEAN AS VARCHAR(255)) <> '' AND LTRIM(ean.nmEAN, '0') = :pNmEAN) "
-    " ORDER BY CASE WHEN prd.cdProduto = :pCdProduto THEN 0 ELSE 1 END, prd.cdProduto "
+    "  FROM ") + kLeituraDoProduto + QStringLiteral(
+    "  JOIN vwProduto prd ON prd.cdProduto = lido.cdProduto "
+    " ORDER BY lido.ordem, prd.cdProduto "
     " LIMIT 1");
 
 const QString TdmProduto::qryEstoqueDisponivel = QStringLiteral(

@@ -99,6 +99,7 @@ public:
     static const QString qryListarSegregados;
     static const QString qryListarDevolvidos;
     static const QString qryListarLotesEntrada;
+    static const QString qryListarProdutosFechamento;
     static const QString QryListarProdutoLote;
     static const QString qryListarProdutoLoteDoProduto;
     static const QString qryListarUsuariosEntrada;
@@ -145,7 +146,6 @@ public:
         QVariant StatusUsuario;
         QVariant Divergencia;
         QVariant ProdutoDoLote;
-        qint64 ContadoDoLote = 0;
     };
     static const QString qryBloquearProdutoConferencia;
     static TProdutoConferencia BloquearProdutoConferencia(int pCdEntrada, qint64 pCdProduto, int pCdLote,
@@ -175,6 +175,8 @@ public:
     // cdProduto, nmProduto, nmEndereco, Embalagem, qtNotaFiscal, qtEntrada,
     // qtSegregada, qtDevolvida (nulls as 0), qtDivergente; by product code.
     static TDataPacket ListarProdutos(int pCdEntrada);
+    // The same products as ListarProdutos, only cdProduto and qtDivergente.
+    static TDataPacket ListarProdutosFechamento(int pCdEntrada);
     // The same columns for one product of the receipt (no row when it is not
     // in the receipt).
     static TDataPacket ListarProduto(int pCdEntrada, qint64 pCdProduto);
@@ -209,8 +211,9 @@ public:
     static void ConferirDevolucao(int pCdEntrada, int pCdLote, int pCdUsuario, int pCdMotivo, int pQuantidade,
                                   bool pSubstituir);
     // The product's sums from its working rows; stamps the product's tally
-    // start when it has none.
-    static void AtualizarQuantidades(int pCdEntrada, qint64 pCdProduto, const QDateTime& pAgora);
+    // start when it has none. Returns what is left to count of the product
+    // (negative: counted above the invoice); null when it is not in the receipt.
+    static QVariant AtualizarQuantidades(int pCdEntrada, qint64 pCdProduto, const QDateTime& pAgora);
     // User 0: every user; reason 0 of a segregated count: every reason.
     static void ExcluirLote(int pCdEntrada, int pCdLote, int pCdUsuario);
     static void ExcluirSegregado(int pCdEntrada, int pCdLote, int pCdUsuario, int pCdMotivo);

@@ -127,9 +127,15 @@ QString TallyFinalDe(const QString& filtroEntrada)
         .arg(filtroEntrada);
 }
 
-// Closed receipts closed within [:pDtIni, :pDtFim).
+// Closed receipts closed within [:pDtIni, :pDtFim), found through the index
+// of the closing moment whatever the planner's statistics say. Nearly every
+// receipt is closed: without statistics SQLite takes the status index for
+// the equality and reads every closed receipt of the history; there the
+// unary + keeps the status test off any index (it changes no row). The
+// server estimates the status from its statistics, which an expression
+// would hide from it.
 const char* const kFechadasNoPeriodo =
-    "e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim";
+    "{{SQLITE}}+{{/SQLITE}}e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim";
 
 // Filters of the yearly and sector dashboards over the receipt e. With the
 // closing months given (fechamento) their test is a plain range, which the
@@ -221,6 +227,9 @@ private:
 TDataPacket Consultar(const QString& sql, const TParams& params, const TFieldDefs& campos)
 {
     TPlanoPorExecucao plano(Cnt());
+    // A statement with parts for one engine only is written out for this one.
+    if (sql.contains(QLatin1String("{{")))
+        return Cnt().Consultar(Cnt().Dialeto().SubstituirTokens(sql), params, campos);
     return Cnt().Consultar(sql, params, campos);
 }
 }  // namespace
@@ -593,7 +602,7 @@ const QString TdmEntradaConsultas::qryDhsEntrPorSetor = QStringLiteral(
     "FROM (SELECT t.cdLote, SUM(t.qtEntrada) AS qtEntrada "
     "      FROM tbEntradaLote t "
     "      JOIN tbEntrada e ON e.cdEntrada = t.cdEntrada "
-    "      WHERE e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim "
+    "      WHERE ") + QLatin1String(kFechadasNoPeriodo) + QStringLiteral(" "
     "      GROUP BY t.cdLote) el "
     "JOIN tbLote l ON l.cdLote = el.cdLote "
     "JOIN vwProduto p ON p.cdProduto = l.cdProduto "
@@ -694,7 +703,7 @@ const QString TdmEntradaConsultas::qryRelatorioProdutividadeGeral =
                    "JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor "
                    "JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada "
                    "JOIN tbProduto p ON p.cdProduto = ep.cdProduto "
-                   "WHERE e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim "
+                   "WHERE ") + QLatin1String(kFechadasNoPeriodo) + QStringLiteral(" "
                    "GROUP BY e.dtConferencia, e.cdEntrada, e.nrNotaFiscal, t.nmEntradaTipo, f.nmFornecedor "
                    "ORDER BY e.dtConferencia, e.cdEntrada");
 

@@ -483,7 +483,7 @@ void TEntrada::ConferirLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoU
             throw EErro(kQtdMenorQueZero);
         TTransacao transacao(Principal(), TTransacao::UnirOuIniciar);
         // Only the receipt, the user, the product and the lot are read: their
-        // rows decide the check.
+        // rows decide the check (the receipt's taken first, in the same read).
         const TdmEntrada::TProdutoConferencia conferencia =
             TdmEntrada::BloquearProdutoConferencia(FCodigo, pCodigoProduto, pCodigoLote, pCodigoUsuario);
         RecusarSeFechada(conferencia.StatusEntrada);
@@ -493,17 +493,17 @@ void TEntrada::ConferirLote(qint64 pCodigoProduto, int pCodigoLote, int pCodigoU
         // A lot of another product would be counted here and summed there.
         if (conferencia.ProdutoDoLote.isNull() || conferencia.ProdutoDoLote.toLongLong() != pCodigoProduto)
             throw EErro(kLoteDeOutroProdutoCrLf);
-        const qint64 contado = conferencia.ContadoDoLote;
-        const qint64 disponivel = conferencia.Divergencia.toLongLong() + contado;
-        const qint64 necessario = pAcao == taSomar ? pQuantidade + contado : pQuantidade;
-        if (disponivel < necessario)
-            throw EErro(kAcimaDoProdutoCrLf);
         const QDateTime agora = TRelogio::Agora();
         TdmEntrada::ConferirLote(FCodigo, pCodigoLote, pCodigoUsuario, pQuantidade, pAcao == taSubstituir,
                                  pCdUsuarioAuth, agora);
         if (pAceite)
             GravarValidadeMinima(pCodigoLote, *pAceite);
-        TdmEntrada::AtualizarQuantidades(FCodigo, pCodigoProduto, agora);
+        // Whether the count fits the invoice, asked of the product's sums as
+        // written: read after the receipt was taken, they hold every count
+        // another station finished meanwhile (a refusal rolls the writes back
+        // with the transaction).
+        if (TdmEntrada::AtualizarQuantidades(FCodigo, pCodigoProduto, agora).toLongLong() < 0)
+            throw EErro(kAcimaDoProdutoCrLf);
         transacao.Confirmar();
     } catch (const std::exception& e) {
         GerarErro(e);
@@ -857,19 +857,28 @@ const QString TEntrada::PerguntaValidades = QStringLiteral(
 void TEntrada::Salvar(THistorico& pHistorico)
 {
     const QString dados = QStringLiteral("CdEntrada: ") + QString::number(FCodigo);
-    TLogWMS::RegistrarLogInicioMetodo(kLogSalvar, dados, 0);
-    ValidarDados();
+    // The start and the validation's steps are written with the closing, in
+    // its transaction, and again after it when it is undone; written at once
+    // when the validation refuses.
+    TLogWMS::TRegistros inicio;
+    {
+        TLogWMS::TAgrupar agrupar;
+        TLogWMS::RegistrarLogInicioMetodo(kLogSalvar, dados, 0);
+        ValidarDados();
+        inicio = agrupar.Levar();
+    }
 
     const int usuario = pHistorico.CodigoUsuario();
     try {
         TTransacao transacao(Principal(), TTransacao::ExigirNova);
+        TLogWMS::Gravar(inicio);
         // The receipt row stays locked to the end: a second station closing
         // the same receipt waits here and then finds it closed, and no count
         // can change the tally while it is moved.
         GarantirAberta();
         GarantirUsuario(usuario);
         // Read once under the lock: the check and the closing see the same list.
-        const TDataPacket produtos = ListarProdutos();
+        const TDataPacket produtos = TdmEntrada::ListarProdutosFechamento(FCodigo);
         if (TipoConferencia(*Tipo()) != kNaoConferida && TemDivergencia(produtos))
             throw EErro(kDivergencia);
         // Their units would enter stock and, without a reason to leave under, stay there.
@@ -882,13 +891,15 @@ void TEntrada::Salvar(THistorico& pHistorico)
         pHistorico.SetCodigoRegistro(FCodigo);
         pHistorico.SetObservacao(QStringLiteral("Registro de Entrada"));
         pHistorico.Salvar();
+        TLogWMS::RegistrarLogFimMetodo(kLogSalvar, dados, 0);
         transacao.Confirmar();
     } catch (const std::exception& e) {
-        // The transaction is rolled back by now, so this entry stays.
+        // The transaction is rolled back by now, so this entry stays; the
+        // start's records went with it.
+        TLogWMS::Gravar(inicio);
         TLogWMS::RegistrarLogExcecao(kLogSalvar, MensagemDe(e), 0);
         GerarErro(e);
     }
-    TLogWMS::RegistrarLogFimMetodo(kLogSalvar, dados, 0);
 }
 
 // A product save moving the address holds the old and the new address rows
@@ -941,7 +952,7 @@ std::optional<QHash<qint64, TEntrada::TPicking>> TEntrada::TravarPickingsEmOrdem
 
 bool TEntrada::TemDivergencia() const
 {
-    return TemDivergencia(ListarProdutos());
+    return TemDivergencia(TdmEntrada::ListarProdutosFechamento(FCodigo));
 }
 
 bool TEntrada::TemDivergencia(const TDataPacket& produtos)
@@ -1353,31 +1364,34 @@ void GravarMovimentosUmAUm(const std::vector<TMovimentoFechamento>& pMovimentos)
         Movimentar(m, &areaEspera);
 }
 
-// The entries each movement writes, in their order, in one go.
+// The entries each movement writes, in their order, in one go (thousands in a
+// large closing: written out directly).
 void RegistrarLogMovimentos(const std::vector<TMovimentoFechamento>& pMovimentos)
 {
     const QString prefixo = QStringLiteral("[TMovimentacao] ");
-    const QString kSalvando = QStringLiteral("Salvando movimentação: Lote=%1, Tipo=%2, Origem=%3->Destino=%4, Qtd=%5.");
     const bool depurando = TLoggerSingleton::ObterInstancia().LogLevel() == llDebug;
+    auto n = [](int v) { return QString::number(v); };
     QList<std::pair<QString, TLogLevel>> entradas;
     entradas.reserve(qsizetype(pMovimentos.size()) * 3);
     for (const TMovimentoFechamento& m : pMovimentos) {
-        entradas.append({prefixo + FormatarMensagem(kSalvando, {m.Lote, m.Tipo, m.EstoqueOrigem, m.EstoqueDestino,
-                                                                  m.Quantidade}),
+        entradas.append({prefixo + QStringLiteral("Salvando movimentação: Lote=") + n(m.Lote) +
+                             QStringLiteral(", Tipo=") + n(m.Tipo) + QStringLiteral(", Origem=") + n(m.EstoqueOrigem) +
+                             QStringLiteral("->Destino=") + n(m.EstoqueDestino) + QStringLiteral(", Qtd=") +
+                             n(m.Quantidade) + u'.',
                          llInfo});
         if (depurando && m.Tipo == TMovimentacaoTipo::cdEntrada)
-            entradas.append({prefixo + FormatarMensagem(QStringLiteral("SalvarEntrada: Lote=%1, EstoqueOrigem=%2, "
-                                                                       "EstoqueDestino=%3."),
-                                                        {m.Lote, m.EstoqueOrigem, m.EstoqueDestino}),
+            entradas.append({prefixo + QStringLiteral("SalvarEntrada: Lote=") + n(m.Lote) +
+                                 QStringLiteral(", EstoqueOrigem=") + n(m.EstoqueOrigem) +
+                                 QStringLiteral(", EstoqueDestino=") + n(m.EstoqueDestino) + u'.',
                              llDebug});
         else if (depurando)
-            entradas.append({prefixo + FormatarMensagem(QStringLiteral("SalvarSaida: Lote=%1, EstoqueOrigem=%2, "
-                                                                       "EstoqueDestino=%3, Qtd=%4."),
-                                                        {m.Lote, m.EstoqueOrigem, m.EstoqueDestino, m.Quantidade}),
+            entradas.append({prefixo + QStringLiteral("SalvarSaida: Lote=") + n(m.Lote) +
+                                 QStringLiteral(", EstoqueOrigem=") + n(m.EstoqueOrigem) +
+                                 QStringLiteral(", EstoqueDestino=") + n(m.EstoqueDestino) + QStringLiteral(", Qtd=") +
+                                 n(m.Quantidade) + u'.',
                              llDebug});
-        entradas.append({prefixo + FormatarMensagem(QStringLiteral("Movimentação salva com sucesso: Lote=%1, "
-                                                                   "Tipo=%2, Qtd=%3."),
-                                                    {m.Lote, m.Tipo, m.Quantidade}),
+        entradas.append({prefixo + QStringLiteral("Movimentação salva com sucesso: Lote=") + n(m.Lote) +
+                             QStringLiteral(", Tipo=") + n(m.Tipo) + QStringLiteral(", Qtd=") + n(m.Quantidade) + u'.',
                          llInfo});
     }
     TLoggerSingleton::ObterInstancia().RegistrarLogs(entradas);
@@ -1425,6 +1439,7 @@ void TEntrada::SalvarEntrada(int pCodigoUsuario)
     const int tipo = Tipo()->Codigo();
     const QString dados = QStringLiteral("Self.Codigo = ") + QString::number(FCodigo) +
                           QStringLiteral("\r\nSelf.Tipo.Codigo = ") + QString::number(tipo) + QStringLiteral("\r\n");
+    TLogWMS::TAgrupar agrupar;
     TLogWMS::RegistrarLogInicioMetodo(kLogSalvarEntrada, dados, pCodigoUsuario);
     const int motivo = FMotivoSegregado ? FMotivoSegregado->Codigo() : 0;
     if (!TdmEntrada::SalvarEntrada(FCodigo, tipo, motivo, pCodigoUsuario, TRelogio::Agora()))

@@ -159,7 +159,8 @@ TEST_P(EsquemaTeste, DemonstracaoComEstatisticasDeTodasAsLinhas)
 TEST_P(EsquemaTeste, BancoDaVersaoAnteriorGanhaOsIndicesUmaVez)
 {
     const QStringList indices{QStringLiteral("ixEntradaLoteInicio"), QStringLiteral("ixEntradaLoteConfIni"),
-                              QStringLiteral("ixEntradaConferenciaLoteInicio"), QStringLiteral("ixLoteProdutoNomeMaiusculo")};
+                              QStringLiteral("ixEntradaConferenciaLoteInicio"), QStringLiteral("ixLoteProdutoNomeMaiusculo"),
+                              QStringLiteral("ixProdutoEANSemZeros")};
     auto existe = [&](const QString& indice) {
         return Contar(EhSQLite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = :n")
                                  : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = LOWER(:n)"),

@@ -147,7 +147,8 @@ TEST_F(EstacaoTeste, EstoqueMudarEndereco)
 }
 
 // Arguments: what is counted (lote, segregado, devolucao), receipt, product,
-// lot, user, reason, quantity.
+// lot, user, reason, quantity and, for a lot, "substituir" to replace every
+// user's units of it.
 TEST_F(EstacaoTeste, EstoqueConferir)
 {
     const QStringList a = Argumentos();
@@ -157,7 +158,8 @@ TEST_F(EstacaoTeste, EstoqueConferir)
         const int lote = a.value(3).toInt(), usuario = a.value(4).toInt(), motivo = a.value(5).toInt(),
                   qtd = a.value(6).toInt();
         if (a.value(0) == QLatin1String("lote"))
-            e->ConferirLote(produto, lote, usuario, qtd, taSomar, 0);
+            e->ConferirLote(produto, lote, usuario, qtd,
+                            a.value(7) == QLatin1String("substituir") ? taSubstituir : taSomar, 0);
         else if (a.value(0) == QLatin1String("segregado"))
             e->ConferirSegregado(produto, lote, usuario, motivo, qtd, taSomar);
         else
@@ -670,6 +672,45 @@ TEST_P(EstoqueEstacoesTeste, ExclusaoDuranteAContagemEncontraAContagem)
         EXPECT_EQ(Cnt().Escalar(c.existe).toInt(), 1);
         Cnt().ExecutarScript(QStringLiteral("DROP TRIGGER trSegurar ON %1").arg(c.tabela));
     }
+}
+
+// Two stations replace the count of one lot at once (invoice 10, 8 counted
+// before). The first makes it 1 and is held with the receipt taken; the
+// second, making it 12, waits for the receipt and is then refused: with the
+// first's 1 there is no room for 12. Read as the tally stood when the second
+// began (the lot's 8 units), it would have passed and left 12 counted.
+TEST_P(EstoqueEstacoesTeste, ContagemQueEsperouAEntradaContaComAContagemDaOutra)
+{
+    if (EhSQLite())
+        GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
+    NovaEntrada(7301, 1, 10);
+    TEntrada::PegarEntrada(QStringLiteral("7301"))->ConferirLote(kProduto, kLote, 3, 8, taSomar, 0);
+    Cnt().ExecutarScript(SegurarAposEscrever(QStringLiteral("tbEntradaConferenciaLote")));
+    TEstacaoConcorrente porteiro([this] { return OutraConexao(); },
+                                 {QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kPorteiro)}, 2);
+    porteiro.AguardarComandos();
+    auto contar = [this](const char* usuario, const char* qtd) {
+        return IniciarEstacao(QStringLiteral("EstacaoTeste.EstoqueConferir"),
+                              {"lote", "7301", QString::number(kProduto), QString::number(kLote),
+                               QString::fromLatin1(usuario), "0", QString::fromLatin1(qtd), "substituir"});
+    };
+    auto primeira = contar("2", "1");
+    EXPECT_TRUE(AguardarSessoesBloqueadas(Cnt(), 1)) << primeira->readAllStandardOutput().toStdString();
+    auto segunda = contar("3", "12");
+    for (QProcess* p : {primeira.get(), segunda.get()})
+        EXPECT_TRUE(p->waitForFinished(120000));
+    EXPECT_EQ(porteiro.Terminar(), QStringLiteral("esperaram"));
+    EXPECT_EQ(EstacaoTeste::ResultadoDe(*primeira), kOk);
+    EXPECT_EQ(EstacaoTeste::ResultadoDe(*segunda),
+              QStringLiteral("[TEntrada] Quantidade do Lote inválida!\\r\\nA quantidade total dos Lotes está acima da "
+                             "quantidade do Produto."));
+    EXPECT_EQ(Cnt()
+                  .Escalar(QStringLiteral("SELECT SUM(qtEntrada) FROM tbEntradaConferenciaLote "
+                                          "WHERE cdEntrada = 7301 AND cdLote = :l"),
+                           {{QStringLiteral("l"), kLote}})
+                  .toInt(),
+              1);
+    Cnt().ExecutarScript(QStringLiteral("DROP TRIGGER trSegurar ON tbEntradaConferenciaLote"));
 }
 
 INSTANCIAR_NOS_MOTORES(EstoqueEstacoesTeste);

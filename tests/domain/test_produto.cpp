@@ -72,26 +72,39 @@ TEST_P(ProdutoTeste, PegarProdutoPorCodigoOuCodigoDeBarras)
         QString texto;
         qint64 codigo;
         int qtdEAN;
+        qint64 encontrado;  // the product the existence check names: code first, then the lowest code
     };
     const QList<Caso> casos{
-        {"1001", 1001, 1},              // code: the unit barcode's quantity
-        {"10 01", 1001, 1},             // blanks between the digits
-        {"17891000000011", 1001, 12},   // box barcode: its units
-        {"0007891000000011", 1001, 1},  // typed with leading zeros, stored without
-        {"7891000200", 1006, 1},        // stored with leading zeros, typed without
-        {"1012", 1012, 1},              // no barcode at all
-        {"1099", 1099, 1},              // code of a product sold only in boxes: one unit
-        {"17891000009912", 1099, 12},   // its box barcode
+        {"1001", 1001, 1, 1001},                 // code: the unit barcode's quantity
+        {"10 01", 1001, 1, 1001},                // blanks between the digits
+        {"0001001", 1001, 1, 1001},              // the code with leading zeros
+        {"17891000000011", 1001, 12, 1001},      // box barcode: its units
+        {"0007891000000011", 1001, 1, 1001},     // typed with leading zeros, stored without
+        {"7891000200", 1006, 1, 1006},           // stored with leading zeros, typed without
+        {"07891000200", 1006, 1, 1006},          // stored and typed with different leading zeros
+        {"1012", 1012, 1, 1012},                 // no barcode at all
+        {"1099", 1099, 1, 1099},                 // code of a product sold only in boxes: one unit
+        {"17891000009912", 1099, 12, 1099},      // its box barcode
+        {"1002", 1002, 1, 1002},                 // another product's barcode is this code: the code wins
+        {"7891000009800", 1098, 6, 1097},        // two products' barcodes alike without zeros: fewest units
+        {"0000007891000009800", 1098, 6, 1097},  // ... typed with zeros of its own
+        {"7891000009700", 1095, 6, 1095},        // ... same units: the lowest code
     };
-    Sql(QStringLiteral("INSERT INTO tbProduto (cdProduto, nmProduto, Embalagem, cdProdutoControle) "
-                       "VALUES (1099, 'Caixa fechada', 12, 1)"));
+    Sql(QStringLiteral("INSERT INTO tbProduto (cdProduto, nmProduto, Embalagem, cdFabricante, cdProdutoControle) "
+                       "VALUES (1099, 'Caixa fechada', 12, 1, 1), (1098, 'Meia caixa', 6, 1, 1), "
+                       "(1097, 'Caixa', 12, 1, 1), (1096, 'Meia caixa B', 6, 1, 1), (1095, 'Meia caixa C', 6, 1, 1), "
+                       "(1094, 'Etiqueta', 1, 1, 1)"));
     Sql(QStringLiteral("INSERT INTO tbProdutoEAN (cdEAN, cdProduto, nmEAN, Principal, qtEAN) "
-                       "VALUES (99, 1099, '17891000009912', 0, 12)"));
+                       "VALUES (99, 1099, '17891000009912', 0, 12), (98, 1098, '007891000009800', 0, 6), "
+                       "(97, 1097, '7891000009800', 0, 12), (96, 1096, '7891000009700', 0, 6), "
+                       "(95, 1095, '0007891000009700', 0, 6), (94, 1094, '1002', 0, 3)"));
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto.toStdString());
         auto p = TProduto::PegarProduto(c.texto);
         EXPECT_EQ(p->Codigo(), c.codigo);
         EXPECT_EQ(p->QtdEAN(), c.qtdEAN);
+        EXPECT_EQ(TProduto::PegarCadastro(c.texto)->Codigo(), c.codigo);
+        EXPECT_EQ(TProduto::ProductFound(c.texto), c.encontrado);
     }
 
     auto p = TProduto::PegarProduto(QStringLiteral("1004"));

@@ -42,6 +42,8 @@ pids=()
 encerrar_tudo() {
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
   wait 2>/dev/null
+  [ -n "${WMS_TEST_PG_HOST:-}" ] && [ -n "${banco_pg:-}" ] &&
+    pg -c "DROP DATABASE IF EXISTS $banco_pg WITH (FORCE)" >/dev/null 2>&1
   rm -rf "$tmp"
 }
 trap encerrar_tudo EXIT
@@ -74,12 +76,13 @@ falhas=0
 cenario=""
 
 # A fresh station on a fresh copy of the demo database, changed by the SQL
-# given; IMPRESSORA names the station's printer language (0 DataMax, 1 EPL2).
+# given; IMPRESSORA names the station's printer language (0 DataMax, 1 EPL2),
+# CONEXAO another database (the connection file's init string).
 iniciar() {
   rm -rf "$home"
   mkdir -p "$home"
-  printf '[oledb]\r\n; Everything after this line is an OLE DB initstring\r\nProvider=SQLite;Data Source=wms-demo.db\r\n' \
-    >"$home/cntPrincipal.udl"
+  printf '[oledb]\r\n; Everything after this line is an OLE DB initstring\r\n%s\r\n' \
+    "${CONEXAO:-Provider=SQLite;Data Source=wms-demo.db}" >"$home/cntPrincipal.udl"
   printf '[Log]\r\nLevel=INFO\r\n[ESTACAO]\r\nImpressora=%s\r\nPorta=%s\r\n' "${IMPRESSORA:-0}" "$home/impressora.prn" \
     >"$home/Z7UZU.ini"
   : >"$home/impressora.prn"
@@ -178,6 +181,9 @@ digitar() { xdotool type --delay 8 -- "$1"; }
 campo() { awk -F'\t' -v n="$1" '$1 == "campo" && $2 == n { print $3 "\t" $4 "\t" $5 "\t" $6 "\t" $7 "\t" $8 "\t" $9 "\t" $10; exit }' "$sonda" 2>/dev/null; }
 foco() { awk -F'\t' '$1 == "foco" { print $2; exit }' "$sonda" 2>/dev/null; }
 menu_aberto() { awk -F'\t' '$1 == "menu" { print $2; exit }' "$sonda" 2>/dev/null; }
+# The words of the box that has the keyboard.
+caixa() { awk -F'\t' '$1 == "caixa" { print $3; exit }' "$sonda" 2>/dev/null; }
+caixa_diz() { [[ "$(caixa)" == *"$1"* ]]; }
 
 # Whether the probe shows the field with the cursor and, when given, that
 # text wholly selected, within the seconds given.
@@ -687,6 +693,36 @@ linha_leitura() {
   [ "$(sqlite3 "$db" "SELECT COUNT(*) FROM tbLote WHERE nmLote = '200430'")" = 0 ] || falhar "lote 200430 criado de uma data cortada"
 }
 
+# ---- The server restarts under a working station (PostgreSQL) ----
+# Every session of the station ends, as a restart of the server ends them:
+# the next read says the connection was lost and the program must be started
+# again, and so does every later one; the station opens no new session.
+pg() { PGOPTIONS="-c client_min_messages=warning" psql -X -q -v ON_ERROR_STOP=1 -h "$WMS_TEST_PG_HOST" -p "$WMS_TEST_PG_PORT" -U "${WMS_TEST_PG_USER:-postgres}" -d postgres "$@"; }
+banco_pg="wms_desktop_$$"
+cenario_servidor_reiniciado() {
+  if [ -z "${WMS_TEST_PG_HOST:-}" ]; then
+    echo "     [sem servidor PostgreSQL de teste (WMS_TEST_PG_HOST): pulado]"
+    return 0
+  fi
+  local conexao="Provider=PostgreSQL;User ID=${WMS_TEST_PG_USER:-postgres};Initial Catalog=$banco_pg;Data Source=$WMS_TEST_PG_HOST,$WMS_TEST_PG_PORT"
+  local perdida="A conexão com o servidor do Banco de Dados foi perdida e a operação não foi concluída. Feche o programa e abra-o novamente."
+  pg -c "DROP DATABASE IF EXISTS $banco_pg WITH (FORCE)" -c "CREATE DATABASE $banco_pg" || falhar "banco de teste no servidor"
+  printf '[oledb]\r\n%s\r\n' "$conexao" >"$tmp/pg.udl"
+  "$criarbanco" --udl "$tmp/pg.udl" --demo >/dev/null || falhar "banco de demonstração no servidor"
+  CONEXAO="$conexao" iniciar
+  entrar
+  pg -c "SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = '$banco_pg'" >/dev/null
+  local leitura
+  for leitura in 5001 5002; do
+    ler "$leitura"
+    janela_ativa "Erro" || return 1
+    ate $LIMITE 0.05 caixa_diz "$perdida" || falhar "a caixa da leitura $leitura diz \"$(caixa)\""
+    responder "Erro" Return
+  done
+  [ "$(pg -tA -c "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = '$banco_pg'")" = 0 ] ||
+    falhar "a estação abriu outra sessão no servidor"
+}
+
 senha_de() { case "$1" in 2) echo 1234 ;; 3) echo 2468 ;; esac; }
 
 cenario_leituras() {
@@ -712,6 +748,7 @@ executar "passeio do README" cenario_passeio
 executar "janelas" cenario_janelas
 executar "impressão" cenario_impressao
 executar "leituras" cenario_leituras
+executar "servidor reiniciado" cenario_servidor_reiniciado
 
 if [ $falhas -gt 0 ]; then
   echo "$falhas falha(s)"
