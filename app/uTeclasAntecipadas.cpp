@@ -191,11 +191,21 @@ bool TTeclasAntecipadas::DaEntrega(QEvent::Type tipo, const QKeyEvent* e)
     return false;
 }
 
+bool TTeclasAntecipadas::DaSobreposicaoRetida(QEvent::Type tipo, const QKeyEvent* e)
+{
+    TSobreposicao& s = FSobreposicaoRetida;
+    if (tipo != QEvent::KeyPress || !s.Ativa)
+        return false;
+    s.Ativa = false;
+    return e->key() == s.Tecla && e->modifiers() == s.Modificadores;
+}
+
 bool TTeclasAntecipadas::Guardar(QEvent::Type tipo, QKeyEvent* e)
 {
     if (tipo == QEvent::ShortcutOverride) {
         // Taken by the window for now: no shortcut runs, and the key itself
         // follows, to be kept.
+        FSobreposicaoRetida = {true, e->key(), e->modifiers()};
         e->accept();
         return true;
     }
@@ -225,7 +235,7 @@ bool TTeclasAntecipadas::eventFilter(QObject* alvo, QEvent* evento)
         // would die there: it is kept and handed to the one that has the
         // keyboard, after any keys still waiting.
         const bool fechada = !static_cast<QWindow*>(alvo)->isVisible();
-        if (!fechada && (JanelaPropria(alvo) || !Reter()))
+        if (!DaSobreposicaoRetida(tipo, e) && !fechada && (JanelaPropria(alvo) || !Reter()))
             return false;
         return Guardar(tipo, e);
     }
