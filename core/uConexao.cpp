@@ -540,6 +540,7 @@ void TConexao::FecharConexao(bool ajustar)
         sqlite3_finalize(FLerVersaoEsquema);
         FLerVersaoEsquema = nullptr;
     }
+    EsquecerTabelasDeLinhas();
     FVersaoEsquema = -1;
     if (QSqlDatabase::contains(FNome)) {
         QSqlDatabase db = Banco();
@@ -894,6 +895,78 @@ TDataPacket TConexao::ConsultarPosicional(const QString& sql, const QVariantList
     QSqlQuery& q = Rodar(PrepararPosicional(sql, valores));
     TLiberar liberar{q};
     return LerPacote(q, {});
+}
+
+void TConexao::EsquecerTabelasDeLinhas()
+{
+    for (const TTabelaDeLinhas& t : std::as_const(FTabelasDeLinhas)) {
+        sqlite3_finalize(t.Limpar);
+        sqlite3_finalize(t.Inserir);
+    }
+    FTabelasDeLinhas.clear();
+}
+
+QString TConexao::CarregarLinhas(const QList<QVariantList>& linhas, int colunas)
+{
+    QString criar = FDialeto->SqlTabelaDeLinhas(colunas);
+    sqlite3* h = criar.isEmpty() || !Conectado() ? nullptr : HandleSQLite(Banco());
+    if (!h)
+        return QString();
+    const QString tabela = QStringLiteral("temp.wms_linhas_%1").arg(colunas);
+    auto preparar = [&](const QString& sql) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(st);
+            Falhar(QString::fromUtf8(sqlite3_errmsg(h)), QString::number(sqlite3_extended_errcode(h)), sql);
+        }
+        return st;
+    };
+    auto rodar = [&](sqlite3_stmt* st) {
+        const int r = sqlite3_step(st);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (r != SQLITE_DONE)
+            Falhar(QString::fromUtf8(sqlite3_errmsg(h)), QString::number(sqlite3_extended_errcode(h)),
+                   QString::fromUtf8(sqlite3_sql(st)));
+    };
+    TTabelaDeLinhas& t = FTabelasDeLinhas[colunas];
+    // Emptied first. A transaction undone takes a table it made with it: the
+    // table is then made again.
+    if (t.Limpar) {
+        const bool limpou = sqlite3_step(t.Limpar) == SQLITE_DONE;
+        sqlite3_reset(t.Limpar);
+        if (limpou)
+            criar.clear();
+    }
+    if (!criar.isEmpty()) {
+        sqlite3_finalize(t.Limpar);
+        sqlite3_finalize(t.Inserir);
+        t = {};
+        ExecutarDireto(criar);
+        t.Limpar = preparar(QStringLiteral("DELETE FROM ") + tabela);
+        QString inserir = QStringLiteral("INSERT INTO %1 VALUES (?").arg(tabela);
+        for (int i = 0; i < colunas; ++i)
+            inserir += QStringLiteral(", ?");
+        t.Inserir = preparar(inserir + u')');
+        rodar(t.Limpar);
+    }
+    for (qsizetype n = 0; n < linhas.size(); ++n) {
+        const QVariantList& linha = linhas[n];
+        sqlite3_bind_int64(t.Inserir, 1, n);
+        for (int i = 0; i < colunas && i < linha.size(); ++i) {
+            const QVariant& v = linha[i];
+            if (v.isNull()) {
+                sqlite3_bind_null(t.Inserir, i + 2);
+            } else if (v.typeId() == QMetaType::QString) {
+                const QByteArray texto = v.toString().toUtf8();
+                sqlite3_bind_text(t.Inserir, i + 2, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
+            } else {
+                sqlite3_bind_int64(t.Inserir, i + 2, v.toLongLong());
+            }
+        }
+        rodar(t.Inserir);
+    }
+    return tabela;
 }
 
 void TConexao::ExecutarDireto(const QString& sql)

@@ -78,6 +78,14 @@ public:
     TDataPacket ConsultarPosicional(const QString& sql, const QVariantList& valores);
     // Runs a script of several statements (schema files); values are not bound.
     void ExecutarScript(const QString& script);
+    // Many rows for the next statement, where the engine reads them faster
+    // from a table of the connection's own than from one bound JSON text (see
+    // TSqlDialect::SqlTabelaDeLinhas): written there value by value, the
+    // rows of an earlier call removed, and the table's name returned; its
+    // columns are n (the row's place, from 0) and c0, c1, ... in order. Empty
+    // where the engine takes the rows as JSON. Each value a whole number, a
+    // text or null.
+    QString CarregarLinhas(const QList<QVariantList>& linhas, int colunas);
 
     // Transactions (see TTransacao): one level; savepoints inside it.
     bool EmTransacao() const { return FEmTransacao; }
@@ -158,6 +166,13 @@ private:
     QHash<QString, std::shared_ptr<class QSqlQuery>> FPreparadas;
     QList<std::shared_ptr<class QSqlQuery>> FDescartadas;
     struct sqlite3_stmt* FLerVersaoEsquema = nullptr;
+    // The statements that empty and fill each table of rows, by its columns.
+    struct TTabelaDeLinhas {
+        struct sqlite3_stmt* Limpar = nullptr;
+        struct sqlite3_stmt* Inserir = nullptr;
+    };
+    QHash<int, TTabelaDeLinhas> FTabelasDeLinhas;
+    void EsquecerTabelasDeLinhas();
     int FVersaoEsquema = -1;
     bool FEsquemaConferidoNaTransacao = false;
     // The marker names of each statement text, parsed once.

@@ -24,21 +24,22 @@ QString Cp1252::Decodificar(const QByteArray& bytes)
 
 QByteArray Cp1252::Codificar(const QString& texto)
 {
-    QByteArray out;
-    out.reserve(texto.size());
-    for (QChar ch : texto) {
+    // One byte for every character: those outside the code page become '?'.
+    QByteArray out(texto.size(), Qt::Uninitialized);
+    char* b = out.data();
+    for (const QChar ch : texto) {
         const char16_t u = ch.unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            out += char(u);
+            *b++ = char(u);
             continue;
         }
-        char b = '?';
+        char c = '?';
         for (int i = 0; i < 32; ++i)
             if (kFaixa80[i] == u && u != 0) {
-                b = char(0x80 + i);
+                c = char(0x80 + i);
                 break;
             }
-        out += b;
+        *b++ = c;
     }
     return out;
 }

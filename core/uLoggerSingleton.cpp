@@ -203,17 +203,27 @@ bool TLoggerSingleton::RegistrarLog(const QString& psTexto, TLogLevel ALevel)
 
 void TLoggerSingleton::RegistrarLogs(const QList<std::pair<QString, TLogLevel>>& pEntradas)
 {
+    QList<std::pair<QByteArray, TLogLevel>> codificadas;
+    codificadas.reserve(pEntradas.size());
+    for (const auto& [texto, nivel] : pEntradas)
+        codificadas.append({Cp1252::Codificar(texto), nivel});
+    RegistrarLogs(codificadas);
+}
+
+void TLoggerSingleton::RegistrarLogs(const QList<std::pair<QByteArray, TLogLevel>>& pEntradas)
+{
     QMutexLocker lock(&FLock);
     // Written at one moment, so they carry its time.
     const QDateTime agora = TRelogio::Agora();
-    QString prefixos[llError + 1];
+    QByteArray prefixos[llError + 1];
     QByteArray linhas;
     for (const auto& [texto, nivel] : pEntradas) {
         if (nivel < FLogLevel)
             continue;
         if (prefixos[nivel].isEmpty())
-            prefixos[nivel] = Prefixo(agora, nivel);
-        linhas += Cp1252::Codificar(prefixos[nivel] + texto);
+            prefixos[nivel] = Cp1252::Codificar(Prefixo(agora, nivel));
+        linhas += prefixos[nivel];
+        linhas += texto;
         linhas += "\r\n";
     }
     const bool gravou = linhas.isEmpty() || Gravar(linhas);

@@ -75,6 +75,15 @@ public:
     }
     QString ParamData(const QString& m) const override { return m; }
     QString ParamDataHora(const QString& m) const override { return m; }
+    // SQLite takes each value of a JSON row apart again for every column it
+    // reads; a table of the connection's own (temp) is filled value by value.
+    QString SqlTabelaDeLinhas(int colunas) const override
+    {
+        QString sql = QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS wms_linhas_%1 (n INTEGER PRIMARY KEY").arg(colunas);
+        for (int i = 0; i < colunas; ++i)
+            sql += QStringLiteral(", c%1").arg(i);
+        return sql + u')';
+    }
     QString LinhasJson(const QString& m, const QStringList& tipos) const override
     {
         QString sql = QStringLiteral("(SELECT CAST(j.key AS INTEGER) AS n");
@@ -97,6 +106,7 @@ public:
     QString ParaCompartilhar() const override { return QString(); }
     QString ParaAtualizacaoSemChave() const override { return QString(); }
     QString SqlBloquearTabela(const QString&) const override { return QString(); }
+    bool FalhaEstragaTransacao() const override { return false; }
     // SQLITE_CONSTRAINT_UNIQUE and SQLITE_CONSTRAINT_PRIMARYKEY.
     bool ChaveRepetida(const QString& codigo) const override
     {
@@ -244,6 +254,7 @@ public:
     {
         return QStringLiteral("CAST(%1 AS TIMESTAMP(3))").arg(m);
     }
+    QString SqlTabelaDeLinhas(int) const override { return QString(); }
     QString LinhasJson(const QString& m, const QStringList& tipos) const override
     {
         QString sql = QStringLiteral("(SELECT j.n");
@@ -268,6 +279,7 @@ public:
     {
         return QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(tabela);
     }
+    bool FalhaEstragaTransacao() const override { return true; }
     bool ChaveRepetida(const QString& codigo) const override { return codigo == QLatin1String("23505"); }
     QString SqlApagarRestricao(const QString& tabela, const QString& restricao) const override
     {

@@ -51,6 +51,10 @@ public:
     // Statement that locks a table against concurrent "highest plus one"
     // codes; empty when the open write transaction already does.
     virtual QString SqlBloquearTabela(const QString& tabela) const = 0;
+    // Whether a statement that fails inside a transaction spoils the whole
+    // transaction (PostgreSQL: only a savepoint taken before it saves it),
+    // rather than undoing just its own changes (SQLite).
+    virtual bool FalhaEstragaTransacao() const = 0;
     // Whether an engine error code means a unique key met a value it holds already.
     virtual bool ChaveRepetida(const QString& codigo) const = 0;
     // Statement that removes a table's constraint; empty where the engine
@@ -119,6 +123,11 @@ public:
     // c1, ... of the given types ("INTEGER" or "TEXT"), and n, each row's
     // place in the array, to keep their order.
     virtual QString LinhasJson(const QString& marcador, const QStringList& tipos) const = 0;
+    // The statement that makes the connection's own table of rows of the given
+    // number of columns (n, c0, c1, ...: see TConexao::CarregarLinhas), where
+    // the engine reads many rows faster from a table than from a JSON text;
+    // empty where it does not (one bound text is one round trip).
+    virtual QString SqlTabelaDeLinhas(int colunas) const = 0;
 
     // One statement that adds :p<Quantidade> to the quantity column of the
     // row of a key, or inserts the row when the key has none: two stations

@@ -99,6 +99,7 @@ public:
     static const QString qryListarSegregados;
     static const QString qryListarDevolvidos;
     static const QString qryListarLotesEntrada;
+    static const QString qryListarProdutosFechamento;
     static const QString QryListarProdutoLote;
     static const QString qryListarProdutoLoteDoProduto;
     static const QString qryListarUsuariosEntrada;
@@ -174,6 +175,8 @@ public:
     // cdProduto, nmProduto, nmEndereco, Embalagem, qtNotaFiscal, qtEntrada,
     // qtSegregada, qtDevolvida (nulls as 0), qtDivergente; by product code.
     static TDataPacket ListarProdutos(int pCdEntrada);
+    // The same products as ListarProdutos, only cdProduto and qtDivergente.
+    static TDataPacket ListarProdutosFechamento(int pCdEntrada);
     // The same columns for one product of the receipt (no row when it is not
     // in the receipt).
     static TDataPacket ListarProduto(int pCdEntrada, qint64 pCdProduto);

@@ -3,6 +3,7 @@
 #include "core/uSqlDialect.h"
 
 #include "core/platform/uRelogio.h"
+#include "core/uCp1252.h"
 #include "core/uDmParametro.h"
 #include "core/uDmPrincipal.h"
 #include "core/uErro.h"
@@ -857,19 +858,28 @@ const QString TEntrada::PerguntaValidades = QStringLiteral(
 void TEntrada::Salvar(THistorico& pHistorico)
 {
     const QString dados = QStringLiteral("CdEntrada: ") + QString::number(FCodigo);
-    TLogWMS::RegistrarLogInicioMetodo(kLogSalvar, dados, 0);
-    ValidarDados();
+    // The start and the validation's steps are written with the closing, in
+    // its transaction, and again after it when it is undone; written at once
+    // when the validation refuses.
+    TLogWMS::TRegistros inicio;
+    {
+        TLogWMS::TAgrupar agrupar;
+        TLogWMS::RegistrarLogInicioMetodo(kLogSalvar, dados, 0);
+        ValidarDados();
+        inicio = agrupar.Levar();
+    }
 
     const int usuario = pHistorico.CodigoUsuario();
     try {
         TTransacao transacao(Principal(), TTransacao::ExigirNova);
+        TLogWMS::Gravar(inicio);
         // The receipt row stays locked to the end: a second station closing
         // the same receipt waits here and then finds it closed, and no count
         // can change the tally while it is moved.
         GarantirAberta();
         GarantirUsuario(usuario);
         // Read once under the lock: the check and the closing see the same list.
-        const TDataPacket produtos = ListarProdutos();
+        const TDataPacket produtos = TdmEntrada::ListarProdutosFechamento(FCodigo);
         if (TipoConferencia(*Tipo()) != kNaoConferida && TemDivergencia(produtos))
             throw EErro(kDivergencia);
         // Their units would enter stock and, without a reason to leave under, stay there.
@@ -882,13 +892,15 @@ void TEntrada::Salvar(THistorico& pHistorico)
         pHistorico.SetCodigoRegistro(FCodigo);
         pHistorico.SetObservacao(QStringLiteral("Registro de Entrada"));
         pHistorico.Salvar();
+        TLogWMS::RegistrarLogFimMetodo(kLogSalvar, dados, 0);
         transacao.Confirmar();
     } catch (const std::exception& e) {
-        // The transaction is rolled back by now, so this entry stays.
+        // The transaction is rolled back by now, so this entry stays; the
+        // start's records went with it.
+        TLogWMS::Gravar(inicio);
         TLogWMS::RegistrarLogExcecao(kLogSalvar, MensagemDe(e), 0);
         GerarErro(e);
     }
-    TLogWMS::RegistrarLogFimMetodo(kLogSalvar, dados, 0);
 }
 
 // A product save moving the address holds the old and the new address rows
@@ -941,7 +953,7 @@ std::optional<QHash<qint64, TEntrada::TPicking>> TEntrada::TravarPickingsEmOrdem
 
 bool TEntrada::TemDivergencia() const
 {
-    return TemDivergencia(ListarProdutos());
+    return TemDivergencia(TdmEntrada::ListarProdutosFechamento(FCodigo));
 }
 
 bool TEntrada::TemDivergencia(const TDataPacket& produtos)
@@ -1353,32 +1365,40 @@ void GravarMovimentosUmAUm(const std::vector<TMovimentoFechamento>& pMovimentos)
         Movimentar(m, &areaEspera);
 }
 
-// The entries each movement writes, in their order, in one go.
+// The entries each movement writes, in their order, in one go: thousands in a
+// large closing, so written out straight in the log's code page.
 void RegistrarLogMovimentos(const std::vector<TMovimentoFechamento>& pMovimentos)
 {
-    const QString prefixo = QStringLiteral("[TMovimentacao] ");
-    const QString kSalvando = QStringLiteral("Salvando movimentação: Lote=%1, Tipo=%2, Origem=%3->Destino=%4, Qtd=%5.");
+    auto texto = [](const QString& t) { return Cp1252::Codificar(QStringLiteral("[TMovimentacao] ") + t); };
+    const QByteArray salvando = texto(QStringLiteral("Salvando movimentação: Lote="));
+    const QByteArray entrada = texto(QStringLiteral("SalvarEntrada: Lote="));
+    const QByteArray saida = texto(QStringLiteral("SalvarSaida: Lote="));
+    const QByteArray salva = texto(QStringLiteral("Movimentação salva com sucesso: Lote="));
     const bool depurando = TLoggerSingleton::ObterInstancia().LogLevel() == llDebug;
-    QList<std::pair<QString, TLogLevel>> entradas;
+    auto n = [](int v) { return QByteArray::number(v); };
+    QList<std::pair<QByteArray, TLogLevel>> entradas;
     entradas.reserve(qsizetype(pMovimentos.size()) * 3);
     for (const TMovimentoFechamento& m : pMovimentos) {
-        entradas.append({prefixo + FormatarMensagem(kSalvando, {m.Lote, m.Tipo, m.EstoqueOrigem, m.EstoqueDestino,
-                                                                  m.Quantidade}),
-                         llInfo});
-        if (depurando && m.Tipo == TMovimentacaoTipo::cdEntrada)
-            entradas.append({prefixo + FormatarMensagem(QStringLiteral("SalvarEntrada: Lote=%1, EstoqueOrigem=%2, "
-                                                                       "EstoqueDestino=%3."),
-                                                        {m.Lote, m.EstoqueOrigem, m.EstoqueDestino}),
-                             llDebug});
-        else if (depurando)
-            entradas.append({prefixo + FormatarMensagem(QStringLiteral("SalvarSaida: Lote=%1, EstoqueOrigem=%2, "
-                                                                       "EstoqueDestino=%3, Qtd=%4."),
-                                                        {m.Lote, m.EstoqueOrigem, m.EstoqueDestino, m.Quantidade}),
-                             llDebug});
-        entradas.append({prefixo + FormatarMensagem(QStringLiteral("Movimentação salva com sucesso: Lote=%1, "
-                                                                   "Tipo=%2, Qtd=%3."),
-                                                    {m.Lote, m.Tipo, m.Quantidade}),
-                         llInfo});
+        QByteArray l;
+        l.reserve(salvando.size() + 64);
+        l.append(salvando).append(n(m.Lote)).append(", Tipo=").append(n(m.Tipo)).append(", Origem=");
+        l.append(n(m.EstoqueOrigem)).append("->Destino=").append(n(m.EstoqueDestino)).append(", Qtd=");
+        l.append(n(m.Quantidade)).append('.');
+        entradas.append({std::move(l), llInfo});
+        if (depurando) {
+            const bool eEntrada = m.Tipo == TMovimentacaoTipo::cdEntrada;
+            QByteArray d = eEntrada ? entrada : saida;
+            d.append(n(m.Lote)).append(", EstoqueOrigem=").append(n(m.EstoqueOrigem));
+            d.append(", EstoqueDestino=").append(n(m.EstoqueDestino));
+            if (!eEntrada)
+                d.append(", Qtd=").append(n(m.Quantidade));
+            entradas.append({d.append('.'), llDebug});
+        }
+        QByteArray f;
+        f.reserve(salva.size() + 40);
+        f.append(salva).append(n(m.Lote)).append(", Tipo=").append(n(m.Tipo)).append(", Qtd=");
+        f.append(n(m.Quantidade)).append('.');
+        entradas.append({std::move(f), llInfo});
     }
     TLoggerSingleton::ObterInstancia().RegistrarLogs(entradas);
 }
@@ -1425,6 +1445,7 @@ void TEntrada::SalvarEntrada(int pCodigoUsuario)
     const int tipo = Tipo()->Codigo();
     const QString dados = QStringLiteral("Self.Codigo = ") + QString::number(FCodigo) +
                           QStringLiteral("\r\nSelf.Tipo.Codigo = ") + QString::number(tipo) + QStringLiteral("\r\n");
+    TLogWMS::TAgrupar agrupar;
     TLogWMS::RegistrarLogInicioMetodo(kLogSalvarEntrada, dados, pCodigoUsuario);
     const int motivo = FMotivoSegregado ? FMotivoSegregado->Codigo() : 0;
     if (!TdmEntrada::SalvarEntrada(FCodigo, tipo, motivo, pCodigoUsuario, TRelogio::Agora()))

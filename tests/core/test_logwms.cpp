@@ -1,4 +1,5 @@
 #include "core/platform/uRelogio.h"
+#include "core/uErro.h"
 #include "core/uLogWMS.h"
 #include "core/uTransacao.h"
 #include "tests/support/uBancoTeste.h"
@@ -64,6 +65,50 @@ TEST_P(LogWMSTeste, RegistroDentroDaTransacaoVaiEmboraComEla)
         EXPECT_EQ(Contar(QStringLiteral("tbLogWMSEntrada")), 1);
     }
     EXPECT_EQ(Contar(QStringLiteral("tbLogWMSEntrada")), 0);
+}
+
+// The steps of one operation are written together when it ends, however it
+// ends, each record with its own moment and in its order; until then none is.
+TEST_P(LogWMSTeste, AgrupadosVaoJuntosAoFimCadaUmComSeuMomento)
+{
+    const QDateTime inicio(QDate(2024, 6, 1), QTime(10, 0));
+    for (const bool recusada : {false, true}) {
+        SCOPED_TRACE(recusada ? "ends by an exception" : "ends normally");
+        Cnt().Executar(QStringLiteral("DELETE FROM tbLogWMSEntrada"));
+        QDateTime agora = inicio;
+        TRelogio::DefinirFonte([&agora] { return agora; });
+        try {
+            TLogWMS::TAgrupar agrupar;
+            TLogWMS::RegistrarLogInicioMetodo(QStringLiteral("Salvar"), QStringLiteral("a"), 1);
+            agora = agora.addSecs(1);
+            {
+                TLogWMS::TAgrupar dentro;
+                TLogWMS::RegistrarLog(QStringLiteral("passo"), QStringLiteral("b"), 2);
+            }
+            EXPECT_EQ(Contar(QStringLiteral("tbLogWMSEntrada")), 0);
+            agora = agora.addSecs(1);
+            TLogWMS::RegistrarLogFimMetodo(QStringLiteral("Salvar"), QStringLiteral("c"), 1);
+            if (recusada)
+                throw EErro(QStringLiteral("recusada"));
+        } catch (const EErro&) {
+        }
+        const TDataPacket p = Cnt().Consultar(
+            QStringLiteral("SELECT data_hora, descricao, dados_adicionais, usuario_id FROM tbLogWMSEntrada ORDER BY id"), {},
+            {Campo(QStringLiteral("data_hora"), TFieldType::ftDateTime)});
+        ASSERT_EQ(p.RecordCount(), 3);
+        const QStringList descricoes{QStringLiteral("Inicio - Salvar"), QStringLiteral("passo"),
+                                     QStringLiteral("Fim - Salvar")};
+        const QStringList dados{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(p.Valor(i, QStringLiteral("data_hora")).toDateTime(), inicio.addSecs(i));
+            EXPECT_EQ(p.Valor(i, QStringLiteral("descricao")).toString(), descricoes[i]);
+            EXPECT_EQ(p.Valor(i, QStringLiteral("dados_adicionais")).toString(), dados[i]);
+            EXPECT_EQ(p.Valor(i, QStringLiteral("usuario_id")).toInt(), i == 1 ? 2 : 1);
+        }
+    }
+    // Outside a group a record is written at once.
+    TLogWMS::RegistrarLog(QStringLiteral("sozinho"), QString(), 1);
+    EXPECT_EQ(Contar(QStringLiteral("tbLogWMSEntrada")), 4);
 }
 
 TEST_P(LogWMSTeste, RemoveSoOsRegistrosComMaisDeDoisMeses)

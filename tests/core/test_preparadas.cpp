@@ -1,4 +1,5 @@
 #include "core/uErro.h"
+#include "core/uTransacao.h"
 #include "tests/support/uBancoTeste.h"
 
 #include <QStringList>
@@ -83,6 +84,33 @@ TEST_P(PreparadasTeste, ComandoQueFalhaNaTransacaoEhLiberadoDepoisDela)
     }
     EXPECT_TRUE(gAvisos.isEmpty()) << gAvisos.join(u'\n').toStdString();
     EXPECT_GT(Cnt().Escalar(QStringLiteral("SELECT COUNT(*) FROM tbParametro")).toInt(), 0);
+}
+
+// Many rows for one statement go, where the engine reads a table faster than
+// a JSON text, into a table of the connection's own: they arrive as given,
+// in their order, replacing those of the call before, also after a
+// transaction that made the table was undone (and took the table with it).
+TEST_P(PreparadasTeste, LinhasCarregadasChegamAoComandoComoForam)
+{
+    {
+        TTransacao t(Cnt(), TTransacao::ExigirNova);
+        if (Cnt().CarregarLinhas({{1, 2, 3}}, 3).isEmpty())
+            GTEST_SKIP() << "the engine takes the rows as one JSON text";
+    }
+    const QString texto = QStringLiteral("Área \"de\" Espera\\ n.º 1");
+    const QString tabela = Cnt().CarregarLinhas({{7, texto, QVariant()}, {-3, QString(), 9000000000LL}}, 3);
+    ASSERT_FALSE(tabela.isEmpty());
+    const TDataPacket p = Cnt().Consultar(QStringLiteral("SELECT n, c0, c1, c2, typeof(c2) FROM %1 ORDER BY n").arg(tabela));
+    ASSERT_EQ(p.RecordCount(), 2);
+    EXPECT_EQ(p.Valor(0, 0).toInt(), 0);
+    EXPECT_EQ(p.Valor(0, 1).toInt(), 7);
+    EXPECT_EQ(p.Valor(0, 2).toString(), texto);
+    EXPECT_EQ(p.Valor(0, 4).toString(), QStringLiteral("null"));
+    EXPECT_EQ(p.Valor(1, 0).toInt(), 1);
+    EXPECT_EQ(p.Valor(1, 1).toInt(), -3);
+    EXPECT_EQ(p.Valor(1, 2).toString(), QString());
+    EXPECT_EQ(p.Valor(1, 3).toLongLong(), 9000000000LL);
+    EXPECT_EQ(p.Valor(1, 4).toString(), QStringLiteral("integer"));
 }
 
 INSTANCIAR_NOS_MOTORES(PreparadasTeste);
