@@ -810,10 +810,13 @@ TDataPacket TConexao::LerPacote(QSqlQuery& q, const TFieldDefs& campos) const
         declarado << achou;
     }
     TDataPacket pacote(defs);
+    // Declared columns take their type as each row is read (one pass over
+    // the values, row by row: a report may bring a million of them).
+    const int colunas = rec.count();
     while (q.next()) {
-        QVector<QVariant> linha(rec.count());
-        for (int i = 0; i < rec.count(); ++i)
-            linha[i] = q.value(i);
+        QVector<QVariant> linha(colunas);
+        for (int i = 0; i < colunas; ++i)
+            linha[i] = declarado.at(i) ? ConverterValor(q.value(i), defs.at(i).DataType) : q.value(i);
         pacote.Linhas().append(std::move(linha));
     }
     // A row the engine could not deliver (SQLite steps row by row) is an
@@ -841,9 +844,9 @@ TDataPacket TConexao::LerPacote(QSqlQuery& q, const TFieldDefs& campos) const
                     tipo = TFieldType::ftString;
             }
             cs[c].DataType = tipo;
+            for (auto& l : pacote.Linhas())
+                l[c] = ConverterValor(l[c], tipo);
         }
-        for (auto& l : pacote.Linhas())
-            l[c] = ConverterValor(l[c], cs[c].DataType);
     }
     return pacote;
 }

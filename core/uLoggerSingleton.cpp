@@ -203,6 +203,15 @@ bool TLoggerSingleton::RegistrarLog(const QString& psTexto, TLogLevel ALevel)
 
 void TLoggerSingleton::RegistrarLogs(const QList<std::pair<QString, TLogLevel>>& pEntradas)
 {
+    QList<std::pair<QByteArray, TLogLevel>> codificadas;
+    codificadas.reserve(pEntradas.size());
+    for (const auto& [texto, nivel] : pEntradas)
+        codificadas.append({Cp1252::Codificar(texto), nivel});
+    RegistrarLogs(codificadas);
+}
+
+void TLoggerSingleton::RegistrarLogs(const QList<std::pair<QByteArray, TLogLevel>>& pEntradas)
+{
     QMutexLocker lock(&FLock);
     // Written at one moment, so they carry its time.
     const QDateTime agora = TRelogio::Agora();
@@ -214,7 +223,7 @@ void TLoggerSingleton::RegistrarLogs(const QList<std::pair<QString, TLogLevel>>&
         if (prefixos[nivel].isEmpty())
             prefixos[nivel] = Cp1252::Codificar(Prefixo(agora, nivel));
         linhas += prefixos[nivel];
-        linhas += Cp1252::Codificar(texto);
+        linhas += texto;
         linhas += "\r\n";
     }
     const bool gravou = linhas.isEmpty() || Gravar(linhas);

@@ -26,6 +26,8 @@ public:
     // Several entries in their order, written in one go and stamped with
     // that moment (a batch of movements logs hundreds at once).
     void RegistrarLogs(const QList<std::pair<QString, TLogLevel>>& pEntradas);
+    // The same with each text already in the file's code page (Cp1252::Codificar).
+    void RegistrarLogs(const QList<std::pair<QByteArray, TLogLevel>>& pEntradas);
     void SetLogLevel(TLogLevel ALevel);
     TLogLevel LogLevel() const { return FLogLevel; }
     QString LogFilePath() const;

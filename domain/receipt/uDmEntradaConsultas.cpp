@@ -691,20 +691,24 @@ QString SqlEficienciaPeriodo(bool caixas)
 const QString TdmEntradaConsultas::qryRelatorioEficienciaPeriodo = SqlEficienciaPeriodo(true);
 const QString TdmEntradaConsultas::qryRelatorioEficienciaPeriodoUnidades = SqlEficienciaPeriodo(false);
 
+// Summed per receipt by codes first; the receipt's names are then looked up
+// once per row of the report, not once per product line.
 const QString TdmEntradaConsultas::qryRelatorioProdutividadeGeral =
     QStringLiteral("SELECT e.dtConferencia, e.cdEntrada, e.nrNotaFiscal, t.nmEntradaTipo, f.nmFornecedor, "
-                   "COUNT(DISTINCT e.cdEntrada) AS qtNotas, COUNT(*) AS qtItens, SUM(ep.qtNotaFiscal) AS qtUnidades, "
-                   "SUM(COALESCE(ep.qtEntrada, 0)) AS qtEntrada, SUM(COALESCE(ep.qtSegregada, 0)) AS qtSegregada, "
-                   "SUM(COALESCE(ep.qtDevolvida, 0)) AS qtDevolvida, SUM(") +
+                   "1 AS qtNotas, s.qtItens, s.qtUnidades, s.qtEntrada, s.qtSegregada, s.qtDevolvida, s.qtVolumes "
+                   "FROM (SELECT ep.cdEntrada, COUNT(*) AS qtItens, SUM(ep.qtNotaFiscal) AS qtUnidades, "
+                   "      SUM(COALESCE(ep.qtEntrada, 0)) AS qtEntrada, SUM(COALESCE(ep.qtSegregada, 0)) AS qtSegregada, "
+                   "      SUM(COALESCE(ep.qtDevolvida, 0)) AS qtDevolvida, SUM(") +
     Caixas(QStringLiteral("ep.qtNotaFiscal"), QStringLiteral("p.Embalagem")) +
     QStringLiteral(") AS qtVolumes "
-                   "FROM tbEntrada e "
+                   "      FROM tbEntrada e "
+                   "      JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada "
+                   "      JOIN tbProduto p ON p.cdProduto = ep.cdProduto "
+                   "      WHERE ") + QLatin1String(kFechadasNoPeriodo) + QStringLiteral(" "
+                   "      GROUP BY ep.cdEntrada) s "
+                   "JOIN tbEntrada e ON e.cdEntrada = s.cdEntrada "
                    "JOIN tbEntradaTipo t ON t.cdEntradaTipo = e.cdEntradaTipo "
                    "JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor "
-                   "JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada "
-                   "JOIN tbProduto p ON p.cdProduto = ep.cdProduto "
-                   "WHERE ") + QLatin1String(kFechadasNoPeriodo) + QStringLiteral(" "
-                   "GROUP BY e.dtConferencia, e.cdEntrada, e.nrNotaFiscal, t.nmEntradaTipo, f.nmFornecedor "
                    "ORDER BY e.dtConferencia, e.cdEntrada");
 
 // Summed per receipt, user and product first, by codes; the names are then

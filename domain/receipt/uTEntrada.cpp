@@ -3,6 +3,7 @@
 #include "core/uSqlDialect.h"
 
 #include "core/platform/uRelogio.h"
+#include "core/uCp1252.h"
 #include "core/uDmParametro.h"
 #include "core/uDmPrincipal.h"
 #include "core/uErro.h"
@@ -1364,35 +1365,40 @@ void GravarMovimentosUmAUm(const std::vector<TMovimentoFechamento>& pMovimentos)
         Movimentar(m, &areaEspera);
 }
 
-// The entries each movement writes, in their order, in one go (thousands in a
-// large closing: written out directly).
+// The entries each movement writes, in their order, in one go: thousands in a
+// large closing, so written out straight in the log's code page.
 void RegistrarLogMovimentos(const std::vector<TMovimentoFechamento>& pMovimentos)
 {
-    const QString prefixo = QStringLiteral("[TMovimentacao] ");
+    auto texto = [](const QString& t) { return Cp1252::Codificar(QStringLiteral("[TMovimentacao] ") + t); };
+    const QByteArray salvando = texto(QStringLiteral("Salvando movimentação: Lote="));
+    const QByteArray entrada = texto(QStringLiteral("SalvarEntrada: Lote="));
+    const QByteArray saida = texto(QStringLiteral("SalvarSaida: Lote="));
+    const QByteArray salva = texto(QStringLiteral("Movimentação salva com sucesso: Lote="));
     const bool depurando = TLoggerSingleton::ObterInstancia().LogLevel() == llDebug;
-    auto n = [](int v) { return QString::number(v); };
-    QList<std::pair<QString, TLogLevel>> entradas;
+    auto n = [](int v) { return QByteArray::number(v); };
+    QList<std::pair<QByteArray, TLogLevel>> entradas;
     entradas.reserve(qsizetype(pMovimentos.size()) * 3);
     for (const TMovimentoFechamento& m : pMovimentos) {
-        entradas.append({prefixo + QStringLiteral("Salvando movimentação: Lote=") + n(m.Lote) +
-                             QStringLiteral(", Tipo=") + n(m.Tipo) + QStringLiteral(", Origem=") + n(m.EstoqueOrigem) +
-                             QStringLiteral("->Destino=") + n(m.EstoqueDestino) + QStringLiteral(", Qtd=") +
-                             n(m.Quantidade) + u'.',
-                         llInfo});
-        if (depurando && m.Tipo == TMovimentacaoTipo::cdEntrada)
-            entradas.append({prefixo + QStringLiteral("SalvarEntrada: Lote=") + n(m.Lote) +
-                                 QStringLiteral(", EstoqueOrigem=") + n(m.EstoqueOrigem) +
-                                 QStringLiteral(", EstoqueDestino=") + n(m.EstoqueDestino) + u'.',
-                             llDebug});
-        else if (depurando)
-            entradas.append({prefixo + QStringLiteral("SalvarSaida: Lote=") + n(m.Lote) +
-                                 QStringLiteral(", EstoqueOrigem=") + n(m.EstoqueOrigem) +
-                                 QStringLiteral(", EstoqueDestino=") + n(m.EstoqueDestino) + QStringLiteral(", Qtd=") +
-                                 n(m.Quantidade) + u'.',
-                             llDebug});
-        entradas.append({prefixo + QStringLiteral("Movimentação salva com sucesso: Lote=") + n(m.Lote) +
-                             QStringLiteral(", Tipo=") + n(m.Tipo) + QStringLiteral(", Qtd=") + n(m.Quantidade) + u'.',
-                         llInfo});
+        QByteArray l;
+        l.reserve(salvando.size() + 64);
+        l.append(salvando).append(n(m.Lote)).append(", Tipo=").append(n(m.Tipo)).append(", Origem=");
+        l.append(n(m.EstoqueOrigem)).append("->Destino=").append(n(m.EstoqueDestino)).append(", Qtd=");
+        l.append(n(m.Quantidade)).append('.');
+        entradas.append({std::move(l), llInfo});
+        if (depurando) {
+            const bool eEntrada = m.Tipo == TMovimentacaoTipo::cdEntrada;
+            QByteArray d = eEntrada ? entrada : saida;
+            d.append(n(m.Lote)).append(", EstoqueOrigem=").append(n(m.EstoqueOrigem));
+            d.append(", EstoqueDestino=").append(n(m.EstoqueDestino));
+            if (!eEntrada)
+                d.append(", Qtd=").append(n(m.Quantidade));
+            entradas.append({d.append('.'), llDebug});
+        }
+        QByteArray f;
+        f.reserve(salva.size() + 40);
+        f.append(salva).append(n(m.Lote)).append(", Tipo=").append(n(m.Tipo)).append(", Qtd=");
+        f.append(n(m.Quantidade)).append('.');
+        entradas.append({std::move(f), llInfo});
     }
     TLoggerSingleton::ObterInstancia().RegistrarLogs(entradas);
 }

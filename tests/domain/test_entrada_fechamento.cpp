@@ -343,7 +343,9 @@ TEST_P(EntradaFechamentoEstoqueTeste, LoteDevolvidoInteiroNaoDeixaEstoqueNoEnder
                       {"SELECT qtLote FROM tbEstoqueProducao WHERE cdLote = 17 AND cdEndereco = 7", 15}});
 }
 
-// The file log keeps the two entries of every movement, in the movements' order.
+// The file log keeps the entries of every movement, in the movements' order,
+// as a movement posted alone writes them: two at the normal level and, when
+// debugging, the detail of the entry or exit between them.
 TEST_P(EntradaFechamentoEstoqueTeste, LogTrazAsEntradasDeCadaMovimento)
 {
     auto e = Carregar(5004);
@@ -351,22 +353,30 @@ TEST_P(EntradaFechamentoEstoqueTeste, LogTrazAsEntradasDeCadaMovimento)
     e->ConferirDevolucao(1003, 5, 2, 3, 4, taSomar);
     e->ConferirLote(1008, 13, 2, 16, taSomar, 0);
     e->ConferirLote(1012, 18, 5, 24, taSomar, 0);
+    TLoggerSingleton& log = TLoggerSingleton::ObterInstancia();
+    const TLogLevel nivel = log.LogLevel();
+    log.SetLogLevel(llDebug);
     Fechar(*e);
-    QFile f(TLoggerSingleton::ObterInstancia().LogFilePath());
+    log.SetLogLevel(nivel);
+    QFile f(log.LogFilePath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QStringList movimentos;
     for (const QString& l : QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n")))
-        if (const qsizetype i = l.indexOf(QLatin1String("[INFO] [TMovimentacao] ")); i >= 0)
-            movimentos << l.mid(i + 23);
+        if (const qsizetype i = l.indexOf(QLatin1String(" [TMovimentacao] ")); i >= 0)
+            movimentos << l.mid(l.lastIndexOf(u'[', i - 1));
     EXPECT_EQ(movimentos,
-              QStringList({"Salvando movimentação: Lote=5, Tipo=1, Origem=0->Destino=2, Qtd=24.",
-                           "Movimentação salva com sucesso: Lote=5, Tipo=1, Qtd=24.",
-                           "Salvando movimentação: Lote=5, Tipo=3, Origem=2->Destino=0, Qtd=4.",
-                           "Movimentação salva com sucesso: Lote=5, Tipo=3, Qtd=4.",
-                           "Salvando movimentação: Lote=13, Tipo=1, Origem=0->Destino=2, Qtd=16.",
-                           "Movimentação salva com sucesso: Lote=13, Tipo=1, Qtd=16.",
-                           "Salvando movimentação: Lote=18, Tipo=1, Origem=0->Destino=2, Qtd=24.",
-                           "Movimentação salva com sucesso: Lote=18, Tipo=1, Qtd=24."}));
+              QStringList({"[INFO] [TMovimentacao] Salvando movimentação: Lote=5, Tipo=1, Origem=0->Destino=2, Qtd=24.",
+                           "[DEBUG] [TMovimentacao] SalvarEntrada: Lote=5, EstoqueOrigem=0, EstoqueDestino=2.",
+                           "[INFO] [TMovimentacao] Movimentação salva com sucesso: Lote=5, Tipo=1, Qtd=24.",
+                           "[INFO] [TMovimentacao] Salvando movimentação: Lote=5, Tipo=3, Origem=2->Destino=0, Qtd=4.",
+                           "[DEBUG] [TMovimentacao] SalvarSaida: Lote=5, EstoqueOrigem=2, EstoqueDestino=0, Qtd=4.",
+                           "[INFO] [TMovimentacao] Movimentação salva com sucesso: Lote=5, Tipo=3, Qtd=4.",
+                           "[INFO] [TMovimentacao] Salvando movimentação: Lote=13, Tipo=1, Origem=0->Destino=2, Qtd=16.",
+                           "[DEBUG] [TMovimentacao] SalvarEntrada: Lote=13, EstoqueOrigem=0, EstoqueDestino=2.",
+                           "[INFO] [TMovimentacao] Movimentação salva com sucesso: Lote=13, Tipo=1, Qtd=16.",
+                           "[INFO] [TMovimentacao] Salvando movimentação: Lote=18, Tipo=1, Origem=0->Destino=2, Qtd=24.",
+                           "[DEBUG] [TMovimentacao] SalvarEntrada: Lote=18, EstoqueOrigem=0, EstoqueDestino=2.",
+                           "[INFO] [TMovimentacao] Movimentação salva com sucesso: Lote=18, Tipo=1, Qtd=24."}));
 }
 
 // A lot that the waiting area holds at -10: the closing brings 10 (the row
