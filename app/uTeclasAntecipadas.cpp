@@ -38,15 +38,16 @@ bool TipoClique(QEvent::Type tipo)
 
 // The window that has the keyboard now. The window system keeps addressing
 // keys to a menu or a box for a moment after it has closed (it learns late
-// that the keyboard went back): a window no longer on the screen has it no
-// longer.
+// that the keyboard went back, and may even call it active again): a window
+// no longer on the screen has it no longer, and the keys wait for one that is.
 QWindow* JanelaDoTeclado()
 {
     QWindow* foco = QGuiApplication::focusWindow();
     if (foco && foco->isVisible())
         return foco;
     const QWidget* ativa = QApplication::activeWindow();
-    return ativa ? ativa->windowHandle() : nullptr;
+    QWindow* janela = ativa ? ativa->windowHandle() : nullptr;
+    return janela && janela->isVisible() ? janela : nullptr;
 }
 }  // namespace
 
