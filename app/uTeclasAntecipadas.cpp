@@ -35,20 +35,6 @@ bool TipoClique(QEvent::Type tipo)
     return tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonRelease ||
            tipo == QEvent::MouseButtonDblClick || tipo == QEvent::Wheel;
 }
-
-// The window that has the keyboard now. The window system keeps addressing
-// keys to a menu or a box for a moment after it has closed (it learns late
-// that the keyboard went back, and may even call it active again): a window
-// no longer on the screen has it no longer, and the keys wait for one that is.
-QWindow* JanelaDoTeclado()
-{
-    QWindow* foco = QGuiApplication::focusWindow();
-    if (foco && foco->isVisible())
-        return foco;
-    const QWidget* ativa = QApplication::activeWindow();
-    QWindow* janela = ativa ? ativa->windowHandle() : nullptr;
-    return janela && janela->isVisible() ? janela : nullptr;
-}
 }  // namespace
 
 TTeclasAntecipadas::TTeclasAntecipadas(QObject* pai) : QObject(pai)
@@ -192,21 +178,11 @@ bool TTeclasAntecipadas::DaEntrega(QEvent::Type tipo, const QKeyEvent* e)
     return false;
 }
 
-bool TTeclasAntecipadas::DaSobreposicaoRetida(QEvent::Type tipo, const QKeyEvent* e)
-{
-    TSobreposicao& s = FSobreposicaoRetida;
-    if (tipo != QEvent::KeyPress || !s.Ativa)
-        return false;
-    s.Ativa = false;
-    return e->key() == s.Tecla && e->modifiers() == s.Modificadores;
-}
-
 bool TTeclasAntecipadas::Guardar(QEvent::Type tipo, QKeyEvent* e)
 {
     if (tipo == QEvent::ShortcutOverride) {
         // Taken by the window for now: no shortcut runs, and the key itself
         // follows, to be kept.
-        FSobreposicaoRetida = {true, e->key(), e->modifiers()};
         e->accept();
         return true;
     }
@@ -230,13 +206,7 @@ bool TTeclasAntecipadas::eventFilter(QObject* alvo, QEvent* evento)
         return false;
     if (TipoTecla(tipo)) {
         auto* e = static_cast<QKeyEvent*>(evento);
-        if (DaEntrega(tipo, e))
-            return false;
-        // A key addressed to a window already closed (a menu Esc just shut)
-        // would die there: it is kept and handed to the one that has the
-        // keyboard, after any keys still waiting.
-        const bool fechada = !static_cast<QWindow*>(alvo)->isVisible();
-        if (!DaSobreposicaoRetida(tipo, e) && !fechada && (JanelaPropria(alvo) || !Reter()))
+        if (DaEntrega(tipo, e) || JanelaPropria(alvo) || !Reter())
             return false;
         return Guardar(tipo, e);
     }
@@ -257,7 +227,7 @@ void TTeclasAntecipadas::Entregar()
 {
     if (FFila.empty())
         return;
-    QWindow* destino = JanelaDoTeclado();
+    QWindow* destino = QGuiApplication::focusWindow();
     if (FProfundidade > 0 && PerguntaNova(FFila.front())) {
         // A key handed on opened this dialog: the keys typed after it are its.
         const QPointer<QWidget> aberto = QApplication::activeModalWidget();

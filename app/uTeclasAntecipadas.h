@@ -92,21 +92,11 @@ private:
     static QList<QPointer<QWidget>> ModaisAbertos();
     bool DaEntrega(QEvent::Type tipo, const QKeyEvent* e);
     bool Guardar(QEvent::Type tipo, QKeyEvent* e);
-    // The press of the key whose shortcut check was held back.
-    bool DaSobreposicaoRetida(QEvent::Type tipo, const QKeyEvent* e);
     void Agendar(int ms);
     void Entregar();
 
     std::deque<TTecla> FFila;
     TEntrega FEntrega;
-    // A key whose shortcut check was held back: its press, which Qt sends
-    // after it, is kept too, whatever has changed meanwhile; let through, it
-    // would reach the field with its shortcut never run.
-    struct TSobreposicao {
-        bool Ativa = false;
-        int Tecla = 0;
-        Qt::KeyboardModifiers Modificadores;
-    } FSobreposicaoRetida;
     int FProfundidade = 0;  // handing on a key (a dialog it opens runs inside)
     QTimer FRelogio;
 };

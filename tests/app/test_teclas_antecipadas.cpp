@@ -180,24 +180,3 @@ TEST_F(TeclasAntecipadasTeste, OcupadoNaoAceitaCliquesMasAJanelaDaOperacaoSim)
     Digitar(j.janela(), "9");
     EXPECT_EQ(j.a->text(), QStringLiteral("9"));
 }
-
-TEST_F(TeclasAntecipadasTeste, TeclaParaUmaJanelaJaFechadaVaiParaQuemTemOTeclado)
-{
-    Janela j;
-    // A second window that had the keyboard and has just closed, as a menu
-    // closed by Esc: the window system still addresses keys to it, and the
-    // keys kept meanwhile have it as the window with the keyboard.
-    QWidget fechada;
-    fechada.show();
-    fechada.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&fechada));
-    {
-        const TTeclasAntecipadas::TOcupado ocupado;
-        Digitar(j.janela(), "1");
-        fechada.hide();
-    }
-    Digitar(fechada.windowHandle(), "2");
-    j.w.activateWindow();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return j.a->text() == QStringLiteral("12"); })) << j.a->text().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Pendentes() == 0; }));
-}

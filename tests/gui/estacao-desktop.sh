@@ -180,7 +180,6 @@ digitar() { xdotool type --delay 8 -- "$1"; }
 # A line of the probe: field name -> "x y w h focused enabled text selection".
 campo() { awk -F'\t' -v n="$1" '$1 == "campo" && $2 == n { print $3 "\t" $4 "\t" $5 "\t" $6 "\t" $7 "\t" $8 "\t" $9 "\t" $10; exit }' "$sonda" 2>/dev/null; }
 foco() { awk -F'\t' '$1 == "foco" { print $2; exit }' "$sonda" 2>/dev/null; }
-menu_aberto() { awk -F'\t' '$1 == "menu" { print $2; exit }' "$sonda" 2>/dev/null; }
 # The words of the box that has the keyboard.
 caixa() { awk -F'\t' '$1 == "caixa" { print $3; exit }' "$sonda" 2>/dev/null; }
 caixa_diz() { [[ "$(caixa)" == *"$1"* ]]; }
@@ -631,9 +630,7 @@ cenario_impressao() {
 # (boxes read, units left, Inserir), "tecla:K" (keys as xdotool names them),
 # "janela:Caption" (wait for that window to be the active one),
 # "responder:Caption:K" (the box or dialog, answered), "foco:field" (wait for
-# the cursor there), "menu:Title" (wait for that menu to be open), "parado:K"
-# (keys typed while the program is not running, as on a busy machine: the
-# window system holds them). User "-": the row logs in itself.
+# the cursor there). User "-": the row logs in itself.
 leituras() {
   cat <<'TABELA'
 acima da nota|2|5001|ler:7891000000022 foco:edtDataVencimento ler:30/04/28 foco:edtQtdCaixa caixas:3 responder:Erro:Return|edtQtdCaixa|3|1|edtQtdCaixa=1
@@ -648,7 +645,6 @@ produto com dois Enters|2|5001|ler:7891000000011 tecla:Return|edtLote||SN2609A|e
 entrada fechada aberta por leitura|2|-|ler:5013|edtCodigo|5013|5001|edtCodigo=5001
 teclas logo após o login|-|5001|digitar:2 tecla:Tab digitar:1234 tecla:Return tecla:alt+c tecla:Return tecla:Return ler:5001|edtCodigoProduto||7891000000011|edtCodigoProduto=7891000000011
 barra de menus após cancelar|2|-|ler:5001 foco:edtCodigoProduto tecla:Escape responder:Cancelar:alt+s foco:edtCodigo tecla:alt+s tecla:Escape tecla:Escape tecla:alt+r tecla:Escape tecla:Escape|edtCodigo|5001|5002|edtCodigo=5002
-Esc Esc num menu, programa ocupado|2|-|ler:5013 foco:edtCodigo tecla:alt+s menu:Sair parado:Escape_Escape tecla:alt+r menu:Relatórios parado:Escape_Escape|edtCodigo|5013|5001|edtCodigo=5001
 TABELA
 }
 
@@ -661,8 +657,6 @@ passo() {
     tecla) xdotool key "$resto" ;;
     foco) esperar_foco "$resto" ;;
     janela) janela_ativa "$resto" ;;
-    menu) ate $LIMITE 0.05 mostra "$resto" menu_aberto || falhar "o menu \"$resto\" não abriu" ;;
-    parado) kill -STOP "$app_pid"; xdotool key $resto; sleep 0.3; kill -CONT "$app_pid" ;;
     responder) local titulo="${resto%%:*}"; responder "${titulo//_/ }" "${resto#*:}" ;;
     *) falhar "passo desconhecido: $1" ;;
   esac
