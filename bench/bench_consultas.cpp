@@ -26,6 +26,7 @@
 #include <QTextStream>
 #include <cstdio>
 #include <map>
+#include <utility>
 
 namespace {
 using namespace BancoBench;
@@ -394,6 +395,13 @@ QString FloorEntradaPorProduto(bool umProduto)
         .arg(produto, umProduto ? LotesDoProduto() : Final(QStringLiteral("e.dtEntrada >= :pDtIni AND e.dtEntrada < :pDtFim")));
 }
 
+// Each table that tallies units against a lot (final and working: counted,
+// segregated, returned), with its quantity column.
+constexpr std::pair<const char*, const char*> kTalliesDosLotes[] = {
+    {"tbEntradaLote", "qtEntrada"},         {"tbEntradaConferenciaLote", "qtEntrada"},
+    {"tbEntradaSegregado", "qtSegregada"},  {"tbEntradaConferenciaSegregado", "qtSegregada"},
+    {"tbEntradaDevolucao", "qtDevolvida"},  {"tbEntradaConferenciaDevolucao", "qtDevolvida"}};
+
 // Every lot row of a receipt c (invoiced positive, tallied negative) keyed by
 // product and lot name ignoring letter case.
 QString LotesDaEntrada(const QString& c)
@@ -402,10 +410,7 @@ QString LotesDaEntrada(const QString& c)
                                     "epl.qtNotaFiscal AS nf, 0 AS rc FROM tbEntradaProdutoLote epl "
                                     "WHERE epl.cdEntrada = %1")
                          .arg(c);
-    for (const auto& [tabela, coluna] :
-         {std::pair{"tbEntradaLote", "qtEntrada"}, std::pair{"tbEntradaConferenciaLote", "qtEntrada"},
-          std::pair{"tbEntradaSegregado", "qtSegregada"}, std::pair{"tbEntradaConferenciaSegregado", "qtSegregada"},
-          std::pair{"tbEntradaDevolucao", "qtDevolvida"}, std::pair{"tbEntradaConferenciaDevolucao", "qtDevolvida"}})
+    for (const auto& [tabela, coluna] : kTalliesDosLotes)
         partes += QStringLiteral(" UNION ALL SELECT l.cdProduto, UPPER(l.nmLote), NULL, 0, x.%2 FROM %1 x "
                                  "JOIN tbLote l ON l.cdLote = x.cdLote WHERE x.cdEntrada = %3")
                       .arg(QLatin1String(tabela), QLatin1String(coluna), c);
@@ -418,10 +423,7 @@ QString FloorDivergentesNumaPassada()
 {
     QString partes = QStringLiteral("SELECT epl.cdEntrada AS cdEntrada, epl.cdProduto AS cdProduto, UPPER(epl.nmLote) AS ch, "
                                     "epl.qtNotaFiscal AS qt FROM tbEntradaProdutoLote epl");
-    for (const auto& [tabela, coluna] :
-         {std::pair{"tbEntradaLote", "qtEntrada"}, std::pair{"tbEntradaConferenciaLote", "qtEntrada"},
-          std::pair{"tbEntradaSegregado", "qtSegregada"}, std::pair{"tbEntradaConferenciaSegregado", "qtSegregada"},
-          std::pair{"tbEntradaDevolucao", "qtDevolvida"}, std::pair{"tbEntradaConferenciaDevolucao", "qtDevolvida"}})
+    for (const auto& [tabela, coluna] : kTalliesDosLotes)
         partes += QStringLiteral(" UNION ALL SELECT x.cdEntrada, l.cdProduto, UPPER(l.nmLote), -x.%2 FROM %1 x "
                                  "JOIN tbLote l ON l.cdLote = x.cdLote")
                       .arg(QLatin1String(tabela), QLatin1String(coluna));
