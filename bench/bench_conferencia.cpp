@@ -17,6 +17,7 @@
 #include "core/platform/uRelogio.h"
 #include "core/uErro.h"
 #include "core/uFuncoes.h"
+#include "core/uLotesDivergentes.h"
 #include "core/uTHistorico.h"
 #include "domain/receipt/uTEntrada.h"
 
@@ -334,7 +335,8 @@ void RestaurarFechamento(TPisoNativo& piso, const TSqlDialect& d, int n)
     const QVariantList ve{e};
     for (const char* t : {"tbEntradaLote", "tbEntradaSegregado", "tbEntradaDevolucao", "tbEntradaConferenciaLote",
                           "tbEntradaConferenciaSegregado", "tbEntradaConferenciaDevolucao", "tbEntradaLoteValidadeMinima",
-                          "tbIntegracaoEntradaRetorno", "tbProcessamentoRetorno"})
+                          "tbIntegracaoEntradaRetorno", "tbProcessamentoRetorno", "tbEntradaLoteDivergente",
+                          "tbEntradaLoteDivergentePendente"})
         piso.Executar(QStringLiteral("DELETE FROM %1 WHERE cdEntrada = :e").arg(QLatin1String(t)), ve);
     for (const char* t : {"tbMovimentacao", "tbHistorico", "tbLogWMSEntrada", "tbEstoqueEspera", "tbEstoqueSegregado"})
         piso.Executar(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
@@ -454,6 +456,12 @@ void FechamentoPiso(TConexao& c, TPisoNativo& piso, int entrada)
                   QVariantList{entrada});
     for (const char* t : {"tbEntradaConferenciaLote", "tbEntradaConferenciaSegregado", "tbEntradaConferenciaDevolucao"})
         piso.Executar(QStringLiteral("DELETE FROM %1 WHERE cdEntrada = :e").arg(QLatin1String(t)), QVariantList{entrada});
+    // The products with a divergent lot, kept for the report; the mark the closing left on the receipt cleared.
+    piso.Executar(QStringLiteral("INSERT INTO tbEntradaLoteDivergente (cdEntrada, cdProduto) SELECT DISTINCT k.cdEntrada, "
+                                 "k.cdProduto FROM (%1) k GROUP BY k.cdEntrada, k.cdProduto, k.chLote HAVING SUM(k.qt) <> 0")
+                      .arg(LotesDivergentes::SqlLinhas(QStringLiteral("= :e"))),
+                  QVariantList{entrada});
+    piso.Executar(QStringLiteral("DELETE FROM tbEntradaLoteDivergentePendente WHERE cdEntrada = :e"), QVariantList{entrada});
     piso.Executar(QStringLiteral("INSERT INTO tbHistorico (cdUsuario, cdFuncao, cdRegistro, DataHora, Observacao, Estacao, "
                                  "Modulo, Versao) VALUES (:u, 4, :e, ") +
                       dataHora + QStringLiteral(", 'Registro de Entrada', 'DOCA-02', 'Entrada', '1.0.0')"),

@@ -317,9 +317,9 @@ QString FloorEficiencia(const TMotorSql& m)
     return QStringLiteral(
                "WITH RECURSIVE d(dia) AS (SELECT %1 UNION ALL SELECT %2 FROM d WHERE dia < %3), "
                "r AS (SELECT %4 AS entrou, CASE WHEN e.cdEntradaStatus = 2 THEN %5 END AS fechou, SUM(%6) AS v, "
-               "      SUM(ep.qtNotaFiscal) AS u FROM tbEntrada e JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada "
-               "      JOIN tbProduto p ON p.cdProduto = ep.cdProduto "
-               "      WHERE (e.cdEntradaStatus = 1 AND e.dtEntrada < :pDtFim) OR (%7) "
+               "      SUM(ep.qtNotaFiscal) AS u FROM tbEntrada e CROSS JOIN tbEntradaProduto ep CROSS JOIN tbProduto p "
+               "      WHERE ep.cdEntrada = e.cdEntrada AND p.cdProduto = ep.cdProduto "
+               "      AND ((e.cdEntradaStatus = 1 AND e.dtEntrada < :pDtFim) OR (%7)) "
                "      GROUP BY e.cdEntrada, e.dtEntrada, e.cdEntradaStatus, e.dtConferencia) "
                "SELECT d.dia, COUNT(*), SUM(CASE WHEN r.fechou = d.dia THEN 1 ELSE 0 END), SUM(r.v), "
                "SUM(CASE WHEN r.fechou = d.dia THEN r.v ELSE 0 END), SUM(r.u), "
@@ -328,7 +328,7 @@ QString FloorEficiencia(const TMotorSql& m)
         .arg(m.DiaDado(QStringLiteral(":pDtIni")), m.DiaSeguinte(QStringLiteral("dia")),
              m.DiaDado(QStringLiteral(":pUltimo")), m.Dia(QStringLiteral("e.dtEntrada")),
              m.Dia(QStringLiteral("e.dtConferencia")), Caixas(QStringLiteral("ep.qtNotaFiscal"), QStringLiteral("p.Embalagem")),
-             QLatin1String(kFechadas));
+             FechadasPorData(m));
 }
 
 // The monthly indicators of a year: per month the units of the receipts that
@@ -341,15 +341,15 @@ QString FloorEficienciaMensal(const TMotorSql& m)
     return QStringLiteral(
                "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 12), "
                "r AS (SELECT e.dtEntrada AS de, CASE WHEN e.cdEntradaStatus = 2 THEN e.dtConferencia END AS dc, "
-               "      SUM(ep.qtNotaFiscal) AS u FROM tbEntrada e JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada "
-               "      WHERE (e.dtEntrada >= :pDtIni AND e.dtEntrada < :pDtFim) OR (%1) "
+               "      SUM(ep.qtNotaFiscal) AS u FROM tbEntrada e CROSS JOIN tbEntradaProduto ep "
+               "      WHERE ep.cdEntrada = e.cdEntrada AND ((e.dtEntrada >= :pDtIni AND e.dtEntrada < :pDtFim) OR (%1)) "
                "      GROUP BY e.cdEntrada, e.dtEntrada, e.cdEntradaStatus, e.dtConferencia), "
                "v AS (SELECT %2 AS k, u, 0 AS c FROM r WHERE de >= :pDtIni AND de < :pDtFim "
                "      UNION ALL SELECT %3, CASE WHEN %4 = %5 THEN 0 ELSE u END, u FROM r "
                "      WHERE dc >= :pDtIni AND dc < :pDtFim) "
                "SELECT n.k, %6, %7, COALESCE(SUM(v.u), 0), COALESCE(SUM(v.c), 0) FROM n LEFT JOIN v ON v.k = n.k "
                "GROUP BY n.k")
-        .arg(QLatin1String(kFechadas), m.Mes(QStringLiteral("de")), m.Mes(QStringLiteral("dc")), m.Dia(QStringLiteral("dc")),
+        .arg(FechadasPorData(m), m.Mes(QStringLiteral("de")), m.Mes(QStringLiteral("dc")), m.Dia(QStringLiteral("dc")),
              m.Dia(QStringLiteral("de")), parametro.arg(QStringLiteral("entIndicadoresEficienciaMeta")),
              parametro.arg(QStringLiteral("entIndicadoresEficienciaAceitavel")));
 }
@@ -417,24 +417,13 @@ QString LotesDaEntrada(const QString& c)
     return partes;
 }
 
-// Every lot row of every receipt, keyed as above, summed in one pass; the
-// closed receipts with a divergent lot. The server's best for many receipts.
-QString FloorDivergentesNumaPassada()
-{
-    QString partes = QStringLiteral("SELECT epl.cdEntrada AS cdEntrada, epl.cdProduto AS cdProduto, UPPER(epl.nmLote) AS ch, "
-                                    "epl.qtNotaFiscal AS qt FROM tbEntradaProdutoLote epl");
-    for (const auto& [tabela, coluna] : kTalliesDosLotes)
-        partes += QStringLiteral(" UNION ALL SELECT x.cdEntrada, l.cdProduto, UPPER(l.nmLote), -x.%2 FROM %1 x "
-                                 "JOIN tbLote l ON l.cdLote = x.cdLote")
-                      .arg(QLatin1String(tabela), QLatin1String(coluna));
-    return QStringLiteral(
-               "SELECT e.cdEntrada, e.dtEntrada, e.nrNotaFiscal, e.dtNotaFiscal, t.nmEntradaTipo, "
-               "COALESCE(f.nmFornecedor, '') FROM (SELECT DISTINCT k.cdEntrada FROM (%1) k "
-               "GROUP BY k.cdEntrada, k.cdProduto, k.ch HAVING SUM(k.qt) <> 0) d "
-               "JOIN tbEntrada e ON e.cdEntrada = d.cdEntrada JOIN tbEntradaTipo t ON t.cdEntradaTipo = e.cdEntradaTipo "
-               "LEFT JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor WHERE e.cdEntradaStatus = 2")
-        .arg(partes);
-}
+// The closed receipts with a product the closing kept as divergent (none is
+// left pending in these histories).
+const QString kFloorDivergentesGuardados = QStringLiteral(
+    "SELECT e.cdEntrada, e.dtEntrada, e.nrNotaFiscal, e.dtNotaFiscal, t.nmEntradaTipo, COALESCE(f.nmFornecedor, '') "
+    "FROM (SELECT DISTINCT d.cdEntrada FROM tbEntradaLoteDivergente d JOIN tbProduto p ON p.cdProduto = d.cdProduto) d "
+    "JOIN tbEntrada e ON e.cdEntrada = d.cdEntrada JOIN tbEntradaTipo t ON t.cdEntradaTipo = e.cdEntradaTipo "
+    "LEFT JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor WHERE e.cdEntradaStatus = 2");
 
 // Closed receipts with a lot whose invoiced and tallied units differ, receipt
 // by receipt (SQLite's best: small sorts).
@@ -559,7 +548,7 @@ std::vector<TConsulta> Consultas(TMotor motor)
          FloorEntradaPorProduto(false), mes},
         {"LotesDivergentes_todos",
          [] { return TEntrada::RelatorioLotesDivergentes(QString(), QString(), QString(), QString(), QString(), QString(), QString()); },
-         m.Lite ? FloorDivergentes(QString()) : FloorDivergentesNumaPassada(), [] { return TParams{}; }},
+         kFloorDivergentesGuardados, [] { return TParams{}; }},
         {"LotesDivergentes_entrada",
          [] {
              return TEntrada::RelatorioLotesDivergentes(QString::number(EntradaFechada()), QString(), QString(), QString(),
@@ -637,6 +626,10 @@ TAmbienteBench& AmbienteCom(TMotor m, int dias, TEstatisticas e)
             EstatisticasDaCargaNoArquivo(BancoDaHistoria(m, dias));
         } else {
             DefinirEstatisticas(Ambiente(m, dias).Cnt(), e);
+            // The server's removed, as a restore leaves a database: the
+            // station meets that when it opens it.
+            if (m == TMotor::PostgreSQL && e == TEstatisticas::Sem)
+                FecharAmbiente();
         }
         atuais[chave] = e;
     }

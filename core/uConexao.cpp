@@ -470,8 +470,8 @@ void TConexao::RenovarEstatisticasAtrasadas()
     if (atrasadas.isEmpty())
         return;
     try {
-        for (const char* tabela : {"sqlite_stat1", "tbentrada"})
-            if (Escalar(FDialeto->SqlContarTabela(), {{QStringLiteral("pNome"), QLatin1String(tabela)}}, 0).toInt() == 0)
+        for (const QString& tabela : FDialeto->TabelasDasEstatisticasAtrasadas())
+            if (Escalar(FDialeto->SqlContarTabela(), {{QStringLiteral("pNome"), tabela}}, 0).toInt() == 0)
                 return;
         if (Escalar(atrasadas, {}, 0).toInt() == 1)
             ExecutarScript(FDialeto->SqlRenovarEstatisticas());

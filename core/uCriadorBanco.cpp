@@ -3,6 +3,7 @@
 #include "core/platform/uCaminho.h"
 #include "core/uErro.h"
 #include "core/uLoggerSingleton.h"
+#include "core/uLotesDivergentes.h"
 #include "core/uTransacao.h"
 
 #include <QDir>
@@ -39,6 +40,12 @@ namespace {
 struct TObjetosEsquema {
     QStringList Tabelas, Visoes, Rotinas;
 };
+
+// The engine's triggers that mark closed receipts whose lots change, beside its routines.
+QString ArquivoDivergencias(const TConexao& conexao)
+{
+    return conexao.Dialeto().ArquivoRotinas().section(u'/', 0, 0) + QStringLiteral("/divergencias.sql");
+}
 
 TObjetosEsquema ObjetosDosScripts(const QStringList& scripts)
 {
@@ -267,7 +274,7 @@ void TCriadorBanco::VerificarServidor(TConexao& conexao)
 void TCriadorBanco::Criar(TConexao& conexao, bool comDemo, bool substituir)
 {
     QStringList arquivos{QStringLiteral("schema.sql"), QStringLiteral("views.sql"), conexao.Dialeto().ArquivoRotinas(),
-                         QStringLiteral("seed.sql")};
+                         ArquivoDivergencias(conexao), QStringLiteral("seed.sql")};
     if (comDemo)
         arquivos << QStringLiteral("demo.sql");
     // An SQLite database is replaced by removing its file (the tool does).
@@ -291,6 +298,8 @@ void TCriadorBanco::Criar(TConexao& conexao, bool comDemo, bool substituir)
         }
         for (const QString& a : arquivos)
             conexao.ExecutarScript(LerRecurso(a));
+        // The demonstration's closed receipts.
+        LotesDivergentes::GravarPendentes(conexao);
         if (apagar) {
             const QStringList depois = AnexosDasTabelas(conexao, objetos);
             QStringList perdidos;
@@ -506,7 +515,17 @@ struct TPassoVersao {
     // with the new fingerprint; a test compares it with the functions'.
     const char* ConversaoDeCaixa = nullptr;
     std::vector<TUnicoNovo> Unicos = {};
+    // Run last, for what plain statements cannot say once for both engines.
+    void (*Completar)(TConexao&) = nullptr;
 };
+
+// The engine's triggers that keep the divergent lots by receipt, then every
+// closed receipt's divergent lots written once.
+void GuardarLotesDivergentes(TConexao& conexao)
+{
+    conexao.ExecutarScript(TCriadorBanco::LerRecurso(ArquivoDivergencias(conexao)));
+    LotesDivergentes::GravarTodas(conexao);
+}
 
 const std::vector<TPassoVersao>& Passos()
 {
@@ -536,6 +555,16 @@ const std::vector<TPassoVersao>& Passos()
         {7,
          "Códigos de barras lidos sem os zeros à esquerda por índice",
          {"CREATE INDEX IF NOT EXISTS ixProdutoEANSemZeros ON tbProdutoEAN (LTRIM(nmEAN, '0'))"}},
+        {8,
+         "Lotes divergentes guardados por entrada",
+         {"CREATE TABLE IF NOT EXISTS tbEntradaLoteDivergente (cdEntrada INTEGER NOT NULL REFERENCES tbEntrada "
+          "(cdEntrada) ON DELETE CASCADE, cdProduto BIGINT NOT NULL, PRIMARY KEY (cdEntrada, cdProduto))",
+          "CREATE TABLE IF NOT EXISTS tbEntradaLoteDivergentePendente (cdEntrada INTEGER NOT NULL PRIMARY KEY "
+          "REFERENCES tbEntrada (cdEntrada) ON DELETE CASCADE)"},
+         {},
+         nullptr,
+         {},
+         &GuardarLotesDivergentes},
     };
     return passos;
 }
@@ -672,6 +701,8 @@ bool TCriadorBanco::Atualizar(TConexao& conexao)
                 RefazerIndicesComFuncoesDoPrograma(conexao);
             for (const TUnicoNovo& unico : passo.Unicos)
                 CriarUnico(conexao, unico);
+            if (passo.Completar)
+                passo.Completar(conexao);
             conexao.Executar(QStringLiteral("INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao) "
                                             "VALUES (:pVersao, CURRENT_TIMESTAMP, :pDescricao)"),
                              {{QStringLiteral("pVersao"), passo.Versao},

@@ -199,6 +199,10 @@ public:
                               "THEN 1 ELSE 0 END FROM (SELECT MAX(CAST(stat AS INTEGER)) AS n FROM sqlite_stat1 "
                               "WHERE tbl = 'tbEntrada') s");
     }
+    QStringList TabelasDasEstatisticasAtrasadas() const override
+    {
+        return {QStringLiteral("sqlite_stat1"), QStringLiteral("tbentrada")};
+    }
     QString SqlRenovarEstatisticas() const override
     {
         return QStringLiteral("PRAGMA analysis_limit=1000; ANALYZE; PRAGMA analysis_limit=0; ANALYZE tbEntrada; "
@@ -328,9 +332,22 @@ public:
     // The server's own words name what it refused, for the administrator.
     QString MotivoDaFalha(const QString&, const TConfiguracaoConexao&) const override { return QString(); }
     QStringList SqlAoFechar() const override { return {}; }
-    // The server gathers its own (autovacuum).
-    QString SqlEstatisticasAtrasadas() const override { return QString(); }
-    QString SqlRenovarEstatisticas() const override { return QString(); }
+    // The server gathers its own (autovacuum), but only as rows change: a
+    // database restored from a dump (pg_restore) has none, and every report
+    // is planned as if its tables were empty, taking seconds to minutes,
+    // until someone analyses it. A table never analysed has no row count;
+    // the big tables of the receipts tell.
+    QString SqlEstatisticasAtrasadas() const override
+    {
+        return QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM pg_class c WHERE c.relkind = 'r' "
+                              "AND c.relnamespace = CAST(current_schema() AS regnamespace) AND c.reltuples < 0 "
+                              "AND c.relname IN ('tbentrada', 'tbentradaproduto', 'tbentradaprodutolote', "
+                              "'tbentradalote', 'tblote', 'tbproduto')) THEN 1 ELSE 0 END");
+    }
+    QStringList TabelasDasEstatisticasAtrasadas() const override { return {}; }
+    // Every table of the database the session's user may analyse (a sample of
+    // each, seconds on years of receipts).
+    QString SqlRenovarEstatisticas() const override { return QStringLiteral("ANALYZE"); }
     QString SqlEstatisticasCompletas(const QStringList& tabelas) const override
     {
         return QStringLiteral("ANALYZE ") + tabelas.join(QStringLiteral(", "));

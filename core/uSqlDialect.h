@@ -90,10 +90,11 @@ public:
     // that fails is passed over); empty when none.
     virtual QStringList SqlAoFechar() const = 0;
     // A query giving 1 when the planner's statistics are far behind the
-    // receipts the database holds (a bulk load after they were gathered);
-    // empty when the engine keeps its own. It reads the receipts table and
-    // the statistics table, so it runs only where both exist.
+    // receipts the database holds (a bulk load after they were gathered, a
+    // restore that brought none); empty when the engine always keeps its own.
     virtual QString SqlEstatisticasAtrasadas() const = 0;
+    // Tables the check above reads, which a database being created may still lack.
+    virtual QStringList TabelasDasEstatisticasAtrasadas() const = 0;
     // Script that brings them up to date at little cost.
     virtual QString SqlRenovarEstatisticas() const = 0;
     // Script that gathers the planner's statistics from every row of the

@@ -40,6 +40,8 @@ INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
 VALUES (6, CURRENT_TIMESTAMP, 'Número do lote único por produto em qualquer caixa');
 INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
 VALUES (7, CURRENT_TIMESTAMP, 'Códigos de barras lidos sem os zeros à esquerda por índice');
+INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
+VALUES (8, CURRENT_TIMESTAMP, 'Lotes divergentes guardados por entrada');
 
 -- ---------------------------------------------------------------------------------------------
 -- Users, profiles, functions and modules
@@ -458,6 +460,23 @@ CREATE TABLE tbEntradaDevolucao (
     cdDevolucaoMotivo  INTEGER NOT NULL,
     qtDevolvida        INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (cdEntrada, cdLote, cdUsuario, cdDevolucaoMotivo)
+);
+
+-- The products of each closed receipt with a lot whose invoiced units differ
+-- from all it tallied (counted, segregated, returned; lots matched by number
+-- ignoring letter case), written when the receipt closes, so the divergent
+-- lots report of years of receipts need not compare every lot again. A
+-- closed receipt whose rows change afterwards (a lot renamed, rows written
+-- by another system) is marked pending (the routines' triggers): the report
+-- compares its lots from the rows until its products are written again.
+CREATE TABLE tbEntradaLoteDivergente (
+    cdEntrada  INTEGER NOT NULL REFERENCES tbEntrada (cdEntrada) ON DELETE CASCADE,
+    cdProduto  BIGINT NOT NULL,
+    PRIMARY KEY (cdEntrada, cdProduto)
+);
+
+CREATE TABLE tbEntradaLoteDivergentePendente (
+    cdEntrada  INTEGER NOT NULL PRIMARY KEY REFERENCES tbEntrada (cdEntrada) ON DELETE CASCADE
 );
 
 -- Integration return: one row per closing, picked up by the ERP.

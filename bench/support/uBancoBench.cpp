@@ -2,6 +2,7 @@
 
 #include "core/uCriadorBanco.h"
 #include "core/uErro.h"
+#include "core/uLotesDivergentes.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -432,6 +433,8 @@ void GerarHistoria(TConexao& cnt, int entradasPorAno, int dias)
         cnt.ExecutarScript(QStringLiteral("DROP TABLE tbBenchL; DROP TABLE tbBenchE; DROP TABLE tbBenchN; "
                                           "DROP TABLE tbBenchK; DROP TABLE tbBenchDia; DROP TABLE tbBenchMomento;"));
         cnt.Executar(QStringLiteral("INSERT INTO tbBenchInfo (nrEntradas) VALUES (:pR)"), p);
+        // As a bulk load is finished: the closed receipts' divergent lots written.
+        LotesDivergentes::GravarPendentes(cnt);
         cnt.Confirmar();
     } catch (...) {
         cnt.Desfazer();

@@ -5,6 +5,7 @@
 #include "core/uDmCadastroGeral.h"
 #include "core/uDmPrincipal.h"
 #include "core/uFuncoes.h"
+#include "core/uLotesDivergentes.h"
 
 namespace {
 TConexao& Cnt()
@@ -1323,6 +1324,13 @@ bool TdmEntrada::SalvarEntrada(int pCdEntrada, int pCdEntradaTipo, int pCdSegreg
         Cnt().Executar(procedimento,
                        {{QStringLiteral("pCdEntrada"), pCdEntrada}, {QStringLiteral("pCdUsuario"), pCdUsuario}});
     return true;
+}
+
+void TdmEntrada::GravarLotesDivergentes(int pCdEntrada)
+{
+    const TParams p{{QStringLiteral("pCdEntrada"), pCdEntrada}};
+    for (const QString& comando : LotesDivergentes::SqlGravar())
+        Cnt().Executar(comando, p);
 }
 
 void TdmEntrada::LimparLotesValidadeMinima(int pCdEntrada)

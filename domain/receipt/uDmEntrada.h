@@ -293,6 +293,8 @@ public:
                               const QDateTime& pAgora);
     // Minimum-validity records of lots that ended without units in the final tally.
     static void LimparLotesValidadeMinima(int pCdEntrada);
+    // The closed receipt's products with a divergent lot, kept for the divergent lots report.
+    static void GravarLotesDivergentes(int pCdEntrada);
     // The supplier's minimum validity in months; null when it has none.
     static QVariant ValidadeMinimaFornecedor(int pCdEntrada);
     // cdProduto, cdLote of the working lot tally expiring before pLimite.

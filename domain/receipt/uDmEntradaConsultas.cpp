@@ -2,6 +2,7 @@
 
 #include "core/uConexao.h"
 #include "core/uDmPrincipal.h"
+#include "core/uLotesDivergentes.h"
 #include "core/uSqlDialect.h"
 
 #include <QRegularExpression>
@@ -655,36 +656,45 @@ TDataPacket TdmEntradaConsultas::DhsEntrPorSetor(const QDate& pIni, const QDate&
 // ---- Analytical reports -----------------------------------------------------------
 
 // Per receipt: its units and boxes (each line's boxes rounded up on its own).
+// The receipts are found first and their lines then read by key (CROSS JOIN
+// keeps that order on SQLite): with sampled statistics SQLite would start
+// from the products and walk every product line of the history. The unary +
+// keeps the closed receipts on the closing moment's index (see
+// kFechadasNoPeriodo).
 const QString TdmEntradaConsultas::qryRelatorioEficiencia =
     QStringLiteral("SELECT e.cdEntrada, e.dtEntrada, CASE WHEN e.cdEntradaStatus = 2 THEN e.dtConferencia END AS dtConferencia, "
                    "SUM(ep.qtNotaFiscal) AS qtUnidades, SUM(") +
     Caixas(QStringLiteral("ep.qtNotaFiscal"), QStringLiteral("p.Embalagem")) +
     QStringLiteral(") AS qtCaixas "
                    "FROM tbEntrada e "
-                   "JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada "
-                   "JOIN tbProduto p ON p.cdProduto = ep.cdProduto "
-                   "WHERE (e.cdEntradaStatus = 1 AND e.dtEntrada < :pDtFim) "
-                   "OR (e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim) "
+                   "CROSS JOIN tbEntradaProduto ep "
+                   "CROSS JOIN tbProduto p "
+                   "WHERE ep.cdEntrada = e.cdEntrada AND p.cdProduto = ep.cdProduto "
+                   "AND ((e.cdEntradaStatus = 1 AND e.dtEntrada < :pDtFim) "
+                   "OR ({{SQLITE}}+{{/SQLITE}}e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim)) "
                    "GROUP BY e.cdEntrada, e.dtEntrada, e.cdEntradaStatus, e.dtConferencia "
                    "ORDER BY e.cdEntrada");
 
 namespace {
 // Receipts that entered or were closed in the period with their units and,
 // when asked, whole boxes (each line's own; without them the product lines
-// are not joined to the products at all).
+// are not joined to the products at all). The receipts first, their lines by
+// key, as in the daily efficiency.
 QString SqlEficienciaPeriodo(bool caixas)
 {
     return QStringLiteral("SELECT e.cdEntrada, e.dtEntrada, CASE WHEN e.cdEntradaStatus = 2 THEN e.dtConferencia END "
                           "AS dtConferencia, SUM(ep.qtNotaFiscal) AS qtUnidades, %1 AS qtCaixas "
                           "FROM tbEntrada e "
-                          "JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada %2"
-                          "WHERE (e.dtEntrada >= :pDtIni AND e.dtEntrada < :pDtFim) "
-                          "OR (e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim) "
+                          "CROSS JOIN tbEntradaProduto ep %2"
+                          "WHERE ep.cdEntrada = e.cdEntrada%3 AND ((e.dtEntrada >= :pDtIni AND e.dtEntrada < :pDtFim) "
+                          "OR ({{SQLITE}}+{{/SQLITE}}e.cdEntradaStatus = 2 AND e.dtConferencia >= :pDtIni "
+                          "AND e.dtConferencia < :pDtFim)) "
                           "GROUP BY e.cdEntrada, e.dtEntrada, e.cdEntradaStatus, e.dtConferencia "
                           "ORDER BY e.cdEntrada")
         .arg(caixas ? QStringLiteral("SUM(CASE WHEN p.Embalagem > 0 THEN ep.qtNotaFiscal / p.Embalagem ELSE 0 END)")
                     : QStringLiteral("0"),
-             caixas ? QStringLiteral("JOIN tbProduto p ON p.cdProduto = ep.cdProduto ") : QString());
+             caixas ? QStringLiteral("CROSS JOIN tbProduto p ") : QString(),
+             caixas ? QStringLiteral(" AND p.cdProduto = ep.cdProduto") : QString());
 }
 }  // namespace
 
@@ -812,59 +822,36 @@ bool CodigoSemCuringa(const QString& padrao)
     return numero.match(padrao).hasMatch();
 }
 
-// Without one receipt the lots of every matching receipt are compared: the
-// invoiced quantities and, negated, everything tallied (counted, segregated
-// and returned) are summed per receipt, product and lot name ignoring letter
-// case, and a lot whose sum is not zero is divergent. Gives the receipts the
-// view gives.
-//  * SQLite compares receipt by receipt, each one's few rows read by its key
-//    and summed in a small sort: one sort of every lot of years of history
-//    outgrows the page cache and spills to disk, and its time grows faster
-//    than the history.
-//  * The server reads each table once and sums them all in one hash.
+// Without one receipt: the receipts that pass the filters, each with the
+// divergent products the closing kept for it (LotesDivergentes), or, for a
+// receipt marked pending since (its lots changed after it closed), compared
+// from its rows: the invoiced quantities and, negated, everything tallied
+// (counted, segregated and returned) summed per product and lot name ignoring
+// letter case, a lot whose sum is not zero being divergent. Gives the
+// receipts the view gives, reading a few rows per receipt.
 QString SqlLotesDivergentesTodas()
 {
-    const QString filtroEntrada = QStringLiteral(
-        "e.cdEntradaStatus = 2 "
-        "AND CAST(e.cdEntrada AS VARCHAR(20)) LIKE :pCdEntrada ESCAPE '\\' "
-        "AND (:pSemDtEntrada = 1 OR (e.dtEntrada >= :pDtEntrada AND e.dtEntrada < :pDtEntradaFim)) "
-        "AND COALESCE(e.nrNotaFiscal, '') LIKE :pNrNotaFiscal ESCAPE '\\' "
-        "AND (:pSemDtNotaFiscal = 1 OR e.dtNotaFiscal = :pDtNotaFiscal) "
-        "AND CAST(e.cdEntradaTipo AS VARCHAR(20)) LIKE :pCdEntradaTipo ESCAPE '\\' "
-        "AND CAST(e.cdFornecedor AS VARCHAR(20)) LIKE :pCdFornecedor ESCAPE '\\'");
-    const auto partes = [](const QString& entradas) {
-        QString sql = QStringLiteral(
-            "SELECT epl.cdEntrada, epl.cdProduto, UPPER(epl.nmLote) AS chLote, epl.qtNotaFiscal AS qt "
-            "FROM tbEntradaProdutoLote epl WHERE epl.cdEntrada %1").arg(entradas);
-        for (const auto& [tabela, coluna] :
-             {std::pair{"tbEntradaLote", "qtEntrada"}, std::pair{"tbEntradaConferenciaLote", "qtEntrada"},
-              std::pair{"tbEntradaSegregado", "qtSegregada"}, std::pair{"tbEntradaConferenciaSegregado", "qtSegregada"},
-              std::pair{"tbEntradaDevolucao", "qtDevolvida"}, std::pair{"tbEntradaConferenciaDevolucao", "qtDevolvida"}})
-            sql += QStringLiteral(" UNION ALL SELECT c.cdEntrada, l.cdProduto, UPPER(l.nmLote), -c.%2 "
-                                  "FROM %1 c JOIN tbLote l ON l.cdLote = c.cdLote WHERE c.cdEntrada %3")
-                       .arg(QLatin1String(tabela), QLatin1String(coluna), entradas);
-        return sql;
-    };
-    const QString colunas = QStringLiteral(
-        "e.cdEntrada, e.dtEntrada, e.nrNotaFiscal, e.dtNotaFiscal, t.nmEntradaTipo, "
-        "COALESCE(f.nmFornecedor, '') AS nmFornecedor FROM ");
-    const QString juncoes = QStringLiteral(
-        "JOIN tbEntradaTipo t ON t.cdEntradaTipo = e.cdEntradaTipo "
-        "LEFT JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor ");
     const QString produto = QStringLiteral("CAST(%1.cdProduto AS VARCHAR(20)) LIKE :pCdProduto ESCAPE '\\'");
-    return QStringLiteral("{{SQLITE}}SELECT ") + colunas + QStringLiteral("tbEntrada e ") + juncoes +
-           QStringLiteral("WHERE ") + filtroEntrada +
-           QStringLiteral(" AND EXISTS (SELECT 1 FROM (%1) k WHERE %2 GROUP BY k.cdProduto, k.chLote "
-                          "HAVING SUM(k.qt) <> 0 AND EXISTS (SELECT 1 FROM tbProduto p WHERE p.cdProduto = k.cdProduto)) "
-                          "ORDER BY e.cdEntrada{{/SQLITE}}")
-               .arg(partes(QStringLiteral("= e.cdEntrada")), produto.arg(QStringLiteral("k"))) +
-           QStringLiteral("{{POSTGRESQL}}SELECT DISTINCT ") + colunas +
-           QStringLiteral("(SELECT k.cdEntrada, k.cdProduto FROM (%1) k "
-                          "GROUP BY k.cdEntrada, k.cdProduto, k.chLote HAVING SUM(k.qt) <> 0) d "
-                          "JOIN tbEntrada e ON e.cdEntrada = d.cdEntrada ")
-               .arg(partes(QStringLiteral("IN (SELECT e.cdEntrada FROM tbEntrada e WHERE ") + filtroEntrada + u')')) +
-           juncoes + QStringLiteral("JOIN tbProduto p ON p.cdProduto = d.cdProduto WHERE ") + produto.arg(QStringLiteral("d")) +
-           QStringLiteral(" ORDER BY e.cdEntrada{{/POSTGRESQL}}");
+    return QStringLiteral(
+               "SELECT e.cdEntrada, e.dtEntrada, e.nrNotaFiscal, e.dtNotaFiscal, t.nmEntradaTipo, "
+               "COALESCE(f.nmFornecedor, '') AS nmFornecedor FROM tbEntrada e "
+               "JOIN tbEntradaTipo t ON t.cdEntradaTipo = e.cdEntradaTipo "
+               "LEFT JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor "
+               "WHERE e.cdEntradaStatus = 2 "
+               "AND CAST(e.cdEntrada AS VARCHAR(20)) LIKE :pCdEntrada ESCAPE '\\' "
+               "AND (:pSemDtEntrada = 1 OR (e.dtEntrada >= :pDtEntrada AND e.dtEntrada < :pDtEntradaFim)) "
+               "AND COALESCE(e.nrNotaFiscal, '') LIKE :pNrNotaFiscal ESCAPE '\\' "
+               "AND (:pSemDtNotaFiscal = 1 OR e.dtNotaFiscal = :pDtNotaFiscal) "
+               "AND CAST(e.cdEntradaTipo AS VARCHAR(20)) LIKE :pCdEntradaTipo ESCAPE '\\' "
+               "AND CAST(e.cdFornecedor AS VARCHAR(20)) LIKE :pCdFornecedor ESCAPE '\\' "
+               "AND CASE WHEN EXISTS (SELECT 1 FROM tbEntradaLoteDivergentePendente x WHERE x.cdEntrada = e.cdEntrada) "
+               "THEN EXISTS (SELECT 1 FROM (%1) k WHERE %2 GROUP BY k.cdProduto, k.chLote "
+               "HAVING SUM(k.qt) <> 0 AND EXISTS (SELECT 1 FROM tbProduto p WHERE p.cdProduto = k.cdProduto)) "
+               "ELSE EXISTS (SELECT 1 FROM tbEntradaLoteDivergente d JOIN tbProduto p ON p.cdProduto = d.cdProduto "
+               "WHERE d.cdEntrada = e.cdEntrada AND %3) END "
+               "ORDER BY e.cdEntrada")
+        .arg(LotesDivergentes::SqlLinhas(QStringLiteral("= e.cdEntrada")), produto.arg(QStringLiteral("k")),
+             produto.arg(QStringLiteral("d")));
 }
 }  // namespace
 
@@ -1000,7 +987,7 @@ TDataPacket TdmEntradaConsultas::RelatorioLotesDivergentes(const TFiltroLotesDiv
 {
     const bool umaEntrada = CodigoSemCuringa(f.CdEntrada);
     return Consultar(
-        umaEntrada ? qryRelatorioLotesDivergentesEntrada : Cnt().Dialeto().SubstituirTokens(qryRelatorioLotesDivergentes),
+        umaEntrada ? qryRelatorioLotesDivergentesEntrada : qryRelatorioLotesDivergentes,
         {{QStringLiteral("pCdEntrada"), Texto(f.CdEntrada)},
          {QStringLiteral("pCdEntradaNumero"), umaEntrada ? f.CdEntrada.toLongLong() : 0},
          {QStringLiteral("pSemDtEntrada"), f.DtEntrada.isValid() ? 0 : 1},

@@ -889,6 +889,8 @@ void TEntrada::Salvar(THistorico& pHistorico)
         SalvarEntrada(usuario);
         LimparLotesValidadeMinima();
         LimparConferencia();
+        // With the working tally gone, what the closed receipt keeps is final.
+        TdmEntrada::GravarLotesDivergentes(FCodigo);
         pHistorico.SetCodigoRegistro(FCodigo);
         pHistorico.SetObservacao(QStringLiteral("Registro de Entrada"));
         pHistorico.Salvar();

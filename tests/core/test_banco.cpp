@@ -333,6 +333,46 @@ TEST_P(EsquemaTeste, AtualizacaoTornaONumeroDoLoteUnicoEmQualquerCaixa)
     }
 }
 
+// A database of the version before divergent lots were kept by receipt: the
+// upgrade writes every closed receipt's (those the view finds, a change made
+// before it included) and from then on marks a closed receipt whose lots change.
+TEST_P(EsquemaTeste, AtualizacaoGuardaOsLotesDivergentesDasEntradasFechadas)
+{
+    const auto pares = [&](const QString& sql) {
+        QStringList r;
+        const TDataPacket p = Cnt().Consultar(sql);
+        for (const auto& l : p.Linhas())
+            r << l[0].toString() + u'/' + l[1].toString();
+        return r;
+    };
+    const QString daVisao = QStringLiteral("SELECT DISTINCT cdEntrada, cdProduto FROM vwEntradaLotesDivergentes "
+                                           "WHERE cdEntradaStatus = 2 ORDER BY cdEntrada, cdProduto");
+    const QString guardados = QStringLiteral("SELECT cdEntrada, cdProduto FROM tbEntradaLoteDivergente "
+                                             "ORDER BY cdEntrada, cdProduto");
+    // Back to version 7: no triggers, no tables.
+    const TDataPacket gatilhos = Cnt().Consultar(
+        EhSQLite() ? QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' "
+                                    "AND name LIKE 'Divergencia%'")
+                   : QStringLiteral("SELECT t.tgname, c.relname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                                    "WHERE t.tgname LIKE 'divergencia%'"));
+    ASSERT_GE(gatilhos.RecordCount(), 24);
+    for (const auto& g : gatilhos.Linhas())
+        Cnt().ExecutarScript(EhSQLite() ? QStringLiteral("DROP TRIGGER %1").arg(g[0].toString())
+                                        : QStringLiteral("DROP TRIGGER %1 ON %2").arg(g[0].toString(), g[1].toString()));
+    Cnt().ExecutarScript(QStringLiteral("DROP TABLE tbEntradaLoteDivergentePendente; DROP TABLE tbEntradaLoteDivergente"));
+    Cnt().Executar(QStringLiteral("DELETE FROM tbVersaoBanco WHERE nrVersao > 7"));
+    Cnt().Executar(QStringLiteral("UPDATE tbEntradaProdutoLote SET qtNotaFiscal = qtNotaFiscal + 1 WHERE cdEntrada = 5014"));
+    ASSERT_FALSE(pares(daVisao).filter(QStringLiteral("5014/")).isEmpty());
+
+    EXPECT_TRUE(TCriadorBanco::Atualizar(Cnt()));
+    EXPECT_EQ(TCriadorBanco::Versao(Cnt()), TCriadorBanco::VersaoAtual());
+    EXPECT_EQ(pares(guardados), pares(daVisao));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbEntradaLoteDivergentePendente")), 0);
+    Cnt().Executar(QStringLiteral("UPDATE tbEntradaProdutoLote SET qtNotaFiscal = qtNotaFiscal + 1 WHERE cdEntrada = 5015"));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT cdEntrada FROM tbEntradaLoteDivergentePendente")), 5015);
+    EXPECT_FALSE(TCriadorBanco::Atualizar(Cnt()));
+}
+
 // A database the program must not work on is refused when the data module
 // opens it, with a text that says why, and nothing is written to it.
 TEST_P(EsquemaTeste, BancoQueOProgramaNaoPodeUsarEhRecusadoSemEscrever)
@@ -717,4 +757,32 @@ TEST_P(EsquemaTeste, EstatisticasDasEntradasExatasDepoisDeCadaSessao)
         sessao->Fechar();
         EXPECT_EQ(estatistica(), exata) << c.nome;
     }
+}
+
+// A database restored without the server's statistics (as pg_restore leaves
+// it, before anyone analyses it): the first station that opens it brings
+// them; a database that has them is opened without analysing anything.
+TEST_P(EsquemaTeste, BancoRestauradoSemEstatisticasGanhaAsDaPrimeiraEstacao)
+{
+    if (EhSQLite())
+        GTEST_SKIP() << "um arquivo SQLite tem as estatísticas que o programa grava (caso acima)";
+    const QString linhas = QStringLiteral("SELECT CAST(reltuples AS INTEGER) FROM pg_class WHERE relname = 'tbentradalote' "
+                                          "AND relnamespace = CAST(current_schema() AS regnamespace)");
+    const int reais = Contar(QStringLiteral("SELECT COUNT(*) FROM tbEntradaLote"));
+    ASSERT_GT(reais, 0);
+    // Statistics present: a bogus row count stays as it is.
+    Cnt().ExecutarScript(QStringLiteral("UPDATE pg_class SET reltuples = 777 WHERE relname = 'tbentradalote' "
+                                        "AND relnamespace = CAST(current_schema() AS regnamespace)"));
+    OutraConexao()->Fechar();
+    EXPECT_EQ(Contar(linhas), 777);
+    // Restored: no column statistics and no row counts.
+    Cnt().ExecutarScript(QStringLiteral(
+        "DELETE FROM pg_statistic WHERE starelid IN (SELECT c.oid FROM pg_class c WHERE c.relnamespace = "
+        "CAST(current_schema() AS regnamespace)); UPDATE pg_class SET reltuples = -1, relpages = 0 WHERE relkind = 'r' "
+        "AND relnamespace = CAST(current_schema() AS regnamespace)"));
+    OutraConexao()->Fechar();
+    EXPECT_EQ(Contar(linhas), reais);
+    EXPECT_GT(Contar(QStringLiteral("SELECT COUNT(*) FROM pg_stats WHERE tablename = 'tbentradalote' "
+                                    "AND schemaname = current_schema()")),
+              0);
 }

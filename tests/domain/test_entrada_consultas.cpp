@@ -1,5 +1,6 @@
 #include "core/platform/uRelogio.h"
 #include "core/uErro.h"
+#include "domain/receipt/uDmEntrada.h"
 #include "domain/receipt/uTEntrada.h"
 #include "tests/support/uBancoTeste.h"
 
@@ -595,6 +596,80 @@ TEST_P(EntradaConsultasTeste, LotesDivergentes)
     EXPECT_EQ(Coluna(p, "nmLote"), QStringList({"SN2609A", "SN2610B", "cd2605"}));
     EXPECT_EQ(Coluna(p, "qtNotaFiscal"), QStringList({"48", "0", "40"}));
     EXPECT_EQ(Coluna(p, "qtRecebida"), QStringList({"30", "18", "36"}));
+}
+
+// The report of every receipt reads what the closing kept; a closed receipt
+// whose lots change afterwards, whoever changes them, is compared from its
+// rows: each step gives the receipts the view gives, and written again the
+// kept products are the view's.
+TEST_P(EntradaConsultasTeste, LotesDivergentesDeTodasSeguemOQueMudaDepoisDoFechamento)
+{
+    const auto daVisao = [&](const char* colunas) {
+        QStringList r;
+        const TDataPacket p = Cnt().Consultar(
+            QStringLiteral("SELECT DISTINCT %1 FROM vwEntradaLotesDivergentes v WHERE v.cdEntradaStatus = 2 ORDER BY %1")
+                .arg(QLatin1String(colunas)));
+        for (const auto& l : p.Linhas()) {
+            QStringList c;
+            for (const QVariant& v : l)
+                c << v.toString();
+            r << c.join(u'/');
+        }
+        return r;
+    };
+    const auto doRelatorio = [] {
+        return Coluna(TEntrada::RelatorioLotesDivergentes("", "", "", "", "", "", ""), "cdEntrada");
+    };
+    const QString loteDe5015 =
+        Cnt().Escalar(QStringLiteral("SELECT nmLote FROM tbLote WHERE cdLote = (SELECT MIN(cdLote) FROM tbEntradaLote "
+                                     "WHERE cdEntrada = 5015)")).toString();
+    ASSERT_FALSE(loteDe5015.isEmpty());
+    struct {
+        const char* mudanca;
+        QString sql;
+        QStringList entradas;
+    } passos[] = {
+        {"como a demonstração foi gravada", QString(), {"5013"}},
+        {"a nota de uma entrada fechada muda",
+         "UPDATE tbEntradaProdutoLote SET qtNotaFiscal = qtNotaFiscal + 1 WHERE cdEntrada = 5014 AND cdProduto = "
+         "(SELECT MIN(cdProduto) FROM tbEntradaProdutoLote WHERE cdEntrada = 5014)",
+         {"5013", "5014"}},
+        {"um lote contado é renomeado",
+         "UPDATE tbLote SET nmLote = 'RENOMEADO-X' WHERE cdLote = (SELECT MIN(cdLote) FROM tbEntradaLote WHERE cdEntrada = 5015)",
+         {"5013", "5014", "5015"}},
+        {"o lote volta ao nome da nota em minúsculas",
+         QStringLiteral("UPDATE tbLote SET nmLote = '%1' WHERE nmLote = 'RENOMEADO-X'").arg(loteDe5015.toLower()),
+         {"5013", "5014"}},
+        {"a nota volta ao que era", "UPDATE tbEntradaProdutoLote SET qtNotaFiscal = qtNotaFiscal - 1 WHERE cdEntrada = 5014 "
+         "AND cdProduto = (SELECT MIN(cdProduto) FROM tbEntradaProdutoLote WHERE cdEntrada = 5014)",
+         {"5013"}},
+        {"os segregados de uma entrada fechada são apagados", "DELETE FROM tbEntradaSegregado WHERE cdEntrada = 5015",
+         {"5013", "5015"}},
+        {"outro sistema fecha uma entrada contada em parte",
+         "UPDATE tbEntrada SET cdEntradaStatus = 2 WHERE cdEntrada = 5002", {"5002", "5013", "5015"}},
+    };
+    for (const auto& passo : passos) {
+        SCOPED_TRACE(passo.mudanca);
+        if (!passo.sql.isEmpty())
+            Cnt().Executar(passo.sql);
+        EXPECT_EQ(doRelatorio(), passo.entradas);
+        EXPECT_EQ(doRelatorio(), daVisao("v.cdEntrada"));
+    }
+    // Each changed receipt written again: nothing pending, the view's products kept, the same report.
+    for (const int entrada : {5002, 5014, 5015})
+        TdmEntrada::GravarLotesDivergentes(entrada);
+    EXPECT_EQ(Cnt().Escalar(QStringLiteral("SELECT COUNT(*) FROM tbEntradaLoteDivergentePendente")).toInt(), 0);
+    QStringList guardadas;
+    const TDataPacket pares = Cnt().Consultar(
+        QStringLiteral("SELECT cdEntrada, cdProduto FROM tbEntradaLoteDivergente ORDER BY cdEntrada, cdProduto"));
+    for (const auto& l : pares.Linhas())
+        guardadas << l[0].toString() + u'/' + l[1].toString();
+    EXPECT_EQ(guardadas, daVisao("v.cdEntrada, v.cdProduto"));
+    EXPECT_EQ(doRelatorio(), QStringList({"5002", "5013", "5015"}));
+    // A product filter reads the kept products as the rows do.
+    EXPECT_EQ(Coluna(TEntrada::RelatorioLotesDivergentes("", "", "", "", "", "", "1001"), "cdEntrada"),
+              QStringList({"5002", "5013"}));
+    EXPECT_EQ(Coluna(TEntrada::RelatorioLotesDivergentes("", "", "", "", "", "", "1012"), "cdEntrada"), QStringList());
 }
 
 TEST_P(EntradaConsultasTeste, ValidadeMinima)
