@@ -41,12 +41,6 @@ struct TObjetosEsquema {
     QStringList Tabelas, Visoes, Rotinas;
 };
 
-// The engine's triggers that mark closed receipts whose lots change, beside its routines.
-QString ArquivoDivergencias(const TConexao& conexao)
-{
-    return conexao.Dialeto().ArquivoRotinas().section(u'/', 0, 0) + QStringLiteral("/divergencias.sql");
-}
-
 TObjetosEsquema ObjetosDosScripts(const QStringList& scripts)
 {
     static const QRegularExpression re(
@@ -274,18 +268,19 @@ void TCriadorBanco::VerificarServidor(TConexao& conexao)
 void TCriadorBanco::Criar(TConexao& conexao, bool comDemo, bool substituir)
 {
     QStringList arquivos{QStringLiteral("schema.sql"), QStringLiteral("views.sql"), conexao.Dialeto().ArquivoRotinas(),
-                         ArquivoDivergencias(conexao), QStringLiteral("seed.sql")};
+                         QStringLiteral("seed.sql")};
     if (comDemo)
         arquivos << QStringLiteral("demo.sql");
+    QStringList scripts;
+    for (const QString& a : arquivos)
+        scripts << LerRecurso(a);
+    // Beside the routines, before any receipt is written.
+    scripts.insert(3, LotesDivergentes::SqlGatilhos());
     // An SQLite database is replaced by removing its file (the tool does).
     const bool apagar = substituir && !conexao.EhSQLite();
     TObjetosEsquema objetos;
-    if (apagar) {
-        QStringList scripts;
-        for (const QString& a : arquivos)
-            scripts << LerRecurso(a);
+    if (apagar)
         objetos = ObjetosDosScripts(scripts);
-    }
     conexao.IniciarTransacao();
     try {
         QStringList anexos;
@@ -296,8 +291,8 @@ void TCriadorBanco::Criar(TConexao& conexao, bool comDemo, bool substituir)
             anexos = AnexosDasTabelas(conexao, objetos);
             conexao.ExecutarScript(ComandosApagar(objetos).join(QStringLiteral(";\n")));
         }
-        for (const QString& a : arquivos)
-            conexao.ExecutarScript(LerRecurso(a));
+        for (const QString& script : scripts)
+            conexao.ExecutarScript(script);
         // The demonstration's closed receipts.
         LotesDivergentes::GravarPendentes(conexao);
         if (apagar) {
@@ -523,7 +518,7 @@ struct TPassoVersao {
 // closed receipt's divergent lots written once.
 void GuardarLotesDivergentes(TConexao& conexao)
 {
-    conexao.ExecutarScript(TCriadorBanco::LerRecurso(ArquivoDivergencias(conexao)));
+    conexao.ExecutarScript(LotesDivergentes::SqlGatilhos());
     LotesDivergentes::GravarTodas(conexao);
 }
 

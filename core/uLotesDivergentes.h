@@ -9,13 +9,19 @@ class TConexao;
 // tallied, counted, segregated and returned, lots matched by product and number
 // ignoring letter case. Written when a receipt closes; a closed receipt whose
 // rows change afterwards is marked pending by the database's triggers
-// (divergencias.sql) and compared from its rows until it is written again.
+// (SqlGatilhos) and compared from its rows until it is written again.
 namespace LotesDivergentes {
 
 // Every lot row of the receipts whose code passes `entradas` (a test appended
 // to the code, e.g. "= :pCdEntrada"): cdEntrada, cdProduto, chLote (the number
 // in capitals) and qt, the invoiced units positive and the tallied negative.
 QString SqlLinhas(const QString& entradas);
+
+// The triggers (both engines' blocks) that mark pending a closed receipt whose
+// invoiced or tallied lots change, whoever changes them (a lot renamed, rows
+// written by another system), and a receipt that closes or is inserted
+// closed. Safe to run again.
+QString SqlGatilhos();
 
 // The statements, in order, that write the divergent products of the receipt
 // :pCdEntrada (none unless it is closed) and clear its pending mark.

@@ -467,7 +467,7 @@ CREATE TABLE tbEntradaDevolucao (
 -- ignoring letter case), written when the receipt closes, so the divergent
 -- lots report of years of receipts need not compare every lot again. A
 -- closed receipt whose rows change afterwards (a lot renamed, rows written
--- by another system) is marked pending (the routines' triggers): the report
+-- by another system) is marked pending (triggers of core/uLotesDivergentes): the report
 -- compares its lots from the rows until its products are written again.
 CREATE TABLE tbEntradaLoteDivergente (
     cdEntrada  INTEGER NOT NULL REFERENCES tbEntrada (cdEntrada) ON DELETE CASCADE,
