@@ -166,7 +166,11 @@ int main(int argc, char** argv)
         if (cfg.Motor == TConfiguracaoConexao::TMotor::SQLite && !cfg.DataSource.isEmpty() &&
             (!atualizar || QFileInfo::exists(cfg.DataSource)))
             return FalhaDoBanco(cfg, sqlite.isEmpty() ? QString() : cfg.DataSource, atualizar, e.Detalhe(), QString());
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.Mensagem()), qPrintable(e.Detalhe()));
+        if (e.Causa() != e.Detalhe())
+            std::fprintf(stderr, "%s\n%s\n%s\n", qPrintable(e.Mensagem()),
+                         qPrintable(QString(e.Causa()).replace(u'\r', u'\n')), qPrintable(e.Detalhe()));
+        else
+            std::fprintf(stderr, "%s\n%s\n", qPrintable(e.Mensagem()), qPrintable(e.Detalhe()));
         return 1;
     } catch (const EErroBanco& e) {
         if (e.Tipo() != EErroBanco::TTipo::Falha) {
