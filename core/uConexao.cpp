@@ -75,17 +75,6 @@ int EsperarTravaSQLite(void* contexto, int tentativas)
 // becomes "I", and a text keeps its length, which the width checks of the
 // searches rely on. UTF-8 in and out: SQLite reads a leading U+FEFF of a
 // UTF-16 result as a byte-order mark.
-// Qt leaves a letter unchanged where its full mapping has two characters;
-// these few also have a one-character (simple) mapping, the server's.
-char32_t MaiusculaSimples(char32_t c)
-{
-    if ((c >= 0x1F80 && c <= 0x1F87) || (c >= 0x1F90 && c <= 0x1F97) || (c >= 0x1FA0 && c <= 0x1FA7))
-        return c + 8;  // Greek letters with ypogegrammeni: their prosgegrammeni capitals
-    if (c == 0x1FB3 || c == 0x1FC3 || c == 0x1FF3)
-        return c + 9;
-    return QChar::toUpper(c);
-}
-
 char32_t MinusculaSimples(char32_t c)
 {
     return c == 0x130 ? U'i' : QChar::toLower(c);  // dotted capital I
