@@ -246,8 +246,10 @@ bool TTeclasAntecipadas::LeituraSobreCaixa(QEvent::Type tipo, QKeyEvent* e, QWid
         return false;
     const bool comando = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const bool caractere = !comando && !e->text().isEmpty() && e->text().front().isPrint();
+    // The characters before it may have been kept before the box opened (a
+    // read typed across its opening): its end is kept with them.
     const bool fimDaLeitura = !comando && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Tab) &&
-                              FLeituraEmCurso;
+                              (FLeituraEmCurso || TerminaEmCaractere());
     if (!caractere && !fimDaLeitura) {
         // Answers the box (or does what the box does with it).
         if (tipo == QEvent::KeyPress)
@@ -259,6 +261,17 @@ bool TTeclasAntecipadas::LeituraSobreCaixa(QEvent::Type tipo, QKeyEvent* e, QWid
         FSoltasDaLeitura << tecla;
     }
     return Guardar(tipo, e, caixa);
+}
+
+bool TTeclasAntecipadas::TerminaEmCaractere() const
+{
+    for (auto t = FFila.rbegin(); t != FFila.rend(); ++t) {
+        if (t->Tipo != QEvent::KeyPress || Modificadora(t->Tecla))
+            continue;
+        return !(t->Modificadores & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !t->Texto.isEmpty() &&
+               t->Texto.front().isPrint();
+    }
+    return false;
 }
 
 bool TTeclasAntecipadas::EmOperacao()

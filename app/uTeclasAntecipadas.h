@@ -109,6 +109,8 @@ private:
     static QWidget* CaixaDeliberada(const QObject* alvo = nullptr);
     // A key typed into such a box: kept when it belongs to a read.
     bool LeituraSobreCaixa(QEvent::Type tipo, QKeyEvent* e, QWidget* caixa);
+    // The last key kept is a character: a read is being typed.
+    bool TerminaEmCaractere() const;
     void Agendar(int ms);
     void Entregar();
 
