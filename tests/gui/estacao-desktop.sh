@@ -626,7 +626,7 @@ cenario_impressao() {
 # that must then have the keyboard and its text, wholly selected; the next
 # read; where that read must be (field=text). After each row the receipt has
 # no count and no acceptance below the minimum validity, and no lot was named
-# after a cut date. Steps: "ler:T" (a read: T and Enter), "digitar:T", "caixas:N"
+# after a cut date or the digits of a lot label. Steps: "ler:T" (a read: T and Enter), "digitar:T", "caixas:N"
 # (boxes read, units left, Inserir), "tecla:K" (keys as xdotool names them),
 # "janela:Caption" (wait for that window to be the active one),
 # "responder:Caption:K" (the box or dialog, answered), "foco:field" (wait for
@@ -640,6 +640,8 @@ uma leitura sobre a pergunta|3|5001|ler:7891000000022 foco:edtDataVencimento ler
 Validar Usuário, Esc|2|5001|ler:7891000000022 foco:edtDataVencimento ler:30/04/27 foco:edtQtdCaixa caixas:1 responder:Confirmação:alt+s responder:Entrada:alt+s responder:Validar_Usuário:Escape responder:Erro:Return|edtDataVencimento|30/04/27|30/04/28|edtDataVencimento=30/04/28
 ano com quatro dígitos|2|5001|ler:7891000000022 foco:edtDataVencimento ler:30/04/2028|edtQtdCaixa||1|edtDataVencimento=30/04/28
 leitura com letras|2|5001|ler:LOTE1002B responder:Erro:Return|edtCodigoProduto|LOTE1002B|7891000000011|edtCodigoProduto=7891000000011
+rótulo de lote na validade|2|5001|ler:7891000000022 foco:edtDataVencimento ler:SN2611C responder:Erro:Return|edtDataVencimento|SN2611C|30/04/28|edtDataVencimento=30/04/28
+lote com os dígitos de uma validade|2|5001|ler:7891000000022 foco:edtDataVencimento ler:L280430X responder:Erro:Return|edtDataVencimento|L280430X|30/04/28|edtDataVencimento=30/04/28
 leitura sem dígito|2|5001|ler:Z responder:Erro:Return|edtCodigoProduto|Z|7891000000011|edtCodigoProduto=7891000000011
 produto com dois Enters|2|5001|ler:7891000000011 tecla:Return|edtLote||SN2609A|edtLote=SN2609A
 entrada fechada aberta por leitura|2|-|ler:5013|edtCodigo|5013|5001|edtCodigo=5001
@@ -684,7 +686,8 @@ linha_leitura() {
   local db="$home/wms-demo.db"
   [ -z "$(contagem 5001)" ] || falhar "a entrada 5001 tem contagem: $(contagem 5001 | tr '\n' ';')"
   [ "$(sqlite3 "$db" "SELECT COUNT(*) FROM tbEntradaLoteValidadeMinima")" = 0 ] || falhar "aceite abaixo da validade mínima gravado"
-  [ "$(sqlite3 "$db" "SELECT COUNT(*) FROM tbLote WHERE nmLote = '200430'")" = 0 ] || falhar "lote 200430 criado de uma data cortada"
+  [ "$(sqlite3 "$db" "SELECT COUNT(*) FROM tbLote WHERE nmLote IN ('200430', '261126', '300428')")" = 0 ] ||
+    falhar "lote criado de uma data cortada ou de um rótulo de lote: $(sqlite3 "$db" "SELECT nmLote FROM tbLote WHERE nmLote IN ('200430', '261126', '300428')")"
 }
 
 # ---- The server restarts under a working station (PostgreSQL) ----
