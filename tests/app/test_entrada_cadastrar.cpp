@@ -706,6 +706,9 @@ TEST_P(EntradaCadastrarTeste, OrdinarySaveOfAReceiptWithControlledProductsIsRefu
                                         "de salvar a conferência."));
     EXPECT_EQ(F->Produtos().RecordCount(), 1);
     EXPECT_TRUE(F->EmEdicao());
+    // The refusal came under the closing's wait window: the window takes the
+    // keyboard again once the window system has activated it.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(F.get()));
 
     // 5011: controlled products, all of them addressed.
     FMsg->Respostas << true;
