@@ -137,7 +137,7 @@ TRelatorio MovimentacaoAutomatica(int produtos, const std::function<QString(int)
 }
 
 // The words of every page, and each code found whole on one line.
-struct TLeitura {
+struct TPdfLido {
     QList<TPaginaPdf> Paginas;
     int Inteiros(const QString& codigo) const
     {
@@ -252,7 +252,7 @@ TEST(CodigosImpressos, CodigosLongosInteirosNumaLinhaEmCadaImpressao)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         const TRelatorio r = c.relatorio();
-        TLeitura pdf{LerPdf(ConteudoPdf(r))};
+        TPdfLido pdf{LerPdf(ConteudoPdf(r))};
         ASSERT_FALSE(pdf.Paginas.isEmpty());
         for (const QString& codigo : c.codigos)
             EXPECT_GE(pdf.Inteiros(codigo), 1) << codigo.toStdString();
