@@ -361,18 +361,33 @@ const QString TdmEntradaConsultas::QryEntradaDetalheLotes = QStringLiteral(
     "ORDER BY p.nmProduto, CASE WHEN m.HrInicio IS NULL THEN 0 ELSE 1 END, m.HrInicio, l.nmLote");
 
 // The receipts are filtered first, inside each part: the invoice lots and the
-// final tally are then read only for them, never whole.
+// final tally are then read only for them, never whole. One receipt is found
+// by its key and a period with both days by the closing moment's index (the
+// unary + keeps SQLite off the status index, see kFechadasNoPeriodo): a test
+// with an open side's flag reaches neither and reads every closed receipt.
 namespace {
-QString FiltroEspelho()
-{
-    return QStringLiteral("e.cdEntradaStatus = 2 AND (:pCdEntrada = 0 OR e.cdEntrada = :pCdEntrada) AND ") +
-           FiltroPeriodo(QStringLiteral("e.dtConferencia")) +
-           QStringLiteral(" AND (:pNrFiscal = '' OR e.nrNotaFiscal = :pNrFiscal)");
-}
-}  // namespace
+enum class TEspelhoPor { Filtros, Entrada, Periodo };
 
-const QString TdmEntradaConsultas::QryEspelhoEntrada =
-    QStringLiteral(
+QString FiltroEspelho(TEspelhoPor por)
+{
+    const QString nota = QStringLiteral(" AND (:pNrFiscal = '' OR e.nrNotaFiscal = :pNrFiscal)");
+    switch (por) {
+    case TEspelhoPor::Entrada:
+        return QStringLiteral("e.cdEntrada = :pCdEntrada AND e.cdEntradaStatus = 2 AND ") +
+               FiltroPeriodo(QStringLiteral("e.dtConferencia")) + nota;
+    case TEspelhoPor::Periodo:
+        return QStringLiteral("{{SQLITE}}+{{/SQLITE}}e.cdEntradaStatus = 2 AND ") +
+               FaixaPeriodo(QStringLiteral("e.dtConferencia")) + nota;
+    case TEspelhoPor::Filtros:
+        break;
+    }
+    return QStringLiteral("e.cdEntradaStatus = 2 AND (:pCdEntrada = 0 OR e.cdEntrada = :pCdEntrada) AND ") +
+           FiltroPeriodo(QStringLiteral("e.dtConferencia")) + nota;
+}
+
+QString SqlEspelho(TEspelhoPor por)
+{
+    return QStringLiteral(
         "SELECT x.cdEntrada AS CdEntrada, x.cdProduto AS CdProduto, p.nmProduto AS NmProduto, "
         "p.nmEndereco AS NmEndereco, x.nmLote AS NmLote, x.dtFabricacao AS DtFabricacao, "
         "x.dtVencimento AS DtVencimento, x.cdUsuario AS CdUsuario, x.nmUsuario AS NmUsuario, "
@@ -384,7 +399,7 @@ const QString TdmEntradaConsultas::QryEspelhoEntrada =
         "      JOIN tbEntradaProdutoLote epl ON epl.cdEntrada = e.cdEntrada "
         "      JOIN tbLote l ON l.cdProduto = epl.cdProduto AND UPPER(l.nmLote) = UPPER(epl.nmLote) "
         "      WHERE ") +
-    FiltroEspelho() +
+    FiltroEspelho(por) +
     QStringLiteral(
         "      AND (CAST(:pCdProduto AS BIGINT) = 0 OR epl.cdProduto = :pCdProduto) "
         "      AND NOT EXISTS (SELECT 1 FROM tbEntradaLote c "
@@ -402,7 +417,7 @@ const QString TdmEntradaConsultas::QryEspelhoEntrada =
         "      JOIN tbLote l ON l.cdLote = el.cdLote "
         "      JOIN tbUsuario u ON u.cdUsuario = el.cdUsuario "
         "      WHERE ") +
-    FiltroEspelho() +
+    FiltroEspelho(por) +
     QStringLiteral(
         "      AND (CAST(:pCdProduto AS BIGINT) = 0 OR l.cdProduto = :pCdProduto)) x "
         "JOIN vwProduto p ON p.cdProduto = x.cdProduto "
@@ -410,6 +425,12 @@ const QString TdmEntradaConsultas::QryEspelhoEntrada =
         "x.dtVencimento, x.cdUsuario, x.nmUsuario, x.nmUsuarioAuth "
         "ORDER BY x.cdEntrada, p.nmProduto, CASE WHEN x.nmUsuario IS NULL THEN 0 ELSE 1 END, "
         "x.nmUsuario, x.nmLote");
+}
+}  // namespace
+
+const QString TdmEntradaConsultas::QryEspelhoEntrada = SqlEspelho(TEspelhoPor::Filtros);
+const QString TdmEntradaConsultas::QryEspelhoUmaEntrada = SqlEspelho(TEspelhoPor::Entrada);
+const QString TdmEntradaConsultas::QryEspelhoPeriodo = SqlEspelho(TEspelhoPor::Periodo);
 
 const QString TdmEntradaConsultas::qryPlanilhaCegaProdutos = QStringLiteral(
     "SELECT p.cdProduto, p.nmProduto, p.Embalagem, p.Volume, p.cdFabricante, p.nmFabricante, p.nmEAN, "
@@ -487,7 +508,10 @@ TDataPacket TdmEntradaConsultas::EntradaDetalheLotes(int pCdEntrada)
 TDataPacket TdmEntradaConsultas::EspelhoEntrada(qint64 pCdProduto, int pCdEntrada, const TPeriodo& pFechamento,
                                                 const QString& pNrFiscal)
 {
-    return Consultar(QryEspelhoEntrada,
+    const QString& sql = pCdEntrada != 0 ? QryEspelhoUmaEntrada
+                         : pFechamento.Inicio.isValid() && pFechamento.Fim.isValid() ? QryEspelhoPeriodo
+                                                                                      : QryEspelhoEntrada;
+    return Consultar(sql,
                      Unir(Periodo(pFechamento), {{QStringLiteral("pCdEntrada"), pCdEntrada},
                                                  {QStringLiteral("pCdProduto"), pCdProduto},
                                                  {QStringLiteral("pNrFiscal"), Texto(pNrFiscal)}}),

@@ -29,6 +29,8 @@ public:
     static const QString QryEntradaDetalhe;
     static const QString QryEntradaDetalheLotes;
     static const QString QryEspelhoEntrada;
+    static const QString QryEspelhoUmaEntrada;
+    static const QString QryEspelhoPeriodo;
     static const QString qryPlanilhaCegaProdutos;
     static const QString qryPlanilhaCegaLotes;
     static const QString qryPlanilhaCegaEANs;
