@@ -1,5 +1,6 @@
 #include "app/uInicializacao.h"
 
+#include "app/uAtalhosSemAcao.h"
 #include "app/uFrmPrincipal.h"
 #include "app/uFrmUsuarioValidar.h"
 #include "app/uListagemArquivos.h"
@@ -181,6 +182,7 @@ int TInicializacao::Executar(QApplication& app)
     // The main window comes next; its first show starts the login.
     RegistrarDialogosUsuario();
     InstalarSondaFoco();
+    InstalarAtalhosSemAcao();
     TTeclasAntecipadas::Instalar();
     TfrmPrincipal frmPrincipal;
     frmPrincipal.show();
