@@ -1,5 +1,6 @@
 #include "app/uSondaFoco.h"
 
+#include "app/uTeclasAntecipadas.h"
 #include "core/uDestinoGravacao.h"
 
 #include <QAbstractButton>
@@ -37,6 +38,9 @@ QString Instantaneo()
     // A context menu, which has no title, by its name.
     const QString tituloMenu = menu ? QString(menu->title()).remove(u'&') : QString();
     s += linha({QStringLiteral("menu"), menu && tituloMenu.isEmpty() ? menu->objectName() : tituloMenu});
+    // Keys typed and kept, not yet handed on.
+    const TTeclasAntecipadas* teclas = TTeclasAntecipadas::Instancia();
+    s += linha({QStringLiteral("teclas"), QString::number(teclas ? teclas->Pendentes() : 0)});
     // The words of a box that has the keyboard, as the operator reads them.
     if (const auto* caixa = qobject_cast<const QMessageBox*>(ativa))
         s += linha({QStringLiteral("caixa"), caixa->windowTitle(), caixa->text().simplified()});

@@ -350,6 +350,9 @@ void TFrmAcompanhamentoCheckIn::Imprimir()
             coluna("MediaPatio", "Pátio", 7),
             coluna("MediaConferencia", "Conferência", 9),
         };
+        // The receipt's code and its invoice number head their columns.
+        r.Colunas[0].Codigo = true;
+        r.Colunas[4].Codigo = true;
         r.TitulosAgrupados = {{QStringLiteral("Quantidade(s)"), 4, 8}, {QStringLiteral("Média"), 9, 10}};
         // A receipt's two lines stay on one page, on a background that
         // alternates from one receipt to the next.

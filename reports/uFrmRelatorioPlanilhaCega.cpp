@@ -529,6 +529,10 @@ TRelatorio TfrmRelatorioPlanilhaCega::PlanilhaCega(const TCabecalhoPlanilhaCega&
                  coluna(QStringLiteral("Lote"), QStringLiteral("Lote"), 12, detalhe),
                  coluna(QStringLiteral("Vencimento"), QStringLiteral("Vencimento"), 9, detalhe),
                  coluna(QStringLiteral("Quantidade"), QStringLiteral("Quantidade"), 9, detalhe)};
+    // The product's code and its picking address; the EAN cell also lists
+    // the other barcodes' endings, which may wrap.
+    r.Colunas[0].Codigo = true;
+    r.Colunas[5].Codigo = true;
     r.Dados = std::move(dados);
     return r;
 }
