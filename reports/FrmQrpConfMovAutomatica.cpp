@@ -41,11 +41,6 @@ QLineEdit* CampoNumero(QWidget* pai, const char* nome, const char* mensagem)
     return e;
 }
 
-// A date field shows only its mask while nothing is typed.
-bool DataVazia(const QLineEdit* e)
-{
-    return SomenteNumeros(e->text()).isEmpty();
-}
 }  // namespace
 
 TFrmRelConfMovAutomatica::TFrmRelConfMovAutomatica(QWidget* parent) : TFrmRelBase(parent)
@@ -166,9 +161,9 @@ TFiltroMovAutomatica TFrmRelConfMovAutomatica::Filtro() const
     TFiltroMovAutomatica f;
     const TfrmPrincipal* principal = TfrmPrincipal::Instancia();
     f.Divergencia = principal && principal->RelDivergencia;
-    if (!DataVazia(EdtDtInicio))
+    if (!DataNaoDigitada(EdtDtInicio))
         f.DataInicial = ConverterDataEdit(EdtDtInicio, QStringLiteral("Data Inicial"));
-    if (!DataVazia(EdtDtFinal))
+    if (!DataNaoDigitada(EdtDtFinal))
         f.DataFinal = ConverterDataEdit(EdtDtFinal, QStringLiteral("Data Final"));
     f.CodigoEntrada = LerCampo(CbCodEntrada).trimmed();
     f.NotaFiscal = LerCampo(CbNotaFiscal).trimmed();

@@ -91,11 +91,11 @@ QLineEdit* CampoData(QWidget* pai, const char* nome)
     return e;
 }
 
-// A date field counts as filled once it holds a digit; it then goes to the
-// search as typed.
+// A date field counts as filled once anything is typed in it; it then goes
+// to the search as typed (letters included, for the search to refuse).
 QString TextoData(const QLineEdit* e)
 {
-    return SomenteNumeros(e->text()).isEmpty() ? QString() : e->text();
+    return DataNaoDigitada(e) ? QString() : e->text();
 }
 
 // The receipt's products with their picking address under the picking mask
