@@ -877,10 +877,40 @@ ocupado_recusa() {
   texto_em edtCodigo 5002
 }
 
+# A window being opened: the reads typed as the menu opens it are its.
+ocupado_abrir_janela() {
+  iniciar
+  logar
+  xdotool key alt+c
+  ate $LIMITE 0.05 mostra "Cadastros" menu_aberto || falhar "o menu Cadastros não abriu"
+  xdotool key Return Return
+  ler 5001
+  ler 7891000000011
+  esperar_filha "Cadastrar Entrada"
+  esperar_foco edtLote
+  texto_em edtCodigo 5001
+  texto_em edtCodigoProduto 7891000000011
+}
+menu_aberto() { awk -F'\t' '$1 == "menu" { print $2; exit }' "$sonda" 2>/dev/null; }
+
+# A report's search under its wait window: what is typed right after F5
+# reaches the field once the search is over, and no box.
+ocupado_relatorio() {
+  iniciar
+  logar
+  abrir_pelo_menu "Etiquetas Produtos Controlados" alt+r Down Down Down Return Down Down Down Down Return
+  esperar_foco EdtCdProduto
+  xdotool key F5
+  digitar 1004
+  texto_em EdtCdProduto 1004
+  [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Duvo WMS - Entrada" ] ||
+    falhar "a pesquisa terminou em \"$(xdotool getactivewindow getwindowname 2>/dev/null)\": $(caixa)"
+}
+
 cenario_ocupado() {
   local linha falhou=0
   for linha in "salvar:ocupado_salvar" "base presa:ocupado_base_presa" "comandos no fechamento:ocupado_teclas_de_comando" \
-    "leitura sobre a recusa:ocupado_recusa"; do
+    "leitura sobre a recusa:ocupado_recusa" "abrir janela:ocupado_abrir_janela" "relatório:ocupado_relatorio"; do
     local inicio=$SECONDS
     if ( cenario="ocupado: ${linha%%:*}"; "${linha#*:}" ); then
       echo "     [${linha%%:*}] ($((SECONDS - inicio)) s)"
