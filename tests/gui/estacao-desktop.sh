@@ -976,7 +976,6 @@ ocupado_abrir_janela() {
   texto_em edtCodigo 5001
   texto_em edtCodigoProduto 7891000000011
 }
-menu_aberto() { awk -F'\t' '$1 == "menu" { print $2; exit }' "$sonda" 2>/dev/null; }
 
 # A report's search under its wait window: what is typed right after F5
 # reaches the field once the search is over, and no box.
