@@ -2,6 +2,7 @@
 
 #include "app/uContextoAplicacao.h"
 #include "core/platform/uPastaPrograma.h"
+#include "core/uFuncoes.h"
 #include "core/uIniFile.h"
 #include "reports/labels/uTImpressora.h"
 
@@ -41,14 +42,14 @@ TfrmConfigurarEstacao::TfrmConfigurarEstacao(QWidget* parent)
     edtPorta = new QLineEdit(this);
     edtPorta->setObjectName(QStringLiteral("edtPorta"));
     // Port names (LPT1, COM3) are kept in upper case; a device or file path
-    // keeps its letter case, which matters on this system.
+    // keeps its letter case, which matters on this system. A pasted line
+    // break stays out: the port is one line of the station file.
     connect(edtPorta, &QLineEdit::textChanged, this, [this](const QString& texto) {
-        if (texto.contains(u'/'))
-            return;
-        const QString maiusculas = texto.toUpper();
-        if (maiusculas != texto) {
+        const QString linha = UmaLinha(texto);
+        const QString porta = linha.contains(u'/') ? linha : linha.toUpper();
+        if (porta != texto) {
             const int cursor = edtPorta->cursorPosition();
-            edtPorta->setText(maiusculas);
+            edtPorta->setText(porta);
             edtPorta->setCursorPosition(cursor);
         }
     });

@@ -123,6 +123,56 @@ TEST(ConfigurarEstacao, SaveSwitchesTheRunningPrinterAndKeepsTheRestOfTheFile)
     EXPECT_EQ(impressora.Modelo(), imZebraZPL2);
 }
 
+// A port pasted with line breaks (copied from a note, a mail) stays one line
+// of the station file: no section or key of its own gets into the file,
+// whatever control character separates the lines; nor does any other value
+// written to an INI file.
+TEST(ConfigurarEstacao, APastedLineBreakNeverWritesSectionsIntoTheStationFile)
+{
+    PastaTeste pasta;
+    pasta.Escrever(QStringLiteral("Z7UZU.ini"), kIniCompleto);
+    RoteiroMensagens msg;
+    std::unique_ptr<TfrmConfigurarEstacao> f(TfrmPadrao::Criar<TfrmConfigurarEstacao>());
+    auto* porta = Filho<QLineEdit>(f.get(), QStringLiteral("edtPorta"));
+    porta->selectAll();
+    // What a paste inserts.
+    porta->insert(QStringLiteral("/dev/usb/lp1\r\n[INJETADA]\nChave=1\r[Log]\x0bLevel=ERROR\u2028[B]\u0085C=2"));
+    EXPECT_FALSE(porta->text().contains(u'\n'));
+    f->Salvar();
+
+    const QString arquivo = pasta.Arquivo(QStringLiteral("Z7UZU.ini"));
+    const TIniFile ini(arquivo);
+    EXPECT_TRUE(ini.ReadSection(QStringLiteral("INJETADA")).isEmpty());
+    EXPECT_TRUE(ini.ReadSection(QStringLiteral("B")).isEmpty());
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Log"), QStringLiteral("Level"), QString()), QStringLiteral("DEBUG"));
+    EXPECT_TRUE(ini.ReadString(QStringLiteral("ESTACAO"), QStringLiteral("Porta"), QString())
+                    .startsWith(QStringLiteral("/dev/usb/lp1 ")));
+    QStringList secoes;
+    for (const QByteArray& linha : LerArquivo(arquivo).split('\n'))
+        if (linha.trimmed().startsWith('['))
+            secoes << QString::fromUtf8(linha.trimmed());
+    EXPECT_EQ(secoes, (QStringList{"[Log]", "[ESTACAO]", "[ETQZEBRA]"}));
+
+    // Any value, section or key written by the INI writer.
+    for (const QChar separador : {QChar(u'\n'), QChar(u'\r'), QChar(u'\f'), QChar(0x85), QChar(0x2028), QChar(0x2029)}) {
+        SCOPED_TRACE(int(separador.unicode()));
+        TIniFile escrito(pasta.Arquivo(QStringLiteral("outro.ini")));
+        escrito.WriteString(QStringLiteral("A") + separador + QStringLiteral("[X]"),
+                            QStringLiteral("k") + separador + QStringLiteral("Y=3"),
+                            QStringLiteral("v") + separador + QStringLiteral("[Z]") + separador + QStringLiteral("W=4"));
+        escrito.UpdateFile();
+        const QByteArray bytes = LerArquivo(escrito.Caminho());
+        EXPECT_EQ(bytes.count("\r\n"), 2) << bytes.toStdString();
+        EXPECT_EQ(bytes.count('\n'), 2) << bytes.toStdString();
+        EXPECT_EQ(bytes.count('\r'), 2) << bytes.toStdString();
+        const QList<QByteArray> linhas = bytes.split('\n');
+        ASSERT_EQ(linhas.size(), 3);
+        EXPECT_TRUE(linhas[0].startsWith("[A")) << linhas[0].toStdString();
+        EXPECT_TRUE(linhas[1].startsWith("k ")) << "a chave e o valor numa linha só: " << linhas[1].toStdString();
+        QFile::remove(escrito.Caminho());
+    }
+}
+
 TEST(ConfigurarEstacao, AFileThatCannotBeWrittenIsReportedAfterThePrinterChanged)
 {
     PastaTeste pasta;
