@@ -145,7 +145,7 @@ protected:
     void SetUp() override
     {
         if (qEnvironmentVariableIsEmpty("WMS_ESTACAO_MOTOR"))
-            GTEST_SKIP() << "runs only as another station's process";
+            GTEST_SKIP() << "roda só como o processo de outra estação";
     }
 };
 
