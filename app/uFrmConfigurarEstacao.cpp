@@ -1,8 +1,8 @@
 #include "app/uFrmConfigurarEstacao.h"
 
+#include "app/uCamposEdicao.h"
 #include "app/uContextoAplicacao.h"
 #include "core/platform/uPastaPrograma.h"
-#include "core/uFuncoes.h"
 #include "core/uIniFile.h"
 #include "reports/labels/uTImpressora.h"
 
@@ -42,17 +42,8 @@ TfrmConfigurarEstacao::TfrmConfigurarEstacao(QWidget* parent)
     edtPorta = new QLineEdit(this);
     edtPorta->setObjectName(QStringLiteral("edtPorta"));
     // Port names (LPT1, COM3) are kept in upper case; a device or file path
-    // keeps its letter case, which matters on this system. A pasted line
-    // break stays out: the port is one line of the station file.
-    connect(edtPorta, &QLineEdit::textChanged, this, [this](const QString& texto) {
-        const QString linha = UmaLinha(texto);
-        const QString porta = linha.contains(u'/') ? linha : linha.toUpper();
-        if (porta != texto) {
-            const int cursor = edtPorta->cursorPosition();
-            edtPorta->setText(porta);
-            edtPorta->setCursorPosition(cursor);
-        }
-    });
+    // keeps its letter case, which matters on this system.
+    DefinirLeitura(edtPorta, TLeitura::Porta);
 
     auto* porta = new QFormLayout;
     porta->addRow(QStringLiteral("Porta"), edtPorta);
@@ -108,7 +99,9 @@ void TfrmConfigurarEstacao::Limpar()
 void TfrmConfigurarEstacao::SalvarRegistro()
 {
     const int modelo = ModeloSelecionado();
-    const QString porta = Porta();
+    // One line of the station file: a pasted line break is refused here,
+    // never written as sections and keys of its own.
+    const QString porta = LerCampo(edtPorta);
     // The running printer first, so that the next label goes to the new
     // printer without a restart (a station without a printer object only
     // gets its file written).

@@ -123,35 +123,35 @@ TEST(ConfigurarEstacao, SaveSwitchesTheRunningPrinterAndKeepsTheRestOfTheFile)
     EXPECT_EQ(impressora.Modelo(), imZebraZPL2);
 }
 
-// A port pasted with line breaks (copied from a note, a mail) stays one line
-// of the station file: no section or key of its own gets into the file,
-// whatever control character separates the lines; nor does any other value
-// written to an INI file.
+// A port pasted with line breaks (copied from a note, a mail) is refused as
+// an invalid port: no section or key of its own gets into the station file,
+// whatever control character separates the lines, and the running printer
+// keeps its port. Nor does any value written to an INI file break its line.
 TEST(ConfigurarEstacao, APastedLineBreakNeverWritesSectionsIntoTheStationFile)
 {
     PastaTeste pasta;
     pasta.Escrever(QStringLiteral("Z7UZU.ini"), kIniCompleto);
+    TImpressora impressora(imDataMax, QStringLiteral("LPT1"));
+    ImpressoraNoContexto ctx(&impressora);
     RoteiroMensagens msg;
     std::unique_ptr<TfrmConfigurarEstacao> f(TfrmPadrao::Criar<TfrmConfigurarEstacao>());
     auto* porta = Filho<QLineEdit>(f.get(), QStringLiteral("edtPorta"));
-    porta->selectAll();
-    // What a paste inserts.
-    porta->insert(QStringLiteral("/dev/usb/lp1\r\n[INJETADA]\nChave=1\r[Log]\x0bLevel=ERROR\u2028[B]\u0085C=2"));
-    EXPECT_FALSE(porta->text().contains(u'\n'));
-    f->Salvar();
-
-    const QString arquivo = pasta.Arquivo(QStringLiteral("Z7UZU.ini"));
-    const TIniFile ini(arquivo);
-    EXPECT_TRUE(ini.ReadSection(QStringLiteral("INJETADA")).isEmpty());
-    EXPECT_TRUE(ini.ReadSection(QStringLiteral("B")).isEmpty());
-    EXPECT_EQ(ini.ReadString(QStringLiteral("Log"), QStringLiteral("Level"), QString()), QStringLiteral("DEBUG"));
-    EXPECT_TRUE(ini.ReadString(QStringLiteral("ESTACAO"), QStringLiteral("Porta"), QString())
-                    .startsWith(QStringLiteral("/dev/usb/lp1 ")));
-    QStringList secoes;
-    for (const QByteArray& linha : LerArquivo(arquivo).split('\n'))
-        if (linha.trimmed().startsWith('['))
-            secoes << QString::fromUtf8(linha.trimmed());
-    EXPECT_EQ(secoes, (QStringList{"[Log]", "[ESTACAO]", "[ETQZEBRA]"}));
+    for (const QString& colado : {QStringLiteral("/dev/usb/lp1\r\n[INJETADA]\nChave=1"),
+                                  QStringLiteral("LPT2\r[Log]\x0bLevel=ERROR"),
+                                  QStringLiteral("COM1\u2028[B]\u0085C=2")}) {
+        SCOPED_TRACE(colado.toStdString());
+        porta->selectAll();
+        porta->insert(colado);  // what a paste inserts
+        QString recusa;
+        try {
+            f->Salvar();
+        } catch (const EErro& e) {
+            recusa = e.Mensagem();
+        }
+        EXPECT_EQ(recusa, QStringLiteral("Porta inválida!"));
+        EXPECT_EQ(LerArquivo(pasta.Arquivo(QStringLiteral("Z7UZU.ini"))), kIniCompleto);
+        EXPECT_EQ(impressora.Porta(), QStringLiteral("LPT1"));
+    }
 
     // Any value, section or key written by the INI writer.
     for (const QChar separador : {QChar(u'\n'), QChar(u'\r'), QChar(u'\f'), QChar(0x85), QChar(0x2028), QChar(0x2029)}) {
@@ -305,7 +305,9 @@ TEST_P(EstacaoMenuTeste, StationEntryChangesTheMainWindowPrinterAtOnce)
     EXPECT_TRUE(p.BtnCancelar->isEnabled());
 
     Filho<QRadioButton>(f, QStringLiteral("rdgImpressora1"))->click();
-    Filho<QLineEdit>(f, QStringLiteral("edtPorta"))->setText(QStringLiteral("lpt2"));
+    QLineEdit* porta = Filho<QLineEdit>(f, QStringLiteral("edtPorta"));
+    porta->clear();
+    QTest::keyClicks(porta, QStringLiteral("lpt2"));
     p.BtnSalvar->trigger();
     EXPECT_EQ(p.Impressora()->Modelo(), imZebraEPL2);
     EXPECT_EQ(p.Impressora()->Porta(), QStringLiteral("LPT2"));
