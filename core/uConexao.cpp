@@ -531,6 +531,32 @@ void TConexao::Fechar()
     FecharConexao(true);
 }
 
+// Another station holding the file's write lock would keep a closing
+// station (or the database tool, its result already printed) waiting out
+// the whole busy limit for statistics that can as well wait for a later
+// session: the upkeep does not wait for the lock, and is left out, with a
+// line in the log, when another station has it.
+void TConexao::ManterAoFechar(QSqlDatabase& db)
+{
+    const QStringList comandos = FDialeto->SqlAoFechar();
+    if (comandos.isEmpty())
+        return;
+    const int limite = FEspera->limiteMs;
+    FEspera->limiteMs = 0;
+    QSqlQuery q(db);
+    for (const QString& comando : comandos) {
+        if (q.exec(comando))
+            continue;
+        TLoggerSingleton::ObterInstancia().RegistrarLog(
+            QStringLiteral("[%1] Estatísticas do banco não renovadas ao fechar; ficam para uma próxima sessão. "
+                           "Resposta do banco: %2")
+                .arg(FNome, TextoErro(q.lastError())),
+            llWarn);
+        break;
+    }
+    FEspera->limiteMs = limite;
+}
+
 void TConexao::FecharConexao(bool ajustar)
 {
     // Statements are freed outside a transaction: end it first.
@@ -544,11 +570,8 @@ void TConexao::FecharConexao(bool ajustar)
     FVersaoEsquema = -1;
     if (QSqlDatabase::contains(FNome)) {
         QSqlDatabase db = Banco();
-        if (db.isOpen() && ajustar) {
-            QSqlQuery q(db);
-            for (const QString& comando : FDialeto->SqlAoFechar())
-                q.exec(comando);
-        }
+        if (db.isOpen() && ajustar)
+            ManterAoFechar(db);
         // Also a lost session: the driver still holds its client handle.
         db.close();
     }

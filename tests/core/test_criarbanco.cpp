@@ -1,9 +1,12 @@
 #include "core/uCriadorBanco.h"
 #include "core/uFuncoes.h"
+#include "core/uLoggerSingleton.h"
+#include "core/platform/uPastaPrograma.h"
 #include "tests/support/uBancoTeste.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -471,4 +474,47 @@ TEST(CriarBanco, AtualizarAvisaDoTipoDeCaractereQueNaoConverteAcentos)
     EXPECT_TRUE(s.erros.contains(QStringLiteral("LC_CTYPE"))) << s.erros.toStdString();
     EXPECT_TRUE(s.saida.contains(QStringLiteral("banco atualizado"))) << s.saida.toStdString();
     ApagarBancoPgTeste(nome);
+}
+
+// Another station holding the file's write lock does not hold up the end of
+// a session: the statistics upkeep of the closing is left for a later one
+// (with a line in the log) instead of waiting out the busy limit (15 s).
+// Neither the tool, after printing its result, nor a station's connection
+// lingers.
+TEST(CriarBanco, FecharNaoEsperaPelaTravaDeOutraEstacao)
+{
+    QTemporaryDir pasta;
+    TPastaPrograma::Definir(pasta.path());
+    TLoggerSingleton::ReiniciarParaTestes();
+    const QString banco = pasta.filePath(QStringLiteral("wms.db"));
+    ASSERT_EQ(Ferramenta({QStringLiteral("--sqlite"), banco}, pasta.path()).codigo, 0);
+    TConfiguracaoConexao cfg;
+    cfg.DataSource = banco;
+    TConexao outra(QStringLiteral("outra_estacao"), cfg, false);
+    outra.Abrir();
+    outra.IniciarTransacao();
+    outra.Executar(QStringLiteral("UPDATE tbParametro SET vlParametro = vlParametro"));
+
+    QElapsedTimer relogio;
+    relogio.start();
+    const TSaida s = Ferramenta({QStringLiteral("--sqlite"), banco, QStringLiteral("--atualizar")}, pasta.path());
+    const qint64 ferramentaMs = relogio.elapsed();
+    EXPECT_EQ(s.codigo, 0) << s.erros.toStdString();
+    EXPECT_TRUE(s.saida.contains(QStringLiteral("já atualizado"))) << s.saida.toStdString();
+    EXPECT_LT(ferramentaMs, 5000) << "a ferramenta terminou sem esperar pela outra estação";
+
+    {
+        TConexao estacao(QStringLiteral("estacao_fechando"), cfg, false);
+        estacao.Abrir();
+        EXPECT_GT(estacao.Escalar(QStringLiteral("SELECT COUNT(*) FROM tbParametro")).toInt(), 0);
+        relogio.restart();
+        estacao.Fechar();
+        EXPECT_LT(relogio.elapsed(), 5000) << "a estação fechou sem esperar pela outra";
+    }
+    outra.Desfazer();
+    QFile log(TLoggerSingleton::ObterInstancia().LogFilePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("renovadas ao fechar")) << "o log diz que as estatísticas ficaram para depois";
+    TLoggerSingleton::ReiniciarParaTestes();
+    TPastaPrograma::Definir(QString());
 }
