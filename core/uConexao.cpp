@@ -27,6 +27,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -187,6 +188,26 @@ QStringList DividirScript(const QString& s)
             partes << atual;
     }
     return partes;
+}
+
+// Qt's PostgreSQL driver frees each prepared statement with a DEALLOCATE on
+// its session, and warns on the terminal when it cannot: after a session the
+// server ended, which the program already reports in its own words, that is
+// one line per statement kept. The server frees them with the session; those
+// lines are dropped, every other message goes on as before.
+QtMessageHandler gMensagensAnteriores = nullptr;
+
+void SemAvisosDeLiberacao(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto)
+{
+    if (tipo == QtWarningMsg && texto.startsWith(QLatin1String("Unable to free statement")))
+        return;
+    gMensagensAnteriores(tipo, contexto, texto);
+}
+
+void CalarAvisosDeLiberacao()
+{
+    static std::once_flag feito;
+    std::call_once(feito, [] { gMensagensAnteriores = qInstallMessageHandler(&SemAvisosDeLiberacao); });
 }
 
 QString NomeAplicacaoNoServidor()
@@ -435,6 +456,7 @@ void TConexao::Abrir()
             sqlite3_busy_handler(h, &EsperarTravaSQLite, FEspera.get());
         }
     } else {
+        CalarAvisosDeLiberacao();
         QSqlQuery q(db);
         q.exec(QStringLiteral("SET lock_timeout = %1").arg(FEspera->limiteMs));
         // The program and the station in the server's list of sessions, so
