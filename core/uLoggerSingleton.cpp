@@ -163,11 +163,24 @@ QString Prefixo(const QDateTime& agora, TLogLevel nivel)
         .arg(static_cast<long>(::syscall(SYS_gettid)))
         .arg(NomeNivel(nivel));
 }
+
+// The file's one line ending inside a message too: the program's messages
+// break their sentences with CR, the servers' errors with LF, texts read from
+// files with CRLF. (CR and LF are the same bytes in Windows-1252.)
+QByteArray FinsDeLinhaDoLog(QByteArray pTexto)
+{
+    if (!pTexto.contains('\r') && !pTexto.contains('\n'))
+        return pTexto;
+    pTexto.replace("\r\n", "\n");
+    pTexto.replace('\r', '\n');
+    pTexto.replace("\n", "\r\n");
+    return pTexto;
+}
 }  // namespace
 
 QByteArray TLoggerSingleton::Linha(const QString& psTexto, TLogLevel ALevel) const
 {
-    return Cp1252::Codificar(Prefixo(TRelogio::Agora(), ALevel) + psTexto) + "\r\n";
+    return FinsDeLinhaDoLog(Cp1252::Codificar(Prefixo(TRelogio::Agora(), ALevel) + psTexto)) + "\r\n";
 }
 
 // One write on a file opened for appending: the entries land whole at the
@@ -223,7 +236,7 @@ void TLoggerSingleton::RegistrarLogs(const QList<std::pair<QByteArray, TLogLevel
         if (prefixos[nivel].isEmpty())
             prefixos[nivel] = Cp1252::Codificar(Prefixo(agora, nivel));
         linhas += prefixos[nivel];
-        linhas += texto;
+        linhas += FinsDeLinhaDoLog(texto);
         linhas += "\r\n";
     }
     const bool gravou = linhas.isEmpty() || Gravar(linhas);

@@ -324,7 +324,7 @@ TEST_P(PrincipalTeste, ClosingAsksAndNoKeepsEverythingOpen)
     EXPECT_EQ(p.Usuario(), nullptr);
     QFile log(TLoggerSingleton::ObterInstancia().LogFilePath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(Cp1252::Decodificar(log.readAll()).contains(QStringLiteral("Helena Duarte encerrou a aplicação.\r\r")));
+    EXPECT_TRUE(Cp1252::Decodificar(log.readAll()).contains(QStringLiteral("Helena Duarte encerrou a aplicação.\r\n\r\n")));
 }
 
 INSTANCIAR_NOS_MOTORES(PrincipalTeste);

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
@@ -140,4 +141,50 @@ TEST(Padrao, PrefixoUmaVezEClasseExternaNaFrente)
 TEST(Padrao, FormatacaoNaoReinterpretaValores)
 {
     EXPECT_EQ(FormatarMensagem(QStringLiteral("%1 e %2"), {QStringLiteral("%2"), 7}), QStringLiteral("%2 e 7"));
+}
+
+// The log has one line ending, CRLF: the operator's messages break their
+// sentences with CR, the servers' errors with LF, texts read from files with
+// CRLF. Read back through the README's own line (iconv from cp1252, CRs
+// removed; the pager left out), each sentence stands on its own line.
+TEST(Logger, MensagemDeVariasLinhasLidaPelaLinhaDoReadme)
+{
+    QFile readme(QStringLiteral(WMS_README));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch linhaDoReadme =
+        QRegularExpression(QStringLiteral("`(iconv -f cp1252 [^`]*Log/LogYYYYMMDD\\.txt[^`]*)`"))
+            .match(QString::fromUtf8(readme.readAll()));
+    ASSERT_TRUE(linhaDoReadme.hasMatch()) << "o README não diz como ler Log/LogYYYYMMDD.txt";
+    QString comando = linhaDoReadme.captured(1);
+    comando.replace(QRegularExpression(QStringLiteral("\\|\\s*less\\s*$")), QStringLiteral("| cat"));
+
+    PastaTeste pasta;
+    RelogioFixo relogio(QDateTime(QDate(2026, 12, 12), QTime(10, 0)));
+    RegistrarLogErro(QStringLiteral("[TEntrada] Produtos com Divergência!\rConfira todos os produtos"));
+    RegistrarLogErro(QStringLiteral("ERRO:  relação \"tbx\" não existe\nLINE 1: SELECT\n\n"));
+    RegistrarLogErro(QStringLiteral("linha 1\r\nlinha 2\n\rlinha 4"));
+    TLoggerSingleton::ObterInstancia().RegistrarLogs(
+        QList<std::pair<QString, TLogLevel>>{{QStringLiteral("agrupada\rsegunda"), llError}});
+
+    QProcess leitura;
+    leitura.setWorkingDirectory(pasta.Caminho());
+    comando.replace(QStringLiteral("Log/LogYYYYMMDD.txt"), QStringLiteral("Log/Log20261212.txt"));
+    leitura.start(QStringLiteral("sh"), {QStringLiteral("-c"), comando});
+    ASSERT_TRUE(leitura.waitForFinished(10000));
+    ASSERT_EQ(leitura.exitCode(), 0) << comando.toStdString() << "\n" << leitura.readAllStandardError().toStdString();
+    QStringList linhas = QString::fromUtf8(leitura.readAllStandardOutput()).split(QLatin1Char('\n'));
+    for (QString& l : linhas)
+        l.remove(QRegularExpression(QStringLiteral("^\\[[^]]*\\] \\[ERROR\\] ")));
+    EXPECT_EQ(linhas.join(QLatin1Char('|')).toStdString(), QStringList({QStringLiteral("[TEntrada] Produtos com Divergência!"),
+                                   QStringLiteral("Confira todos os produtos"),
+                                   QStringLiteral("ERRO:  relação \"tbx\" não existe"), QStringLiteral("LINE 1: SELECT"),
+                                   QString(), QString(), QStringLiteral("linha 1"), QStringLiteral("linha 2"), QString(),
+                                   QStringLiteral("linha 4"), QStringLiteral("agrupada"), QStringLiteral("segunda"),
+                                   QString()}).join(QLatin1Char('|')).toStdString());
+    // Every line ending of the file is CRLF.
+    QFile log(TLoggerSingleton::ObterInstancia().LogFilePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray bytes = log.readAll();
+    EXPECT_EQ(bytes.count('\r'), bytes.count("\r\n"));
+    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
 }

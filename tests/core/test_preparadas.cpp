@@ -95,7 +95,7 @@ TEST_P(PreparadasTeste, LinhasCarregadasChegamAoComandoComoForam)
     {
         TTransacao t(Cnt(), TTransacao::ExigirNova);
         if (Cnt().CarregarLinhas({{1, 2, 3}}, 3).isEmpty())
-            GTEST_SKIP() << "the engine takes the rows as one JSON text";
+            GTEST_SKIP() << "o motor recebe as linhas como um só texto JSON";
     }
     const QString texto = QStringLiteral("Área \"de\" Espera\\ n.º 1");
     const QString tabela = Cnt().CarregarLinhas({{7, texto, QVariant()}, {-3, QString(), 9000000000LL}}, 3);

@@ -325,7 +325,7 @@ TEST_P(UsuarioTeste, ExcluirUsuario)
 TEST_P(UsuarioTeste, ExcluirUsuarioEnquantoOutraEstacaoRegistraSeuTrabalho)
 {
     if (EhSQLite())
-        GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
+        GTEST_SKIP() << "o SQLite põe em fila cada escritor desde o início da sua transação";
     TEstacaoConcorrente outra([this] { return OutraConexao(); },
                               {QStringLiteral("INSERT INTO tbMovimentacao (cdUsuario, cdLote, DataHora, qtMovimentada, "
                                               "cdMovimentacaoTipo) VALUES (4, 1, '2026-12-01 10:00:00.000', 1, 2)")});

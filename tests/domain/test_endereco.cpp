@@ -359,7 +359,7 @@ TEST_P(EnderecoTeste, ExcluirEBloquear)
 TEST_P(EnderecoTeste, ExcluirOuBloquearEnquantoOutraEstacaoVinculaOProduto)
 {
     if (EhSQLite())
-        GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
+        GTEST_SKIP() << "o SQLite põe em fila cada escritor desde o início da sua transação";
     const QString vinculado = QStringLiteral(
         "Ocorreu um erro:\rProcedimento não autorizado. Existem Produto(s) vinculado(s) a este Endereço.");
     THistorico h = Historico();

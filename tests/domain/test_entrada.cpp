@@ -18,6 +18,11 @@ QString Log()
     QFile f(TLoggerSingleton::ObterInstancia().LogFilePath());
     return f.open(QIODevice::ReadOnly) ? Cp1252::Decodificar(f.readAll()) : QString();
 }
+// A message as the log writes it: every line break a CRLF.
+QString NoLog(QString mensagem)
+{
+    return mensagem.replace(QStringLiteral("\r"), QStringLiteral("\r\n"));
+}
 
 template <class F>
 QString Erro(F&& f)
@@ -346,7 +351,7 @@ TEST_P(EntradaTeste, ExcluirRecusado)
     THistorico h = Historico();
     const auto fechada = TEntrada::PegarEntrada("5013");
     EXPECT_EQ(Erro([&] { fechada->Excluir(h); }), kExclusao + "Fechada");
-    EXPECT_TRUE(Log().contains(kExclusao + "Fechada"));
+    EXPECT_TRUE(Log().contains(NoLog(kExclusao + "Fechada")));
     EXPECT_EQ(Contar("tbEntrada", 5013), 1);
 
     // Closed at another station after it was loaded here.

@@ -396,7 +396,7 @@ TEST_P(EntradaConferenciaTeste, OutraEstacaoNoMesmoProdutoNaoPassaANota)
 TEST_P(EntradaConferenciaTeste, ContagemSeguraEntradaEProdutoAteOFim)
 {
     if (EhSQLite())
-        GTEST_SKIP() << "SQLite serialises every writer";
+        GTEST_SKIP() << "o SQLite põe em fila cada escritor";
     const QString produto = QStringLiteral(
         "SELECT qtNotaFiscal FROM tbEntradaProduto WHERE cdEntrada = 5001 AND cdProduto = 1001 FOR UPDATE NOWAIT");
     const QString entrada =

@@ -659,7 +659,7 @@ TEST_P(EntradaFechamentoFalhaTeste, MovimentoRecusado)
 TEST_P(EntradaFechamentoFalhaTeste, ProcedimentoDoErpFalha)
 {
     if (EhSQLite())
-        GTEST_SKIP() << "SQLite has no integration procedure";
+        GTEST_SKIP() << "o SQLite não tem a rotina de integração";
     const QString erro = FalharAoFechar([this] {
         Cnt().ExecutarScript("CREATE OR REPLACE FUNCTION spProcessarEntradasRetorno(pCdEntrada BIGINT, "
                              "pCdUsuario INTEGER) RETURNS void LANGUAGE plpgsql AS $$ "
@@ -703,7 +703,7 @@ TEST_P(EntradaFechamentoFalhaTeste, FechadaPorOutraEstacao)
 TEST_P(EntradaFechamentoFalhaTeste, EsperaOcupadaNaoSeTentaDeNovo)
 {
     if (EhSQLite())
-        GTEST_SKIP() << "SQLite refuses a busy database when the transaction begins";
+        GTEST_SKIP() << "o SQLite recusa o banco ocupado já no início da transação";
     auto outra = OutraConexao();
     Cnt().DefinirTempoEspera(300);
     EXPECT_EQ(FalharAoFechar([&] {

@@ -394,7 +394,7 @@ TEST_P(EstoqueEstacoesTeste, DoisFechamentosSegregamOMesmoLoteSobMotivosDiferent
 TEST_P(EstoqueEstacoesTeste, FechamentoSegueOEnderecoQueOProdutoGanhou)
 {
     if (EhSQLite())
-        GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
+        GTEST_SKIP() << "o SQLite põe em fila cada escritor desde o início da sua transação";
     auto e = PickingContadoComSalvarSegurado();
 
     TEstacaoConcorrente porteiro([this] { return OutraConexao(); },
@@ -431,7 +431,7 @@ TEST_P(EstoqueEstacoesTeste, FechamentoSegueOEnderecoQueOProdutoGanhou)
 TEST_P(EstoqueEstacoesTeste, FechamentoRecomecaQuandoUmProdutoMudaDeEndereco)
 {
     if (EhSQLite())
-        GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
+        GTEST_SKIP() << "o SQLite põe em fila cada escritor desde o início da sua transação";
     Cnt().ExecutarScript(QStringLiteral("DELETE FROM tbEstoqueProducao WHERE cdEndereco IN (6, 7);\n"
                                         "UPDATE tbProduto SET cdEndereco = 9 WHERE cdProduto = 1009;"));
     auto e = PickingContadoComSalvarSegurado();
@@ -517,7 +517,7 @@ TEST_P(EstoqueEstacoesTeste, DuasEstacoesGravamOMesmoNumeroDeLote)
 TEST_P(EstoqueEstacoesTeste, LoteRenomeadoEnquantoOutraEstacaoMexeNoEstoque)
 {
     if (EhSQLite())
-        GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
+        GTEST_SKIP() << "o SQLite põe em fila cada escritor desde o início da sua transação";
     FTrava->Escalar(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(kTrava));
     Cnt().Executar(QStringLiteral("INSERT INTO tbEstoqueEspera (cdLote, qtLote, dtEntrada) "
                                   "VALUES (:l, 5, '2026-12-01 08:00:00.000')"),
@@ -582,7 +582,7 @@ TEST_P(EstoqueEstacoesTeste, LoteRenomeadoEnquantoOutraEstacaoMexeNoEstoque)
 TEST_P(EstoqueEstacoesTeste, LotesJuntadosEnquantoOutraEstacaoFechaOsDois)
 {
     if (EhSQLite())
-        GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
+        GTEST_SKIP() << "o SQLite põe em fila cada escritor desde o início da sua transação";
     NovaEntrada(7001, 1, 5, 1001);
     auto e = TEntrada::PegarEntrada(QStringLiteral("7001"));
     e->ConferirLote(1001, 1, 3, 2, taSomar, 0);
@@ -611,7 +611,7 @@ TEST_P(EstoqueEstacoesTeste, LotesJuntadosEnquantoOutraEstacaoFechaOsDois)
 TEST_P(EstoqueEstacoesTeste, ExclusaoDuranteAContagemEncontraAContagem)
 {
     if (EhSQLite())
-        GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
+        GTEST_SKIP() << "o SQLite põe em fila cada escritor desde o início da sua transação";
     Cnt().Executar(QStringLiteral("INSERT INTO tbUsuario (cdUsuario, cdPerfil, nmUsuario, cdUsuarioStatus) "
                                   "VALUES (6, 2, 'Novo', 1)"));
     Cnt().Executar(QStringLiteral("INSERT INTO tbSegregadoMotivo (cdSegregadoMotivo, nmSegregadoMotivo) "
@@ -682,7 +682,7 @@ TEST_P(EstoqueEstacoesTeste, ExclusaoDuranteAContagemEncontraAContagem)
 TEST_P(EstoqueEstacoesTeste, ContagemQueEsperouAEntradaContaComAContagemDaOutra)
 {
     if (EhSQLite())
-        GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
+        GTEST_SKIP() << "o SQLite põe em fila cada escritor desde o início da sua transação";
     NovaEntrada(7301, 1, 10);
     TEntrada::PegarEntrada(QStringLiteral("7301"))->ConferirLote(kProduto, kLote, 3, 8, taSomar, 0);
     Cnt().ExecutarScript(SegurarAposEscrever(QStringLiteral("tbEntradaConferenciaLote")));

@@ -492,7 +492,7 @@ TEST_P(LoteTeste, CorrecaoRecusadaDizPorque)
 TEST_P(LoteTeste, DuasEstacoesCorrigemOMesmoLote)
 {
     if (EhSQLite())
-        GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
+        GTEST_SKIP() << "o SQLite põe em fila cada escritor desde o início da sua transação";
     // The third session holds the correction log until both stations wait.
     TEstacaoConcorrente porteiro([this] { return OutraConexao(); },
                                  {QStringLiteral("LOCK TABLE CorrecaoEntrada IN ACCESS EXCLUSIVE MODE")}, 2);
@@ -529,7 +529,7 @@ TEST_P(LoteTeste, DuasEstacoesCorrigemOMesmoLote)
 TEST_P(LoteTeste, DuasEstacoesCorrigemLotesDiferentes)
 {
     if (EhSQLite())
-        GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
+        GTEST_SKIP() << "o SQLite põe em fila cada escritor desde o início da sua transação";
     constexpr int kTravaLote = 424244;
     Cnt().ExecutarScript(QStringLiteral("CREATE FUNCTION fnSegurarLote() RETURNS trigger LANGUAGE plpgsql AS $$ "
                                         "BEGIN PERFORM pg_advisory_xact_lock_shared(%1); RETURN NULL; END; $$;\n"

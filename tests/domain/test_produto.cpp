@@ -377,7 +377,7 @@ TEST_P(ProdutoTeste, EnderecoAnteriorComEstoqueNaoPodeSerDeixado)
 TEST_P(ProdutoTeste, EstoqueEntrandoNoEnderecoAnteriorDuranteOSalvar)
 {
     if (EhSQLite())
-        GTEST_SKIP() << "SQLite serialises every writer from the start of its transaction";
+        GTEST_SKIP() << "o SQLite põe em fila cada escritor desde o início da sua transação";
     TEstacaoConcorrente outra([this] { return OutraConexao(); },
                               {QStringLiteral("INSERT INTO tbEstoqueProducao (cdEndereco, cdLote, qtLote) "
                                               "VALUES (3, 3, 12)")});

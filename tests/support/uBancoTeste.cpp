@@ -183,7 +183,7 @@ void EstacaoTeste::SetUp()
 {
     const QString motor = qEnvironmentVariable(kEstacaoMotor.toLatin1().constData());
     if (motor.isEmpty())
-        GTEST_SKIP() << "runs only as another station's process";
+        GTEST_SKIP() << "roda só como o processo de outra estação";
     FPasta = std::make_unique<QTemporaryDir>();
     TPastaPrograma::Definir(FPasta->path());
     TConfiguracaoConexao c = motor == QStringLiteral("pg") ? ConfiguracaoPgTeste(QString()) : TConfiguracaoConexao();
