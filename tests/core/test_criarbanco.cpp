@@ -518,3 +518,67 @@ TEST(CriarBanco, FecharNaoEsperaPelaTravaDeOutraEstacao)
     TLoggerSingleton::ReiniciarParaTestes();
     TPastaPrograma::Definir(QString());
 }
+
+// An upgrade that had to leave the lot key out (lots of one product whose
+// numbers differ in letter case only) says so with the lots that keep it
+// out, every time it runs; once they are merged, the next --atualizar adds
+// the key, although the version was already current.
+TEST(CriarBanco, AtualizarListaOsLotesGemeosETentaAChaveDeNovo)
+{
+    QTemporaryDir pasta;
+    const QString nomePg = QStringLiteral("wms_cb_gemeos_%1").arg(QCoreApplication::applicationPid());
+    for (const bool pg : {false, true}) {
+        SCOPED_TRACE(pg ? "PostgreSQL" : "SQLite");
+        if (pg && !PostgresDisponivel()) {
+            std::printf("sem servidor PostgreSQL de teste (WMS_TEST_PG_HOST): só o SQLite\n");
+            continue;
+        }
+        TConfiguracaoConexao cfg;
+        QStringList banco;
+        if (pg) {
+            cfg = CriarBancoPgTeste(nomePg, QStringLiteral("ENCODING 'UTF8'"), true);
+            banco = QStringList{QStringLiteral("--udl"), Udl(pasta.path(), QStringLiteral("gemeos.udl"), InitPgTeste(cfg))};
+        } else {
+            cfg.DataSource = pasta.filePath(QStringLiteral("gemeos.db"));
+            ASSERT_EQ(Ferramenta({QStringLiteral("--sqlite"), cfg.DataSource, QStringLiteral("--demo")}, pasta.path()).codigo, 0);
+            banco = QStringList{QStringLiteral("--sqlite"), cfg.DataSource};
+        }
+        TConexao c(QStringLiteral("gemeos"), cfg, false);
+        c.Abrir();
+        // The lot table as version 7 left it, with two lots that differ in letter case only.
+        c.ExecutarScript(QStringLiteral("DROP VIEW vwEntradaLotesDivergentes; DROP INDEX uqLoteProdutoMaiusculo; "
+                                        "ALTER TABLE tbLote DROP COLUMN nmLoteMaiusculo"));
+        if (pg)
+            c.ExecutarScript(QStringLiteral("ALTER TABLE tbLote ADD CONSTRAINT uqLoteProdutoNome UNIQUE (cdProduto, nmLote)"));
+        c.ExecutarScript(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote) VALUES (900, 1001, 'lé1'); "
+                                        "INSERT INTO tbLote (cdLote, cdProduto, nmLote) VALUES (901, 1001, 'LÉ1'); "
+                                        "DELETE FROM tbVersaoBanco WHERE nrVersao > 7"));
+        const QString aviso = QStringLiteral("aviso: A chave uqLoteProdutoMaiusculo não foi criada");
+        const QString gemeos = QStringLiteral("\n  produto 1001: LÉ1, lé1\n");
+        const QString contarChave =
+            pg ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'uqloteprodutomaiusculo'")
+               : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'uqLoteProdutoMaiusculo'");
+        const QStringList atualizar = banco + QStringList{QStringLiteral("--atualizar")};
+
+        for (const char* saida : {"banco atualizado", "banco já atualizado"}) {
+            const TSaida s = Ferramenta(atualizar, pasta.path());
+            EXPECT_EQ(s.codigo, 0) << s.erros.toStdString();
+            EXPECT_TRUE(s.saida.startsWith(QString::fromUtf8(saida))) << s.saida.toStdString();
+            EXPECT_TRUE(s.erros.startsWith(aviso)) << s.erros.toStdString();
+            EXPECT_TRUE(s.erros.contains(gemeos)) << s.erros.toStdString();
+            EXPECT_EQ(c.Escalar(contarChave).toInt(), 0);
+        }
+        // The twins merged into one lot.
+        c.ExecutarScript(QStringLiteral("DELETE FROM tbLote WHERE cdLote = 901"));
+        for (const char* saida : {"banco atualizado", "banco já atualizado"}) {
+            const TSaida s = Ferramenta(atualizar, pasta.path());
+            EXPECT_EQ(s.codigo, 0) << s.erros.toStdString();
+            EXPECT_TRUE(s.saida.startsWith(QString::fromUtf8(saida))) << s.saida.toStdString();
+            EXPECT_EQ(s.erros, QString());
+            EXPECT_EQ(c.Escalar(contarChave).toInt(), 1);
+        }
+        c.Fechar();
+        if (pg)
+            ApagarBancoPgTeste(nomePg);
+    }
+}
