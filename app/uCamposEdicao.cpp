@@ -1,36 +1,26 @@
 #include "app/uCamposEdicao.h"
 
 #include "app/uDespacho.h"
+#include "core/uErro.h"
 #include "core/uFuncoes.h"
 #include "core/uMascara.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QStyle>
+#include <QTextEdit>
+#include <QTime>
 #include <QValidator>
+#include <stdexcept>
 
 namespace {
 // Stands for a position of the mask that the text does not reach.
 constexpr char16_t kNaoAlcancada = 0x0001;
-
-class TFiltroNumerico final : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() != QEvent::KeyPress)
-            return false;
-        const QString texto = static_cast<QKeyEvent*>(e)->text();
-        if (texto.isEmpty() || !texto[0].isPrint())
-            return false;
-        QChar tecla = texto[0];
-        ValidarTeclaNumerica(tecla);
-        return tecla.isNull();
-    }
-};
 
 class TLimiteCaracteres final : public QValidator {
 public:
@@ -54,11 +44,6 @@ void LimitarCaracteres(QLineEdit* campo, int caracteres)
 {
     campo->setMaxLength(2 * caracteres);
     campo->setValidator(new TLimiteCaracteres(caracteres, campo));
-}
-
-void FiltrarTeclasNumericas(QLineEdit* campo)
-{
-    campo->installEventFilter(new TFiltroNumerico(campo));
 }
 
 QString MascararDigitacao(const QString& texto, const QString& mascara)
@@ -94,6 +79,19 @@ namespace {
 const char* const kCampoData = "campoDataDigitada";
 }
 
+namespace {
+// Digits and the slashes the mask puts between them: what a typed date is
+// made of. Anything else (the letters of a lot label read into the field) is
+// kept as it came, for the read to refuse.
+bool SoDigitosDeData(const QString& texto)
+{
+    for (const QChar c : texto)
+        if ((c < u'0' || c > u'9') && c != u'/')
+            return false;
+    return true;
+}
+}  // namespace
+
 void MascaraDataDigitada(QLineEdit* campo)
 {
     campo->setInputMask(QString());
@@ -103,10 +101,13 @@ void MascaraDataDigitada(QLineEdit* campo)
     AplicarMascaraEdicao(
         campo,
         [campo] {
-            return SomenteNumeros(campo->text()).size() > 6 ? QStringLiteral("99/99/99999999;1;_")
-                                                             : QStringLiteral("99/99/99;1;_");
+            const QString t = campo->text();
+            if (!SoDigitosDeData(t))
+                return QString();
+            return SomenteNumeros(t).size() > 6 ? QStringLiteral("99/99/99999999;1;_")
+                                                : QStringLiteral("99/99/99;1;_");
         },
-        [](const QString& t) { return SomenteNumeros(t); });
+        [](const QString& t) { return SoDigitosDeData(t) ? SomenteNumeros(t) : t; });
 }
 
 bool CampoDataDigitada(const QLineEdit* campo)
@@ -157,16 +158,40 @@ void AoDuploClique(QAbstractItemView* grade, std::function<void()> acao)
     new TDuploClique(grade, std::move(acao));
 }
 
-void MaiusculasAoDigitar(QLineEdit* campo)
+QString MaiusculasDigitadas(const QString& texto)
 {
-    QObject::connect(campo, &QLineEdit::textEdited, campo, [campo](const QString& texto) {
-        const QString maiusculo = texto.toUpper();
-        if (maiusculo == texto)
-            return;
-        const int cursor = campo->cursorPosition();
-        campo->setText(maiusculo);
-        campo->setCursorPosition(cursor);
-    });
+    QString r;
+    r.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        char32_t c = texto[i].unicode();
+        if (texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(texto[i], texto[i + 1]);
+            ++i;
+        }
+        r += QChar::fromUcs4(MaiusculaSimples(c));
+    }
+    return r;
+}
+
+namespace {
+void PorEmMaiusculas(QLineEdit* campo, const QString& texto, const std::function<bool(const QString&)>& exceto)
+{
+    if (exceto && exceto(texto))
+        return;
+    const QString maiusculo = MaiusculasDigitadas(texto);
+    if (maiusculo == texto)
+        return;
+    // One character for one: the cursor stays between the same two.
+    const int cursor = campo->cursorPosition();
+    campo->setText(maiusculo);
+    campo->setCursorPosition(cursor);
+}
+}  // namespace
+
+void MaiusculasAoDigitar(QLineEdit* campo, std::function<bool(const QString&)> exceto)
+{
+    QObject::connect(campo, &QLineEdit::textEdited, campo,
+                     [campo, exceto = std::move(exceto)](const QString& texto) { PorEmMaiusculas(campo, texto, exceto); });
 }
 
 void LarguraParaTexto(QLineEdit* campo, const QString& amostra)
@@ -182,4 +207,248 @@ void LarguraParaItens(QComboBox* lista)
 {
     lista->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     lista->setMinimumWidth(lista->sizeHint().width());
+}
+
+// ---- Reading rules ------------------------------------------------------------
+
+namespace {
+const char* const kLeitura = "leituraCampo";
+const char* const kMensagem = "mensagemLeitura";
+
+// A control character that came as a key (a GS1 scanner's group separator,
+// ASCII 29, sent between the parts of a read) goes into the text, where the
+// read refuses it; Qt's fields would drop it without a trace and join the
+// parts into another code.
+class TFiltroControle final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const QString texto = static_cast<QKeyEvent*>(e)->text();
+        if (texto.size() != 1 || !EhControleLido(texto[0]))
+            return false;
+        auto* campo = static_cast<QLineEdit*>(o);
+        if (campo->isReadOnly())
+            return false;
+        campo->insert(texto);
+        return true;
+    }
+    // Enter, Tab, Backspace, Esc and Delete are keys of their own.
+    static bool EhControleLido(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return u < 0x20 && u != u'\r' && u != u'\n' && u != u'\t' && u != 0x08 && u != 0x1B;
+    }
+};
+
+bool SoDigitos(const QString& t, bool sinal)
+{
+    if (t.isEmpty())
+        return false;
+    qsizetype i = sinal && t.startsWith(u'-') ? 1 : 0;
+    if (i == t.size())
+        return false;
+    for (; i < t.size(); ++i)
+        if (t[i] < u'0' || t[i] > u'9')
+            return false;
+    return true;
+}
+
+QString MensagemPadrao(TLeitura l)
+{
+    switch (l) {
+    case TLeitura::Codigo:
+    case TLeitura::Usuario:
+        return QStringLiteral("Código inválido!");
+    case TLeitura::Quantidade:
+        return QStringLiteral("Quantidade inválida!");
+    case TLeitura::Numero:
+        return QStringLiteral("Número inválido!");
+    case TLeitura::Data:
+        return QStringLiteral("Data inválida!");
+    case TLeitura::Hora:
+        return QStringLiteral("Hora inválida!");
+    case TLeitura::Lote:
+        return QStringLiteral("Lote inválido!");
+    case TLeitura::Senha:
+        return QStringLiteral("Senha inválida!");
+    case TLeitura::Endereco:
+        return QStringLiteral("Endereço inválido!");
+    case TLeitura::Porta:
+        return QStringLiteral("Porta inválida!");
+    case TLeitura::Exibicao:
+    case TLeitura::Texto:
+        break;
+    }
+    return QStringLiteral("O texto informado contém um caractere inválido.");
+}
+}  // namespace
+
+QString NomeLeitura(TLeitura l)
+{
+    switch (l) {
+    case TLeitura::Exibicao: return QStringLiteral("Exibicao");
+    case TLeitura::Codigo: return QStringLiteral("Codigo");
+    case TLeitura::Quantidade: return QStringLiteral("Quantidade");
+    case TLeitura::Numero: return QStringLiteral("Numero");
+    case TLeitura::Data: return QStringLiteral("Data");
+    case TLeitura::Hora: return QStringLiteral("Hora");
+    case TLeitura::Lote: return QStringLiteral("Lote");
+    case TLeitura::Usuario: return QStringLiteral("Usuario");
+    case TLeitura::Senha: return QStringLiteral("Senha");
+    case TLeitura::Texto: return QStringLiteral("Texto");
+    case TLeitura::Endereco: return QStringLiteral("Endereco");
+    case TLeitura::Porta: return QStringLiteral("Porta");
+    }
+    return QString();
+}
+
+bool CampoDeEntrada(const QWidget* w)
+{
+    if (qobject_cast<const QLineEdit*>(w)) {
+        // The spin box's and the list's own line edit belong to them.
+        const QObject* pai = w->parent();
+        return !qobject_cast<const QAbstractSpinBox*>(pai) && !qobject_cast<const QComboBox*>(pai);
+    }
+    if (qobject_cast<const QAbstractSpinBox*>(w))
+        return true;
+    if (const auto* lista = qobject_cast<const QComboBox*>(w))
+        return lista->isEditable();
+    if (const auto* texto = qobject_cast<const QPlainTextEdit*>(w))
+        return !texto->isReadOnly();
+    if (const auto* texto = qobject_cast<const QTextEdit*>(w))
+        return !texto->isReadOnly();
+    return false;
+}
+
+void DefinirLeitura(QWidget* campo, TLeitura leitura, const QString& mensagem)
+{
+    if (LeituraDoCampo(campo))
+        throw std::logic_error("campo com duas regras de leitura: " + campo->objectName().toStdString());
+    campo->setProperty(kLeitura, int(leitura));
+    if (!mensagem.isEmpty())
+        campo->setProperty(kMensagem, mensagem);
+    auto* linha = qobject_cast<QLineEdit*>(campo);
+    // An editable list is typed into through its own line edit.
+    if (auto* lista = qobject_cast<QComboBox*>(campo); lista && lista->lineEdit()) {
+        linha = lista->lineEdit();
+        linha->setProperty(kLeitura, int(leitura));
+        if (!mensagem.isEmpty())
+            linha->setProperty(kMensagem, mensagem);
+    }
+    if (!linha)
+        return;
+    switch (leitura) {
+    case TLeitura::Exibicao:
+        linha->setReadOnly(true);
+        return;
+    case TLeitura::Data:
+        MascaraDataDigitada(linha);
+        break;
+    case TLeitura::Lote:
+        MaiusculasAoDigitar(linha);
+        break;
+    case TLeitura::Porta:
+        // A port name (LPT1, COM3) in upper case, also as read from the
+        // station's file; a device or file path keeps its letter case, which
+        // matters on this system.
+        QObject::connect(linha, &QLineEdit::textChanged, linha, [linha](const QString& texto) {
+            PorEmMaiusculas(linha, texto, [](const QString& t) { return t.contains(u'/'); });
+        });
+        break;
+    case TLeitura::Senha:
+        linha->setEchoMode(QLineEdit::Password);
+        break;
+    default:
+        break;
+    }
+    linha->installEventFilter(new TFiltroControle(linha));
+}
+
+std::optional<TLeitura> LeituraDoCampo(const QWidget* campo)
+{
+    const QVariant v = campo->property(kLeitura);
+    if (!v.isValid())
+        return std::nullopt;
+    return TLeitura(v.toInt());
+}
+
+bool TextoAtendeLeitura(TLeitura leitura, const QString& texto)
+{
+    // A control character (a scanner's GS) is no part of any read, and would
+    // be trimmed away below as if it were a blank.
+    if (leitura != TLeitura::Exibicao && TemCaractereInvalido(texto, true))
+        return false;
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return true;
+    switch (leitura) {
+    case TLeitura::Exibicao:
+        return true;
+    case TLeitura::Codigo:
+    case TLeitura::Usuario:
+    case TLeitura::Numero:
+        return SoDigitos(t, false);
+    case TLeitura::Quantidade:
+        return SoDigitos(t, true);
+    case TLeitura::Data:
+        // The mask's slashes alone: nothing typed yet.
+        return SomenteNumeros(t).isEmpty() && SoDigitosDeData(t) ? true : TextoParaData(t).isValid();
+    case TLeitura::Hora:
+        return SomenteNumeros(t).isEmpty() || QTime::fromString(t, QStringLiteral("HH:mm:ss")).isValid();
+    case TLeitura::Lote:
+    case TLeitura::Senha:
+    case TLeitura::Texto:
+    case TLeitura::Endereco:
+    case TLeitura::Porta:
+        return true;
+    }
+    return false;
+}
+
+namespace {
+[[noreturn]] void RecusarCampo(QLineEdit* campo, const QString& mensagem)
+{
+    campo->setFocus();
+    campo->selectAll();
+    throw EErro(mensagem);
+}
+
+TLeitura LeituraObrigatoria(const QLineEdit* campo)
+{
+    const std::optional<TLeitura> leitura = LeituraDoCampo(campo);
+    if (!leitura)
+        throw std::logic_error("campo sem regra de leitura: " + campo->objectName().toStdString());
+    return *leitura;
+}
+
+}  // namespace
+
+QString MensagemLeitura(const QWidget* campo)
+{
+    const QVariant m = campo->property(kMensagem);
+    if (m.isValid())
+        return m.toString();
+    const std::optional<TLeitura> l = LeituraDoCampo(campo);
+    return l ? MensagemPadrao(*l) : QString();
+}
+
+QString LerCampo(QLineEdit* campo)
+{
+    const TLeitura leitura = LeituraObrigatoria(campo);
+    const QString texto = campo->text();
+    if (!TextoAtendeLeitura(leitura, texto))
+        RecusarCampo(campo, MensagemLeitura(campo));
+    return texto;
+}
+
+QDate LerData(QLineEdit* campo, const QString& mensagem)
+{
+    const QString m = mensagem.isEmpty() ? (LeituraObrigatoria(campo), MensagemLeitura(campo)) : mensagem;
+    const QDate d = TextoParaData(campo->text());
+    if (!d.isValid())
+        RecusarCampo(campo, m);
+    return d;
 }

@@ -1,17 +1,67 @@
 #pragma once
+#include <QDate>
 #include <QString>
 #include <QStyledItemDelegate>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QLineEdit;
 class QAbstractItemView;
 
-// Small behaviours shared by the product, lot and barcode forms' fields.
+// ---- Reading rules ------------------------------------------------------------
+// Every field an operator can type into (or that shows what the program wrote)
+// is bound, once, to the kind of text it reads. The kind says how the field
+// takes keys while typing and which text a read accepts; a read that does not
+// meet it is refused with the field's invalid message, the cursor in the
+// field and its text selected, so that the next read of the scanner replaces
+// it. Nothing typed is dropped or turned into another value on the way.
+enum class TLeitura {
+    Exibicao,    // shown only: the program fills it, no key reaches it
+    Codigo,      // a code or barcode: digits only (leading zeros kept)
+    Quantidade,  // a whole quantity: digits, a minus sign in front at most
+    Numero,      // a whole number in the range of its spin box (a port)
+    Data,        // a date: dd/mm/yy, dd/mm/yyyy or ddmmyyyy
+    Hora,        // a time of day: hh:mm:ss
+    Lote,        // a lot: upper case as typed, no blank or control character
+    Usuario,     // a user's code: digits only
+    Senha,       // a password: never shown, no control character
+    Texto,       // free text (a name, a search, an address of e-mail): no control character
+    Endereco,    // a storage address, typed through the picking mask
+    Porta,       // a printer port (upper case) or a device path (as typed)
+};
 
-// A numeric field: of the printable keys only "0" to "9" get through
-// (Backspace, Tab and the other editing keys are left alone).
-void FiltrarTeclasNumericas(QLineEdit* campo);
+// Binds a field (a line edit, a spin box, an editable list, a text box) to its
+// kind and sets its typing up; `mensagem` is the text of a refused read (each
+// kind has its default: "Data inválida!", "Lote inválido!" ...). A field is
+// bound once: a second binding is a programming error (std::logic_error).
+void DefinirLeitura(QWidget* campo, TLeitura leitura, const QString& mensagem = QString());
+// The kind a field is bound to; none for a field never bound.
+std::optional<TLeitura> LeituraDoCampo(const QWidget* campo);
+// Whether a widget is one the operator may type into and so must be bound: a
+// line edit (not the one inside a spin box or a list), a spin box or date
+// edit, an editable list, a text box that is not read-only.
+bool CampoDeEntrada(const QWidget* w);
+// The message a refused read of the field shows.
+QString MensagemLeitura(const QWidget* campo);
+// The kind's name, for messages of tests and the log ("Data", "Lote" ...).
+QString NomeLeitura(TLeitura leitura);
+// Whether a text meets the kind's rule (an empty text is "nothing read" and
+// meets every rule; each window says itself what must be filled in).
+bool TextoAtendeLeitura(TLeitura leitura, const QString& texto);
+// The field's text, when it meets the field's rule; otherwise the cursor
+// goes to the field, its text selected, and the field's invalid message is
+// raised (EErro).
+QString LerCampo(QLineEdit* campo);
+// The date read from a date field; a text that is no date (an empty one
+// included) is refused as LerCampo refuses, with `mensagem` when given.
+QDate LerData(QLineEdit* campo, const QString& mensagem = QString());
+// The text in upper case, each character to its one upper-case character
+// (the simple mapping the database compares lots by): "ß" stays "ß", so a
+// text keeps its length and the order of its characters.
+QString MaiusculasDigitadas(const QString& texto);
+
+// Small behaviours shared by the windows' fields.
 
 // An edit mask of the stations' kind ("L.99.99.99;0;_", "99/99/9999;0;_")
 // applied while typing: the field keeps the characters that pass `aceitos`
@@ -55,8 +105,10 @@ void AoDuploClique(QAbstractItemView* grade, std::function<void()> acao);
 // units, and would take half as many of those).
 void LimitarCaracteres(QLineEdit* campo, int caracteres);
 
-// A field whose letters are upper case as they are typed.
-void MaiusculasAoDigitar(QLineEdit* campo);
+// A field whose letters are upper case as they are typed (MaiusculasDigitadas);
+// the cursor stays where it was. With `exceto`, a text for which it holds
+// keeps its case.
+void MaiusculasAoDigitar(QLineEdit* campo, std::function<bool(const QString&)> exceto = {});
 
 // A field never narrower than it takes to show that sample whole (a date
 // "00/00/0000", a 14-digit barcode).

@@ -3,6 +3,7 @@
 #include "app/uMensagens.h"
 #include "core/uDmPrincipal.h"
 #include "core/uErro.h"
+#include "core/uLoggerSingleton.h"
 
 namespace {
 // A station whose session with the server was lost can do nothing more
@@ -26,7 +27,14 @@ void Protegido(const std::function<void()>& acao)
         acao();
     } catch (const EAbortado&) {
     } catch (const std::exception& e) {
-        TMensagens::Instancia().Erro(MensagemParaOOperador(e));
+        // The log says what the box says. A business class logs its refusal
+        // where it raises it; a database failure reached the log only in the
+        // engine's words, and a lost connection may be shown in other words
+        // than the operation's.
+        const QString mensagem = MensagemParaOOperador(e);
+        if (dynamic_cast<const EErroBanco*>(&e) || mensagem != MensagemDe(e))
+            RegistrarLogErro(mensagem);
+        TMensagens::Instancia().Erro(mensagem);
     } catch (...) {
         TMensagens::Instancia().Erro(QStringLiteral("Erro inesperado."));
     }

@@ -1,5 +1,6 @@
 #include "app/uFrmAutorizaProdSNGPC.h"
 
+#include "app/uCamposEdicao.h"
 #include "app/uDespacho.h"
 #include "core/uTUsuario.h"
 
@@ -30,11 +31,12 @@ TFrmAutorizaProdSNGPC::TFrmAutorizaProdSNGPC(QWidget* parent)
 
     edtCodigo = new QLineEdit(this);
     edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
+    DefinirLeitura(edtCodigo, TLeitura::Usuario);
     LblUsuario = new QLabel(this);
     LblUsuario->setObjectName(QStringLiteral("LblUsuario"));
     edtSenha = new QLineEdit(this);
     edtSenha->setObjectName(QStringLiteral("edtSenha"));
-    edtSenha->setEchoMode(QLineEdit::Password);
+    DefinirLeitura(edtSenha, TLeitura::Senha);
     LblObservacao = new QLabel(QStringLiteral("Solicitar ao Farmacêutico/Gestor autorização"), this);
     LblObservacao->setObjectName(QStringLiteral("LblObservacao"));
     ImgBtnOk = new QPushButton(QStringLiteral("Ok"), this);

@@ -1,5 +1,6 @@
 #include "app/uFrmConfigurarEstacao.h"
 
+#include "app/uCamposEdicao.h"
 #include "app/uContextoAplicacao.h"
 #include "core/platform/uPastaPrograma.h"
 #include "core/uIniFile.h"
@@ -42,16 +43,7 @@ TfrmConfigurarEstacao::TfrmConfigurarEstacao(QWidget* parent)
     edtPorta->setObjectName(QStringLiteral("edtPorta"));
     // Port names (LPT1, COM3) are kept in upper case; a device or file path
     // keeps its letter case, which matters on this system.
-    connect(edtPorta, &QLineEdit::textChanged, this, [this](const QString& texto) {
-        if (texto.contains(u'/'))
-            return;
-        const QString maiusculas = texto.toUpper();
-        if (maiusculas != texto) {
-            const int cursor = edtPorta->cursorPosition();
-            edtPorta->setText(maiusculas);
-            edtPorta->setCursorPosition(cursor);
-        }
-    });
+    DefinirLeitura(edtPorta, TLeitura::Porta);
 
     auto* porta = new QFormLayout;
     porta->addRow(QStringLiteral("Porta"), edtPorta);

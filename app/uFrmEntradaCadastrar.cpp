@@ -78,15 +78,14 @@ const QString kProdutoForaDaNota =
     QStringLiteral("Produto não encontrado!\rO produto informado não faz parte desta Nota Fiscal.");
 const QString kPerguntaPerderConferencia = QStringLiteral("Atenção! Você perderá toda a conferência já realizada!\r");
 
-QLineEdit* Edit(QWidget* pai, const char* nome, bool somenteLeitura = false)
+// A field of the kind it reads; display fields are skipped by Enter and Tab.
+QLineEdit* Edit(QWidget* pai, const char* nome, TLeitura leitura, const QString& mensagem = QString())
 {
     auto* e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
-    if (somenteLeitura) {
-        e->setReadOnly(true);
-        // Display fields are skipped by Enter and Tab.
+    DefinirLeitura(e, leitura, mensagem);
+    if (leitura == TLeitura::Exibicao)
         e->setFocusPolicy(Qt::NoFocus);
-    }
     return e;
 }
 
@@ -206,21 +205,21 @@ void TfrmEntradaCadastrar::CriarTela()
 
 void TfrmEntradaCadastrar::CriarCabecalho(QWidget* pai)
 {
-    edtCodigo = Edit(pai, "edtCodigo");
+    edtCodigo = Edit(pai, "edtCodigo", TLeitura::Codigo, QStringLiteral("Código da Entrada inválido!"));
     btnPesquisar = new QToolButton(pai);
     btnPesquisar->setObjectName(QStringLiteral("btnPesquisar"));
     btnPesquisar->setText(QStringLiteral("..."));
     // Clicking the search must not count as leaving the code field.
     btnPesquisar->setFocusPolicy(Qt::NoFocus);
-    edtDataEntrada = Edit(pai, "edtDataEntrada", true);
-    edtDataConferencia = Edit(pai, "edtDataConferencia", true);
-    edtStatus = Edit(pai, "edtStatus", true);
+    edtDataEntrada = Edit(pai, "edtDataEntrada", TLeitura::Exibicao);
+    edtDataConferencia = Edit(pai, "edtDataConferencia", TLeitura::Exibicao);
+    edtStatus = Edit(pai, "edtStatus", TLeitura::Exibicao);
     lblTipo = Rotulo(pai, "Tipo", "lblTipo");
     cbbTipo = new QComboBox(pai);
     cbbTipo->setObjectName(QStringLiteral("cbbTipo"));
-    edtNotaFiscal = Edit(pai, "edtNotaFiscal", true);
-    edtDataNotaFiscal = Edit(pai, "edtDataNotaFiscal", true);
-    edtFornecedor = Edit(pai, "edtFornecedor", true);
+    edtNotaFiscal = Edit(pai, "edtNotaFiscal", TLeitura::Exibicao);
+    edtDataNotaFiscal = Edit(pai, "edtDataNotaFiscal", TLeitura::Exibicao);
+    edtFornecedor = Edit(pai, "edtFornecedor", TLeitura::Exibicao);
     lblMotivo = Rotulo(pai, "Motivo de Segregação", "lblMotivo");
     cbbMotivo = new QComboBox(pai);
     cbbMotivo->setObjectName(QStringLiteral("cbbMotivo"));
@@ -258,23 +257,22 @@ void TfrmEntradaCadastrar::CriarCabecalho(QWidget* pai)
 void TfrmEntradaCadastrar::CriarEntradaProduto(QWidget* pai)
 {
     // Created in the order Enter walks: code, lot, dates, boxes, units, insert, grid.
-    edtCodigoProduto = Edit(pai, "edtCodigoProduto");
-    edtProduto = Edit(pai, "edtProduto", true);
-    edtFabricante = Edit(pai, "edtFabricante", true);
-    edtEmbalagem = Edit(pai, "edtEmbalagem", true);
-    edtVolume = Edit(pai, "edtVolume", true);
-    edtPeso = Edit(pai, "edtPeso", true);
-    edtLiquido = Edit(pai, "edtLiquido", true);
-    edtEstoqueMinimo = Edit(pai, "edtEstoqueMinimo", true);
-    edtEstoqueMaximo = Edit(pai, "edtEstoqueMaximo", true);
-    edtValidadeMinima = Edit(pai, "edtValidadeMinima", true);
-    edtEndereco = Edit(pai, "edtEndereco", true);
+    edtCodigoProduto = Edit(pai, "edtCodigoProduto", TLeitura::Codigo, QStringLiteral("Produto não encontrado!"));
+    edtProduto = Edit(pai, "edtProduto", TLeitura::Exibicao);
+    edtFabricante = Edit(pai, "edtFabricante", TLeitura::Exibicao);
+    edtEmbalagem = Edit(pai, "edtEmbalagem", TLeitura::Exibicao);
+    edtVolume = Edit(pai, "edtVolume", TLeitura::Exibicao);
+    edtPeso = Edit(pai, "edtPeso", TLeitura::Exibicao);
+    edtLiquido = Edit(pai, "edtLiquido", TLeitura::Exibicao);
+    edtEstoqueMinimo = Edit(pai, "edtEstoqueMinimo", TLeitura::Exibicao);
+    edtEstoqueMaximo = Edit(pai, "edtEstoqueMaximo", TLeitura::Exibicao);
+    edtValidadeMinima = Edit(pai, "edtValidadeMinima", TLeitura::Exibicao);
+    edtEndereco = Edit(pai, "edtEndereco", TLeitura::Exibicao);
     btnEditar = new QPushButton(QStringLiteral("Editar"), pai);
     btnEditar->setObjectName(QStringLiteral("btnEditar"));
     btnEditar->setAutoDefault(false);
     btnEditar->setFocusPolicy(Qt::NoFocus);
-    edtLote = Edit(pai, "edtLote");
-    MaiusculasAoDigitar(edtLote);
+    edtLote = Edit(pai, "edtLote", TLeitura::Lote);
     LimitarCaracteres(edtLote, TLote::TamanhoLote);
     btnLotes = new QToolButton(pai);
     btnLotes->setObjectName(QStringLiteral("btnLotes"));
@@ -282,14 +280,13 @@ void TfrmEntradaCadastrar::CriarEntradaProduto(QWidget* pai)
     btnLotes->setToolTip(QStringLiteral("Editar Lote"));
     btnLotes->setFocusPolicy(Qt::NoFocus);
     lblDataFabricacao = Rotulo(pai, "Dt. Fabricação", "lblDataFabricacao");
-    edtDataFabricacao = Edit(pai, "edtDataFabricacao");
+    edtDataFabricacao = Edit(pai, "edtDataFabricacao", TLeitura::Data, QStringLiteral("Data de Fabricação inválida!"));
     edtDataFabricacao->setEnabled(false);
     lblDataVencimento = Rotulo(pai, "Dt. Vencimento", "lblDataVencimento");
-    edtDataVencimento = Edit(pai, "edtDataVencimento");
-    MascaraDataDigitada(edtDataVencimento);
-    edtQtdCaixa = Edit(pai, "edtQtdCaixa");
+    edtDataVencimento = Edit(pai, "edtDataVencimento", TLeitura::Data, QStringLiteral("Data de Vencimento inválida!"));
+    edtQtdCaixa = Edit(pai, "edtQtdCaixa", TLeitura::Quantidade, QStringLiteral("Quantidade de Caixas inválida!"));
     lblMais = Rotulo(pai, "+", "lblMais");
-    edtQtdUnidade = Edit(pai, "edtQtdUnidade");
+    edtQtdUnidade = Edit(pai, "edtQtdUnidade", TLeitura::Quantidade, QStringLiteral("Quantidade de Unidades inválida!"));
     btnInserir = new QPushButton(QStringLiteral("Inserir"), pai);
     btnInserir->setObjectName(QStringLiteral("btnInserir"));
     btnInserir->setToolTip(QStringLiteral("Inserir"));
@@ -790,7 +787,7 @@ void TfrmEntradaCadastrar::edtCodigoExit()
     // moves to its grid.
     if (vgEntrada && edtCodigo->text().trimmed() == QString::number(vgEntrada->Codigo()))
         return;
-    PegarEntrada(edtCodigo->text());
+    PegarEntrada(LerCampo(edtCodigo));
     MostrarBotaoSNGPC(!VerificarNotaSNGPC());
 }
 
@@ -1179,7 +1176,7 @@ void TfrmEntradaCadastrar::edtCodigoProdutoExit()
     if (vgProduto)
         return;
     cdUsuarioAuth = 0;
-    InformarProduto(edtCodigoProduto->text());
+    InformarProduto(LerCampo(edtCodigoProduto));
     if (vgProduto && EstoqueTipo() == TEstoqueTipo::cdPicking && !vgProduto->Endereco())
         GerarErro(QStringLiteral("Produto sem Endereço de Picking"));
 }
@@ -1316,7 +1313,7 @@ void TfrmEntradaCadastrar::edtLoteExit()
 {
     if (FCarregando || !edtLote->isEnabled() || !vgProduto || vgLote)
         return;
-    InformarLote(edtLote->text());
+    InformarLote(LerCampo(edtLote));
 }
 
 void TfrmEntradaCadastrar::edtDataVencimentoExit()
@@ -1325,8 +1322,7 @@ void TfrmEntradaCadastrar::edtDataVencimentoExit()
         return;
     if (RemoverEspacos(SomenteAlfanumericos(edtDataVencimento->text())).isEmpty())
         return;
-    const QDate vencimento = ConverterDataEdit(edtDataVencimento, QStringLiteral("Data de Vencimento"));
-    InformarLote(TLote::NomeVencimento(vencimento));
+    InformarLote(TLote::NomeVencimento(LerData(edtDataVencimento)));
 }
 
 void TfrmEntradaCadastrar::InformarLote(const QString& pTexto)
@@ -1428,9 +1424,9 @@ void TfrmEntradaCadastrar::btnInserirClick()
     QLineEdit* corrigir = edtQtdCaixa;
     try {
         corrigir = edtDataFabricacao->isEnabled() ? edtDataFabricacao : CampoDoLote();
-        ConverterDataEdit(edtDataFabricacao, QStringLiteral("Data de Fabricação"));
+        LerData(edtDataFabricacao);
         corrigir = edtDataVencimento->isEnabled() ? edtDataVencimento : CampoDoLote();
-        ConverterDataEdit(edtDataVencimento, QStringLiteral("Data de Vencimento"));
+        LerData(edtDataVencimento);
         corrigir = edtQtdCaixa;
         const qint64 caixas = LerQuantidade(edtQtdCaixa, QStringLiteral("Quantidade de Caixas inválida!"));
         corrigir = edtQtdUnidade;

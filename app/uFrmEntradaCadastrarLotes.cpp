@@ -71,19 +71,19 @@ TfrmEntradaCadastrarLotes::TfrmEntradaCadastrarLotes(TEntrada* pEntrada, TProdut
     resize(640, 420);
 
     edtCodigo = Edit(this, "edtCodigo");
-    edtCodigo->setReadOnly(true);
+    DefinirLeitura(edtCodigo, TLeitura::Exibicao);
     edtProduto = Edit(this, "edtProduto");
-    edtProduto->setReadOnly(true);
+    DefinirLeitura(edtProduto, TLeitura::Exibicao);
     lblLote = Rotulo(this, "lblLote", "Lote");
     edtLote = Edit(this, "edtLote");
-    MaiusculasAoDigitar(edtLote);
+    DefinirLeitura(edtLote, TLeitura::Lote);
     LimitarCaracteres(edtLote, TLote::TamanhoLote);
     lblDataFabricacao = Rotulo(this, "lblDataFabricacao", "Dt. Fabricação");
     edtDataFabricacao = Edit(this, "edtDataFabricacao");
+    DefinirLeitura(edtDataFabricacao, TLeitura::Data, QStringLiteral("Data de Fabricação inválida!"));
     lblDataVencimento = Rotulo(this, "lblDataVencimento", "Dt. Vencimento");
     edtDataVencimento = Edit(this, "edtDataVencimento");
-    for (QLineEdit* data : {edtDataFabricacao, edtDataVencimento})
-        MascaraDataDigitada(data);
+    DefinirLeitura(edtDataVencimento, TLeitura::Data, QStringLiteral("Data de Vencimento inválida!"));
 
     cdsLotes = new TClientDataSet(this);
     cdsLotes->setObjectName(QStringLiteral("cdsLotes"));
@@ -380,9 +380,9 @@ void TfrmEntradaCadastrarLotes::SalvarRegistro()
     try {
         if (!vgLote)
             GerarErro(QStringLiteral("Operação inválida!\rNão há registro para ser alterado."));
-        const QDate fabricacao = ConverterDataEdit(edtDataFabricacao, QStringLiteral("Data de Fabricação"));
-        const QDate vencimento = ConverterDataEdit(edtDataVencimento, QStringLiteral("Data de Vencimento"));
-        const QString numero = Controle() == TProdutoControle::cdLote ? edtLote->text().trimmed()
+        const QDate fabricacao = LerData(edtDataFabricacao);
+        const QDate vencimento = LerData(edtDataVencimento);
+        const QString numero = Controle() == TProdutoControle::cdLote ? LerCampo(edtLote).trimmed()
                                                                        : TLote::NomeVencimento(vencimento);
         vgLote->SetLote(numero);
         vgLote->SetDataFabricacao(QDateTime(fabricacao, QTime(0, 0)));

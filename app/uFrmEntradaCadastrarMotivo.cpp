@@ -63,20 +63,19 @@ TfrmEntradaCadastrarMotivo::TfrmEntradaCadastrarMotivo(const TDescricao& pDescri
     resize(640, 420);
 
     edtCodigo = Edit(this, "edtCodigo");
-    edtCodigo->setReadOnly(true);
     edtProduto = Edit(this, "edtProduto");
-    edtProduto->setReadOnly(true);
     lblLotes = Rotulo(this, "lblLotes", QStringLiteral("Vencimento | Lote"));
     cbbLotes = new QComboBox(this);
     cbbLotes->setObjectName(QStringLiteral("cbbLotes"));
     lblDataFabricacao = Rotulo(this, "lblDataFabricacao", QStringLiteral("Dt. Fabricação"));
     edtDataFabricacao = Edit(this, "edtDataFabricacao");
-    edtDataFabricacao->setReadOnly(true);
     lblDataVencimento = Rotulo(this, "lblDataVencimento", QStringLiteral("Dt. Vencimento"));
     edtDataVencimento = Edit(this, "edtDataVencimento");
-    edtDataVencimento->setReadOnly(true);
     lblQtdLote = Rotulo(this, "lblQtdLote", QStringLiteral("Qtd. Lote"));
     edtQtdLote = Edit(this, "edtQtdLote");
+    for (QLineEdit* exibido : {edtCodigo, edtProduto, edtDataFabricacao, edtDataVencimento})
+        DefinirLeitura(exibido, TLeitura::Exibicao);
+    DefinirLeitura(edtQtdLote, TLeitura::Quantidade, QStringLiteral("Quantidade do Lote inválida!"));
     lblMotivos = Rotulo(this, "lblMotivos", QStringLiteral("Motivo"));
     cbbMotivos = new QComboBox(this);
     cbbMotivos->setObjectName(QStringLiteral("cbbMotivos"));

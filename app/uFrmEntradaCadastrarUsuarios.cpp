@@ -1,5 +1,7 @@
 #include "app/uFrmEntradaCadastrarUsuarios.h"
 
+#include "app/uCamposEdicao.h"
+
 #include "core/uClientDataSet.h"
 #include "core/uDataSetModel.h"
 #include "domain/receipt/uTEntrada.h"
@@ -21,10 +23,10 @@ TfrmEntradaCadastrarUsuarios::TfrmEntradaCadastrarUsuarios(TEntrada* pEntrada, Q
 
     edtCodigo = new QLineEdit(this);
     edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
-    edtCodigo->setReadOnly(true);
+    DefinirLeitura(edtCodigo, TLeitura::Exibicao);
     edtProduto = new QLineEdit(this);
     edtProduto->setObjectName(QStringLiteral("edtProduto"));
-    edtProduto->setReadOnly(true);
+    DefinirLeitura(edtProduto, TLeitura::Exibicao);
 
     cdsEntrada = new TClientDataSet(this);
     cdsEntrada->setObjectName(QStringLiteral("cdsEntrada"));

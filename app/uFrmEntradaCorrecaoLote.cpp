@@ -93,27 +93,31 @@ TFrmEntradaCorrecaoLote::TFrmEntradaCorrecaoLote(QWidget* parent)
     pgcCorrecao->addTab(tsLotes, QStringLiteral("Lotes"));
 
     edtCodProduto = CampoTexto(tsCorrecao, "edtCodProduto");
+    DefinirLeitura(edtCodProduto, TLeitura::Codigo, QStringLiteral("Produto não encontrado!"));
     edtProduto = CampoTexto(tsCorrecao, "edtProduto");
-    edtProduto->setReadOnly(true);
+    DefinirLeitura(edtProduto, TLeitura::Exibicao);
     edtProduto->setFocusPolicy(Qt::NoFocus);
     cbbLote = new QComboBox(tsCorrecao);
     cbbLote->setObjectName(QStringLiteral("cbbLote"));
     cbbLote->setEditable(false);
     cbbLote->setMinimumContentsLength(20);
     edtQtdTotal = CampoTexto(tsCorrecao, "edtQtdTotal");
-    edtQtdTotal->setReadOnly(true);
+    DefinirLeitura(edtQtdTotal, TLeitura::Exibicao);
     edtQtdTotal->setFocusPolicy(Qt::NoFocus);
     btnCorrigir = Botao(tsCorrecao, "btnCorrigir", QStringLiteral("Corrigir"));
 
     grpLoteNovo = new QGroupBox(tsCorrecao);
     grpLoteNovo->setObjectName(QStringLiteral("grpLoteNovo"));
     edtLote = CampoTexto(grpLoteNovo, "edtLote");
+    // Lot numbers are kept in upper case.
+    DefinirLeitura(edtLote, TLeitura::Lote);
     LimitarCaracteres(edtLote, TLote::TamanhoLote);
     edtDtFabricacao = CampoTexto(grpLoteNovo, "edtDtFabricacao");
-    MascaraDataDigitada(edtDtFabricacao);
+    DefinirLeitura(edtDtFabricacao, TLeitura::Data);
     edtDtVencimento = CampoTexto(grpLoteNovo, "edtDtVencimento");
-    MascaraDataDigitada(edtDtVencimento);
+    DefinirLeitura(edtDtVencimento, TLeitura::Data);
     edtQtdLote = CampoTexto(grpLoteNovo, "edtQtdLote");
+    DefinirLeitura(edtQtdLote, TLeitura::Quantidade, QStringLiteral("Quantidade inválida para Lote!!!"));
     btnInserir = Botao(grpLoteNovo, "btnInserir", QStringLiteral("Inserir"));
     btnRemover = Botao(grpLoteNovo, "btnRemover", QStringLiteral("Remover"));
     dbgLotes = Grade(grpLoteNovo, "dbgLotes", FModeloLoteUPD);
@@ -164,15 +168,6 @@ TFrmEntradaCorrecaoLote::TFrmEntradaCorrecaoLote(QWidget* parent)
     AoSairDoCampo(edtCodProduto, [this] { CarregarProduto(); });
     connect(cbbLote, &QComboBox::currentIndexChanged, this, [this] { Protegido([this] { EscolherLote(); }); });
     connect(btnCorrigir, &QPushButton::clicked, this, [this] { Protegido([this] { Corrigir(); }); });
-    // Lot numbers are kept in upper case.
-    connect(edtLote, &QLineEdit::textChanged, this, [this](const QString& texto) {
-        const QString maiusculas = texto.toUpper();
-        if (maiusculas != texto) {
-            const int cursor = edtLote->cursorPosition();
-            edtLote->setText(maiusculas);
-            edtLote->setCursorPosition(cursor);
-        }
-    });
     AoSairDoCampo(edtLote, [this] { ProporDatas(); });
     connect(btnInserir, &QPushButton::clicked, this, [this] { Protegido([this] { Inserir(); }); });
     connect(btnRemover, &QPushButton::clicked, this, [this] { Protegido([this] { Remover(); }); });
@@ -297,6 +292,7 @@ void TFrmEntradaCorrecaoLote::CarregarProduto()
     // Leaving the field with the product already loaded keeps the lot chosen.
     if (vgHabilitado || texto.isEmpty() || (vgCodigoProduto != 0 && texto == QString::number(vgCodigoProduto)))
         return;
+    LerCampo(edtCodProduto);
     const std::unique_ptr<TProduto> produto = TProduto::PegarProduto(texto);
     const QString codigo = QString::number(produto->Codigo());
     CarregarLotesEspera(codigo);
@@ -365,7 +361,7 @@ void TFrmEntradaCorrecaoLote::Inserir()
 {
     if (!vgHabilitado)
         return;
-    const QString nome = RemoverEspacos(edtLote->text()).toUpper();
+    const QString nome = MaiusculasDigitadas(RemoverEspacos(edtLote->text()));
     edtLote->setText(nome);
     bool numero = false;
     const int quantidade = edtQtdLote->text().trimmed().toInt(&numero);

@@ -1,6 +1,6 @@
 #include "app/uFrmEntradaRegChegada.h"
-#include "app/uCamposEdicao.h"
 
+#include "app/uCamposEdicao.h"
 #include "app/uDespacho.h"
 #include "app/uFuncoesGrade.h"
 #include "core/platform/uRelogio.h"
@@ -91,10 +91,11 @@ TFrmEntradaRegChegada::TFrmEntradaRegChegada(QWidget* parent)
     LblFornecedor->setObjectName(QStringLiteral("LblFornecedor"));
     EdtDataReg = new QLineEdit(PnlSaveRegCarga);
     EdtDataReg->setObjectName(QStringLiteral("EdtDataReg"));
-    MascaraDataDigitada(EdtDataReg);
+    DefinirLeitura(EdtDataReg, TLeitura::Data, QStringLiteral("Data da Chegada inválida!"));
     EdtTimeReg = new QLineEdit(PnlSaveRegCarga);
     EdtTimeReg->setObjectName(QStringLiteral("EdtTimeReg"));
     EdtTimeReg->setInputMask(QStringLiteral("99:99:99;_"));
+    DefinirLeitura(EdtTimeReg, TLeitura::Hora, QStringLiteral("Hora da Chegada inválida!"));
     ImgSaveRegCarga = Imagem(PnlSaveRegCarga, "ImgSaveRegCarga", QStyle::SP_DialogSaveButton, QStringLiteral("Salvar"));
     Image1 = Imagem(PnlSaveRegCarga, "Image1", QStyle::SP_DialogCloseButton, QStringLiteral("Fechar"));
 

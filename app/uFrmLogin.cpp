@@ -1,5 +1,6 @@
 #include "app/uFrmLogin.h"
 
+#include "app/uCamposEdicao.h"
 #include "app/uDespacho.h"
 #include "app/uFrmUsuarioPesquisar.h"
 #include "app/uInicializacao.h"
@@ -89,6 +90,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : TfrmPadrao(QStringLiteral("TfrmLogin"), 
     painelAcesso->setPalette(QApplication::palette());
     edtCodigo = new QLineEdit(painelAcesso);
     edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
+    DefinirLeitura(edtCodigo, TLeitura::Usuario);
     btnPesquisar = new QToolButton(painelAcesso);
     btnPesquisar->setObjectName(QStringLiteral("btnPesquisar"));
     btnPesquisar->setText(QStringLiteral("..."));
@@ -97,7 +99,7 @@ TfrmLogin::TfrmLogin(QWidget* parent) : TfrmPadrao(QStringLiteral("TfrmLogin"), 
     LblUsuario->setObjectName(QStringLiteral("LblUsuario"));
     edtSenha = new QLineEdit(painelAcesso);
     edtSenha->setObjectName(QStringLiteral("edtSenha"));
-    edtSenha->setEchoMode(QLineEdit::Password);
+    DefinirLeitura(edtSenha, TLeitura::Senha);
     ImgBtnOk = BotaoImagem(painelAcesso, "ImgBtnOk", QStyle::SP_DialogApplyButton, QStringLiteral("Acessar"));
     ImgBtnCancelar = BotaoImagem(painelAcesso, "ImgBtnCancelar", QStyle::SP_DialogCloseButton, QStringLiteral("Sair"));
     LblApplication = new QLabel(painelAcesso);

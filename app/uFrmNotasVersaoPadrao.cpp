@@ -1,5 +1,6 @@
 #include "app/uFrmNotasVersaoPadrao.h"
 
+#include "app/uCamposEdicao.h"
 #include "app/uDespacho.h"
 
 #include <QComboBox>
@@ -17,7 +18,7 @@ TFrmNotasVersaoPadrao::TFrmNotasVersaoPadrao(QWidget* parent) : QDialog(parent)
     CbVersao->setObjectName(QStringLiteral("CbVersao"));
     EdtDtLiberacao = new QLineEdit(this);
     EdtDtLiberacao->setObjectName(QStringLiteral("EdtDtLiberacao"));
-    EdtDtLiberacao->setReadOnly(true);
+    DefinirLeitura(EdtDtLiberacao, TLeitura::Exibicao);
     EdtDtLiberacao->setMaximumWidth(110);
     MmNotas = new QPlainTextEdit(this);
     MmNotas->setObjectName(QStringLiteral("MmNotas"));

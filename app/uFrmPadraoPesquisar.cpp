@@ -1,5 +1,6 @@
 #include "app/uFrmPadraoPesquisar.h"
 
+#include "app/uCamposEdicao.h"
 #include "app/uFuncoesGrade.h"
 
 #include "app/uDespacho.h"
@@ -34,6 +35,7 @@ TfrmPadraoPesquisar::TfrmPadraoPesquisar(QWidget* parent) : QDialog(parent)
     lblPesquisar->setObjectName(QStringLiteral("lblPesquisar"));
     edtPesquisar = new QLineEdit(this);
     edtPesquisar->setObjectName(QStringLiteral("edtPesquisar"));
+    DefinirLeitura(edtPesquisar, TLeitura::Texto);
     lblPesquisar->setBuddy(edtPesquisar);
     btnPesquisar = new QPushButton(QStringLiteral("&Pesquisar"), this);
     btnPesquisar->setObjectName(QStringLiteral("btnPesquisar"));

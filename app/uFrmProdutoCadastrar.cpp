@@ -133,15 +133,16 @@ void TfrmProdutoCadastrar::CriarTela()
 void TfrmProdutoCadastrar::CriarCamposProduto()
 {
     edtCodigo = Edit(tbsBasico, "edtCodigo");
+    DefinirLeitura(edtCodigo, TLeitura::Codigo, QStringLiteral("Produto não encontrado!"));
     btnPesquisar = new QToolButton(tbsBasico);
     btnPesquisar->setObjectName(QStringLiteral("btnPesquisar"));
     btnPesquisar->setText(QStringLiteral("..."));
     // The search button must not take the focus: that would "leave" the code field.
     btnPesquisar->setFocusPolicy(Qt::NoFocus);
     edtProduto = Edit(tbsBasico, "edtProduto");
-    edtProduto->setReadOnly(true);
+    DefinirLeitura(edtProduto, TLeitura::Exibicao);
     edtFabricante = Edit(tbsBasico, "edtFabricante");
-    edtFabricante->setReadOnly(true);
+    DefinirLeitura(edtFabricante, TLeitura::Exibicao);
     lblEndereco = new QLabel(QStringLiteral("Endereço"), tbsBasico);
     lblEndereco->setObjectName(QStringLiteral("lblEndereco"));
     edtEndereco = Edit(tbsBasico, "edtEndereco");
@@ -154,7 +155,7 @@ void TfrmProdutoCadastrar::CriarCamposProduto()
     edtLargura = Edit(tbsBasico, "edtLargura");
     edtComprimento = Edit(tbsBasico, "edtComprimento");
     edtVolume = Edit(tbsBasico, "edtVolume");
-    edtVolume->setReadOnly(true);
+    DefinirLeitura(edtVolume, TLeitura::Exibicao);
     edtVolume->setFocusPolicy(Qt::ClickFocus);  // skipped by Tab and Enter
     edtPeso = Edit(tbsBasico, "edtPeso");
     chkLiquido = new QCheckBox(QStringLiteral("Líquido"), tbsBasico);
@@ -196,7 +197,7 @@ void TfrmProdutoCadastrar::CriarGrupoEstoque()
     edtQtdCrossDocking = Edit(GrpEstoque, "edtQtdCrossDocking");
     edtQtdTotal = Edit(GrpEstoque, "edtQtdTotal");
     for (QLineEdit* e : {edtQtdEstoque, edtQtdCrossDocking, edtQtdTotal})
-        e->setReadOnly(true);
+        DefinirLeitura(e, TLeitura::Exibicao);
     lblQtdEstoque = new QLabel(QStringLiteral("Est. Resuprimento"), GrpEstoque);
     lblQtdEstoque->setObjectName(QStringLiteral("lblQtdEstoque"));
     lblQtdCrossDocking = new QLabel(QStringLiteral("Est. Crossdocking"), GrpEstoque);
@@ -271,8 +272,10 @@ void TfrmProdutoCadastrar::CriarPaginaEndereco()
 {
     EdtCodProdEnd = Edit(TblEndereco, "EdtCodProdEnd");
     EdtCodProdEnd->setEnabled(false);
+    DefinirLeitura(EdtCodProdEnd, TLeitura::Exibicao);
     EdtDescricaoEnd = Edit(TblEndereco, "EdtDescricaoEnd");
     EdtDescricaoEnd->setEnabled(false);
+    DefinirLeitura(EdtDescricaoEnd, TLeitura::Exibicao);
     chkExibirTodos = new QCheckBox(QStringLiteral("Incluir Estoque Negativo na Listagem"), TblEndereco);
     chkExibirTodos->setObjectName(QStringLiteral("chkExibirTodos"));
     chkExibirTodos->setChecked(true);
@@ -309,15 +312,25 @@ void TfrmProdutoCadastrar::CriarPaginaEndereco()
     endereco->setRowStretch(2, 1);
 }
 
-// Measures, stock limits and validities take digits only; a measure the
-// operator empties becomes 1, a limit or validity 0; the volume follows the
-// measures; the address is typed through the picking mask.
+// Measures, stock limits and validities read whole numbers, each refused with
+// its own message; a measure the operator empties becomes 1, a limit or
+// validity 0; the volume follows the measures; the address is typed through
+// the picking mask.
 void TfrmProdutoCadastrar::RestringirCamposNumericos()
 {
-    for (QLineEdit* e : {edtEmbalagem, edtAltura, edtLargura, edtComprimento, edtPeso, edtEstoqueMinimo,
-                         edtEstoqueMaximo, edtValidadeMinimaEntrada, edtValidadeMinimaSaida, edtQtdEstoque,
-                         edtQtdCrossDocking, edtQtdTotal})
-        FiltrarTeclasNumericas(e);
+    const std::pair<QLineEdit*, const char*> numeros[] = {
+        {edtEmbalagem, "Quantidade da Embalagem inválida!"},
+        {edtAltura, "Altura do Produto inválida!"},
+        {edtLargura, "Largura do Produto inválida!"},
+        {edtComprimento, "Comprimento do Produto inválido!"},
+        {edtPeso, "Peso do Produto inválido!"},
+        {edtEstoqueMinimo, "Estoque de Reposição Mínimo inválido!"},
+        {edtEstoqueMaximo, "Estoque de Reposição Máximo inválido!"},
+        {edtValidadeMinimaEntrada, "Validade Mínima para Entrada inválida!"},
+        {edtValidadeMinimaSaida, "Validade Mínima para Saída inválida!"}};
+    for (const auto& [campo, mensagem] : numeros)
+        DefinirLeitura(campo, TLeitura::Quantidade, QString::fromUtf8(mensagem));
+    DefinirLeitura(edtEndereco, TLeitura::Endereco);
     for (QLineEdit* e : {edtEmbalagem, edtAltura, edtLargura, edtComprimento, edtPeso})
         connect(e, &QLineEdit::textEdited, this, [this, e] { CompletarVazio(e, QStringLiteral("1")); });
     for (QLineEdit* e : {edtEstoqueMinimo, edtEstoqueMaximo, edtValidadeMinimaEntrada, edtValidadeMinimaSaida})
@@ -457,7 +470,7 @@ void TfrmProdutoCadastrar::edtCodigoExit()
 {
     if (FCarregando || !edtCodigo->isEnabled())
         return;
-    PegarProduto(edtCodigo->text());
+    PegarProduto(LerCampo(edtCodigo));
 }
 
 void TfrmProdutoCadastrar::PreencherCampos()
@@ -580,13 +593,14 @@ void TfrmProdutoCadastrar::edtEnderecoExit()
 
 // ---- Saving -------------------------------------------------------------------------
 
-int TfrmProdutoCadastrar::LerNumero(QLineEdit* campo, const QString& mensagem) const
+int TfrmProdutoCadastrar::LerNumero(QLineEdit* campo) const
 {
     bool ok = false;
-    const int valor = campo->text().trimmed().toInt(&ok);
+    const int valor = LerCampo(campo).trimmed().toInt(&ok);
     if (!ok) {
         campo->setFocus();
-        GerarErro(mensagem);
+        campo->selectAll();
+        GerarErro(MensagemLeitura(campo));
     }
     return valor;
 }
@@ -626,20 +640,20 @@ void TfrmProdutoCadastrar::SalvarRegistro()
             cdsControles->AsInteger(QStringLiteral("cdProdutoControle")),
             cdsControles->AsString(QStringLiteral("nmProdutoControle"))));
 
-        vgProduto->SetEmbalagem(LerNumero(edtEmbalagem, QStringLiteral("Quantidade da Embalagem inválida!")));
-        vgProduto->SetAltura(LerNumero(edtAltura, QStringLiteral("Altura do Produto inválida!")));
-        vgProduto->SetLargura(LerNumero(edtLargura, QStringLiteral("Largura do Produto inválida!")));
-        vgProduto->SetComprimento(LerNumero(edtComprimento, QStringLiteral("Comprimento do Produto inválido!")));
-        vgProduto->SetPeso(LerNumero(edtPeso, QStringLiteral("Peso do Produto inválido!")));
+        vgProduto->SetEmbalagem(LerNumero(edtEmbalagem));
+        vgProduto->SetAltura(LerNumero(edtAltura));
+        vgProduto->SetLargura(LerNumero(edtLargura));
+        vgProduto->SetComprimento(LerNumero(edtComprimento));
+        vgProduto->SetPeso(LerNumero(edtPeso));
         vgProduto->SetLiquido(chkLiquido->isChecked());
         vgProduto->SetEstoqueMinimo(
-            LerNumero(edtEstoqueMinimo, QStringLiteral("Estoque de Reposição Mínimo inválido!")));
+            LerNumero(edtEstoqueMinimo));
         vgProduto->SetEstoqueMaximo(
-            LerNumero(edtEstoqueMaximo, QStringLiteral("Estoque de Reposição Máximo inválido!")));
+            LerNumero(edtEstoqueMaximo));
         vgProduto->SetValidadeMinimaEntrada(
-            LerNumero(edtValidadeMinimaEntrada, QStringLiteral("Validade Mínima para Entrada inválida!")));
+            LerNumero(edtValidadeMinimaEntrada));
         vgProduto->SetValidadeMinimaSaida(
-            LerNumero(edtValidadeMinimaSaida, QStringLiteral("Validade Mínima para Saída inválida!")));
+            LerNumero(edtValidadeMinimaSaida));
 
         vgProduto->Salvar(*vgHistorico);
     } catch (const std::exception& e) {

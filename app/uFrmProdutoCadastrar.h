@@ -86,7 +86,8 @@ private:
     void CalcularVolume();
     // A numeric field that the operator emptied takes its default, selected.
     void CompletarVazio(QLineEdit* campo, const QString& padrao);
-    int LerNumero(QLineEdit* campo, const QString& mensagem) const;
+    // A whole number read by its field's rule, refused with the field's message.
+    int LerNumero(QLineEdit* campo) const;
     QVariant PapelLocalizacao(int linha, int campo, int papel) const;
     template <typename T>
     void AbrirRelacionado(QPointer<T>& pForm, const char* pMenu);

@@ -61,18 +61,18 @@ TfrmProdutoCadastrarEAN::TfrmProdutoCadastrarEAN(QWidget* parent)
     resize(560, 420);
 
     edtCodigo = Edit(this, "edtCodigo");
-    MaiusculasAoDigitar(edtCodigo);
+    DefinirLeitura(edtCodigo, TLeitura::Codigo, QStringLiteral("Produto não encontrado!"));
     btnPesquisar = new QToolButton(this);
     btnPesquisar->setObjectName(QStringLiteral("btnPesquisar"));
     btnPesquisar->setText(QStringLiteral("..."));
     btnPesquisar->setFocusPolicy(Qt::NoFocus);
     edtProduto = Edit(this, "edtProduto");
-    edtProduto->setReadOnly(true);
+    DefinirLeitura(edtProduto, TLeitura::Exibicao);
     edtEAN = Edit(this, "edtEAN");
     edtQuantidade = Edit(this, "edtQuantidade");
-    FiltrarTeclasNumericas(edtEAN);
+    DefinirLeitura(edtEAN, TLeitura::Codigo, QStringLiteral("Código EAN inválido!"));
     LimitarCaracteres(edtEAN, TProdutoEAN::TamanhoEAN);
-    FiltrarTeclasNumericas(edtQuantidade);
+    DefinirLeitura(edtQuantidade, TLeitura::Quantidade);
     chkPrincipal = new QCheckBox(QStringLiteral("Principal"), this);
     chkPrincipal->setObjectName(QStringLiteral("chkPrincipal"));
     lblEAN = new QLabel(QStringLiteral("EANs"), this);
@@ -130,10 +130,11 @@ TfrmProdutoCadastrarEAN::TfrmProdutoCadastrarEAN(QWidget* parent)
         });
     });
     AoSairDoCampo(edtCodigo, [this] { edtCodigoExit(); });
-    // A barcode pasted with blanks or letters keeps only its digits.
+    // A barcode pasted with blanks keeps its digits together; a letter in it
+    // is left for the save to refuse.
     AoSairDoCampo(edtEAN, [this] {
         if (edtEAN->isEnabled() && !edtEAN->isReadOnly() && !edtEAN->text().isEmpty())
-            edtEAN->setText(SomenteNumeros(edtEAN->text()));
+            edtEAN->setText(RemoverEspacos(edtEAN->text()));
     });
     connect(btnPesquisar, &QToolButton::clicked, this, [this] { Protegido([this] { Pesquisar(); }); });
 }
@@ -161,7 +162,7 @@ void TfrmProdutoCadastrarEAN::edtCodigoExit()
 {
     if (FCarregando || !edtCodigo->isEnabled())
         return;
-    PegarProduto(edtCodigo->text());
+    PegarProduto(LerCampo(edtCodigo));
 }
 
 void TfrmProdutoCadastrarEAN::CarregarEANs()
@@ -275,10 +276,10 @@ void TfrmProdutoCadastrarEAN::SalvarRegistro()
     TfrmPadrao::SalvarRegistro();
     if (!vgEAN)
         GerarErro(QStringLiteral("Operação inválida!\rNão há registro para ser alterado."));
-    vgEAN->SetEAN(RemoverEspacos(edtEAN->text()));
+    vgEAN->SetEAN(RemoverEspacos(LerCampo(edtEAN)));
     vgEAN->SetPrincipal(chkPrincipal->isChecked());
     bool ok = false;
-    const int quantidade = edtQuantidade->text().trimmed().toInt(&ok);
+    const int quantidade = LerCampo(edtQuantidade).trimmed().toInt(&ok);
     if (!ok)
         GerarErro(QStringLiteral("Quantidade inválida!"));
     vgEAN->SetQuantidade(quantidade);

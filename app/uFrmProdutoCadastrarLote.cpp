@@ -46,7 +46,7 @@ QLabel* Rotulo(QWidget* pai, const char* nome, const char* texto)
 QLineEdit* EditData(QWidget* pai, const char* nome)
 {
     QLineEdit* e = Edit(pai, nome);
-    MascaraDataDigitada(e);
+    DefinirLeitura(e, TLeitura::Data);
     return e;
 }
 
@@ -77,16 +77,16 @@ TfrmProdutoCadastrarLote::TfrmProdutoCadastrarLote(QWidget* parent)
     resize(780, 460);
 
     edtCodigo = Edit(this, "edtCodigo");
-    MaiusculasAoDigitar(edtCodigo);
+    DefinirLeitura(edtCodigo, TLeitura::Codigo, QStringLiteral("Produto não encontrado!"));
     btnPesquisar = new QToolButton(this);
     btnPesquisar->setObjectName(QStringLiteral("btnPesquisar"));
     btnPesquisar->setText(QStringLiteral("..."));
     btnPesquisar->setFocusPolicy(Qt::NoFocus);
     edtProduto = Edit(this, "edtProduto");
-    edtProduto->setReadOnly(true);
+    DefinirLeitura(edtProduto, TLeitura::Exibicao);
     lblLote = Rotulo(this, "lblLote", "Lote");
     edtLote = Edit(this, "edtLote");
-    MaiusculasAoDigitar(edtLote);
+    DefinirLeitura(edtLote, TLeitura::Lote);
     LimitarCaracteres(edtLote, TLote::TamanhoLote);
     lblDataFabricacao = Rotulo(this, "lblDataFabricacao", "Dt. Fabricação");
     edtDataFabricacao = EditData(this, "edtDataFabricacao");
@@ -195,7 +195,7 @@ void TfrmProdutoCadastrarLote::edtCodigoExit()
 {
     if (FCarregando || !edtCodigo->isEnabled() || edtCodigo->text().trimmed().isEmpty())
         return;
-    PegarProduto(edtCodigo->text());
+    PegarProduto(LerCampo(edtCodigo));
 }
 
 void TfrmProdutoCadastrarLote::CarregarLotes()

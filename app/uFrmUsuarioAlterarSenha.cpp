@@ -1,5 +1,6 @@
 #include "app/uFrmUsuarioAlterarSenha.h"
 
+#include "app/uCamposEdicao.h"
 #include "app/uDespacho.h"
 #include "app/uMensagens.h"
 #include "core/uTUsuario.h"
@@ -16,7 +17,7 @@ QLineEdit* CampoSenha(QWidget* pai, const char* nome)
 {
     auto* e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
-    e->setEchoMode(QLineEdit::Password);
+    DefinirLeitura(e, TLeitura::Senha);
     return e;
 }
 }  // namespace

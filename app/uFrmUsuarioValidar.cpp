@@ -1,5 +1,6 @@
 #include "app/uFrmUsuarioValidar.h"
 
+#include "app/uCamposEdicao.h"
 #include "app/uContextoAplicacao.h"
 #include "app/uDespacho.h"
 #include "core/uTUsuario.h"
@@ -21,9 +22,10 @@ TfrmUsuarioValidar::TfrmUsuarioValidar(QWidget* parent) : TfrmPadrao(QStringLite
 
     edtCodigo = new QLineEdit(this);
     edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
+    DefinirLeitura(edtCodigo, TLeitura::Usuario);
     edtSenha = new QLineEdit(this);
     edtSenha->setObjectName(QStringLiteral("edtSenha"));
-    edtSenha->setEchoMode(QLineEdit::Password);
+    DefinirLeitura(edtSenha, TLeitura::Senha);
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);

@@ -1,5 +1,6 @@
 #include "app/uFuncoesGrade.h"
 
+#include "app/uCamposEdicao.h"
 #include "app/uInicializacao.h"
 #include "app/uMensagens.h"
 #include "core/platform/uPastaPrograma.h"
@@ -78,13 +79,7 @@ void AlternarMarcacao(TClientDataSet& DataSet, const QString& FieldName)
 
 QDate ConverterDataEdit(QLineEdit* Edit, const QString& rotulo)
 {
-    try {
-        return ConverterData(Edit->text(), rotulo);
-    } catch (const EErro&) {
-        Edit->setFocus();
-        Edit->selectAll();
-        throw;
-    }
+    return LerData(Edit, rotulo + QStringLiteral(" inválida!"));
 }
 
 void AlargarColunasAgora(QTableView* grade)

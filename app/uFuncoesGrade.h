@@ -17,8 +17,8 @@ void ExportarExcel(TClientDataSet& DataSet);
 void OrdenarPorColuna(TClientDataSet& DataSet, const QString& FieldName);
 // Turns a 0/1 selection field of the current record to the other value.
 void AlternarMarcacao(TClientDataSet& DataSet, const QString& FieldName);
-// The date typed in a field; on failure the focus goes to that field and the
-// label-based error is raised.
+// The date typed in a date field (LerData); on failure the focus goes to that
+// field, its text selected, and "<rotulo> inválida!" is raised.
 class QDate ConverterDataEdit(QLineEdit* Edit, const QString& rotulo);
 
 // Widens each visible column of a grid to its title and to the longest text

@@ -142,9 +142,9 @@ std::unique_ptr<TdmPrincipal> TInicializacao::AbrirBanco()
         TMensagens::Instancia().Erro(e.Mensagem(), QStringLiteral("Erro"));
         return nullptr;
     } catch (const EErroConexao& e) {
-        // Why, in the words the database tool prints: the wrong key of the
-        // connection file, or what the server answered.
-        TMensagens::Instancia().Erro(QStringLiteral("Erro de conexão com Banco de Dados.\r\r") + e.Detalhe(),
+        // Why, and what to do: the wrong key of the connection file, or the
+        // cause of the server's refusal (its own words are in the log).
+        TMensagens::Instancia().Erro(QStringLiteral("Erro de conexão com Banco de Dados.\r\r") + e.Causa(),
                                      QStringLiteral("Erro"));
         return nullptr;
     } catch (const std::exception&) {
@@ -171,6 +171,8 @@ int TInicializacao::Executar(QApplication& app)
 {
     ConfigurarAplicacao(app);
     InstalarAvisoDoLog();
+    // From the first box on: the start-up's own refusals are boxes too.
+    InstalarSondaFoco();
 
     std::unique_ptr<TdmPrincipal> dm = AbrirBanco();
     if (!dm)
@@ -180,7 +182,6 @@ int TInicializacao::Executar(QApplication& app)
     // demand on the main data module's connections: nothing to create here.
     // The main window comes next; its first show starts the login.
     RegistrarDialogosUsuario();
-    InstalarSondaFoco();
     TTeclasAntecipadas::Instalar();
     TfrmPrincipal frmPrincipal;
     frmPrincipal.show();

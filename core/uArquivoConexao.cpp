@@ -177,7 +177,12 @@ TConfiguracaoConexao TConfiguracaoConexao::LerArquivo(const QString& caminho)
             detalhe = e.Detalhe();
         }
     } else {
-        detalhe = QStringLiteral("não foi possível ler o arquivo (%1)").arg(f.errorString());
+        // The reason in Portuguese, not the system's English words.
+        const QFileInfo info(caminho);
+        detalhe = !info.exists()     ? QStringLiteral("o arquivo não existe")
+                  : info.isDir()     ? QStringLiteral("é uma pasta, não um arquivo")
+                  : !info.isReadable() ? QStringLiteral("sem permissão de leitura para este usuário")
+                                       : QStringLiteral("não foi possível ler o arquivo");
     }
     // The operator sees only the connection message; the log says what is wrong in the file.
     detalhe = QStringLiteral("Arquivo de conexão %1: %2").arg(QDir::toNativeSeparators(caminho), detalhe);

@@ -1,5 +1,7 @@
 #include "core/uConexao.h"
 
+#include "core/uCausaConexao.h"
+
 #include "core/platform/uCaminho.h"
 #include "core/uDestinoGravacao.h"
 #include "core/uErro.h"
@@ -33,6 +35,8 @@
 
 namespace {
 const QString kFalhaConexao = QStringLiteral("Não foi possível conectar o Banco de Dados");
+// Seconds a connection to the server may take before it counts as no answer.
+constexpr int kEsperaConexaoS = 15;
 // Statements kept prepared per connection; past it the connection starts over.
 constexpr int kMaxPreparadas = 400;
 
@@ -72,17 +76,6 @@ int EsperarTravaSQLite(void* contexto, int tentativas)
 // becomes "I", and a text keeps its length, which the width checks of the
 // searches rely on. UTF-8 in and out: SQLite reads a leading U+FEFF of a
 // UTF-16 result as a byte-order mark.
-// Qt leaves a letter unchanged where its full mapping has two characters;
-// these few also have a one-character (simple) mapping, the server's.
-char32_t MaiusculaSimples(char32_t c)
-{
-    if ((c >= 0x1F80 && c <= 0x1F87) || (c >= 0x1F90 && c <= 0x1F97) || (c >= 0x1FA0 && c <= 0x1FA7))
-        return c + 8;  // Greek letters with ypogegrammeni: their prosgegrammeni capitals
-    if (c == 0x1FB3 || c == 0x1FC3 || c == 0x1FF3)
-        return c + 9;
-    return QChar::toUpper(c);
-}
-
 char32_t MinusculaSimples(char32_t c)
 {
     return c == 0x130 ? U'i' : QChar::toLower(c);  // dotted capital I
@@ -429,20 +422,41 @@ void TConexao::Abrir()
         db.setDatabaseName(FConfiguracao.InitialCatalog);
         db.setUserName(FConfiguracao.UserId);
         db.setPassword(FConfiguracao.Password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=15"));
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(kEsperaConexaoS));
     }
+    QElapsedTimer tentativa;
+    tentativa.start();
     if (!db.open()) {
-        // What failed in Portuguese, the engine's own words after it.
-        const QString detalhe =
-            (sqlite ? QStringLiteral("O SQLite não abriu o arquivo %1. Resposta do SQLite: %2")
-                          .arg(QDir::toNativeSeparators(FConfiguracao.DataSource), TextoErro(db.lastError()))
-                    : QStringLiteral("Não foi possível conectar ao servidor %1 (banco %2, usuário %3). Resposta do "
+        // What failed in Portuguese, the engine's own words after it (the log,
+        // the database tool); the operator is told the cause and what to do.
+        QString detalhe;
+        QString causa;
+        if (sqlite) {
+            detalhe = QStringLiteral("O SQLite não abriu o arquivo %1. Resposta do SQLite: %2")
+                          .arg(QDir::toNativeSeparators(FConfiguracao.DataSource), TextoErro(db.lastError()));
+            causa = QStringLiteral("O arquivo do Banco de Dados %1 não pôde ser aberto.\rConfira se o usuário desta "
+                                   "estação pode ler e gravar o arquivo e a pasta dele.")
+                        .arg(QDir::toNativeSeparators(FConfiguracao.DataSource));
+        } else {
+            // Qt's driver keeps none of the server's code: libpq tries once more
+            // to learn it, unless the first try already waited the whole limit.
+            TDiagnosticoConexao d;
+            if (tentativa.elapsed() < qint64(kEsperaConexaoS) * 1000 - 500)
+                d = DiagnosticarConexaoPostgreSQL(FConfiguracao, kEsperaConexaoS);
+            else
+                d.Causa = TCausaConexao::SemResposta;
+            detalhe = QStringLiteral("Não foi possível conectar ao servidor %1 (banco %2, usuário %3). Resposta do "
                                      "servidor: %4")
                           .arg(FConfiguracao.DataSource, FConfiguracao.InitialCatalog, FConfiguracao.UserId,
-                               TextoErro(db.lastError()))) +
-            FConfiguracao.NotaChavesNaoUsadas();
+                               TextoErro(db.lastError()));
+            if (!d.Sqlstate.isEmpty())
+                detalhe += QStringLiteral(" (%1)").arg(d.Sqlstate);
+            causa = MensagemDaCausa(d.Causa, FConfiguracao);
+        }
+        detalhe += FConfiguracao.NotaChavesNaoUsadas();
+        causa += FConfiguracao.NotaChavesNaoUsadas().replace(u'\n', u'\r');
         TLoggerSingleton::ObterInstancia().RegistrarLog(detalhe, llError);
-        throw EErroConexao(kFalhaConexao, detalhe);
+        throw EErroConexao(kFalhaConexao, detalhe, causa);
     }
     FAberta = true;
     if (sqlite) {

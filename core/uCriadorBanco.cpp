@@ -65,15 +65,18 @@ TObjetosEsquema ObjetosDosScripts(const QStringList& scripts)
 // that nothing of another system goes with them: views first, later ones
 // before the earlier ones they may read, then the tables in reverse order of
 // creation (dependents first; their triggers go with them), then routines.
-QStringList ComandosApagar(const TObjetosEsquema& o)
+// With emCascata (only in a transaction that is undone) what depends on them
+// goes too.
+QStringList ComandosApagar(const TObjetosEsquema& o, bool emCascata = false)
 {
+    const QString cascata = emCascata ? QStringLiteral(" CASCADE") : QString();
     QStringList comandos;
     for (auto v = o.Visoes.crbegin(); v != o.Visoes.crend(); ++v)
-        comandos << QStringLiteral("DROP VIEW IF EXISTS %1").arg(*v);
+        comandos << QStringLiteral("DROP VIEW IF EXISTS %1").arg(*v) + cascata;
     for (auto t = o.Tabelas.crbegin(); t != o.Tabelas.crend(); ++t)
-        comandos << QStringLiteral("DROP TABLE IF EXISTS %1").arg(*t);
+        comandos << QStringLiteral("DROP TABLE IF EXISTS %1").arg(*t) + cascata;
     for (const QString& r : o.Rotinas)
-        comandos << QStringLiteral("DROP FUNCTION IF EXISTS %1").arg(r);
+        comandos << QStringLiteral("DROP FUNCTION IF EXISTS %1").arg(r) + cascata;
     return comandos;
 }
 
@@ -264,6 +267,60 @@ void TCriadorBanco::VerificarServidor(TConexao& conexao)
                         .arg(banco, p.Valor(0, QStringLiteral("TipoCaractere")).toString()));
 }
 
+namespace {
+// PostgreSQL: the program creates and reads its tables in the first schema of
+// the role's search_path. Refused before anything is written: no schema of
+// the search_path exists, the role may not create tables in the first one,
+// the program's tables sit in a later one (another schema put before the
+// program's), or the first one holds tables of the program's names that are
+// not the program's schema.
+void VerificarEsquemaDeCriacao(TConexao& conexao, const TObjetosEsquema& objetos, bool substituir)
+{
+    const TDataPacket p = conexao.Consultar(QStringLiteral(
+        "SELECT current_schema() AS Esquema, current_user AS Usuario, current_setting('search_path') AS Caminho, "
+        "current_database() AS Banco, CASE WHEN current_schema() IS NULL THEN false "
+        "ELSE has_schema_privilege(current_schema(), 'CREATE') END AS PodeCriar"));
+    const QString esquema = p.Valor(0, QStringLiteral("Esquema")).toString();
+    const QString usuario = p.Valor(0, QStringLiteral("Usuario")).toString();
+    const QString caminho = p.Valor(0, QStringLiteral("Caminho")).toString();
+    const QString banco = p.Valor(0, QStringLiteral("Banco")).toString();
+    const QString corrigir =
+        QStringLiteral("O esquema do programa tem de ser o primeiro do search_path do usuário e um em que ele cria "
+                       "tabelas (o seu próprio, ou public num banco de que é dono): corrija com ALTER ROLE %1 SET "
+                       "search_path = <esquema do programa>, ... e rode de novo. Nada foi alterado.")
+            .arg(usuario);
+    if (esquema.isEmpty())
+        throw EErro(QStringLiteral("Nenhum esquema do search_path do usuário %1 (%2) existe no banco %3: o programa "
+                                   "cria as suas tabelas no primeiro deles.\n%4")
+                        .arg(usuario, caminho, banco, corrigir));
+    const TDataPacket outros = conexao.Consultar(
+        QStringLiteral("SELECT n.nspname AS Esquema, string_agg(c.relname, ', ' ORDER BY c.relname) AS Tabelas "
+                       "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                       "WHERE c.relkind IN ('r', 'p') AND c.relname = ANY (string_to_array(:pTabelas, ',')) "
+                       "AND n.nspname = ANY (current_schemas(false)) "
+                       "GROUP BY n.nspname ORDER BY array_position(current_schemas(false), n.nspname)"),
+        {{QStringLiteral("pTabelas"), ListaMinuscula(objetos.Tabelas)}});
+    for (int i = 0; i < outros.RecordCount(); ++i) {
+        const QString onde = outros.Valor(i, QStringLiteral("Esquema")).toString();
+        const QString tabelas = outros.Valor(i, QStringLiteral("Tabelas")).toString();
+        if (onde != esquema)
+            throw EErro(QStringLiteral("O search_path do usuário %1 (%2) põe o esquema %3 antes do esquema %4, que "
+                                       "já tem tabelas do programa (%5): o programa criaria outras no esquema %3.\n%6")
+                            .arg(usuario, caminho, esquema, onde, tabelas, corrigir));
+        if (!substituir && !tabelas.split(QStringLiteral(", ")).contains(QLatin1String("tbversaobanco")))
+            throw EErro(QStringLiteral("O esquema %1 do banco %2 já tem tabelas com os nomes das do programa (%3), "
+                                       "mas não o esquema do programa (tbVersaoBanco): são de outro sistema ou de "
+                                       "uma criação que não terminou.\nCrie o banco num esquema sem essas tabelas, "
+                                       "ou apague-as. Nada foi alterado.")
+                            .arg(esquema, banco, tabelas));
+    }
+    if (!p.Valor(0, QStringLiteral("PodeCriar")).toBool())
+        throw EErro(QStringLiteral("O usuário %1 não pode criar tabelas no esquema %2, o primeiro do seu search_path "
+                                   "(%3), onde o programa cria as suas.\n%4")
+                        .arg(usuario, esquema, caminho, corrigir));
+}
+}  // namespace
+
 void TCriadorBanco::Criar(TConexao& conexao, bool comDemo, bool substituir)
 {
     QStringList arquivos{QStringLiteral("schema.sql"), QStringLiteral("views.sql"), conexao.Dialeto().ArquivoRotinas(),
@@ -273,27 +330,38 @@ void TCriadorBanco::Criar(TConexao& conexao, bool comDemo, bool substituir)
     // An SQLite database is replaced by removing its file (the tool does).
     const bool apagar = substituir && !conexao.EhSQLite();
     TObjetosEsquema objetos;
-    if (apagar) {
+    if (!conexao.EhSQLite()) {
         QStringList scripts;
         for (const QString& a : arquivos)
             scripts << LerRecurso(a);
         objetos = ObjetosDosScripts(scripts);
+        VerificarEsquemaDeCriacao(conexao, objetos, substituir);
     }
     conexao.IniciarTransacao();
     try {
         QStringList anexos;
+        QStringList dependentes;
         if (apagar) {
-            const QStringList dependentes = DependentesDeOutros(conexao, objetos);
-            if (!dependentes.isEmpty())
-                RecusarSubstituir(dependentes);
+            dependentes = DependentesDeOutros(conexao, objetos);
             anexos = AnexosDasTabelas(conexao, objetos);
-            conexao.ExecutarScript(ComandosApagar(objetos).join(QStringLiteral(";\n")));
+            // Objects of other systems that depend on the program's stop the
+            // replacement; the rest of the trial still runs (they go with
+            // CASCADE, in this transaction that is then undone), so that one
+            // refusal names everything of other systems at once.
+            try {
+                conexao.ExecutarScript(
+                    ComandosApagar(objetos, !dependentes.isEmpty()).join(QStringLiteral(";\n")));
+            } catch (const EErroBanco&) {
+                if (dependentes.isEmpty())
+                    throw;
+                RecusarSubstituir(dependentes);
+            }
         }
         for (const QString& a : arquivos)
             conexao.ExecutarScript(LerRecurso(a));
         if (apagar) {
             const QStringList depois = AnexosDasTabelas(conexao, objetos);
-            QStringList perdidos;
+            QStringList perdidos = dependentes;
             for (const QString& a : std::as_const(anexos))
                 if (!depois.contains(a))
                     perdidos << a;

@@ -103,17 +103,24 @@ QString MensagemDe(const std::exception& e);
 bool BancoOcupado(const std::exception& e);
 
 // The database could not be reached: the connection file is wrong, or the
-// engine refused the connection (host, port, database, user, password). The
-// operator reads only the connection message; Detalhe() says what was wrong
-// (the engine's own text, or the key of the connection file) for the log
-// and for the administrator's database tool.
+// engine refused the connection (host, port, database, user, password).
+// Detalhe() says what was wrong (the engine's own text, or the key of the
+// connection file) for the log and for the administrator's database tool;
+// Causa() says it to the operator, in Portuguese and without the engine's
+// words: why, and what to do (the connection file's faults are already
+// written so, and are their own cause).
 class EErroConexao : public EErro {
 public:
-    EErroConexao(QString mensagem, QString detalhe) : EErro(std::move(mensagem)), FDetalhe(std::move(detalhe)) {}
+    EErroConexao(QString mensagem, QString detalhe, QString causa = {})
+        : EErro(std::move(mensagem)), FDetalhe(std::move(detalhe)), FCausa(std::move(causa))
+    {
+    }
     const QString& Detalhe() const { return FDetalhe; }
+    const QString& Causa() const { return FCausa.isEmpty() ? FDetalhe : FCausa; }
 
 private:
     QString FDetalhe;
+    QString FCausa;
 };
 
 // The database reached is not one this program can work on: it has no

@@ -256,6 +256,17 @@ QString SomenteAlfanumericos(const QString& texto)
     return r;
 }
 
+// Qt leaves a letter unchanged where its full mapping has two characters;
+// these few also have a one-character (simple) mapping, the server's.
+char32_t MaiusculaSimples(char32_t c)
+{
+    if ((c >= 0x1F80 && c <= 0x1F87) || (c >= 0x1F90 && c <= 0x1F97) || (c >= 0x1FA0 && c <= 0x1FA7))
+        return c + 8;  // Greek letters with ypogegrammeni: their prosgegrammeni capitals
+    if (c == 0x1FB3 || c == 0x1FC3 || c == 0x1FF3)
+        return c + 9;
+    return QChar::toUpper(c);
+}
+
 QString RemoverEspacos(const QString& texto)
 {
     QString r = texto;
@@ -290,8 +301,9 @@ int AnoComSeculo(int anoDoisDigitos)
 
 QDate TextoParaData(const QString& texto)
 {
+    // Day and month alone are no date: the year is not guessed.
     const QStringList partes = texto.split(u'/');
-    if (partes.size() < 2 || partes.size() > 3)
+    if (partes.size() != 3)
         return QDate();
     int valores[3] = {0, 0, 0};
     qsizetype digitosAno = 0;
@@ -308,12 +320,10 @@ QDate TextoParaData(const QString& texto)
     }
     // A year is written with two digits or four: one of one or three digits
     // is a date cut short or mistyped, not a date to guess.
-    if (partes.size() == 3 && digitosAno != 2 && digitosAno != 4)
+    if (digitosAno != 2 && digitosAno != 4)
         return QDate();
     int ano = valores[2];
-    if (partes.size() == 2)
-        ano = TRelogio::Hoje().year();
-    else if (digitosAno <= 2)
+    if (digitosAno == 2)
         ano = AnoComSeculo(ano);
     const QDate d(ano, valores[1], valores[0]);
     return d.isValid() ? d : QDate();

@@ -44,6 +44,10 @@ QString SomenteNumeros(const QString& texto);
 QString ExtrairDigitos(const QString& texto);
 // Only 0-9, A-Z and a-z (accented letters are dropped).
 QString SomenteAlfanumericos(const QString& texto);
+// A character's upper case by its simple mapping, one character for one, as
+// the database compares names and lots: "ß" and the ligatures stay as they
+// are, a dotless "ı" becomes "I".
+char32_t MaiusculaSimples(char32_t c);
 // Every blank removed, then control characters trimmed at both ends.
 QString RemoverEspacos(const QString& texto);
 // Numeric fields: anything but a digit or backspace becomes U+0000, meaning
@@ -65,12 +69,13 @@ QString CortarCaracteres(const QString& texto, qsizetype n);
 bool TemCaractereInvalido(const QString& texto, bool pGuardar);
 
 // ---- Dates -------------------------------------------------------------------
-// "dd/mm/yyyy" as typed at the stations (also d/m/yy, or d/m for this year).
-// Two-digit years fall within 50 years before and 49 after today's year; a
-// year of one or three digits is no year. Returns an invalid date when the
-// text is not a date.
+// "dd/mm/yyyy" as typed at the stations (also d/m/yy). Two-digit years fall
+// within 50 years before and 49 after today's year (AnoComSeculo); a year of
+// one or three digits is no year, and day and month alone are no date.
+// Returns an invalid date when the text is not a date.
 QDate TextoParaData(const QString& texto);
-// The full year of a typed two-digit year, in the window above.
+// The full year of a two-digit year, in the window above: the one rule for
+// every two-digit year the program reads (a typed date, a lot named yymmdd).
 int AnoComSeculo(int anoDoisDigitos);
 // As TextoParaData; a text that is not a date raises EErro
 // "<rotulo> inválida!" (e.g. "Data Inicial inválida!").

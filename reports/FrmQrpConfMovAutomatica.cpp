@@ -1,6 +1,6 @@
 #include "reports/FrmQrpConfMovAutomatica.h"
-#include "app/uCamposEdicao.h"
 
+#include "app/uCamposEdicao.h"
 #include "app/uFrmPadrao.h"
 #include "app/uFrmPrincipal.h"
 #include "app/uFuncoesGrade.h"
@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 // ---- The window ------------------------------------------------------------------
 
@@ -26,17 +25,18 @@ QLineEdit* CampoData(QWidget* pai, const char* nome)
 {
     auto* e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
-    MascaraDataDigitada(e);
+    DefinirLeitura(e, TLeitura::Data);
     e->setMaximumWidth(100);
     return e;
 }
 
-QLineEdit* CampoNumero(QWidget* pai, const char* nome, int digitos)
+// Only digits: what is typed here is compared as a number; a read with
+// anything else is refused with the field's message, a longer one is not cut.
+QLineEdit* CampoNumero(QWidget* pai, const char* nome, const char* mensagem)
 {
     auto* e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
-    // Only digits: what is typed here is compared as a number.
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,%1}").arg(digitos)), e));
+    DefinirLeitura(e, TLeitura::Codigo, QString::fromUtf8(mensagem));
     e->setMaximumWidth(120);
     return e;
 }
@@ -66,8 +66,8 @@ TFrmRelConfMovAutomatica::TFrmRelConfMovAutomatica(QWidget* parent) : TFrmRelBas
 
     auto* entrada = new QGroupBox(QStringLiteral("> Entrada <"), this);
     auto* le = new QHBoxLayout(entrada);
-    CbCodEntrada = CampoNumero(entrada, "CbCodEntrada", 9);
-    CbNotaFiscal = CampoNumero(entrada, "CbNotaFiscal", 20);
+    CbCodEntrada = CampoNumero(entrada, "CbCodEntrada", "Código da Entrada inválido!");
+    CbNotaFiscal = CampoNumero(entrada, "CbNotaFiscal", "Nota Fiscal inválida!");
     le->addWidget(new QLabel(QStringLiteral("Código"), entrada));
     le->addWidget(CbCodEntrada);
     le->addWidget(new QLabel(QStringLiteral("Nota Fiscal"), entrada));
@@ -76,10 +76,10 @@ TFrmRelConfMovAutomatica::TFrmRelConfMovAutomatica(QWidget* parent) : TFrmRelBas
 
     auto* fornecedor = new QGroupBox(QStringLiteral("> Fornecedor <"), this);
     auto* lf = new QHBoxLayout(fornecedor);
-    CbFornecedor = CampoNumero(fornecedor, "CbFornecedor", 9);
+    CbFornecedor = CampoNumero(fornecedor, "CbFornecedor", "Código do Fornecedor inválido!");
     EdtFornecedor = new QLineEdit(fornecedor);
     EdtFornecedor->setObjectName(QStringLiteral("EdtFornecedor"));
-    EdtFornecedor->setReadOnly(true);
+    DefinirLeitura(EdtFornecedor, TLeitura::Exibicao);
     EdtFornecedor->setFocusPolicy(Qt::NoFocus);
     lf->addWidget(new QLabel(QStringLiteral("Código"), fornecedor));
     lf->addWidget(CbFornecedor);
@@ -170,9 +170,9 @@ TFiltroMovAutomatica TFrmRelConfMovAutomatica::Filtro() const
         f.DataInicial = ConverterDataEdit(EdtDtInicio, QStringLiteral("Data Inicial"));
     if (!DataVazia(EdtDtFinal))
         f.DataFinal = ConverterDataEdit(EdtDtFinal, QStringLiteral("Data Final"));
-    f.CodigoEntrada = CbCodEntrada->text().trimmed();
-    f.NotaFiscal = CbNotaFiscal->text().trimmed();
-    f.CodigoFornecedor = CbFornecedor->text().trimmed();
+    f.CodigoEntrada = LerCampo(CbCodEntrada).trimmed();
+    f.NotaFiscal = LerCampo(CbNotaFiscal).trimmed();
+    f.CodigoFornecedor = LerCampo(CbFornecedor).trimmed();
     return f;
 }
 

@@ -1,6 +1,6 @@
 #include "reports/uFiltroEntrada.h"
-#include "app/uCamposEdicao.h"
 
+#include "app/uCamposEdicao.h"
 #include "app/uFuncoesGrade.h"
 #include "core/uClientDataSet.h"
 #include "core/uFuncoes.h"
@@ -24,7 +24,7 @@ QLineEdit* CriarCampoData(QWidget* pai, const QString& nome)
 {
     auto* e = new QLineEdit(pai);
     e->setObjectName(nome);
-    MascaraDataDigitada(e);
+    DefinirLeitura(e, TLeitura::Data);
     e->setMaximumWidth(100);
     return e;
 }
@@ -47,11 +47,13 @@ TFiltroEntrada::TFiltroEntrada(QWidget* janela) : QObject(janela)
 {
     edtCodigoEntrada = new QLineEdit(janela);
     edtCodigoEntrada->setObjectName(QStringLiteral("edtCodigoEntrada"));
+    DefinirLeitura(edtCodigoEntrada, TLeitura::Codigo, QStringLiteral("Código da Entrada inválido!"));
     edtCodigoEntrada->setMaximumWidth(100);
     EdtDataInicial = CriarCampoData(janela, QStringLiteral("EdtDataInicial"));
     EdtDataFinal = CriarCampoData(janela, QStringLiteral("EdtDataFinal"));
     edtNotaFiscal = new QLineEdit(janela);
     edtNotaFiscal->setObjectName(QStringLiteral("edtNotaFiscal"));
+    DefinirLeitura(edtNotaFiscal, TLeitura::Texto);
     edtNotaFiscal->setMaximumWidth(140);
     for (QLineEdit* campo : {edtCodigoEntrada, EdtDataInicial, EdtDataFinal, edtNotaFiscal})
         connect(campo, &QLineEdit::textChanged, this, &TFiltroEntrada::FiltroAlterado);
@@ -60,7 +62,7 @@ TFiltroEntrada::TFiltroEntrada(QWidget* janela) : QObject(janela)
 int TFiltroEntrada::CodigoEntrada() const
 {
     bool ok = false;
-    const int codigo = edtCodigoEntrada->text().trimmed().toInt(&ok);
+    const int codigo = LerCampo(edtCodigoEntrada).trimmed().toInt(&ok);
     return ok ? codigo : 0;
 }
 
@@ -76,7 +78,7 @@ QDate TFiltroEntrada::DataFinal() const
 
 QString TFiltroEntrada::NotaFiscal() const
 {
-    return edtNotaFiscal->text();
+    return LerCampo(edtNotaFiscal);
 }
 
 // ---- Grid and cursor -----------------------------------------------------------------

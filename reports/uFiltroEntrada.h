@@ -38,7 +38,8 @@ public:
     // the invoice, laid out on the owner window.
     class QHBoxLayout* MontarLinha(QWidget* dono) const;
 
-    // The receipt code as typed; 0 when empty or not a number (no filter).
+    // The receipt code as typed; 0 when empty (no filter). A code that is not
+    // digits is refused ("Código da Entrada inválido!").
     int CodigoEntrada() const;
     QDate DataInicial() const;
     QDate DataFinal() const;

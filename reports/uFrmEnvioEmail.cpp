@@ -1,5 +1,6 @@
 #include "reports/uFrmEnvioEmail.h"
 
+#include "app/uCamposEdicao.h"
 #include "app/uMensagens.h"
 
 #include <QComboBox>
@@ -92,21 +93,22 @@ TFrmEnvioEmail::TFrmEnvioEmail(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("FrmEnvioEmail"));
     setWindowTitle(QStringLiteral("Enviar por E-mail"));
     auto* campos = new QFormLayout();
-    auto linha = [&](const char* nome, const QString& rotulo) {
+    auto linha = [&](const char* nome, const QString& rotulo, TLeitura leitura = TLeitura::Texto) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(nome));
+        DefinirLeitura(e, leitura);
         campos->addRow(rotulo, e);
         return e;
     };
     EdtServidor = linha("EdtServidor", QStringLiteral("Servidor SMTP"));
     EdtPorta = new QSpinBox(this);
     EdtPorta->setObjectName(QStringLiteral("EdtPorta"));
+    DefinirLeitura(EdtPorta, TLeitura::Numero);
     EdtPorta->setRange(1, 65535);
     EdtPorta->setValue(25);
     campos->addRow(QStringLiteral("Porta"), EdtPorta);
     EdtUsuario = linha("EdtUsuario", QStringLiteral("Usuário"));
-    EdtSenha = linha("EdtSenha", QStringLiteral("Senha"));
-    EdtSenha->setEchoMode(QLineEdit::Password);
+    EdtSenha = linha("EdtSenha", QStringLiteral("Senha"), TLeitura::Senha);
     EdtRemetente = linha("EdtRemetente", QStringLiteral("De"));
     EdtDestinatario = linha("EdtDestinatario", QStringLiteral("Para"));
     EdtAssunto = linha("EdtAssunto", QStringLiteral("Assunto"));

@@ -1,6 +1,6 @@
 #include "reports/uFrmEtiquetaControlados.h"
-#include "app/uCamposEdicao.h"
 
+#include "app/uCamposEdicao.h"
 #include "app/uDespacho.h"
 #include "app/uFrmAguarde.h"
 #include "app/uFuncoesGrade.h"
@@ -100,7 +100,7 @@ QLineEdit* CampoData(QWidget* pai, const char* nome)
 {
     auto* e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
-    MascaraDataDigitada(e);
+    DefinirLeitura(e, TLeitura::Data);
     e->setMaximumWidth(100);
     return e;
 }
@@ -131,12 +131,15 @@ TFrmEtiquetaControlados::TFrmEtiquetaControlados(QWidget* parent)
 
     EdtCdProduto = new QLineEdit(this);
     nomear(EdtCdProduto, "EdtCdProduto");
+    DefinirLeitura(EdtCdProduto, TLeitura::Codigo, QStringLiteral("Produto não encontrado!"));
     LblProduto = new QLabel(QStringLiteral("..."), this);
     nomear(LblProduto, "LblProduto");
     edtNotaFiscal = new QLineEdit(this);
     nomear(edtNotaFiscal, "edtNotaFiscal");
+    DefinirLeitura(edtNotaFiscal, TLeitura::Texto);
     edtCodigoEntrada = new QLineEdit(this);
     nomear(edtCodigoEntrada, "edtCodigoEntrada");
+    DefinirLeitura(edtCodigoEntrada, TLeitura::Codigo, QStringLiteral("Código da Entrada inválido!"));
 
     RgEntrada = new QGroupBox(QStringLiteral(" Etiquetas para Entrada "), this);
     nomear(RgEntrada, "RgEntrada");
@@ -393,8 +396,8 @@ void TFrmEtiquetaControlados::Pesquisar()
             pacote = TEntrada::EtqControladosEstoque(produto);
         } else {
             bool ok = false;
-            const int entrada = edtCodigoEntrada->text().trimmed().toInt(&ok);
-            pacote = TEntrada::EtqControlados(produto, ok ? entrada : 0, inicio, fim, edtNotaFiscal->text());
+            const int entrada = LerCampo(edtCodigoEntrada).trimmed().toInt(&ok);
+            pacote = TEntrada::EtqControlados(produto, ok ? entrada : 0, inicio, fim, LerCampo(edtNotaFiscal));
         }
         const TDataPacket linhas = ComMarcacao(pacote);
         CdsPesqEtqControlados->CarregarPacote(linhas);

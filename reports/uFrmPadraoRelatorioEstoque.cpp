@@ -1,5 +1,6 @@
 #include "reports/uFrmPadraoRelatorioEstoque.h"
 
+#include "app/uCamposEdicao.h"
 #include "app/uDespacho.h"
 #include "app/uFuncoesGrade.h"
 #include "core/platform/uRelogio.h"
@@ -70,7 +71,7 @@ TfrmPadraoRelatorioEstoque::TfrmPadraoRelatorioEstoque(const QString& nomeClasse
     edtLote = new QLineEdit(this);
     edtLote->setObjectName(QStringLiteral("edtLote"));
     edtLote->setMaximumWidth(150);
-    ForcarMaiusculas(edtLote);
+    DefinirLeitura(edtLote, TLeitura::Lote);
 
     auto* filtros = new QGridLayout;
     filtros->addWidget(new QLabel(QStringLiteral("Código"), this), 0, 0);

@@ -1,5 +1,7 @@
 #include "reports/uFrmRelatorioAcompanhamentoConferenciaEntradaFornecedor.h"
 
+#include "app/uCamposEdicao.h"
+
 #include "core/uClientDataSet.h"
 #include "domain/receipt/uTEntrada.h"
 #include "reports/uCursorGrade.h"
@@ -31,7 +33,7 @@ QLineEdit* CampoLeitura(QWidget* pai, const char* nome)
 {
     auto* e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
-    e->setReadOnly(true);
+    DefinirLeitura(e, TLeitura::Exibicao);
     e->setFocusPolicy(Qt::NoFocus);
     return e;
 }

@@ -1,5 +1,7 @@
 #include "reports/uFrmRelatorioAcompanhamentoConferenciaEntradaPedido.h"
 
+#include "app/uCamposEdicao.h"
+
 #include "domain/inventory/uTFornecedor.h"
 #include "domain/receipt/uTEntrada.h"
 #include "domain/receipt/uTEntradaStatus.h"
@@ -20,7 +22,7 @@ QLineEdit* CampoLeitura(QWidget* pai, const char* nome)
 {
     auto* e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
-    e->setReadOnly(true);
+    DefinirLeitura(e, TLeitura::Exibicao);
     e->setFocusPolicy(Qt::NoFocus);
     return e;
 }

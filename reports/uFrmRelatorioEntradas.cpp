@@ -49,7 +49,7 @@ QLineEdit* CampoTexto(QWidget* pai, const char* nome, bool somenteLeitura = fals
     auto* e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
     if (somenteLeitura) {
-        e->setReadOnly(true);
+        DefinirLeitura(e, TLeitura::Exibicao);
         e->setFocusPolicy(Qt::NoFocus);
     }
     return e;
@@ -58,7 +58,7 @@ QLineEdit* CampoTexto(QWidget* pai, const char* nome, bool somenteLeitura = fals
 QLineEdit* CampoData(QWidget* pai, const char* nome)
 {
     QLineEdit* e = CampoTexto(pai, nome);
-    MascaraDataDigitada(e);
+    DefinirLeitura(e, TLeitura::Data);
     e->setMaximumWidth(90);
     return e;
 }
@@ -87,10 +87,13 @@ TfrmRelatorioEntradas::TfrmRelatorioEntradas(QWidget* parent)
     resize(900, 540);
 
     edtCodigoEntrada = CampoTexto(this, "edtCodigoEntrada");
+
+    DefinirLeitura(edtCodigoEntrada, TLeitura::Codigo, QStringLiteral("Código da Entrada inválido!"));
     edtCodigoEntrada->setMaximumWidth(90);
     edtDataEntrada = CampoData(this, "edtDataEntrada");
     edtDataEntrada->setText(TRelogio::Hoje().toString(QStringLiteral("dd/MM/yy")));
     edtNotaFiscal = CampoTexto(this, "edtNotaFiscal");
+    DefinirLeitura(edtNotaFiscal, TLeitura::Texto);
     edtNotaFiscal->setMaximumWidth(110);
     edtDataNotaFiscal = CampoData(this, "edtDataNotaFiscal");
     cbbStatus = new QComboBox(this);
@@ -100,10 +103,12 @@ TfrmRelatorioEntradas::TfrmRelatorioEntradas(QWidget* parent)
     cbbTipo->setObjectName(QStringLiteral("cbbTipo"));
     cbbTipo->setMinimumWidth(160);
     edtCodigoFornecedor = CampoTexto(this, "edtCodigoFornecedor");
+    DefinirLeitura(edtCodigoFornecedor, TLeitura::Codigo);
     edtCodigoFornecedor->setMaximumWidth(90);
     btnPesquisarFornecedor = BotaoPesquisa(this, "btnPesquisarFornecedor");
     edtFornecedor = CampoTexto(this, "edtFornecedor", true);
     edtCodigoProduto = CampoTexto(this, "edtCodigoProduto");
+    DefinirLeitura(edtCodigoProduto, TLeitura::Codigo);
     edtCodigoProduto->setMaximumWidth(130);
     btnPesquisarProduto = BotaoPesquisa(this, "btnPesquisarProduto");
     edtProduto = CampoTexto(this, "edtProduto", true);

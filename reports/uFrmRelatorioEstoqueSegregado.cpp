@@ -1,5 +1,6 @@
 #include "reports/uFrmRelatorioEstoqueSegregado.h"
 
+#include "app/uCamposEdicao.h"
 #include "app/uDespacho.h"
 #include "app/uFuncoesGrade.h"
 #include "core/uClientDataSet.h"
@@ -46,7 +47,7 @@ TfrmRelatorioEstoqueSegregado::TfrmRelatorioEstoqueSegregado(QWidget* parent)
     edtLote = new QLineEdit(this);
     edtLote->setObjectName(QStringLiteral("edtLote"));
     edtLote->setMaximumWidth(150);
-    ForcarMaiusculas(edtLote);
+    DefinirLeitura(edtLote, TLeitura::Lote);
     cbbFabricante = new QComboBox(this);
     cbbFabricante->setObjectName(QStringLiteral("cbbFabricante"));
     cbbFabricante->setMinimumWidth(200);

@@ -1,6 +1,6 @@
 #include "reports/uFrmRelatorioEtiquetaArmazenagemEntrada.h"
-#include "app/uCamposEdicao.h"
 
+#include "app/uCamposEdicao.h"
 #include "app/uDespacho.h"
 #include "app/uFrmAguarde.h"
 #include "app/uFrmFornecedorPesquisar.h"
@@ -73,7 +73,7 @@ QLineEdit* CampoTexto(QWidget* pai, const char* nome, bool somenteLeitura = fals
     auto* e = new QLineEdit(pai);
     e->setObjectName(QString::fromLatin1(nome));
     if (somenteLeitura) {
-        e->setReadOnly(true);
+        DefinirLeitura(e, TLeitura::Exibicao);
         e->setFocusPolicy(Qt::NoFocus);
     }
     return e;
@@ -96,20 +96,25 @@ TfrmRelatorioEtiquetaArmazenagemEntrada::TfrmRelatorioEtiquetaArmazenagemEntrada
     resize(900, 560);
 
     edtCodigoEntrada = CampoTexto(this, "edtCodigoEntrada");
+
+    DefinirLeitura(edtCodigoEntrada, TLeitura::Codigo, QStringLiteral("Código da Entrada inválido!"));
     edtNotaFiscal = CampoTexto(this, "edtNotaFiscal");
+    DefinirLeitura(edtNotaFiscal, TLeitura::Texto);
     edtDataEntrada = CampoTexto(this, "edtDataEntrada");
-    MascaraDataDigitada(edtDataEntrada);
+    DefinirLeitura(edtDataEntrada, TLeitura::Data);
     edtDataEntrada->setText(TRelogio::Hoje().toString(QStringLiteral("dd/MM/yy")));
     edtDataNotaFiscal = CampoTexto(this, "edtDataNotaFiscal");
-    MascaraDataDigitada(edtDataNotaFiscal);
+    DefinirLeitura(edtDataNotaFiscal, TLeitura::Data);
     cbbImpressao = new QComboBox(this);
     cbbImpressao->setObjectName(QStringLiteral("cbbImpressao"));
     cbbTipo = new QComboBox(this);
     cbbTipo->setObjectName(QStringLiteral("cbbTipo"));
     edtCodigoFornecedor = CampoTexto(this, "edtCodigoFornecedor");
+    DefinirLeitura(edtCodigoFornecedor, TLeitura::Codigo);
     btnPesquisarFornecedor = BotaoPesquisa(this, "btnPesquisarFornecedor");
     edtFornecedor = CampoTexto(this, "edtFornecedor", true);
     edtCodigoProduto = CampoTexto(this, "edtCodigoProduto");
+    DefinirLeitura(edtCodigoProduto, TLeitura::Codigo);
     btnPesquisarProduto = BotaoPesquisa(this, "btnPesquisarProduto");
     edtProduto = CampoTexto(this, "edtProduto", true);
 

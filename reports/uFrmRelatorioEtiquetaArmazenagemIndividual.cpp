@@ -1,5 +1,6 @@
 #include "reports/uFrmRelatorioEtiquetaArmazenagemIndividual.h"
 
+#include "app/uCamposEdicao.h"
 #include "app/uDespacho.h"
 #include "app/uFrmAguarde.h"
 #include "app/uMensagens.h"
@@ -44,13 +45,14 @@ TfrmRelatorioEtiquetaArmazenagemIndividual::TfrmRelatorioEtiquetaArmazenagemIndi
     auto nomear = [](QWidget* w, const char* nome) { w->setObjectName(QString::fromLatin1(nome)); };
     edtCodigo = new QLineEdit(this);
     nomear(edtCodigo, "edtCodigo");
+    DefinirLeitura(edtCodigo, TLeitura::Codigo, QStringLiteral("Produto não encontrado!"));
     edtProduto = new QLineEdit(this);
     nomear(edtProduto, "edtProduto");
-    edtProduto->setReadOnly(true);
+    DefinirLeitura(edtProduto, TLeitura::Exibicao);
     edtProduto->setFocusPolicy(Qt::NoFocus);
     edtEndereco = new QLineEdit(this);
     nomear(edtEndereco, "edtEndereco");
-    edtEndereco->setReadOnly(true);
+    DefinirLeitura(edtEndereco, TLeitura::Exibicao);
     edtEndereco->setFocusPolicy(Qt::NoFocus);
     lblLotes = new QLabel(QStringLiteral("Vencimento | Lote"), this);
     nomear(lblLotes, "lblLotes");
@@ -60,6 +62,7 @@ TfrmRelatorioEtiquetaArmazenagemIndividual::TfrmRelatorioEtiquetaArmazenagemIndi
     nomear(ChkAllLotes, "ChkAllLotes");
     edtQtdEtiquetas = new QLineEdit(this);
     nomear(edtQtdEtiquetas, "edtQtdEtiquetas");
+    DefinirLeitura(edtQtdEtiquetas, TLeitura::Quantidade, QStringLiteral("Quantidade de etiquetas inválida!"));
     rdgTipoEtiqueta = new QGroupBox(QStringLiteral("Tipo de Etiqueta"), this);
     nomear(rdgTipoEtiqueta, "rdgTipoEtiqueta");
     rbCaixaFechada = new QRadioButton(QStringLiteral("Caixa Fechada"), rdgTipoEtiqueta);
@@ -72,6 +75,7 @@ TfrmRelatorioEtiquetaArmazenagemIndividual::TfrmRelatorioEtiquetaArmazenagemIndi
     tipos->addWidget(rbCaixaFracionada);
     edtQtdLote = new QLineEdit(this);
     nomear(edtQtdLote, "edtQtdLote");
+    DefinirLeitura(edtQtdLote, TLeitura::Quantidade, QStringLiteral("Quantidade do lote inválida!"));
     edtQtdLote->setEnabled(false);
     btnImprimir = new QPushButton(QStringLiteral("Imprimir"), this);
     nomear(btnImprimir, "btnImprimir");

@@ -1,6 +1,6 @@
 #include "reports/uFrmRelatorioPlanilhaCega.h"
-#include "app/uCamposEdicao.h"
 
+#include "app/uCamposEdicao.h"
 #include "app/uDespacho.h"
 #include "app/uFrmFornecedorPesquisar.h"
 #include "app/uFuncoesGrade.h"
@@ -85,7 +85,7 @@ QLineEdit* CampoTexto(QWidget* pai, const char* nome)
 QLineEdit* CampoData(QWidget* pai, const char* nome)
 {
     QLineEdit* e = CampoTexto(pai, nome);
-    MascaraDataDigitada(e);
+    DefinirLeitura(e, TLeitura::Data);
     e->setText(TRelogio::Hoje().toString(QStringLiteral("dd/MM/yy")));
     e->setMaximumWidth(90);
     return e;
@@ -123,8 +123,11 @@ TfrmRelatorioPlanilhaCega::TfrmRelatorioPlanilhaCega(QWidget* parent)
     resize(880, 520);
 
     edtCodigoEntrada = CampoTexto(this, "edtCodigoEntrada");
+
+    DefinirLeitura(edtCodigoEntrada, TLeitura::Codigo, QStringLiteral("Código da Entrada inválido!"));
     edtCodigoEntrada->setMaximumWidth(90);
     edtNotaFiscal = CampoTexto(this, "edtNotaFiscal");
+    DefinirLeitura(edtNotaFiscal, TLeitura::Texto);
     edtNotaFiscal->setMaximumWidth(110);
     edtDataEntradaIni = CampoData(this, "edtDataEntradaIni");
     edtDataEntradaFim = CampoData(this, "edtDataEntradaFim");
@@ -132,13 +135,14 @@ TfrmRelatorioPlanilhaCega::TfrmRelatorioPlanilhaCega(QWidget* parent)
     cbbImpressao->setObjectName(QStringLiteral("cbbImpressao"));
     cbbImpressao->setMinimumWidth(140);
     edtCodigoFornecedor = CampoTexto(this, "edtCodigoFornecedor");
+    DefinirLeitura(edtCodigoFornecedor, TLeitura::Codigo);
     edtCodigoFornecedor->setMaximumWidth(90);
     btnPesquisar = new QPushButton(QStringLiteral("..."), this);
     btnPesquisar->setObjectName(QStringLiteral("btnPesquisar"));
     btnPesquisar->setAutoDefault(false);
     btnPesquisar->setFixedWidth(28);
     edtFornecedor = CampoTexto(this, "edtFornecedor");
-    edtFornecedor->setReadOnly(true);
+    DefinirLeitura(edtFornecedor, TLeitura::Exibicao);
     edtFornecedor->setFocusPolicy(Qt::NoFocus);
 
     cdsEntradas = new TClientDataSet(this);

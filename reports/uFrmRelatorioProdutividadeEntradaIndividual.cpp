@@ -27,9 +27,8 @@ TfrmRelatorioProdutividadeEntradaIndividual::TfrmRelatorioProdutividadeEntradaIn
 
     edtAno = new QLineEdit(this);
     edtAno->setObjectName(QStringLiteral("edtAno"));
-    edtAno->setMaxLength(4);
     edtAno->setMaximumWidth(70);
-    FiltrarTeclasNumericas(edtAno);
+    DefinirLeitura(edtAno, TLeitura::Codigo, QStringLiteral("Ano inválido!"));
     edtAno->setText(QString::number(TRelogio::Hoje().year()));
 
     FFiltros = new QGridLayout;
@@ -66,7 +65,7 @@ TfrmRelatorioProdutividadeEntradaIndividual::TfrmRelatorioProdutividadeEntradaIn
 void TfrmRelatorioProdutividadeEntradaIndividual::Pesquisar()
 {
     TfrmPadrao::Pesquisar();
-    const QString ano = edtAno->text().trimmed();
+    const QString ano = LerCampo(edtAno).trimmed();
     if (ano.isEmpty()) {
         edtAno->setFocus();
         GerarErro(QStringLiteral("Informe o Ano!"));

@@ -1,5 +1,6 @@
 #include "reports/uGradeRelatorioEstoque.h"
 
+#include "app/uCamposEdicao.h"
 #include "app/uDespacho.h"
 #include "app/uFrmPadrao.h"
 #include "app/uFrmProdutoPesquisar.h"
@@ -179,13 +180,14 @@ TFiltroProduto::TFiltroProduto(TfrmPadrao* janela) : QObject(janela), FJanela(ja
 {
     edtCodigo = new QLineEdit(janela);
     edtCodigo->setObjectName(QStringLiteral("edtCodigo"));
+    DefinirLeitura(edtCodigo, TLeitura::Codigo, QStringLiteral("Produto não encontrado!"));
     btnPesquisar = new QPushButton(QStringLiteral("..."), janela);
     btnPesquisar->setObjectName(QStringLiteral("btnPesquisar"));
     btnPesquisar->setAutoDefault(false);
     btnPesquisar->setFixedWidth(28);
     edtProduto = new QLineEdit(janela);
     edtProduto->setObjectName(QStringLiteral("edtProduto"));
-    edtProduto->setReadOnly(true);
+    DefinirLeitura(edtProduto, TLeitura::Exibicao);
     edtProduto->setFocusPolicy(Qt::NoFocus);
 
     connect(edtCodigo, &QLineEdit::textChanged, this, &TFiltroProduto::CodigoAlterado);
@@ -248,18 +250,6 @@ void TFiltroProduto::PesquisarProduto()
     const QString codigo = dlg.ValorSelecionado(QStringLiteral("cdProduto"));
     emit FiltroAlterado();
     CarregarProduto(codigo);
-}
-
-void ForcarMaiusculas(QLineEdit* campo)
-{
-    QObject::connect(campo, &QLineEdit::textEdited, campo, [campo](const QString& texto) {
-        const QString maiusculo = texto.toUpper();
-        if (maiusculo == texto)
-            return;
-        const int posicao = campo->cursorPosition();
-        campo->setText(maiusculo);
-        campo->setCursorPosition(posicao);
-    });
 }
 
 // ---- Lists with "Todos" ---------------------------------------------------------

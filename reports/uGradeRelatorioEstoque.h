@@ -1,4 +1,6 @@
 #pragma once
+
+#include "app/uCamposEdicao.h"
 #include "core/uDataPacket.h"
 #include "core/uDataSetModel.h"
 
@@ -110,9 +112,6 @@ private:
     TfrmPadrao* FJanela;
     std::unique_ptr<TProduto> vgProduto;
 };
-
-// Typed letters become capitals as they are typed.
-void ForcarMaiusculas(QLineEdit* campo);
 
 // Fills a fixed list with "Todos" and the names of an in-memory list, in its
 // order, and selects "Todos".

@@ -65,7 +65,8 @@ int FalhaDoBanco(const TConfiguracaoConexao& cfg, const QString& arquivo, bool a
     if (atualizar)
         texto += QStringLiteral(" Nada foi alterado.");
     if (!gLogFalhou)
-        texto += QStringLiteral("\nO detalhe do erro foi registrado no log.");
+        texto += QStringLiteral("\nO detalhe do erro foi registrado no log %1.")
+                     .arg(QDir::toNativeSeparators(TLoggerSingleton::ObterInstancia().LogFilePath()));
     std::fprintf(stderr, "%s\n", qPrintable(texto));
     return 1;
 }
@@ -154,7 +155,9 @@ int main(int argc, char** argv)
         TCriadorBanco::VerificarServidor(conexao);
         const bool existe = TCriadorBanco::Versao(conexao) > 0;
         if (existe && !substituir) {
-            std::fprintf(stderr, "o banco já tem o esquema (use --substituir)\n");
+            std::fprintf(stderr, "%s\n",
+                         qPrintable(QStringLiteral("O banco %1 já tem o esquema do programa (use --substituir).")
+                                        .arg(conexao.Dialeto().DescricaoServidor(cfg))));
             return 1;
         }
         TCriadorBanco::Criar(conexao, demo, existe);
@@ -168,7 +171,11 @@ int main(int argc, char** argv)
         if (cfg.Motor == TConfiguracaoConexao::TMotor::SQLite && !cfg.DataSource.isEmpty() &&
             (!atualizar || QFileInfo::exists(cfg.DataSource)))
             return FalhaDoBanco(cfg, sqlite.isEmpty() ? QString() : cfg.DataSource, atualizar, e.Detalhe(), QString());
-        std::fprintf(stderr, "%s\n%s\n", qPrintable(e.Mensagem()), qPrintable(e.Detalhe()));
+        if (e.Causa() != e.Detalhe())
+            std::fprintf(stderr, "%s\n%s\n%s\n", qPrintable(e.Mensagem()),
+                         qPrintable(QString(e.Causa()).replace(u'\r', u'\n')), qPrintable(e.Detalhe()));
+        else
+            std::fprintf(stderr, "%s\n%s\n", qPrintable(e.Mensagem()), qPrintable(e.Detalhe()));
         return 1;
     } catch (const EErroBanco& e) {
         if (e.Tipo() != EErroBanco::TTipo::Falha) {

@@ -135,7 +135,7 @@ std::unique_ptr<TLote> TLote::CriarLoteVencimento(qint64 pCodigoProduto, const Q
     const QString nome = pNome.trimmed();
     QDate data;
     if (nome.size() == 6 && SomenteNumeros(nome) == nome)
-        data = QDate(2000 + nome.left(2).toInt(), nome.mid(2, 2).toInt(), nome.mid(4, 2).toInt());
+        data = QDate(AnoComSeculo(nome.left(2).toInt()), nome.mid(2, 2).toInt(), nome.mid(4, 2).toInt());
     if (!data.isValid())
         TLote().GerarNaoEncontrado(kVencimentoInvalido);
 

@@ -2,6 +2,9 @@
 
 #include "core/uFuncoes.h"
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 const QLatin1String CR("\r");
 
@@ -54,18 +57,46 @@ QString CampoZpl(const QString& antes, const QString& valor)
     return s + QLatin1String("^FS");
 }
 
-// Every text keeps inside its box: a value longer than its box holds is cut to
-// what fits, as the supplier is cut to its 35 characters. The boxes' right
+// Every text keeps inside its box. A name (the supplier, the product's) is
+// cut to what fits, as the supplier is cut to its 35 characters; an
+// identifier (the invoice number, the lot) is printed whole: in its own type
+// when it fits, else in a narrower or smaller one, else over two lines under
+// its caption; a value that fits none of them is refused. The boxes' right
 // edges are the vertical rules between the fields and the frame's inner edge.
 
+// The value in `linhas` lines of (nearly) equal length, each one fitting; an
+// empty list when one of them does not.
+QStringList EmLinhas(const QString& valor, int linhas, const std::function<bool(const QString&)>& cabe)
+{
+    const int porLinha = std::max<int>(1, int((valor.size() + linhas - 1) / linhas));
+    QStringList partes;
+    for (int i = 0; i < linhas; ++i) {
+        const QString parte = valor.mid(i * porLinha, porLinha);
+        if (parte.isEmpty() && i > 0)
+            break;
+        if (!cabe(parte))
+            return {};
+        partes << parte;
+    }
+    return partes;
+}
+
 // DPL: columns in hundredths of an inch; the scalable font's character cell is
-// as wide as its width in points (1/72 inch).
+// as wide as its width in points (1/72 inch). Rows count upwards from the foot
+// of the label: a text stands on its row.
 constexpr int kDplMolduraDireita = 398;  // frame at column 20, 380 wide, rule 2 thick
 
 QString CortadoDpl(const QString& valor, int coluna, int larguraPontos, int direita)
 {
     return valor.left(qMax(0, (direita - coluna) * 72 / (100 * larguraPontos)));
 }
+
+// One way of printing an identifier: the type (height and width) and the row
+// of each of its lines, the top one first.
+struct TFormaDpl {
+    int Altura, Largura;
+    QList<int> Linhas;
+};
 
 // EPL2: the resident fonts 1 to 5 print every character in the same pitch, in
 // dots (203 dpi), times the horizontal multiplier.
@@ -84,6 +115,12 @@ QString TextoEpl2(int x, int y, int fonte, int multiplicadorH, int multiplicador
            + ValorEpl2(cabe) + QLatin1String("\"\r");
 }
 
+// The resident font and the top of each line (dots from the label's top).
+struct TFormaEpl2 {
+    int Fonte;
+    QList<int> Linhas;
+};
+
 // ZPL: the scalable font's glyphs differ in width, so each text goes in a text
 // block (^TB) as wide as its box and one line tall: the printer cuts there
 // what does not fit.
@@ -99,6 +136,105 @@ QString TextoZpl(int x, int y, int altura, int largura, int direita, const QStri
                               .arg(largura)
                               .arg(direita - x);
     return dado ? CampoZpl(antes, valor) : antes + valor + QLatin1String("^FS");
+}
+
+// How far the scalable font's glyph of `c` reaches at most, in widths of the
+// font (its ^A0 width): figures and punctuation about half of it, capitals and
+// most letters under three quarters, the widest letters (M, W, m, w) and
+// signs (@, %) all of it.
+double AvancoZpl(QChar c)
+{
+    static const QString largos = QStringLiteral("MWmw@%ÆŒæœ");
+    if (largos.contains(c))
+        return 1.0;
+    if (c.isDigit() || c.isSpace() || c.isPunct())
+        return 0.56;
+    return 0.72;
+}
+
+double LarguraZpl(const QString& valor, int largura)
+{
+    double total = 0;
+    for (const QChar c : valor)
+        total += AvancoZpl(c) * largura;
+    return total;
+}
+
+// A type for an identifier: its height, the widths it may take (widest
+// first) and the top of each line.
+struct TFormaZpl {
+    int Altura, LarguraMaxima, LarguraMinima;
+    QList<int> Linhas;
+};
+
+// An identifier that none of its field's types holds whole: the label is not
+// printed, and the operator learns which value is too long.
+[[noreturn]] void NaoCabe(const TPadrao& etiqueta, const QString& campo, const QString& valor)
+{
+    etiqueta.GerarErro(QStringLiteral("O valor do campo %1 tem %2 caracteres e não cabe na etiqueta!\r"
+                                      "A etiqueta não foi impressa.")
+                           .arg(campo)
+                           .arg(valor.size()));
+}
+
+// The command lines of an identifier in the first of its forms that holds it whole.
+QStringList IdentificadorDpl(const TPadrao& etiqueta, const QString& campo, const QString& valor, int coluna,
+                             int direita, const QList<TFormaDpl>& formas)
+{
+    const QString v = ValorDpl(valor);
+    for (const TFormaDpl& f : formas) {
+        const int porLinha = (direita - coluna) * 72 / (100 * f.Largura);
+        const QStringList partes =
+            EmLinhas(v, int(f.Linhas.size()), [porLinha](const QString& p) { return p.size() <= porLinha; });
+        QStringList linhas;
+        for (int i = 0; i < partes.size(); ++i)
+            linhas << QStringLiteral("1911S01%1%2P%3P%4")
+                              .arg(f.Linhas[i], 4, 10, QLatin1Char('0'))
+                              .arg(coluna, 4, 10, QLatin1Char('0'))
+                              .arg(f.Altura, 3, 10, QLatin1Char('0'))
+                              .arg(f.Largura, 3, 10, QLatin1Char('0'))
+                          + partes[i] + CR;
+        if (!linhas.isEmpty())
+            return linhas;
+    }
+    NaoCabe(etiqueta, campo, valor);
+}
+
+QStringList IdentificadorEpl2(const TPadrao& etiqueta, const QString& campo, const QString& valor, int x, int direita,
+                              const QList<TFormaEpl2>& formas)
+{
+    const QString v = SemControles(valor);
+    for (const TFormaEpl2& f : formas) {
+        const int porLinha = (direita - x) / PassoEpl2(f.Fonte);
+        const QStringList partes =
+            EmLinhas(v, int(f.Linhas.size()), [porLinha](const QString& p) { return p.size() <= porLinha; });
+        QStringList linhas;
+        for (int i = 0; i < partes.size(); ++i)
+            linhas << QStringLiteral("A%1,%2,0,%3,1,1,N,\"").arg(x).arg(f.Linhas[i]).arg(f.Fonte) + ValorEpl2(partes[i])
+                          + QLatin1String("\"\r");
+        if (!linhas.isEmpty())
+            return linhas;
+    }
+    NaoCabe(etiqueta, campo, valor);
+}
+
+QStringList IdentificadorZpl(const TPadrao& etiqueta, const QString& campo, const QString& valor, int x, int direita,
+                             const QList<TFormaZpl>& formas)
+{
+    const QString v = SemControles(valor);
+    for (const TFormaZpl& f : formas) {
+        for (int largura = f.LarguraMaxima; largura >= f.LarguraMinima; --largura) {
+            const QStringList partes = EmLinhas(v, int(f.Linhas.size()), [&](const QString& p) {
+                return LarguraZpl(p, largura) <= direita - x;
+            });
+            QStringList linhas;
+            for (int i = 0; i < partes.size(); ++i)
+                linhas << TextoZpl(x, f.Linhas[i], f.Altura, largura, direita, partes[i]);
+            if (!linhas.isEmpty())
+                return linhas;
+        }
+    }
+    NaoCabe(etiqueta, campo, valor);
 }
 }  // namespace
 
@@ -135,10 +271,14 @@ QStringList TEtiquetaArmazenagem::ComandosDataMax() const
         return ValorDpl(CortadoDpl(v, coluna, largura, direita));
     };
     const QString fornecedor = valor(Fornecedor(), 30, 3, 265);
-    const QString nota = valor(FNotaFiscal, 275, 3, 335);
+    // Under its caption the invoice number has room for two lines of the
+    // caption's type; the lot, for two lines a point smaller than its own.
+    const QStringList nota = IdentificadorDpl(*this, QStringLiteral("Nota Fiscal"), FNotaFiscal, 275, 335,
+                                              {{4, 3, {270}}, {3, 3, {274, 267}}});
     const QString entrada = valor(FormatarData(FDataEntrada), 345, 3, kDplMolduraDireita);
     const QString produto = valor(ProdutoTexto(), 30, 4, kDplMolduraDireita);
-    const QString lote = valor(FLote, 30, 4, 180);
+    const QStringList lote =
+        IdentificadorDpl(*this, QStringLiteral("Lote"), FLote, 30, 180, {{5, 4, {210}}, {5, 3, {210}}, {4, 3, {216, 208}}});
     const QString fabricacao = valor(FormatarData(FDataFabricacao), 190, 4, 260);
     const QString vencimento = valor(FormatarData(FDataVencimento), 270, 4, 340);
     const QString quantidade = valor(QString::number(FQuantidade), 350, 4, kDplMolduraDireita);
@@ -146,7 +286,7 @@ QStringList TEtiquetaArmazenagem::ComandosDataMax() const
     const QString linhaEndereco =
         EnderecoLargo() ? QStringLiteral("1911S0100900030P050P037") : QStringLiteral("1911S0100900030P050P020");
 
-    return {
+    QStringList l{
         QChar(0x02) + QStringLiteral("L\r"),
         QStringLiteral("1X1100000030020B380290002002"),
         QStringLiteral("1911S0102820025P003P003Fornecedor\r"),
@@ -156,7 +296,9 @@ QStringList TEtiquetaArmazenagem::ComandosDataMax() const
         QStringLiteral("1X1100002650265L002028\r"),
         QStringLiteral("1911S0102820270P003P003Nota Fiscal\r"),
         QStringLiteral("FB+\r"),
-        QStringLiteral("1911S0102700275P004P003") + nota + CR,
+    };
+    l << nota;
+    l << QStringList{
         QStringLiteral("FB-\r"),
         QStringLiteral("1X1100002650335L002028\r"),
         QStringLiteral("1911S0102820340P003P003Dt. Entrada\r"),
@@ -171,7 +313,9 @@ QStringList TEtiquetaArmazenagem::ComandosDataMax() const
         QStringLiteral("1X1100002340021L379002\r"),
         QStringLiteral("1911S0102250025P003P003Lote\r"),
         QStringLiteral("FB+\r"),
-        QStringLiteral("1911S0102100030P005P004") + lote + CR,
+    };
+    l << lote;
+    l << QStringList{
         QStringLiteral("FB-\r"),
         QStringLiteral("1X1100002050180L002030\r"),
         QStringLiteral("1911S0102250185P003P003Fabricacao\r"),
@@ -197,19 +341,27 @@ QStringList TEtiquetaArmazenagem::ComandosDataMax() const
         QStringLiteral("Q0001\r"),
         QStringLiteral("E\r"),
     };
+    return l;
 }
 
 QStringList TEtiquetaArmazenagem::ComandosZebraEPL2() const
 {
     const int fonteEndereco = EnderecoLargo() ? 6 : 3;
-    return {
+    // Fonts 2 and 1 on one line, then two lines of font 1 under the caption.
+    const QStringList nota = IdentificadorEpl2(*this, QStringLiteral("Nota Fiscal"), FNotaFiscal, 450, 600,
+                                               {{2, {45}}, {1, {45}}, {1, {40, 54}}});
+    const QStringList lote = IdentificadorEpl2(*this, QStringLiteral("Lote"), FLote, 30, 325,
+                                               {{3, {165}}, {2, {165}}, {1, {165}}, {1, {160, 174}}});
+    QStringList l{
         QStringLiteral("N\r"),
         QStringLiteral("X10,10,4,770,580"),
         QStringLiteral("A25,20,0,2,1,1,N,\"Fornecedor\"\r"),
         TextoEpl2(30, 45, 2, 1, 1, 430, Fornecedor()),
         QStringLiteral("LO430,10,4,60\r"),
         QStringLiteral("A445,20,0,2,1,1,N,\"Nota Fiscal\"\r"),
-        TextoEpl2(450, 45, 2, 1, 1, 600, FNotaFiscal),
+    };
+    l << nota;
+    l << QStringList{
         QStringLiteral("LO600,10,4,60\r"),
         QStringLiteral("A615,20,0,2,1,1,N,\"Dt. Entrada\"\r"),
         TextoEpl2(620, 45, 2, 1, 1, kEplMolduraDireita, FormatarData(FDataEntrada)),
@@ -218,7 +370,9 @@ QStringList TEtiquetaArmazenagem::ComandosZebraEPL2() const
         TextoEpl2(30, 105, 3, 1, 1, kEplMolduraDireita, ProdutoTexto()),
         QStringLiteral("LO10,130,760,4\r"),
         QStringLiteral("A25,140,0,2,1,1,N,\"Lote\"\r"),
-        TextoEpl2(30, 165, 3, 1, 1, 325, FLote),
+    };
+    l << lote;
+    l << QStringList{
         QStringLiteral("LO325,130,4,60\r"),
         QStringLiteral("A340,140,0,2,1,1,N,\"Fabricacao\"\r"),
         TextoEpl2(345, 165, 3, 1, 1, 495, FormatarData(FDataFabricacao)),
@@ -234,24 +388,35 @@ QStringList TEtiquetaArmazenagem::ComandosZebraEPL2() const
         QStringLiteral("A640,550,0,4,1,1,N,\"K7 WMS\"\r"),
         QStringLiteral("P1\r"),
     };
+    return l;
 }
 
 QStringList TEtiquetaArmazenagem::ComandosZebraZPL2() const
 {
     const int direita = kZplMolduraDireita;
-    const int fornecedor = 490 - kZplMargem, nota = 640 - kZplMargem;
-    const int lote = 350 - kZplMargem, fabricacao = 510 - kZplMargem, vencimento = 660 - kZplMargem;
+    const int fornecedor = 490 - kZplMargem, fimNota = 640 - kZplMargem;
+    const int fimLote = 350 - kZplMargem, fabricacao = 510 - kZplMargem, vencimento = 660 - kZplMargem;
     const QString endereco = EnderecoLargo() ? TextoZpl(30, 230, 290, 270, direita, EnderecoFormatado())
                                              : TextoZpl(40, 250, 250, 140, direita, EnderecoFormatado());
-    return {
+    // The scalable font in its own size, narrower down to two thirds of it,
+    // then two lines of a smaller size under the caption.
+    const QStringList nota = IdentificadorZpl(*this, QStringLiteral("Nota Fiscal"), FNotaFiscal, 510, fimNota,
+                                              {{25, 25, 25, {60}}, {25, 24, 16, {60}}, {15, 18, 12, {59, 74}}});
+    const QStringList lote = IdentificadorZpl(*this, QStringLiteral("Lote"), FLote, 40, fimLote,
+                                               {{25, 25, 25, {180}}, {25, 24, 16, {180}}, {15, 18, 12, {179, 194}}});
+    // The bytes are Windows-1252 (the printer's code page 27 from ^CI27 on).
+    QStringList l{
         QStringLiteral("^XA"),
+        QStringLiteral("^CI27"),
         QStringLiteral("^MMT"),
         QStringLiteral("^FO20,30^GB760,580,3^FS"),
         TextoZpl(30, 40, 17, 17, fornecedor, QStringLiteral("Fornecedor"), false),
         TextoZpl(40, 60, 25, 25, fornecedor, Fornecedor()),
         QStringLiteral("^FO490,30^GB000,060,3^FS"),
-        TextoZpl(500, 40, 17, 17, nota, QStringLiteral("Nota Fiscal"), false),
-        TextoZpl(510, 60, 25, 25, nota, FNotaFiscal),
+        TextoZpl(500, 40, 17, 17, fimNota, QStringLiteral("Nota Fiscal"), false),
+    };
+    l << nota;
+    l << QStringList{
         QStringLiteral("^FO640,30^GB000,060,3^FS\r"),
         TextoZpl(650, 40, 17, 17, direita, QStringLiteral("Dt. Entrada"), false),
         TextoZpl(660, 60, 25, 25, direita, FormatarData(FDataEntrada)),
@@ -259,8 +424,10 @@ QStringList TEtiquetaArmazenagem::ComandosZebraZPL2() const
         TextoZpl(30, 100, 17, 17, direita, QStringLiteral("Produto"), false),
         TextoZpl(40, 120, 25, 25, direita, ProdutoTexto()),
         QStringLiteral("^FO020,150^GB760,000,3^FS"),
-        TextoZpl(30, 160, 17, 17, lote, QStringLiteral("Lote"), false),
-        TextoZpl(40, 180, 25, 25, lote, FLote),
+        TextoZpl(30, 160, 17, 17, fimLote, QStringLiteral("Lote"), false),
+    };
+    l << lote;
+    l << QStringList{
         QStringLiteral("^FO350,150^GB000,060,3^FS"),
         TextoZpl(360, 160, 17, 17, fabricacao, QStringLiteral("Fabricacao"), false),
         TextoZpl(370, 180, 25, 25, fabricacao, FormatarData(FDataFabricacao)),
@@ -276,4 +443,5 @@ QStringList TEtiquetaArmazenagem::ComandosZebraZPL2() const
         TextoZpl(670, 580, 20, 20, direita, QStringLiteral("K7 WMS"), false),
         QStringLiteral("^XZ"),
     };
+    return l;
 }

@@ -248,13 +248,14 @@ QStringList TEtiquetaControlados::ComandosZebraEPL2() const
     return l;
 }
 
-// ZPL II: darkness, then the format with the label memory cleared after
-// printing, one field per element, one copy and the advance as a slew of
-// dot rows.
+// ZPL II: darkness, then the format in the code page of the bytes sent
+// (Windows-1252, the printer's page 27), with the label memory cleared after
+// printing, one field per element, one copy and the advance as a slew of dot
+// rows.
 QStringList TEtiquetaControlados::ComandosZebraZPL2() const
 {
     QStringList l{QStringLiteral("~SD%1").arg(kTemperatura, 2, 10, QLatin1Char('0')), QStringLiteral("^XA"),
-                  QStringLiteral("^MCY"), QStringLiteral("^LH0,0")};
+                  QStringLiteral("^CI27"), QStringLiteral("^MCY"), QStringLiteral("^LH0,0")};
     const QList<TPosicao> posicoes = Posicoes();
     for (int i = 0; i < FElementos.size(); ++i) {
         const TElemento& e = FElementos[i];

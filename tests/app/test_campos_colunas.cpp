@@ -95,7 +95,8 @@ TEST_P(CamposColunasTeste, DataDigitadaNuncaViraOutraData)
         QStringList campos;  // its date fields, by name
     };
     const Janela janelas[] = {
-        {"check-in", [] { return TfrmPadrao::Criar<TfrmEntradaCadastrar>(); }, {"edtDataVencimento"}},
+        {"check-in", [] { return TfrmPadrao::Criar<TfrmEntradaCadastrar>(); },
+         {"edtDataFabricacao", "edtDataVencimento"}},
         {"lotes da entrada", [&] { return TfrmPadrao::Criar<TfrmEntradaCadastrarLotes>(entrada.get(), produto.get()); },
          {"edtDataFabricacao", "edtDataVencimento"}},
         {"correção de lote", [] { return TfrmPadrao::Criar<TFrmEntradaCorrecaoLote>(); },

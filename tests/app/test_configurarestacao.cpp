@@ -255,7 +255,9 @@ TEST_P(EstacaoMenuTeste, StationEntryChangesTheMainWindowPrinterAtOnce)
     EXPECT_TRUE(p.BtnCancelar->isEnabled());
 
     Filho<QRadioButton>(f, QStringLiteral("rdgImpressora1"))->click();
-    Filho<QLineEdit>(f, QStringLiteral("edtPorta"))->setText(QStringLiteral("lpt2"));
+    QLineEdit* porta = Filho<QLineEdit>(f, QStringLiteral("edtPorta"));
+    porta->clear();
+    QTest::keyClicks(porta, QStringLiteral("lpt2"));
     p.BtnSalvar->trigger();
     EXPECT_EQ(p.Impressora()->Modelo(), imZebraEPL2);
     EXPECT_EQ(p.Impressora()->Porta(), QStringLiteral("LPT2"));

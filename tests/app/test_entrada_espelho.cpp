@@ -120,12 +120,17 @@ TEST_P(EntradaEspelhoTeste, NotaContraContagemComCoresEFiltros)
     EXPECT_EQ(Cor(g, 1, "Lote", Qt::BackgroundRole), QColor(0xCA, 0xCA, 0xFF));
     EXPECT_TRUE(Celula(g, 0, "Lote").data(Qt::FontRole).value<QFont>().bold());
 
-    // A code with letters searches without a code filter.
-    Pesquisar(QStringLiteral("50x13"));
-    const int todas = F->CdsEntradaEspelho->RecordCount();
+    // A code with letters is refused, its text selected; it never searches
+    // as if no code had been typed.
+    try {
+        Pesquisar(QStringLiteral("50x13"));
+        ADD_FAILURE() << "aceitou 50x13";
+    } catch (const EErro& e) {
+        EXPECT_TRUE(e.Mensagem().endsWith(QStringLiteral("Código da Entrada inválido!"))) << e.Mensagem().toStdString();
+    }
+    EXPECT_EQ(F->edtCodigoEntrada->selectedText(), QStringLiteral("50x13"));
     Pesquisar(QString());
-    EXPECT_EQ(F->CdsEntradaEspelho->RecordCount(), todas);
-    EXPECT_GT(todas, 4);
+    EXPECT_GT(F->CdsEntradaEspelho->RecordCount(), 4);
     Pesquisar(QString(), QStringLiteral("17/11/2026"), QStringLiteral("18/11/2026"));
     EXPECT_EQ(F->LblRegistro->text(), QStringLiteral("2"));
 

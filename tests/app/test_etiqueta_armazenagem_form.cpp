@@ -336,6 +336,32 @@ TEST_P(EtiquetaArmazenagemFormTeste, EntradaCaixasCheiasEStatusImpresso)
     EXPECT_FALSE(d.Filtered());
 }
 
+// A receipt whose invoice number has all its 20 digits (leading zeros) and a
+// lot of 50 characters: every label carries both whole, over two lines each.
+TEST_P(EtiquetaArmazenagemFormTeste, EntradaNotaDe20DigitosELoteDe50Inteiros)
+{
+    const QString nota = QStringLiteral("00000000000000123456");
+    const QString lote = QStringLiteral("LT2026-ABCDEFGHIJKLMNOPQRSTUVWXYZ-0123456789-ABCD1");
+    Cnt().Executar(QStringLiteral("UPDATE tbEntrada SET nrNotaFiscal = :pNota WHERE cdEntrada = 5014"),
+                   {{QStringLiteral("pNota"), nota}});
+    Cnt().Executar(QStringLiteral("UPDATE tbLote SET nmLote = :pLote WHERE nmLote = '361103'"),
+                   {{QStringLiteral("pLote"), lote}});
+    AbrirEntrada();
+    PesquisarTodasAsDatas();
+    Marcar({5014});
+    FEntrada->Imprimir();
+    EXPECT_EQ(FMsg->Textos(), QStringList{QStringLiteral("Impressão realizada com sucesso!")});
+    ASSERT_EQ(FEnviadas.size(), 6);
+    for (int i = 0; i < FEnviadas.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ((Campo(FEnviadas[i], "A450,40,") + Campo(FEnviadas[i], "A450,54,")).toStdString(), nota.toStdString());
+        if (i < 2) {
+            EXPECT_EQ((Campo(FEnviadas[i], "A30,160,") + Campo(FEnviadas[i], "A30,174,")).toStdString(),
+                      lote.toStdString());
+        }
+    }
+}
+
 // The wait window counts the labels, the program keeps answering, and the
 // operator stops between two labels: what went out stays recorded (the
 // first product's copies), the product cut short gets no history and the

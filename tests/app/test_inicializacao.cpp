@@ -10,9 +10,9 @@
 #include <QFile>
 #include <QWidget>
 
-// The box says why: the wrong key of the connection file, or what failed in
-// Portuguese with the server's own words after it, and the keys of the file
-// the program did not use.
+// The box says why: the wrong key of the connection file, or the cause of
+// the server's refusal in Portuguese (its own words only in the log), and the
+// keys of the file the program did not use.
 TEST(Inicializacao, FalhaDeConexaoMostraACaixaEEncerraSemMexerNoRelogio)
 {
     const struct {
@@ -21,7 +21,7 @@ TEST(Inicializacao, FalhaDeConexaoMostraACaixaEEncerraSemMexerNoRelogio)
         QStringList trechos;
     } casos[] = {
         {"servidor inalcançável", "[oledb]\r\nProvider=PostgreSQL;User ID=x;Initial Catalog=db;Data Source=127.0.0.1,1\r\n",
-         {QStringLiteral("\r\rNão foi possível conectar ao servidor 127.0.0.1 (banco db, usuário x). Resposta do servidor: ")}},
+         {QStringLiteral("\r\rO servidor 127.0.0.1 não respondeu na porta 1.\rConfira se o servidor")}},
         {"arquivo de banco ausente", "[oledb]\r\nProvider=SQLite;Data Source=naoexiste.db\r\n",
          {QStringLiteral("naoexiste.db não encontrado")}},
         {"provedor do servidor antigo", "[oledb]\r\nProvider=SQLOLEDB.1;Password=x;User ID=sa;Initial Catalog=db;Data Source=(local)\r\n",
@@ -30,7 +30,7 @@ TEST(Inicializacao, FalhaDeConexaoMostraACaixaEEncerraSemMexerNoRelogio)
          "[oledb]\r\nProvider=PostgreSQL;UserID=x;Pasword=y;Initial Catalog=db;Data Source=127.0.0.1,1\r\n",
          {QStringLiteral("Chaves do arquivo de conexão que o programa não usa: Pasword, UserID.")}},
         {"IPv6 com porta", "[oledb]\r\nProvider=PostgreSQL;User ID=x;Initial Catalog=db;Data Source=::1,1\r\n",
-         {QStringLiteral("conectar ao servidor ::1 (banco db")}},
+         {QStringLiteral("O servidor ::1 não respondeu na porta 1.")}},
     };
     for (const auto& [nome, udl, trechos] : casos) {
         SCOPED_TRACE(nome);
@@ -45,6 +45,8 @@ TEST(Inicializacao, FalhaDeConexaoMostraACaixaEEncerraSemMexerNoRelogio)
             << msg->Caixas[0].texto.toStdString();
         for (const QString& t : trechos)
             EXPECT_TRUE(msg->Caixas[0].texto.contains(t)) << msg->Caixas[0].texto.toStdString();
+        EXPECT_FALSE(msg->Caixas[0].texto.contains(QStringLiteral("Resposta do servidor")))
+            << "as palavras do servidor ficam no log";
         EXPECT_EQ(msg->Caixas[0].titulo, QStringLiteral("Erro"));
         EXPECT_EQ(TRelogio::DeslocamentoMs(), 0) << "sem banco, o relógio do programa fica como está";
         EXPECT_FALSE(TdmPrincipal::Existe());

@@ -292,14 +292,16 @@ TEST_P(ProdutividadeTeste, MudarOPeriodoFechaOsDadosAteANovaPesquisa)
     EXPECT_EQ(mensal->cdsRelatorio->RecordCount(), 12);
 }
 
-TEST_P(ProdutividadeTeste, AnoAceitaSoQuatroDigitos)
+// A year read with letters is refused as typed, never cut to its digits.
+TEST_P(ProdutividadeTeste, AnoComLetrasERecusadoComoDigitado)
 {
     auto* f = Abrir<TfrmRelatorioProdutividadeEntradaIndividualMensal>();
     f->edtAno->clear();
     QTest::keyClicks(f->edtAno, QStringLiteral("2a0-2 76"));
-    EXPECT_EQ(f->edtAno->text(), QStringLiteral("2027"));
-    QTest::keyClick(f->edtAno, Qt::Key_Backspace);
-    EXPECT_EQ(f->edtAno->text(), QStringLiteral("202"));
+    EXPECT_EQ(f->edtAno->text(), QStringLiteral("2a0-2 76"));
+    EXPECT_EQ(Recusa(f), QStringLiteral("Ano inválido!"));
+    EXPECT_EQ(f->edtAno->selectedText(), QStringLiteral("2a0-2 76"));
+    EXPECT_FALSE(f->cdsRelatorio->Active());
 }
 
 TEST_P(ProdutividadeTeste, AnoVazioOuInvalidoERecusado)

@@ -330,8 +330,10 @@ TEST_P(ProdutoCadastrarTeste, EmptiedDimensionsBecomeOneAndTheVolumeFollows)
     minimo->selectAll();
     QTest::keyClick(minimo, Qt::Key_Backspace);
     EXPECT_EQ(minimo->text(), QStringLiteral("0"));
+    // A letter is not dropped on the way (a lot read into the field would
+    // become another number): it stays for the save to refuse.
     QTest::keyClicks(minimo, QStringLiteral("1a2"));
-    EXPECT_EQ(minimo->text(), QStringLiteral("12")) << "only digits get through";
+    EXPECT_EQ(minimo->text(), QStringLiteral("1a2"));
 }
 
 TEST_P(ProdutoCadastrarTeste, StockGridHidesNegativeRowsAndColoursExpiries)

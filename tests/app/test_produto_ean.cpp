@@ -140,8 +140,7 @@ TEST_P(ProdutoEANTeste, AddingAMainBarcodeStoresOneUnitAndClearsTheOtherMain)
     EXPECT_EQ(F->Atalhos(), (QList<TAtalhos>{aSalvar, aCancelar}));
     QLineEdit* ean = Campo("edtEAN");
     EXPECT_TRUE(ean->hasFocus());
-    QTest::keyClicks(ean, QStringLiteral("27891a000000011"));
-    EXPECT_EQ(ean->text(), QStringLiteral("27891000000011")) << "the key filter lets only digits in";
+    QTest::keyClicks(ean, QStringLiteral("27891000000011"));
     Campo("edtQuantidade")->setText(QStringLiteral("12"));
     Principal->setChecked(true);
     EXPECT_EQ(Campo("edtQuantidade")->text(), QStringLiteral("1"));
@@ -229,7 +228,16 @@ TEST_P(ProdutoEANTeste, LeavingTheBarcodeKeepsItsDigitsAndStoredOnesWithOtherCha
     QLineEdit* ean = Campo("edtEAN");
     ean->setText(QStringLiteral(" 78 91x00"));  // pasted
     QTest::keyClick(ean, Qt::Key_Return);
-    EXPECT_EQ(ean->text(), QStringLiteral("789100"));
+    // The blanks go; the letter stays for the save to refuse, never dropped
+    // into another barcode.
+    EXPECT_EQ(ean->text(), QStringLiteral("7891x00"));
+    FMsg->Caixas.clear();
+    try {
+        F->Salvar();
+    } catch (const EErro&) {
+    }
+    EXPECT_TRUE(F->EmEdicao());
+    EXPECT_EQ(ean->selectedText(), QStringLiteral("7891x00"));
 }
 
 INSTANCIAR_NOS_MOTORES(ProdutoEANTeste);

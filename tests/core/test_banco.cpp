@@ -663,6 +663,21 @@ TEST_P(CriadorBancoPgTeste, SubstituirRecusaQuandoOutroSistemaDependeDoEsquema)
             << "nada mudou";
         Cnt().ExecutarScript(c.apagar);
     }
+    // All of them at once: one refusal names every one, whatever kind it is
+    // (a view that depends on the program's tables among them).
+    for (const Caso& c : casos)
+        Cnt().ExecutarScript(c.criar);
+    try {
+        TCriadorBanco::Criar(Cnt(), true, true);
+        ADD_FAILURE() << "substituiu";
+    } catch (const EErro& e) {
+        for (const Caso& c : casos)
+            EXPECT_TRUE(e.Mensagem().contains(c.citado, Qt::CaseInsensitive))
+                << c.nome << ": " << e.Mensagem().toStdString();
+    }
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbFornecedor WHERE cdFornecedor = 990")), 1) << "nada mudou";
+    for (auto c = std::crbegin(casos); c != std::crend(casos); ++c)
+        Cnt().ExecutarScript(c->apagar);
     TCriadorBanco::Criar(Cnt(), true, true);
     EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbFornecedor WHERE cdFornecedor = 990")), 0);
     Cnt().ExecutarScript(QStringLiteral("DROP ROLE %1").arg(papel));

@@ -582,3 +582,71 @@ TEST(CriarBanco, AtualizarListaOsLotesGemeosETentaAChaveDeNovo)
             ApagarBancoPgTeste(nomePg);
     }
 }
+
+// What the administrator reads from the tool, in Portuguese and saying where
+// to look: a connection file that is not there, a database that already has
+// the program's schema, a failure whose detail went to the log (named by its
+// full path), and a search_path that puts another schema before the
+// program's (or holds another system's tables of the program's names).
+TEST(CriarBanco, MensagensAoAdministradorDizemOQueEOnde)
+{
+    QTemporaryDir pasta;
+    TSaida s = Ferramenta({QStringLiteral("--udl"), pasta.filePath(QStringLiteral("falta.udl"))}, pasta.path());
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_TRUE(s.erros.contains(QStringLiteral("falta.udl: o arquivo não existe"))) << s.erros.toStdString();
+    EXPECT_FALSE(s.erros.contains(QStringLiteral("No such file"))) << s.erros.toStdString();
+    if (!PostgresDisponivel())
+        GTEST_SKIP() << "sem servidor PostgreSQL de teste (WMS_TEST_PG_HOST): só o arquivo de conexão";
+
+    const QString nome = QStringLiteral("wms_cb_msg_%1").arg(QCoreApplication::applicationPid());
+    const TConfiguracaoConexao cfg = CriarBancoPgTeste(nome, QString(), false);
+    const QString udl = Udl(pasta.path(), QStringLiteral("c.udl"), InitPgTeste(cfg));
+    const QString servidor = QStringLiteral("%1 / %2").arg(cfg.DataSource, nome);
+    TConexao admin(QStringLiteral("admin_msg"), cfg, false);
+    admin.Abrir();
+    struct TCaso {
+        const char* nome;
+        QString preparo, desfazer;
+        QStringList trechos;
+        bool palavrasDoServidor;  // a failure of the server: its own words follow, for the administrator
+    };
+    const TCaso casos[] = {
+        {"banco com o esquema", QString(), QString(),
+         {QStringLiteral("O banco %1 já tem o esquema do programa (use --substituir).\n").arg(servidor)}, false},
+        {"outro esquema antes do programa no search_path",
+         QStringLiteral("CREATE SCHEMA outro; ALTER DATABASE %1 SET search_path = outro, public").arg(nome),
+         QStringLiteral("ALTER DATABASE %1 RESET search_path; DROP SCHEMA outro").arg(nome),
+         {QStringLiteral("põe o esquema outro antes do esquema public, que já tem tabelas do programa"),
+          QStringLiteral("ALTER ROLE %1 SET search_path").arg(cfg.UserId), QStringLiteral("Nada foi alterado.")},
+         false},
+        {"tabelas de outro sistema com os nomes do programa",
+         QStringLiteral("CREATE SCHEMA outro; CREATE TABLE outro.tbParametro (cd INTEGER); "
+                        "ALTER DATABASE %1 SET search_path = outro, public")
+             .arg(nome),
+         QStringLiteral("ALTER DATABASE %1 RESET search_path; DROP SCHEMA outro CASCADE").arg(nome),
+         {QStringLiteral("O esquema outro do banco %1 já tem tabelas com os nomes das do programa (tbparametro)")
+              .arg(nome)},
+         false},
+        {"falha registrada no log",
+         QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public; CREATE TYPE tbUsuarioStatus AS (cd INTEGER)"),
+         QStringLiteral("DROP TYPE tbUsuarioStatus"),
+         {QStringLiteral("O detalhe do erro foi registrado no log %1/Log/Log").arg(pasta.path())}, true},
+    };
+    for (const TCaso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (!c.preparo.isEmpty())
+            admin.ExecutarScript(c.preparo);
+        s = Ferramenta({QStringLiteral("--udl"), udl}, pasta.path());
+        EXPECT_EQ(s.codigo, 1);
+        for (const QString& t : c.trechos)
+            EXPECT_TRUE(s.erros.contains(t)) << s.erros.toStdString();
+        if (!c.palavrasDoServidor) {
+            for (const char* ingles : {"ERROR", "already exists", "42P07"})
+                EXPECT_FALSE(s.erros.contains(QLatin1String(ingles))) << s.erros.toStdString();
+        }
+        if (!c.desfazer.isEmpty())
+            admin.ExecutarScript(c.desfazer);
+    }
+    admin.Fechar();
+    ApagarBancoPgTeste(nome);
+}

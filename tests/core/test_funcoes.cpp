@@ -201,8 +201,6 @@ TEST_F(FuncoesData, TextosValidos)
         {"01/02/75", QDate(1975, 2, 1)},
         {"31/12/99", QDate(1999, 12, 31)},
         {"29/02/00", QDate(2000, 2, 29)},
-        // day and month alone: this year
-        {"5/3", QDate(2025, 3, 5)},
     };
     for (const Caso& c : casos)
         EXPECT_EQ(ConverterData(U(c.texto), U("Data")), c.esperada) << c.texto;
@@ -213,7 +211,9 @@ TEST_F(FuncoesData, TextoInvalidoLevantaErroComORotulo)
     const char* textos[] = {"", "  /  /    ", "31/02/2024", "ab/cd/efgh", "01-02-2024",
                             "01/02/2024/1", "1/2/20245", "01/13/2024", "00/01/2024",
                             // a year of one or three digits: a date cut short, not one to guess
-                            "30/04/2", "30/04/202"};
+                            "30/04/2", "30/04/202",
+                            // day and month alone: the year is not guessed
+                            "5/3", "30/04", "30/04/"};
     for (const char* t : textos) {
         try {
             ConverterData(U(t), U("Data Inicial"));

@@ -348,6 +348,9 @@ TEST_P(LoteTeste, LoteDaValidadeTemFabricacaoEmLimites)
         {"VinteEQuatroMesesAntes", QStringLiteral("271130"), QDate(2025, 11, 30), QString()},
         {"FabricacaoFuturaViraHoje", QStringLiteral("300101"), QDate(2026, 12, 5), QString()},
         {"AlemDe360Meses", QStringLiteral("570101"), QDate(), foraDosLimites},
+        // The two-digit year takes the century every typed date takes:
+        // 30/04/99 is the same day here as in the lots dialog.
+        {"SeculoDasDatasDigitadas", QStringLiteral("990430"), QDate(1997, 4, 30), QString()},
         {"NaoEData", QStringLiteral("271340"), QDate(), QStringLiteral("Data de Vencimento inválida!")},
     };
     for (const TCaso& c : casos) {
@@ -362,7 +365,7 @@ TEST_P(LoteTeste, LoteDaValidadeTemFabricacaoEmLimites)
             EXPECT_EQ(Erro([&] { TLote::CriarLoteVencimento(1002, c.numero); }), c.mensagem);
         }
     }
-    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbLote WHERE cdProduto = 1002")), 4);
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbLote WHERE cdProduto = 1002")), 5);
 }
 
 TEST_P(LoteTeste, LotesDaAreaDeEspera)

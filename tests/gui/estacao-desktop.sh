@@ -93,7 +93,7 @@ iniciar() {
   ENTRADA_HOME="$home" ENTRADA_SONDA="$sonda" "$entrada" >"$tmp/entrada.log" 2>&1 &
   app_pid=$!
   echo "$app_pid" >"$tmp/app.pid"
-  janela_ativa "K7 WMS"
+  janela_ativa "${JANELA:-K7 WMS}"
 }
 
 # Runs one scenario in a subshell; the program it started is ended after it.
@@ -705,16 +705,74 @@ cenario_servidor_reiniciado() {
   "$criarbanco" --udl "$tmp/pg.udl" --demo >/dev/null || falhar "banco de demonstração no servidor"
   CONEXAO="$conexao" iniciar
   entrar
+  ler 5001
+  esperar_foco edtCodigoProduto
   pg -c "SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = '$banco_pg'" >/dev/null
   local leitura
-  for leitura in 5001 5002; do
+  for leitura in 7891000000011 7891000000022; do
     ler "$leitura"
     janela_ativa "Erro" || return 1
     ate $LIMITE 0.05 caixa_diz "$perdida" || falhar "a caixa da leitura $leitura diz \"$(caixa)\""
     responder "Erro" Return
   done
+  # The log says what the boxes said: the connection lost, not a product not found.
+  local erros
+  erros="$(iconv -f cp1252 -t utf-8 "$home"/Log/*.txt | tr -d '\r' | grep -a "\[ERROR\]" | grep -av "Resposta do servidor\|conexão com o servidor perdida")"
+  [[ "$erros" != *"não encontrado"* ]] || falhar "o log diz outra coisa que a caixa: $erros"
+  [ "$(grep -c "$perdida" <<<"$erros")" -ge 2 ] || falhar "o log não diz que a conexão foi perdida a cada leitura: $erros"
   [ "$(pg -tA -c "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = '$banco_pg'")" = 0 ] ||
     falhar "a estação abriu outra sessão no servidor"
+}
+
+# ---- A station that cannot reach its server: the start-up box says why, in Portuguese ----
+# A role of its own that logs in with a password: the test cluster trusts
+# every other one. Its line in pg_hba.conf goes first, and away when the
+# scenario ends, however it ends.
+papel_senha="wms_desktop_senha_$$"
+hba_senha=""
+senha_no_servidor() {
+  local hba
+  hba="$(pg -tA -c "SHOW hba_file")" && [ -w "$hba" ] || { falhar "pg_hba.conf do servidor de teste não pode ser alterado"; return 1; }
+  pg -c "DROP ROLE IF EXISTS $papel_senha" -c "CREATE ROLE $papel_senha LOGIN PASSWORD 'certa'" >/dev/null || return 1
+  hba_senha="$hba"
+  trap senha_no_servidor_fim EXIT
+  sed -i "1i local all $papel_senha scram-sha-256 # $papel_senha" "$hba" && pg -c "SELECT pg_reload_conf()" >/dev/null
+}
+senha_no_servidor_fim() {
+  sed -i "/# $papel_senha\$/d" "$hba_senha"
+  pg -c "SELECT pg_reload_conf()" -c "DROP ROLE IF EXISTS $papel_senha" >/dev/null 2>&1
+  hba_senha=""
+}
+# The station started on that connection: the box's words, no English of
+# libpq or of the server in them, the server's words in the log, and the
+# program ended once the box is answered.
+caixa_de_conexao() {
+  local conexao="$1" esperado="$2" palavras
+  CONEXAO="$conexao" JANELA="Erro" iniciar || return 1
+  ate $LIMITE 0.05 caixa_diz "Erro de conexão com Banco de Dados. $esperado" ||
+    { falhar "a caixa diz \"$(caixa)\", esperado \"$esperado\""; return 1; }
+  palavras="$(caixa | grep -Eo 'FATAL|ERROR|failed|refused|Connection|Is the server|does not exist|password authentication|No such' | head -1)"
+  [ -z "$palavras" ] || falhar "a caixa traz as palavras do servidor (\"$palavras\"): $(caixa)"
+  grep -aq "Resposta do servidor: " "$home"/Log/*.txt || falhar "o log não tem a resposta do servidor"
+  responder "Erro" Return
+  ate $LIMITE 0.1 eval '! kill -0 "$app_pid" 2>/dev/null' || falhar "o programa não terminou depois da caixa"
+}
+cenario_conexao() {
+  local linha
+  caixa_de_conexao "Provider=PostgreSQL;User ID=wms;Password=x;Initial Catalog=wms;Data Source=127.0.0.1,1" \
+    "O servidor 127.0.0.1 não respondeu na porta 1. Confira se o servidor do Banco de Dados está ligado" || return 1
+  if [ -z "${WMS_TEST_PG_HOST:-}" ]; then
+    echo "     [sem servidor PostgreSQL de teste (WMS_TEST_PG_HOST): só o servidor que não responde]"
+    return 0
+  fi
+  local servidor="Data Source=$WMS_TEST_PG_HOST,$WMS_TEST_PG_PORT"
+  caixa_de_conexao "Provider=PostgreSQL;User ID=${WMS_TEST_PG_USER:-postgres};Initial Catalog=banco_que_nao_existe;$servidor" \
+    "O servidor $WMS_TEST_PG_HOST não tem o banco banco_que_nao_existe. Confira Initial Catalog" || return 1
+  caixa_de_conexao "Provider=PostgreSQL;User ID=usuario_que_nao_existe;Initial Catalog=postgres;$servidor" \
+    "O servidor $WMS_TEST_PG_HOST não aceita o usuário usuario_que_nao_existe no banco postgres" || return 1
+  senha_no_servidor || return 1
+  caixa_de_conexao "Provider=PostgreSQL;User ID=$papel_senha;Password=errada;Initial Catalog=postgres;$servidor" \
+    "O servidor $WMS_TEST_PG_HOST recusou a senha do usuário $papel_senha. Confira User ID e Password" || return 1
 }
 
 senha_de() { case "$1" in 2) echo 1234 ;; 3) echo 2468 ;; esac; }
@@ -743,6 +801,7 @@ executar "janelas" cenario_janelas
 executar "impressão" cenario_impressao
 executar "leituras" cenario_leituras
 executar "servidor reiniciado" cenario_servidor_reiniciado
+executar "servidor que não se alcança" cenario_conexao
 
 if [ $falhas -gt 0 ]; then
   echo "$falhas falha(s)"

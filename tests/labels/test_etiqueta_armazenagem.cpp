@@ -4,8 +4,9 @@
 #include "tests/support/uBancoTeste.h"
 
 #include <QFile>
+#include <QRectF>
 #include <QRegularExpression>
-#include <array>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -119,6 +120,7 @@ const char* const kEpl2 =
 
 const char* const kZpl2 =
     "^XA\r\n"
+    "^CI27\r\n"
     "^MMT\r\n"
     "^FO20,30^GB760,580,3^FS\r\n"
     "^FO30,40^A0N,17,17^TBN,456,17^FDFornecedor^FS\r\n"
@@ -168,8 +170,8 @@ const CasoFluxo kCasos[] = {
     {"DataMaxEstreito", imDataMax, "010203", "L.99.99;0;_", kDataMax, "1911S0100900030P050P020A.02.03\r\r\n", 49},
     {"Epl2Largo", imZebraEPL2, "12345", "99.999;0;_", kEpl2, "A100,230,0,4,6,9,N,\"12.345\"\r\r\n", 30},
     {"Epl2Estreito", imZebraEPL2, "010203", "L.99.99;0;_", kEpl2, "A100,230,0,4,3,9,N,\"A.02.03\"\r\r\n", 30},
-    {"Zpl2Largo", imZebraZPL2, "12345", "99.999;0;_", kZpl2, "^FO30,230^A0N,290,270^TBN,743,290^FD12.345^FS\r\n", 31},
-    {"Zpl2Estreito", imZebraZPL2, "010203", "L.99.99;0;_", kZpl2, "^FO40,250^A0N,250,140^TBN,733,250^FDA.02.03^FS\r\n", 31},
+    {"Zpl2Largo", imZebraZPL2, "12345", "99.999;0;_", kZpl2, "^FO30,230^A0N,290,270^TBN,743,290^FD12.345^FS\r\n", 32},
+    {"Zpl2Estreito", imZebraZPL2, "010203", "L.99.99;0;_", kZpl2, "^FO40,250^A0N,250,140^TBN,733,250^FDA.02.03^FS\r\n", 32},
 };
 
 class FluxoEtiqueta : public ::testing::TestWithParam<CasoFluxo> {
@@ -215,8 +217,8 @@ TEST(EtiquetaArmazenagem, CodigoDoProdutoComZerosAEsquerda)
         const QString produto = QLatin1String(c.produto);
         const QString barras = QLatin1String(c.barras);
         const QStringList zpl = e.Comandos(imZebraZPL2);
-        EXPECT_EQ(zpl[13], QStringLiteral("^FO40,120^A0N,25,25^TBN,733,25^FD") + produto + QStringLiteral("^FS"));
-        EXPECT_EQ(zpl[28], QStringLiteral("^FO200,490^BY2^BCN,060,Y,N,N^FD") + barras + QStringLiteral("^FS"));
+        EXPECT_EQ(zpl[14], QStringLiteral("^FO40,120^A0N,25,25^TBN,733,25^FD") + produto + QStringLiteral("^FS"));
+        EXPECT_EQ(zpl[29], QStringLiteral("^FO200,490^BY2^BCN,060,Y,N,N^FD") + barras + QStringLiteral("^FS"));
         EXPECT_EQ(e.Comandos(imDataMax)[45], QStringLiteral("1E1103000250110") + barras + u'\r');
         EXPECT_EQ(e.Comandos(imZebraEPL2)[27], QStringLiteral("B180,440,0,1,3,4,70,B,\"") + barras + QStringLiteral("\"\r"));
     }
@@ -234,13 +236,13 @@ TEST(EtiquetaArmazenagem, FornecedorCortadoEm35Caracteres)
     // EPL2's font 2 fits 33 of them between the frame and the invoice's rule.
     EXPECT_EQ(e.Comandos(imZebraEPL2)[3],
               QStringLiteral("A30,45,0,2,1,1,N,\"") + primeiros35.left(33) + QStringLiteral("\"\r"));
-    EXPECT_EQ(e.Comandos(imZebraZPL2)[4], QStringLiteral("^FO40,60^A0N,25,25^TBN,446,25^FD") + primeiros35 + QStringLiteral("^FS"));
+    EXPECT_EQ(e.Comandos(imZebraZPL2)[5], QStringLiteral("^FO40,60^A0N,25,25^TBN,446,25^FD") + primeiros35 + QStringLiteral("^FS"));
 }
 
 TEST(EtiquetaArmazenagem, MascaraVaziaImprimeONomeGravado)
 {
     const TEtiquetaArmazenagem e = EtiquetaExemplo(QStringLiteral("010203"), QString());
-    EXPECT_EQ(e.Comandos(imZebraZPL2)[27], QStringLiteral("^FO40,250^A0N,250,140^TBN,733,250^FD010203^FS"));
+    EXPECT_EQ(e.Comandos(imZebraZPL2)[28], QStringLiteral("^FO40,250^A0N,250,140^TBN,733,250^FD010203^FS"));
     EXPECT_EQ(e.Comandos(imDataMax)[43], QStringLiteral("1911S0100900030P050P020010203\r"));
 }
 
@@ -255,7 +257,7 @@ TEST(EtiquetaArmazenagem, DataNulaImprimeCampoVazio)
     EXPECT_EQ(dpl[29], QStringLiteral("1911S0102100190P005P004\r"));
     EXPECT_EQ(dpl[34], QStringLiteral("1911S0102100270P005P004\r"));
     EXPECT_EQ(e.Comandos(imZebraEPL2)[9], QStringLiteral("A620,45,0,2,1,1,N,\"\"\r"));
-    EXPECT_EQ(e.Comandos(imZebraZPL2)[10], QStringLiteral("^FO660,60^A0N,25,25^TBN,113,25^FD^FS"));
+    EXPECT_EQ(e.Comandos(imZebraZPL2)[11], QStringLiteral("^FO660,60^A0N,25,25^TBN,113,25^FD^FS"));
 }
 
 TEST(EtiquetaArmazenagem, TextoComumNaoEAlterado)
@@ -266,7 +268,7 @@ TEST(EtiquetaArmazenagem, TextoComumNaoEAlterado)
     const QString produto = QStringLiteral("004711 - ") + comum;
     EXPECT_EQ(e.Comandos(imDataMax)[19], QStringLiteral("1911S0102410030P005P004") + produto + u'\r');
     EXPECT_EQ(e.Comandos(imZebraEPL2)[12], QStringLiteral("A30,105,0,3,1,1,N,\"") + produto + QStringLiteral("\"\r"));
-    EXPECT_EQ(e.Comandos(imZebraZPL2)[13], QStringLiteral("^FO40,120^A0N,25,25^TBN,733,25^FD") + produto + QStringLiteral("^FS"));
+    EXPECT_EQ(e.Comandos(imZebraZPL2)[14], QStringLiteral("^FO40,120^A0N,25,25^TBN,733,25^FD") + produto + QStringLiteral("^FS"));
 }
 
 TEST(EtiquetaArmazenagem, Epl2AspasEBarraNaoFechamOCampo)
@@ -282,7 +284,7 @@ TEST(EtiquetaArmazenagem, Zpl2ValorComComandoNaoEncerraAEtiqueta)
     e.SetLote(QStringLiteral("A^XZ~JA_B"));
     const QStringList zpl = e.Comandos(imZebraZPL2);
     // Printed as the same characters through hexadecimal escapes.
-    EXPECT_EQ(zpl[16], QStringLiteral("^FO40,180^A0N,25,25^TBN,306,25^FH^FDA_5EXZ_7EJA_5FB^FS"));
+    EXPECT_EQ(zpl[17], QStringLiteral("^FO40,180^A0N,25,25^TBN,306,25^FH^FDA_5EXZ_7EJA_5FB^FS"));
     const QString tudo = zpl.join(QString());
     EXPECT_EQ(tudo.count(QStringLiteral("^XZ")), 1);
     EXPECT_TRUE(tudo.endsWith(QStringLiteral("^XZ")));
@@ -295,34 +297,67 @@ TEST(EtiquetaArmazenagem, QuebraDeLinhaOuStxNoValorNaoAbreNovoComando)
     e.SetProduto(QStringLiteral("DIPIRONA\r\n") + QChar(0x02) + QStringLiteral("E"));
     EXPECT_EQ(e.Comandos(imDataMax)[19], QStringLiteral("1911S0102410030P005P004004711 - DIPIRONA   E\r"));
     EXPECT_EQ(e.Comandos(imZebraEPL2)[12], QStringLiteral("A30,105,0,3,1,1,N,\"004711 - DIPIRONA   E\"\r"));
-    EXPECT_EQ(e.Comandos(imZebraZPL2)[13], QStringLiteral("^FO40,120^A0N,25,25^TBN,733,25^FD004711 - DIPIRONA   E^FS"));
+    EXPECT_EQ(e.Comandos(imZebraZPL2)[14], QStringLiteral("^FO40,120^A0N,25,25^TBN,733,25^FD004711 - DIPIRONA   E^FS"));
 }
 
 // ---- Every text inside its box, measured from the command streams ----------------
 
-// One text of a label as the printer places it: where it starts, how far it
-// may reach at most, and what it prints.
+// One text of a label as the printer places it, in the stream's own unit with
+// y growing down the label: the box it covers and what it prints. Inteiro:
+// all of it is drawn (a ZPL text block cuts what passes its width).
 struct TTextoEtiqueta {
-    int X = 0, Y = 0;
-    double Largura = 0;  // in the stream's own unit
+    QRectF Caixa;
     QString Texto;
+    bool Inteiro = true;
 };
 
-// A vertical rule between two fields, and the frame's inner right edge.
 struct TGeometria {
     QList<TTextoEtiqueta> Textos;
-    QList<std::array<int, 3>> Regras;  // x, first y, last y
-    int Direita = 0;
+    QList<QRectF> Regras;  // the rules between the fields
+    double Direita = 0;    // the frame's inner right edge
     QStringList Erros;
 
-    // The right edge of the box a text at (x, y) stands in.
-    int Limite(int x, int y) const
+    static bool Vertical(const QRectF& r) { return r.height() > r.width(); }
+
+    // The right edge of the box a text stands in: the first vertical rule to
+    // its right at its height, else the frame.
+    double Limite(const QRectF& t) const
     {
-        int limite = Direita;
-        for (const auto& r : Regras)
-            if (r[0] > x && y >= r[1] && y <= r[2])
-                limite = std::min(limite, r[0]);
+        double limite = Direita;
+        for (const QRectF& r : Regras)
+            if (Vertical(r) && r.left() > t.left() && t.top() >= r.top() && t.top() < r.bottom())
+                limite = std::min(limite, r.left());
         return limite;
+    }
+
+    // The texts of the box under a caption, down to the rule under it, top
+    // line first: the value as the label prints it.
+    QList<TTextoEtiqueta> Campo(const QString& rotulo) const
+    {
+        const auto it = std::find_if(Textos.begin(), Textos.end(), [&](const TTextoEtiqueta& t) { return t.Texto == rotulo; });
+        if (it == Textos.end())
+            return {};
+        const QRectF r0 = it->Caixa;
+        double fundo = 1e9;
+        for (const QRectF& r : Regras)
+            if (!Vertical(r) && r.top() >= r0.bottom() && r.left() <= r0.left() && r.right() > r0.left())
+                fundo = std::min(fundo, r.top());
+        const double direita = Limite(r0);
+        QList<TTextoEtiqueta> valor;
+        for (const TTextoEtiqueta& t : Textos)
+            if (&t != &*it && t.Caixa.top() >= r0.bottom() && t.Caixa.top() < fundo && t.Caixa.left() >= r0.left()
+                && t.Caixa.left() < direita)
+                valor << t;
+        std::stable_sort(valor.begin(), valor.end(),
+                         [](const TTextoEtiqueta& a, const TTextoEtiqueta& b) { return a.Caixa.top() < b.Caixa.top(); });
+        return valor;
+    }
+    QString Valor(const QString& rotulo) const
+    {
+        QString v;
+        for (const TTextoEtiqueta& t : Campo(rotulo))
+            v += t.Texto;
+        return v;
     }
 };
 
@@ -331,22 +366,26 @@ int Num(const QRegularExpressionMatch& m, int i)
     return m.captured(i).toInt();
 }
 
-// EPL2: the resident fonts' pitch in dots at 203 dpi (fonts 1 to 5), times the
-// horizontal multiplier.
+// EPL2: the resident fonts 1 to 5 at 203 dpi, their pitch and height in dots,
+// times the multipliers.
 TGeometria GeometriaEpl2(const QStringList& comandos)
 {
     static const QRegularExpression texto(QStringLiteral("^A(\\d+),(\\d+),0,(\\d),(\\d+),(\\d+),N,\"(.*)\"\\r?$"));
     static const QRegularExpression regra(QStringLiteral("^LO(\\d+),(\\d+),(\\d+),(\\d+)"));
     static const QRegularExpression moldura(QStringLiteral("^X(\\d+),(\\d+),(\\d+),(\\d+),(\\d+)"));
     const int passos[] = {10, 12, 14, 16, 36};
+    const int alturas[] = {12, 16, 20, 24, 48};
     TGeometria g;
     for (const QString& c : comandos) {
         if (const auto m = texto.match(c); m.hasMatch()) {
             QString t = m.captured(6);
             t.replace(QLatin1String("\\\""), QLatin1String("\"")).replace(QLatin1String("\\\\"), QLatin1String("\\"));
-            g.Textos << TTextoEtiqueta{Num(m, 1), Num(m, 2), double(t.size()) * passos[Num(m, 3) - 1] * Num(m, 4), t};
-        } else if (const auto r = regra.match(c); r.hasMatch() && Num(r, 3) < Num(r, 4)) {
-            g.Regras << std::array<int, 3>{Num(r, 1), Num(r, 2), Num(r, 2) + Num(r, 4)};
+            const int fonte = Num(m, 3) - 1;
+            g.Textos << TTextoEtiqueta{QRectF(Num(m, 1), Num(m, 2), double(t.size()) * passos[fonte] * Num(m, 4),
+                                              alturas[fonte] * Num(m, 5)),
+                                       t};
+        } else if (const auto r = regra.match(c); r.hasMatch()) {
+            g.Regras << QRectF(Num(r, 1), Num(r, 2), Num(r, 3), Num(r, 4));
         } else if (const auto x = moldura.match(c); x.hasMatch()) {
             g.Direita = Num(x, 4) - Num(x, 3);
         } else if (c.startsWith(u'A')) {
@@ -357,7 +396,8 @@ TGeometria GeometriaEpl2(const QStringList& comandos)
 }
 
 // DPL: columns in hundredths of an inch; the scalable font's character cell is
-// as wide as its width in points.
+// as wide as its width in points and as tall as its height. Rows count up from
+// the foot of the label, so they are turned over here.
 TGeometria GeometriaDpl(const QStringList& comandos)
 {
     static const QRegularExpression texto(QStringLiteral("^1911S01(\\d{4})(\\d{4})P(\\d{3})P(\\d{3})(.*)\\r$"));
@@ -366,9 +406,12 @@ TGeometria GeometriaDpl(const QStringList& comandos)
     TGeometria g;
     for (const QString& c : comandos) {
         if (const auto m = texto.match(c); m.hasMatch()) {
-            g.Textos << TTextoEtiqueta{Num(m, 2), Num(m, 1), m.captured(5).size() * Num(m, 4) * 100.0 / 72, m.captured(5)};
-        } else if (const auto r = regra.match(c); r.hasMatch() && Num(r, 3) < Num(r, 4)) {
-            g.Regras << std::array<int, 3>{Num(r, 2), Num(r, 1), Num(r, 1) + Num(r, 4)};
+            const double altura = Num(m, 3) * 100.0 / 72;
+            g.Textos << TTextoEtiqueta{QRectF(Num(m, 2), -(Num(m, 1) + altura),
+                                              m.captured(5).size() * Num(m, 4) * 100.0 / 72, altura),
+                                       m.captured(5)};
+        } else if (const auto r = regra.match(c); r.hasMatch()) {
+            g.Regras << QRectF(Num(r, 2), -(Num(r, 1) + Num(r, 4)), Num(r, 3), Num(r, 4));
         } else if (const auto x = moldura.match(c); x.hasMatch()) {
             g.Direita = Num(x, 2) + Num(x, 3) - Num(x, 6);
         }
@@ -376,23 +419,51 @@ TGeometria GeometriaDpl(const QStringList& comandos)
     return g;
 }
 
+// How far the ZPL scalable font's glyph reaches at most, in widths of the font
+// (its ^A0 width): figures and punctuation about half of it, most letters under
+// three quarters, the widest (M, W, m, w, @, %) all of it.
+double AvancoZpl(QChar c)
+{
+    if (QStringLiteral("MWmw@%ÆŒæœ").contains(c))
+        return 1.0;
+    return c.isDigit() || c.isSpace() || c.isPunct() ? 0.56 : 0.72;
+}
+
 // ZPL: the scalable font's glyphs differ in width, so a text keeps inside its
-// box only in a text block (^TB) no wider than the box; its width is the block's.
+// box only in a text block (^TB) no wider than the box; its width is the
+// block's, and it is whole when its glyphs reach no further.
 TGeometria GeometriaZpl(const QStringList& comandos)
 {
     static const QRegularExpression texto(
-        QStringLiteral("^\\^FO(\\d+),(\\d+)\\^A0N,(\\d+),(\\d+)(?:\\^TBN,(\\d+),(\\d+))?(?:\\^FH)?\\^FD(.*)\\^FS\\r?$"));
+        QStringLiteral("^\\^FO(\\d+),(\\d+)\\^A0N,(\\d+),(\\d+)(?:\\^TBN,(\\d+),(\\d+))?(\\^FH)?\\^FD(.*)\\^FS\\r?$"));
     static const QRegularExpression caixa(QStringLiteral("^\\^FO(\\d+),(\\d+)\\^GB(\\d+),(\\d+),(\\d+)"));
+    static const QRegularExpression hexa(QStringLiteral("_([0-9A-F]{2})"));
     TGeometria g;
     for (const QString& c : comandos) {
         if (const auto m = texto.match(c); m.hasMatch()) {
             if (m.captured(5).isEmpty())
                 g.Erros << c + QStringLiteral(" (sem bloco de texto)");
-            g.Textos << TTextoEtiqueta{Num(m, 1), Num(m, 2), double(Num(m, 5)), m.captured(7)};
+            QString t = m.captured(8);
+            if (!m.captured(7).isEmpty()) {
+                QString lido;
+                qsizetype i = 0;
+                for (auto h = hexa.globalMatch(t); h.hasNext();) {
+                    const auto x = h.next();
+                    lido += t.mid(i, x.capturedStart() - i) + QChar(x.captured(1).toInt(nullptr, 16));
+                    i = x.capturedEnd();
+                }
+                t = lido + t.mid(i);
+            }
+            double largura = 0;
+            for (const QChar ch : t)
+                largura += AvancoZpl(ch) * Num(m, 4);
+            g.Textos << TTextoEtiqueta{QRectF(Num(m, 1), Num(m, 2), Num(m, 5), Num(m, 3)), t, largura <= Num(m, 5)};
         } else if (const auto r = caixa.match(c); r.hasMatch()) {
             if (Num(r, 3) == 0)
-                g.Regras << std::array<int, 3>{Num(r, 1), Num(r, 2), Num(r, 2) + Num(r, 4)};
-            else if (Num(r, 4) > 0)
+                g.Regras << QRectF(Num(r, 1), Num(r, 2), Num(r, 5), Num(r, 4));
+            else if (Num(r, 4) == 0)
+                g.Regras << QRectF(Num(r, 1), Num(r, 2), Num(r, 3), Num(r, 5));
+            else
                 g.Direita = Num(r, 1) + Num(r, 3) - Num(r, 5);
         } else if (c.contains(QLatin1String("^A0"))) {
             g.Erros << c;
@@ -407,14 +478,16 @@ struct TLinguagem {
     TGeometria (*geometria)(const QStringList&);
 };
 
+const TLinguagem kLinguagens[] = {{"DPL", imDataMax, GeometriaDpl},
+                                  {"EPL2", imZebraEPL2, GeometriaEpl2},
+                                  {"ZPL", imZebraZPL2, GeometriaZpl}};
+
 // Long values of every field, each as long as its column holds or longer:
-// every text of the three languages stays inside its box, and a value is only
-// cut where it does not fit (the ordinary label prints whole).
+// every text of the three languages stays inside its box, touches no rule and
+// no other text; the identifiers (lot, invoice, the product's code) print
+// whole, over two lines where one does not hold them; only names are cut.
 TEST(EtiquetaArmazenagem, CadaTextoDentroDaSuaCaixaNasTresLinguagens)
 {
-    const TLinguagem linguagens[] = {{"DPL", imDataMax, GeometriaDpl},
-                                     {"EPL2", imZebraEPL2, GeometriaEpl2},
-                                     {"ZPL", imZebraZPL2, GeometriaZpl}};
     struct Caso {
         const char* nome;
         std::function<void(TEtiquetaArmazenagem&)> preencher;
@@ -424,14 +497,22 @@ TEST(EtiquetaArmazenagem, CadaTextoDentroDaSuaCaixaNasTresLinguagens)
     const QList<Caso> casos{
         {"comum", [](TEtiquetaArmazenagem&) {}},
         {"produto de 55", [](TEtiquetaArmazenagem& e) { e.SetProduto(QString(55, u'W')); }},
-        {"produto de 90", [&](TEtiquetaArmazenagem& e) { e.SetProduto(nome90); }},
+        {"produto de 90 e codigo de 19", [&](TEtiquetaArmazenagem& e) {
+             e.SetProduto(nome90);
+             e.SetCodigoProduto(1234567890123456789LL);
+         }},
         {"nota de 16", [](TEtiquetaArmazenagem& e) { e.SetNotaFiscal(QStringLiteral("1234567890123456")); }},
+        {"nota de 20", [](TEtiquetaArmazenagem& e) { e.SetNotaFiscal(QStringLiteral("00000000000000123456")); }},
+        {"nota de 20 letras largas", [](TEtiquetaArmazenagem& e) { e.SetNotaFiscal(QString(20, u'W')); }},
         {"fornecedor de 50", [](TEtiquetaArmazenagem& e) { e.SetFornecedor(QString(50, u'M')); }},
+        {"lote de 22", [](TEtiquetaArmazenagem& e) { e.SetLote(QStringLiteral("LT-2026/ABCDEFGH-00017")); }},
+        {"lote de 30", [](TEtiquetaArmazenagem& e) { e.SetLote(QStringLiteral("LT2026ABCDEFGHIJKLMNOPQRSTU123")); }},
         {"lote de 50", [](TEtiquetaArmazenagem& e) { e.SetLote(QString(50, u'8')); }},
+        {"lote de 50 letras largas", [](TEtiquetaArmazenagem& e) { e.SetLote(QString(49, u'W') + u'^'); }},
         {"quantidade grande", [](TEtiquetaArmazenagem& e) { e.SetQuantidade(1234567890); }},
         {"endereco estreito", [](TEtiquetaArmazenagem& e) { e.SetEndereco(QStringLiteral("0102030405")); }},
     };
-    for (const TLinguagem& l : linguagens) {
+    for (const TLinguagem& l : kLinguagens) {
         for (const Caso& c : casos) {
             SCOPED_TRACE(std::string(l.nome) + " " + c.nome);
             TEtiquetaArmazenagem e = EtiquetaExemplo(QStringLiteral("12345"), QStringLiteral("99.999;0;_"));
@@ -440,8 +521,23 @@ TEST(EtiquetaArmazenagem, CadaTextoDentroDaSuaCaixaNasTresLinguagens)
             EXPECT_TRUE(g.Erros.isEmpty()) << g.Erros.join(u'|').toStdString();
             ASSERT_GT(g.Direita, 0);
             ASSERT_GE(g.Textos.size(), 17);
-            for (const TTextoEtiqueta& t : g.Textos)
-                EXPECT_LE(t.X + t.Largura, g.Limite(t.X, t.Y)) << t.Texto.toStdString() << " em " << t.X << "," << t.Y;
+            for (const TTextoEtiqueta& t : g.Textos) {
+                const std::string onde = t.Texto.toStdString() + " em " + std::to_string(t.Caixa.left()) + ","
+                                         + std::to_string(t.Caixa.top());
+                EXPECT_LE(t.Caixa.right(), g.Limite(t.Caixa) + 1e-9) << onde;
+                for (const QRectF& r : g.Regras)
+                    EXPECT_TRUE(t.Caixa.intersected(r).isEmpty()) << onde << " sobre uma linha";
+                for (const TTextoEtiqueta& outro : g.Textos)
+                    EXPECT_TRUE(&outro == &t || t.Caixa.intersected(outro.Caixa).isEmpty())
+                        << onde << " sobre " << outro.Texto.toStdString();
+            }
+            // The identifiers whole, every line of them drawn to its end.
+            EXPECT_EQ(g.Valor(QStringLiteral("Lote")), e.Lote());
+            EXPECT_EQ(g.Valor(QStringLiteral("Nota Fiscal")), e.NotaFiscal());
+            for (const char* rotulo : {"Lote", "Nota Fiscal"})
+                for (const TTextoEtiqueta& t : g.Campo(QLatin1String(rotulo)))
+                    EXPECT_TRUE(t.Inteiro) << rotulo << ": " << t.Texto.toStdString();
+            EXPECT_TRUE(g.Valor(QStringLiteral("Produto")).startsWith(e.CodigoProduto6() + QStringLiteral(" - ")));
             // The ordinary label and every short field print whole.
             QStringList textos;
             for (const TTextoEtiqueta& t : g.Textos)
@@ -452,6 +548,68 @@ TEST(EtiquetaArmazenagem, CadaTextoDentroDaSuaCaixaNasTresLinguagens)
                 for (const char* v : {"DISTRIBUIDORA ALFA LTDA", "123456", "004711 - DIPIRONA 500MG", "L2024A", "12", "12.345"})
                     EXPECT_TRUE(textos.contains(QLatin1String(v))) << v;
             }
+        }
+    }
+}
+
+// Two lots of 50 characters that differ only at the end, and a 20-digit
+// invoice number: in every printer language the two labels differ, and each
+// holds both values whole.
+TEST(EtiquetaArmazenagem, LotesQueDiferemNoFimGeramEtiquetasDiferentes)
+{
+    const QString base = QStringLiteral("LT2026-ABCDEFGHIJKLMNOPQRSTUVWXYZ-0123456789-ABCD");
+    ASSERT_EQ(base.size(), 49);
+    const QString nota = QStringLiteral("00000000000000123456");
+    for (const TLinguagem& l : kLinguagens) {
+        SCOPED_TRACE(l.nome);
+        QList<QByteArray> fluxos;
+        for (const QChar fim : {u'1', u'2'}) {
+            TEtiquetaArmazenagem e = EtiquetaExemplo(QStringLiteral("12345"), QString());
+            e.SetLote(base + fim);
+            e.SetNotaFiscal(nota);
+            const TGeometria g = l.geometria(e.Comandos(l.modelo));
+            EXPECT_EQ(g.Valor(QStringLiteral("Lote")), base + fim);
+            EXPECT_EQ(g.Valor(QStringLiteral("Nota Fiscal")), nota);
+            fluxos << TImpressora(l.modelo, QStringLiteral("LPT1")).Bytes(e);
+        }
+        EXPECT_NE(fluxos[0], fluxos[1]);
+    }
+}
+
+// A value no type of its field holds whole is refused, naming the field and
+// the value's length: nothing reaches the printer.
+TEST(EtiquetaArmazenagem, IdentificadorQueNaoCabeRecusaAEtiqueta)
+{
+    PastaTeste pasta;
+    const QString porta = pasta.Arquivo(QStringLiteral("porta.prn"));
+    struct {
+        const char* campo;
+        std::function<void(TEtiquetaArmazenagem&)> preencher;
+        int tamanho;
+    } casos[] = {
+        {"Lote", [](TEtiquetaArmazenagem& e) { e.SetLote(QString(120, u'7')); }, 120},
+        {"Nota Fiscal", [](TEtiquetaArmazenagem& e) { e.SetNotaFiscal(QString(40, u'9')); }, 40},
+    };
+    for (const TLinguagem& l : kLinguagens) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(l.nome) + " " + c.campo);
+            pasta.Escrever(QStringLiteral("porta.prn"), QByteArray("anterior"));
+            TEtiquetaArmazenagem e = EtiquetaExemplo(QStringLiteral("12345"), QString());
+            c.preencher(e);
+            TImpressora impressora(l.modelo, porta);
+            impressora.DefinirEspera([](int) {});
+            try {
+                impressora.Imprimir(e);
+                ADD_FAILURE() << "etiqueta impressa";
+            } catch (const EErro& erro) {
+                EXPECT_EQ(erro.Mensagem(), QStringLiteral("[TEtiquetaArmazenagem] O valor do campo %1 tem %2 caracteres e "
+                                                          "não cabe na etiqueta!\rA etiqueta não foi impressa.")
+                                               .arg(QLatin1String(c.campo))
+                                               .arg(c.tamanho));
+            }
+            QFile f(porta);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("anterior"));
         }
     }
 }

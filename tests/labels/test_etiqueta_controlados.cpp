@@ -55,6 +55,7 @@ TEST(EtiquetaControlados, Zpl2ByteABytes)
     const QByteArray esperado =
         "~SD10\r\n"
         "^XA\r\n"
+        "^CI27\r\n"
         "^MCY\r\n"
         "^LH0,0\r\n"
         "^FO18,4^A0N,20,12^FD1004 ANALG\xC9SICO 500MG^FS\r\n"
@@ -144,9 +145,9 @@ TEST(EtiquetaControlados, ValoresEscapados)
     EXPECT_EQ(epl[2], QStringLiteral("A18,4,0,1,1,1,N,\"1 A\\\"B\\\\C^XZ~D_ E\""));
     EXPECT_EQ(epl[4], QStringLiteral("B18,48,0,1,1,2,44,N,\"L>1^\""));
     const QStringList zpl = e.Comandos(imZebraZPL2);
-    EXPECT_EQ(zpl[4], QStringLiteral("^FO18,4^A0N,20,12^FH^FD1 A\"B\\C_5EXZ_7ED_5F E^FS"));
-    EXPECT_EQ(zpl[6], QStringLiteral("^FO18,48^BY1,2.0,44^BCN,44,N,N,N^FH^FDL><1_5E^FS"));
-    EXPECT_EQ(zpl[7], QStringLiteral("^FO18,94^A0N,36,20^FH^FDL>1_5E^FS"));
+    EXPECT_EQ(zpl[5], QStringLiteral("^FO18,4^A0N,20,12^FH^FD1 A\"B\\C_5EXZ_7ED_5F E^FS"));
+    EXPECT_EQ(zpl[7], QStringLiteral("^FO18,48^BY1,2.0,44^BCN,44,N,N,N^FH^FDL><1_5E^FS"));
+    EXPECT_EQ(zpl[8], QStringLiteral("^FO18,94^A0N,36,20^FH^FDL>1_5E^FS"));
 }
 
 namespace {
@@ -247,7 +248,7 @@ TEST(EtiquetaControlados, FaixaEmBranco)
     EXPECT_EQ(salto.Comandos(imZebraEPL2),
               (QStringList{"N", "D10", "A27,4,0,1,1,1,N,\"  \"", "A27,26,0,1,1,1,N,\"  \"",
                            "A35,94,0,1,1,2,N,\"  \"", "P1"}));
-    EXPECT_EQ(salto.Comandos(imZebraZPL2)[6], QStringLiteral("^FO35,94^A0N,40,12^FD  ^FS"));
+    EXPECT_EQ(salto.Comandos(imZebraZPL2)[7], QStringLiteral("^FO35,94^A0N,40,12^FD  ^FS"));
 }
 
 // ---- Laying rows out on strips ------------------------------------------------------
