@@ -115,6 +115,21 @@ bool CampoDataDigitada(const QLineEdit* campo)
     return campo->property(kCampoData).toBool();
 }
 
+namespace {
+bool SoBarrasEBrancos(const QString& texto)
+{
+    for (const QChar c : texto)
+        if (c != u'/' && !c.isSpace())
+            return false;
+    return true;
+}
+}  // namespace
+
+bool DataNaoDigitada(const QLineEdit* campo)
+{
+    return SoBarrasEBrancos(campo->text());
+}
+
 TDelegadoCores::TDelegadoCores(QAbstractItemView* grade) : QStyledItemDelegate(grade), FGrade(grade) {}
 
 void TDelegadoCores::initStyleOption(QStyleOptionViewItem* opcao, const QModelIndex& indice) const
@@ -395,7 +410,7 @@ bool TextoAtendeLeitura(TLeitura leitura, const QString& texto)
         return SoDigitos(t, true);
     case TLeitura::Data:
         // The mask's slashes alone: nothing typed yet.
-        return SomenteNumeros(t).isEmpty() && SoDigitosDeData(t) ? true : TextoParaData(t).isValid();
+        return SoBarrasEBrancos(t) || TextoParaData(t).isValid();
     case TLeitura::Hora:
         return SomenteNumeros(t).isEmpty() || QTime::fromString(t, QStringLiteral("HH:mm:ss")).isValid();
     case TLeitura::Lote:

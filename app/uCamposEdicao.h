@@ -78,6 +78,10 @@ void AplicarMascaraEdicao(QLineEdit* campo, std::function<QString()> mascara,
 void MascaraDataDigitada(QLineEdit* campo);
 // Whether the field was made a typed-date field by MascaraDataDigitada.
 bool CampoDataDigitada(const QLineEdit* campo);
+// Whether a date field holds nothing typed: no character but the mask's
+// slashes and blanks (a letter is something typed, for the read to refuse,
+// never an empty date).
+bool DataNaoDigitada(const QLineEdit* campo);
 // The masked display of a text already made of accepted characters.
 QString MascararDigitacao(const QString& texto, const QString& mascara);
 

@@ -1652,12 +1652,22 @@ void TfrmEntradaCadastrar::SalvarRegistro()
     TfrmPadrao::SalvarRegistro();
     const QString metodo = QStringLiteral("TfrmEntradaCadastrar.SalvarRegistro");
     const QString dados = QStringLiteral("edtCodigo.Text = ") + edtCodigo->text();
-    TLogWMS::RegistrarLogInicioMetodo(metodo, dados, 0);
     if (!vgEntrada || !vgEntrada->Status() || vgEntrada->Status()->Codigo() != 1)
         GerarErro(QStringLiteral("Entrada inválida!\rCarregue uma Entrada em aberto antes de salvar."));
 
     const TfrmPrincipal* principal = Principal();
     const bool autorizado = principal && principal->BtnAuthorized;
+    if (autorizado &&
+        !TMensagens::Instancia().Perguntar(QStringLiteral("Atenção! Para finalizar a conferência, deve ser impresso "
+                                                          "etiquetas dos controlados!\rEtiquetas já foram impressas?"),
+                                           QStringLiteral("Confirmação"), TMensagens::TIcone::Aviso))
+        GerarErro(QStringLiteral("Finalização cancelada pelo usuário!"));
+
+    // From the first statement on, another station may hold what the closing
+    // reads or writes (up to the lock's wait): the wait window is up by then.
+    MostrarAguarde();
+    const auto fechar = qScopeGuard([this] { FecharAguarde(); });
+    TLogWMS::RegistrarLogInicioMetodo(metodo, dados, 0);
     if (!autorizado && !VerificarNotaSNGPC()) {
         // The grid keeps showing the products still without a picking address.
         {
@@ -1671,12 +1681,6 @@ void TfrmEntradaCadastrar::SalvarRegistro()
         GerarErro(QStringLiteral("Controle SNGPC ativado. Há produto(s) que necessitam ser endereçados antes de salvar "
                                  "a conferência."));
     }
-    if (autorizado &&
-        !TMensagens::Instancia().Perguntar(QStringLiteral("Atenção! Para finalizar a conferência, deve ser impresso "
-                                                          "etiquetas dos controlados!\rEtiquetas já foram impressas?"),
-                                           QStringLiteral("Confirmação"), TMensagens::TIcone::Aviso))
-        GerarErro(QStringLiteral("Finalização cancelada pelo usuário!"));
-
     // The type chosen in the combo, read again: it may have changed meanwhile.
     const QString tipo = cbbTipo->currentText();
     const bool tipoHabilitado = cbbTipo->isEnabled();
@@ -1716,7 +1720,6 @@ void TfrmEntradaCadastrar::SalvarRegistro()
 
     const int codigo = vgEntrada->Codigo();
     const bool picking = EstoqueTipo() == TEstoqueTipo::cdPicking;
-    MostrarAguarde();
     try {
         vgEntrada->Salvar(*vgHistorico);
     } catch (const std::exception& e) {

@@ -342,7 +342,7 @@ void TfrmProdutoCadastrar::RestringirCamposNumericos()
         });
     AplicarMascaraEdicao(
         edtEndereco, [this] { return VMascPicking; },
-        [](const QString& t) { return SomenteAlfanumericos(t).toUpper(); });
+        [](const QString& t) { return MaiusculasDigitadas(SomenteAlfanumericos(t)); });
 }
 
 // The code, the address, the buttons, the negative-stock choice and the

@@ -1,5 +1,6 @@
 #include "app/uMensagens.h"
 
+#include "app/uTeclasAntecipadas.h"
 #include "core/platform/uPastaPrograma.h"
 
 #include <QApplication>
@@ -105,14 +106,21 @@ private:
 
 class TMensagensQt final : public TMensagens {
 public:
+    // What the operator typed before a box opens (a read right after the
+    // operation that ends in it) waits for the box to be closed; a read
+    // typed while it is up does not answer it.
     void Mostrar(const QString& texto, const QString& titulo, TIcone icone) override
     {
+        TTeclasAntecipadas::Recolher();
         TCaixa box(IconeQt(icone), titulo, ParaExibicao(texto), QMessageBox::Ok, JanelaDono());
+        TTeclasAntecipadas::RespostaDeliberada(&box);
         box.exec();
     }
     bool Perguntar(const QString& texto, const QString& titulo, TIcone icone) override
     {
+        TTeclasAntecipadas::Recolher();
         TCaixa box(IconeQt(icone), titulo, ParaExibicao(texto), QMessageBox::Yes | QMessageBox::No, JanelaDono());
+        TTeclasAntecipadas::RespostaDeliberada(&box);
         box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
         box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
         box.setDefaultButton(static_cast<QPushButton*>(nullptr));
@@ -123,6 +131,7 @@ public:
     // on the report folder; a suggestion without a folder is a file there.
     QString ArquivoParaSalvar(const QString& titulo, const QString& sugestao, const QString& filtro) override
     {
+        TTeclasAntecipadas::Recolher();
         const QString pasta = PastaRelatorios();
         const QString inicio = sugestao.isEmpty() || QFileInfo(sugestao).isRelative() ? pasta + sugestao : sugestao;
         QFileDialog dialogo(JanelaDono(), titulo, pasta, filtro);

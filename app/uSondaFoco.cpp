@@ -1,5 +1,6 @@
 #include "app/uSondaFoco.h"
 
+#include "app/uTeclasAntecipadas.h"
 #include "core/uDestinoGravacao.h"
 
 #include <QApplication>
@@ -31,6 +32,9 @@ QString Instantaneo()
     // The menu open on the screen, by its title as the menu bar shows it.
     const auto* menu = qobject_cast<const QMenu*>(QApplication::activePopupWidget());
     s += linha({QStringLiteral("menu"), menu ? QString(menu->title()).remove(u'&') : QString()});
+    // Keys typed and kept, not yet handed on.
+    const TTeclasAntecipadas* teclas = TTeclasAntecipadas::Instancia();
+    s += linha({QStringLiteral("teclas"), QString::number(teclas ? teclas->Pendentes() : 0)});
     // The words of a box that has the keyboard, as the operator reads them.
     if (const auto* caixa = qobject_cast<const QMessageBox*>(ativa))
         s += linha({QStringLiteral("caixa"), caixa->windowTitle(), caixa->text().simplified()});

@@ -1,11 +1,16 @@
 #include "app/uTeclasAntecipadas.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
+
+#ifdef WMS_TECLAS_X11
+#include <xcb/xcb.h>
+#endif
 
 // Qt's own way of typing a key into a window, the one its test tool uses:
 // the key goes through the shortcuts first, then to the window's focus (or
@@ -25,9 +30,101 @@ QList<QPointer<QWidget>> gModaisDoInicio;
 QPointer<QWidget> gAguardada;
 QDeadlineTimer gLimiteAguardada;
 
+#ifdef WMS_TECLAS_X11
+// Qt drops the keys the X server addresses to a window a dialog covers: a
+// box or dialog is mapped at once, but the window manager hands it the
+// keyboard only a moment later, and what the operator types meanwhile goes
+// to the window under it. Those keys are taken here, before Qt sees them,
+// and sent back to the program through the X server once the keyboard is
+// with a window that takes keys (the dialog, or the window under it once
+// the dialog is gone); they then arrive as if typed at that moment, in
+// order, and pass the filter like any other. Every key that follows a
+// key taken is taken too, so that none overtakes it.
+class TTeclasDeJanelaCoberta final : public QAbstractNativeEventFilter {
+public:
+    explicit TTeclasDeJanelaCoberta(xcb_connection_t* conexao) : FConexao(conexao)
+    {
+        FRelogio.setInterval(10);
+        QObject::connect(&FRelogio, &QTimer::timeout, [this] { Reenviar(); });
+    }
+
+    bool nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr*) override
+    {
+        if (tipo != "xcb_generic_event_t")
+            return false;
+        auto* evento = static_cast<xcb_generic_event_t*>(mensagem);
+        const uint8_t tipoX = evento->response_type & 0x7f;
+        if (tipoX != XCB_KEY_PRESS && tipoX != XCB_KEY_RELEASE)
+            return false;
+        const auto* tecla = reinterpret_cast<const xcb_key_press_event_t*>(evento);
+        const bool devolvida = (evento->response_type & 0x80) != 0;
+        if (devolvida && FEmCaminho > 0)
+            --FEmCaminho;
+        const bool viva = !devolvida;
+        if (FRetidas.empty() && !Coberta(tecla->event) && !(viva && FEmCaminho > 0))
+            return false;
+        FRetidas.push_back(*tecla);
+        Reenviar();
+        return true;
+    }
+
+private:
+    // Whether the window the keys are going to is covered by a dialog.
+    static bool Coberta(xcb_window_t janelaX)
+    {
+        QWindow* modal = QGuiApplication::modalWindow();
+        if (!modal || QApplication::activePopupWidget())
+            return false;
+        QWindow* alvo = QGuiApplication::focusWindow();
+        if (!alvo)
+            for (QWindow* w : QGuiApplication::allWindows())
+                if (w->handle() && w->winId() == janelaX)
+                    alvo = w;
+        if (!alvo || alvo == modal || modal->isAncestorOf(alvo, QWindow::IncludeTransients))
+            return false;
+        if (modal->modality() == Qt::WindowModal)
+            return alvo->isAncestorOf(modal, QWindow::IncludeTransients);
+        return true;
+    }
+
+    void Reenviar()
+    {
+        if (FRetidas.empty() || Coberta(FRetidas.front().event)) {
+            if (FRetidas.empty())
+                FRelogio.stop();
+            else if (!FRelogio.isActive())
+                FRelogio.start();
+            return;
+        }
+        FRelogio.stop();
+        for (const xcb_key_press_event_t& tecla : FRetidas) {
+            xcb_send_event(FConexao, 0, tecla.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&tecla));
+            ++FEmCaminho;
+        }
+        FRetidas.clear();
+        xcb_flush(FConexao);
+    }
+
+    xcb_connection_t* FConexao;
+    std::deque<xcb_key_press_event_t> FRetidas;
+    int FEmCaminho = 0;  // sent back, not yet arrived
+    QTimer FRelogio;
+};
+#endif
+
 bool TipoTecla(QEvent::Type tipo)
 {
     return tipo == QEvent::KeyPress || tipo == QEvent::KeyRelease || tipo == QEvent::ShortcutOverride;
+}
+
+const char* const kRespostaDeliberada = "wmsRespostaDeliberada";
+
+// Keys that change the others and type nothing themselves (a scanner sends
+// Shift around capitals).
+bool Modificadora(int tecla)
+{
+    return tecla == Qt::Key_Shift || tecla == Qt::Key_Control || tecla == Qt::Key_Alt || tecla == Qt::Key_Meta ||
+           tecla == Qt::Key_AltGr || tecla == Qt::Key_CapsLock || tecla == Qt::Key_NumLock;
 }
 
 bool TipoClique(QEvent::Type tipo)
@@ -43,12 +140,24 @@ TTeclasAntecipadas::TTeclasAntecipadas(QObject* pai) : QObject(pai)
     connect(&FRelogio, &QTimer::timeout, this, &TTeclasAntecipadas::Entregar);
 }
 
+TTeclasAntecipadas::~TTeclasAntecipadas()
+{
+    if (FJanelaCoberta && qApp)
+        qApp->removeNativeEventFilter(FJanelaCoberta.get());
+}
+
 void TTeclasAntecipadas::Instalar()
 {
     if (gInstancia || !qApp)
         return;
     gInstancia = new TTeclasAntecipadas(qApp);
     qApp->installEventFilter(gInstancia);
+#ifdef WMS_TECLAS_X11
+    if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        gInstancia->FJanelaCoberta = std::make_unique<TTeclasDeJanelaCoberta>(x11->connection());
+        qApp->installNativeEventFilter(gInstancia->FJanelaCoberta.get());
+    }
+#endif
 }
 
 TTeclasAntecipadas* TTeclasAntecipadas::Instancia()
@@ -66,6 +175,12 @@ TTeclasAntecipadas::TOcupado::TOcupado(QWidget* pJanelaPropria) : FJanela(pJanel
 
 TTeclasAntecipadas::TOcupado::~TOcupado()
 {
+    // Nothing turned the event loop while the program worked: what the
+    // operator typed meanwhile still waits in the window system. Taken now,
+    // while still busy, it is kept; left there, a box opened next would take
+    // it first, and Qt drops the keys of a window a box covers.
+    if (gOcupados == 1 && gInstancia)
+        QCoreApplication::processEvents();
     --gOcupados;
     gProprias.removeAll(FJanela);
     gProprias.removeAll(QPointer<QWidget>());
@@ -97,6 +212,66 @@ void TTeclasAntecipadas::Recolher()
         return;
     const TOcupado ocupado;
     QCoreApplication::processEvents();
+}
+
+void TTeclasAntecipadas::RespostaDeliberada(QWidget* pCaixa)
+{
+    if (pCaixa)
+        pCaixa->setProperty(kRespostaDeliberada, true);
+}
+
+QWidget* TTeclasAntecipadas::CaixaDeliberada(const QObject* alvo)
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || (alvo && modal->windowHandle() != alvo) || !modal->property(kRespostaDeliberada).toBool())
+        return nullptr;
+    return modal;
+}
+
+bool TTeclasAntecipadas::LeituraSobreCaixa(QEvent::Type tipo, QKeyEvent* e, QWidget* caixa)
+{
+    const int tecla = e->key();
+    if (FCaixaDaLeitura != caixa) {
+        FCaixaDaLeitura = caixa;
+        FLeituraEmCurso = false;
+        FSoltasDaLeitura.clear();
+    }
+    if (tipo == QEvent::KeyRelease) {
+        // A key kept pressed is kept released too.
+        if (!FSoltasDaLeitura.removeOne(tecla))
+            return false;
+        return Guardar(tipo, e, caixa);
+    }
+    if (Modificadora(tecla))
+        return false;
+    const bool comando = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool caractere = !comando && !e->text().isEmpty() && e->text().front().isPrint();
+    // The characters before it may have been kept before the box opened (a
+    // read typed across its opening): its end is kept with them.
+    const bool fimDaLeitura = !comando && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Tab) &&
+                              (FLeituraEmCurso || TerminaEmCaractere());
+    if (!caractere && !fimDaLeitura) {
+        // Answers the box (or does what the box does with it).
+        if (tipo == QEvent::KeyPress)
+            FLeituraEmCurso = false;
+        return false;
+    }
+    if (tipo == QEvent::KeyPress) {
+        FLeituraEmCurso = caractere;
+        FSoltasDaLeitura << tecla;
+    }
+    return Guardar(tipo, e, caixa);
+}
+
+bool TTeclasAntecipadas::TerminaEmCaractere() const
+{
+    for (auto t = FFila.rbegin(); t != FFila.rend(); ++t) {
+        if (t->Tipo != QEvent::KeyPress || Modificadora(t->Tecla))
+            continue;
+        return !(t->Modificadores & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !t->Texto.isEmpty() &&
+               t->Texto.front().isPrint();
+    }
+    return false;
 }
 
 bool TTeclasAntecipadas::EmOperacao()
@@ -178,7 +353,7 @@ bool TTeclasAntecipadas::DaEntrega(QEvent::Type tipo, const QKeyEvent* e)
     return false;
 }
 
-bool TTeclasAntecipadas::Guardar(QEvent::Type tipo, QKeyEvent* e)
+bool TTeclasAntecipadas::Guardar(QEvent::Type tipo, QKeyEvent* e, QWidget* pNaoPara)
 {
     if (tipo == QEvent::ShortcutOverride) {
         // Taken by the window for now: no shortcut runs, and the key itself
@@ -186,7 +361,11 @@ bool TTeclasAntecipadas::Guardar(QEvent::Type tipo, QKeyEvent* e)
         e->accept();
         return true;
     }
-    FFila.push_back({tipo, e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), quint16(e->count()), ModaisAbertos()});
+    // A key typed into a box but not for it waits for the box to close.
+    QList<QPointer<QWidget>> modais = ModaisAbertos();
+    if (pNaoPara)
+        modais.removeAll(pNaoPara);
+    FFila.push_back({tipo, e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), quint16(e->count()), modais});
     Agendar(0);
     return true;
 }
@@ -206,9 +385,13 @@ bool TTeclasAntecipadas::eventFilter(QObject* alvo, QEvent* evento)
         return false;
     if (TipoTecla(tipo)) {
         auto* e = static_cast<QKeyEvent*>(evento);
-        if (DaEntrega(tipo, e) || JanelaPropria(alvo) || !Reter())
+        if (DaEntrega(tipo, e) || JanelaPropria(alvo))
             return false;
-        return Guardar(tipo, e);
+        if (Reter())
+            return Guardar(tipo, e);
+        if (QWidget* caixa = CaixaDeliberada(alvo))
+            return LeituraSobreCaixa(tipo, e, caixa);
+        return false;
     }
     if (TipoClique(tipo))
         return EmOperacao() && !JanelaPropria(alvo);
@@ -228,8 +411,9 @@ void TTeclasAntecipadas::Entregar()
     if (FFila.empty())
         return;
     QWindow* destino = QGuiApplication::focusWindow();
-    if (FProfundidade > 0 && PerguntaNova(FFila.front())) {
+    if (FProfundidade > 0 && PerguntaNova(FFila.front()) && !CaixaDeliberada()) {
         // A key handed on opened this dialog: the keys typed after it are its.
+        // Not a box: the operator answers it himself, then the keys go on.
         const QPointer<QWidget> aberto = QApplication::activeModalWidget();
         for (TTecla& t : FFila)
             t.Modais << aberto;

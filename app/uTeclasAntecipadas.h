@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QTimer>
 #include <deque>
+#include <memory>
 
+class QAbstractNativeEventFilter;
 class QWidget;
 class QWindow;
 
@@ -23,6 +25,7 @@ class QWindow;
 class TTeclasAntecipadas final : public QObject {
 public:
     static void Instalar();
+    ~TTeclasAntecipadas() override;
     static TTeclasAntecipadas* Instancia();  // null until installed
 
     // A busy period lasts while one of these lives. The window given (the
@@ -48,7 +51,16 @@ public:
     static void AguardarAtivacao(QWidget* pJanela, int pLimiteMs = 2000);
     // Takes what the window system still holds for a window about to be
     // closed: typed into it during its busy end, it goes on to the next one.
+    // Called before a box or dialog opens too: what was typed before it
+    // waits for it to close, instead of being dropped by Qt as keys of a
+    // window the box covers.
     static void Recolher();
+    // A box the operator answers only deliberately (a message, a question).
+    // A read typed while it is up - characters, and the Enter, Return or
+    // Tab that ends them - is kept and handed on once the box is closed;
+    // only a key with no kept character before it reaches the box (Enter
+    // alone, Esc, Alt+letter, Tab or an arrow in a question).
+    static void RespostaDeliberada(QWidget* pCaixa);
 
     // Keys kept, not yet handed on.
     int Pendentes() const { return int(FFila.size()); }
@@ -91,12 +103,25 @@ private:
     static bool PerguntaNova(const TTecla& t);
     static QList<QPointer<QWidget>> ModaisAbertos();
     bool DaEntrega(QEvent::Type tipo, const QKeyEvent* e);
-    bool Guardar(QEvent::Type tipo, QKeyEvent* e);
+    bool Guardar(QEvent::Type tipo, QKeyEvent* e, QWidget* pNaoPara = nullptr);
+    // The box answered only deliberately that has the keyboard (the key's
+    // window given) or that is the active dialog (none given), or null.
+    static QWidget* CaixaDeliberada(const QObject* alvo = nullptr);
+    // A key typed into such a box: kept when it belongs to a read.
+    bool LeituraSobreCaixa(QEvent::Type tipo, QKeyEvent* e, QWidget* caixa);
+    // The last key kept is a character: a read is being typed.
+    bool TerminaEmCaractere() const;
     void Agendar(int ms);
     void Entregar();
 
     std::deque<TTecla> FFila;
     TEntrega FEntrega;
     int FProfundidade = 0;  // handing on a key (a dialog it opens runs inside)
+    // The box a read is being typed into, and the keys of it kept pressed.
+    QPointer<QWidget> FCaixaDaLeitura;
+    bool FLeituraEmCurso = false;
+    QList<int> FSoltasDaLeitura;
     QTimer FRelogio;
+    // The keys the window system addresses to a window a dialog covers.
+    std::unique_ptr<QAbstractNativeEventFilter> FJanelaCoberta;
 };

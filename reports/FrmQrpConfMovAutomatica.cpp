@@ -41,11 +41,6 @@ QLineEdit* CampoNumero(QWidget* pai, const char* nome, const char* mensagem)
     return e;
 }
 
-// A date field shows only its mask while nothing is typed.
-bool DataVazia(const QLineEdit* e)
-{
-    return SomenteNumeros(e->text()).isEmpty();
-}
 }  // namespace
 
 TFrmRelConfMovAutomatica::TFrmRelConfMovAutomatica(QWidget* parent) : TFrmRelBase(parent)
@@ -166,9 +161,9 @@ TFiltroMovAutomatica TFrmRelConfMovAutomatica::Filtro() const
     TFiltroMovAutomatica f;
     const TfrmPrincipal* principal = TfrmPrincipal::Instancia();
     f.Divergencia = principal && principal->RelDivergencia;
-    if (!DataVazia(EdtDtInicio))
+    if (!DataNaoDigitada(EdtDtInicio))
         f.DataInicial = ConverterDataEdit(EdtDtInicio, QStringLiteral("Data Inicial"));
-    if (!DataVazia(EdtDtFinal))
+    if (!DataNaoDigitada(EdtDtFinal))
         f.DataFinal = ConverterDataEdit(EdtDtFinal, QStringLiteral("Data Final"));
     f.CodigoEntrada = LerCampo(CbCodEntrada).trimmed();
     f.NotaFiscal = LerCampo(CbNotaFiscal).trimmed();
@@ -201,24 +196,30 @@ void TFrmRelConfMovAutomatica::DefinirRelatorio(TRelatorio& r)
         c.Totalizar = true;
         return c;
     };
+    auto codigo = [](TColunaRelatorio c) {
+        c.Codigo = true;
+        return c;
+    };
     TColunaRelatorio data = grupo(coluna("dtEntrada", "Data", 10));
     data.Formato = QStringLiteral("dd/MM/yyyy");
     TColunaRelatorio entrada = total(coluna("qtEntrada", "Qtd Entr", 6.5, TAlinhamento::Direita));
     entrada.TotalNoCabecalhoGrupo = true;
     r.Colunas = {
-        grupo(coluna("cdEntrada", "Entrada", 8)),
+        codigo(grupo(coluna("cdEntrada", "Entrada", 8))),
         data,
-        grupo(coluna("nrNotaFiscal", "Nota Fiscal", 11)),
+        codigo(grupo(coluna("nrNotaFiscal", "Nota Fiscal", 11))),
         grupo(coluna("dtNotaFiscal", "Data NF", 10)),
-        coluna("cdProduto", "Cód Prod", 7),
+        codigo(coluna("cdProduto", "Cód Prod", 7)),
         coluna("NmProduto", "Descrição", 0),
-        coluna("Endereco", "Picking", 10),
+        codigo(coluna("Endereco", "Picking", 10)),
         total(coluna("qtNotaFiscal", "Qtd NF", 6.5, TAlinhamento::Direita)),
         entrada,
         total(coluna("qtSegregada", "Qtd Segr", 6.5, TAlinhamento::Direita)),
         total(coluna("qtDevolvida", "Qt Devol", 6.5, TAlinhamento::Direita)),
     };
-    r.Grupo = TGrupoRelatorio{QStringLiteral("cdEntrada"), QStringLiteral("Totalizando")};
+    // The receipt's code, dates and invoice number on its header line only:
+    // the product lines take the whole width.
+    r.Grupo = TGrupoRelatorio{QStringLiteral("cdEntrada"), QStringLiteral("Totalizando"), true};
 }
 
 QString TFrmRelConfMovAutomatica::ArquivoPadrao(TFormatoExportacao formato) const

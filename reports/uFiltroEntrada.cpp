@@ -29,14 +29,9 @@ QLineEdit* CriarCampoData(QWidget* pai, const QString& nome)
     return e;
 }
 
-bool CampoDataVazio(const QLineEdit* campo)
-{
-    return SomenteNumeros(campo->text()).isEmpty();
-}
-
 QDate DataDoCampo(QLineEdit* campo, const QString& rotulo)
 {
-    if (CampoDataVazio(campo))
+    if (DataNaoDigitada(campo))
         return QDate();
     return ConverterDataEdit(campo, rotulo);
 }

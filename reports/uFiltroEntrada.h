@@ -16,8 +16,6 @@ class TGradeRelatorio;
 
 // A field where a date is typed, dd/mm/yy or dd/mm/yyyy.
 QLineEdit* CriarCampoData(QWidget* pai, const QString& nome);
-// Whether a date field holds no digit.
-bool CampoDataVazio(const QLineEdit* campo);
 // The date typed in a field, or a null date (no bound) when it is empty; a
 // text that is not a date moves the focus there and raises "<rotulo> inválida!".
 QDate DataDoCampo(QLineEdit* campo, const QString& rotulo);

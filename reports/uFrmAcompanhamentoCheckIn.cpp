@@ -1,5 +1,6 @@
 #include "reports/uFrmAcompanhamentoCheckIn.h"
 
+#include "app/uCamposEdicao.h"
 #include "app/uDespacho.h"
 #include "app/uFuncoesGrade.h"
 #include "core/uClientDataSet.h"
@@ -187,11 +188,11 @@ void TFrmAcompanhamentoCheckIn::Pesquisar()
     const auto fechar = qScopeGuard([this] { FecharAguarde(); });
     TDataPacket dados;
     try {
-        if (CampoDataVazio(EdtDataInicial))
+        if (DataNaoDigitada(EdtDataInicial))
             throw EErro(QStringLiteral("Informe o data inicial para gerar o relatório."));
         const QDate inicial = ConverterDataEdit(EdtDataInicial, QStringLiteral("Dt.Inicial"));
         // Only the initial date: that single day.
-        const QDate fim = CampoDataVazio(EdtDataFinal) ? inicial : ConverterDataEdit(EdtDataFinal, QStringLiteral("Dt.Final"));
+        const QDate fim = DataNaoDigitada(EdtDataFinal) ? inicial : ConverterDataEdit(EdtDataFinal, QStringLiteral("Dt.Final"));
         dados = TEntrada::AcompanhamentoCheckIn(inicial, fim);
         CalcularCampos(dados);
     } catch (const std::exception& e) {
@@ -350,6 +351,9 @@ void TFrmAcompanhamentoCheckIn::Imprimir()
             coluna("MediaPatio", "Pátio", 7),
             coluna("MediaConferencia", "Conferência", 9),
         };
+        // The receipt's code and its invoice number head their columns.
+        r.Colunas[0].Codigo = true;
+        r.Colunas[4].Codigo = true;
         r.TitulosAgrupados = {{QStringLiteral("Quantidade(s)"), 4, 8}, {QStringLiteral("Média"), 9, 10}};
         // A receipt's two lines stay on one page, on a background that
         // alternates from one receipt to the next.

@@ -378,7 +378,7 @@ void TFrmEtiquetaControlados::Pesquisar()
 
     QDate inicio, fim;
     if (rbConferida->isChecked()) {
-        if (SomenteNumeros(EdtDataInicial->text()).isEmpty() || SomenteNumeros(EdtDataFinal->text()).isEmpty())
+        if (DataNaoDigitada(EdtDataInicial) || DataNaoDigitada(EdtDataFinal))
             GerarErro(QStringLiteral("Informe o período da Conferência!"));
         try {
             inicio = ConverterDataEdit(EdtDataInicial, QStringLiteral("Data Inicial"));

@@ -60,6 +60,8 @@ void TFrmQprEstoque::DefinirRelatorio(TRelatorio& r)
     };
     // The data files head the name by its own caption.
     r.Colunas[1].TituloArquivo = QStringLiteral("Descrição");
+    r.Colunas[0].Codigo = true;
+    r.Colunas[2].Codigo = true;
     // Odd lines white, even lines grey; the expiry in bold, red once past,
     // on light yellow within the next 180 days.
     r.FundoLinha = [](int linha) { return linha % 2 == 0 ? QColor(Qt::white) : QColor(0xEB, 0xEB, 0xEB); };

@@ -8,7 +8,9 @@
 
 namespace {
 // The report's columns serve three kinds of lines: the receipt's, the caption
-// of its lots and each lot movement's.
+// of its lots and each lot movement's. A lot shares the supplier's column
+// (both the widest texts of their lines), so that the supplier's code keeps a
+// narrow column and the long supplier names get the lots' room.
 const char* const kCampos[] = {"Codigo",  "Descricao", "Complemento", "Nome",   "Data",   "Entrada",
                                "Devolvida", "Segregada", "Fiscal",      "Usuario", "TipoLinha", "OrdemLote"};
 // What a line of the printout is.
@@ -99,7 +101,7 @@ TDataPacket TFrmQrpEntradaDetalhe::LinhasRelatorio()
                                e("dtConferencia"), e("QtEntra"), e("QtDevol"), e("QtSegr"), e("QtFiscal"), QVariant(),
                                kLinhaEntrada, QVariant()});
         // The lots' captions, the user's last.
-        linhas.AdicionarLinha({QStringLiteral("Cód.Prod"), QStringLiteral("Descrição"), QStringLiteral("Lote"), QVariant(),
+        linhas.AdicionarLinha({QStringLiteral("Cód.Prod"), QStringLiteral("Descrição"), QVariant(), QStringLiteral("Lote"),
                                QVariant(), QStringLiteral("Entr."), QStringLiteral("Devol."), QStringLiteral("Segr."),
                                QVariant(), QStringLiteral("Usuário CheckIn"), kLinhaLegendaLotes, QVariant()});
         AbrirLotes(e("CdEntrada").toInt());
@@ -107,7 +109,7 @@ TDataPacket TFrmQrpEntradaDetalhe::LinhasRelatorio()
                                         e("dtConferencia")};
         for (int m = 0; m < QryDetLotes.RecordCount(); ++m) {
             auto v = [&](const char* campo) { return QryDetLotes.Valor(m, QLatin1String(campo)); };
-            linhas.AdicionarLinha({v("CdProduto"), v("NmProduto"), v("NmLote"), QVariant(), QVariant(),
+            linhas.AdicionarLinha({v("CdProduto"), v("NmProduto"), QVariant(), v("NmLote"), QVariant(),
                                    v("qtEntrada"), v("QtDevolvida"), v("QtSegregada"), QVariant(), v("NmUsuario"),
                                    kLinhaLote, m});
             registros.AdicionarLinha(entrada + QVector<QVariant>{v("CdProduto"), v("NmProduto"), v("NmLote"),
@@ -150,6 +152,12 @@ void TFrmQrpEntradaDetalhe::DefinirRelatorio(TRelatorio& r)
         Coluna(9, "", 0),
     };
     r.Colunas[9].Inteira = true;
+    // The receipt's or product's code, the supplier's code; the lot on its lines.
+    r.Colunas[0].Codigo = true;
+    r.Colunas[2].Codigo = true;
+    r.Colunas[3].CodigoNaLinha = [](const TDataPacket& d, int linha) {
+        return d.Valor(linha, QStringLiteral("TipoLinha")).toInt() == kLinhaLote;
+    };
     // A receipt's line and its lots' captions head its lots: they stay with the
     // first lot, and a page that continues the lots starts with both again.
     // The captions are underlined, the lots alternate between no background

@@ -14,7 +14,7 @@ public:
     // The receipts to print, with the columns of the detail view's upper grid.
     void CarregarEntradas(const TDataPacket& entradas);
     // The lot movements of one receipt into QryDetLotes.
-    void AbrirLotes(int cdEntrada);
+    virtual void AbrirLotes(int cdEntrada);
     TDataPacket QryDetLotes;
 
     // The lines as printed: the receipt lines, the caption lines and the lot

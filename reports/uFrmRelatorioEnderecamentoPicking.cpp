@@ -215,6 +215,8 @@ void TfrmRelatorioEnderecamentoPicking::RelatorioEnderecamento(TRelatorio& r)
         volume,
         situacao,
     };
+    r.Colunas[0].Codigo = true;
+    r.Colunas[2].Codigo = true;
     r.RotuloTotalGeral = QStringLiteral("Total");
 }
 

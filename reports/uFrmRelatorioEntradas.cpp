@@ -72,11 +72,11 @@ QPushButton* BotaoPesquisa(QWidget* pai, const char* nome)
     return b;
 }
 
-// A date field counts as filled once it holds a digit; it then goes to the
-// search as typed.
+// A date field counts as filled once anything is typed in it; it then goes
+// to the search as typed (letters included, for the search to refuse).
 QString TextoData(const QLineEdit* e)
 {
-    return SomenteNumeros(e->text()).isEmpty() ? QString() : e->text();
+    return DataNaoDigitada(e) ? QString() : e->text();
 }
 }  // namespace
 

@@ -91,11 +91,11 @@ QLineEdit* CampoData(QWidget* pai, const char* nome)
     return e;
 }
 
-// A date field counts as filled once it holds a digit; it then goes to the
-// search as typed.
+// A date field counts as filled once anything is typed in it; it then goes
+// to the search as typed (letters included, for the search to refuse).
 QString TextoData(const QLineEdit* e)
 {
-    return SomenteNumeros(e->text()).isEmpty() ? QString() : e->text();
+    return DataNaoDigitada(e) ? QString() : e->text();
 }
 
 // The receipt's products with their picking address under the picking mask
@@ -529,6 +529,10 @@ TRelatorio TfrmRelatorioPlanilhaCega::PlanilhaCega(const TCabecalhoPlanilhaCega&
                  coluna(QStringLiteral("Lote"), QStringLiteral("Lote"), 12, detalhe),
                  coluna(QStringLiteral("Vencimento"), QStringLiteral("Vencimento"), 9, detalhe),
                  coluna(QStringLiteral("Quantidade"), QStringLiteral("Quantidade"), 9, detalhe)};
+    // The product's code and its picking address; the EAN cell also lists
+    // the other barcodes' endings, which may wrap.
+    r.Colunas[0].Codigo = true;
+    r.Colunas[5].Codigo = true;
     r.Dados = std::move(dados);
     return r;
 }

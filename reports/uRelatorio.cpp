@@ -326,6 +326,10 @@ struct TCelula {
     bool Inteira = false;
     // The text as printed: broken into the lines that fit the cell.
     QString Impresso;
+    // A code: never broken; too wide for its cell, printed in a smaller
+    // type (Tamanho, in points; 0: the body's).
+    bool Codigo = false;
+    double Tamanho = 0;
 };
 
 // One printed line of the body (the captions, a group's header or footer, a
@@ -351,20 +355,14 @@ bool LinhaParaEscrever(const QString& texto)
     return !texto.isEmpty() && std::all_of(texto.begin(), texto.end(), [](QChar c) { return c == u'_'; });
 }
 
-// A text that may break inside: not a number, a date, a line to write on,
-// nor a code (one word of at most 25 characters: a barcode, a lot, an invoice
-// number; a longer word wraps like a name).
+// A text that may break inside: not a number, a date nor a line to write on.
+// Whether a text is a code is its column's to say (TColunaRelatorio::Codigo),
+// not its length's.
 bool TextoLivre(const QVariant& v)
 {
     const int t = v.metaType().id();
-    if (t == QMetaType::QString) {
-        const QString texto = v.toString();
-        if (LinhaParaEscrever(texto))
-            return false;
-        if (!texto.isEmpty() && texto.size() <= 25
-            && std::none_of(texto.begin(), texto.end(), [](QChar c) { return c.isSpace(); }))
-            return false;
-    }
+    if (t == QMetaType::QString && LinhaParaEscrever(v.toString()))
+        return false;
     return t == QMetaType::QString || t == QMetaType::QByteArray || !v.isValid() || v.isNull();
 }
 
@@ -426,8 +424,9 @@ QList<TLinha> LinhasDoCorpo(const TRelatorio& r)
                     v = r.Valor(c, l);
                 else if (c.TotalNoCabecalhoGrupo)
                     v = doGrupo.Valor(i);
+                const bool codigo = c.EhCodigo(d, l);
                 g.Celulas << TCelula{TRelatorio::TextoValor(v, c.Formato), i, 1, c.Alinhamento, {}, {}, true,
-                                     c.Inteira || !TextoLivre(v), {}};
+                                     c.Inteira || codigo || !TextoLivre(v), {}, codigo};
             }
             cabecalho = int(linhas.size());
             linhas << g;
@@ -458,8 +457,9 @@ QList<TLinha> LinhasDoCorpo(const TRelatorio& r)
                 somasGerais.Somar(i, v);
             }
             const bool mostrar = indiceGrupo < 0 || c.Parte == TParteColuna::Detalhe;
+            const bool codigo = mostrar && c.EhCodigo(d, l);
             TCelula cel{mostrar ? TRelatorio::TextoValor(v, c.Formato) : QString(), i, 1, c.Alinhamento, {}, {},
-                        formato.Negrito, mostrar && (c.Inteira || !TextoLivre(v)), {}};
+                        formato.Negrito, mostrar && (c.Inteira || codigo || !TextoLivre(v)), {}, codigo};
             if (mostrar && c.Estilo) {
                 const TEstiloCelula e = c.Estilo(d, l);
                 cel.Fundo = e.Fundo;
@@ -502,14 +502,27 @@ struct TLeiautePaginas {
     // The headings as repeated on a page that continues the lines under them.
     QHash<int, QList<TLinha>> Continuacoes;
     QVector<double> X;      // left edge of each column, then the right edge of the last
+    // The group's own columns on their own row (TGrupoRelatorio::ColunasProprias):
+    // where each one starts and how wide it is; the detail row gives them none.
+    QVector<bool> DoGrupo;
+    QVector<double> XGrupo, LarguraGrupo;
+    bool GrupoProprio(int coluna) const { return !XGrupo.isEmpty() && DoGrupo.value(coluna); }
     double AlturaTitulos = 0;
     double Folga = 0;
     bool Apertado = false;  // not even the numbers, dates and captions fit the paper
     QList<TPaginaCorpo> Paginas;
 
-    const QFont& FonteDe(const TCelula& c) const { return c.Negrito ? FonteNegrito : Fonte; }
+    QFont FonteDe(const TCelula& c) const
+    {
+        QFont f = c.Negrito ? FonteNegrito : Fonte;
+        if (c.Tamanho > 0)
+            f.setPointSizeF(c.Tamanho);
+        return f;
+    }
     QRectF Area(const TCelula& c, double y, double altura) const
     {
+        if (c.Colunas == 1 && GrupoProprio(c.Coluna))
+            return QRectF(XGrupo[c.Coluna], y, LarguraGrupo[c.Coluna], altura);
         const int fim = std::min<int>(c.Coluna + c.Colunas, int(X.size()) - 1);
         return QRectF(X[c.Coluna], y, X[fim] - X[c.Coluna], altura);
     }
@@ -608,33 +621,51 @@ QString QuebrarTexto(const QString& texto, const QFontMetricsF& fm, double largu
 // anywhere; the whole pieces of every other column keep their width. Only
 // when the whole pieces alone do not fit is every cell squeezed.
 QVector<double> LargurasDasColunas(const TRelatorio& r, const TLeiautePaginas& l, QPaintDevice* dispositivo,
-                                   double disponivel, bool& apertado)
+                                   double disponivel, bool& apertado, const QVector<bool>& semLargura = {})
 {
     const int n = int(r.Colunas.size());
     // inteiro: the whole pieces; palavra / peca: the widest word / piece of
     // the free texts; maximo: the widest text.
-    QVector<double> inteiro(n, 0), palavra(n, 0), peca(n, 0), maximo(n, 0);
+    // codigo: the widest code, kept apart so that it may shrink.
+    QVector<double> inteiro(n, 0), palavra(n, 0), peca(n, 0), maximo(n, 0), codigo(n, 0);
     QVector<bool> livre(n, false);
+    // Every paragraph of a free text of the body, in line order (Linha: its
+    // index among the body's lines), and the lines each body line takes for
+    // its whole pieces: what decides how many lines a width gives.
+    struct TParagrafo {
+        int Linha, Coluna;
+        double Avanco;
+    };
+    QVector<TParagrafo> paragrafos;
+    QVector<int> linhasInteiras(l.Linhas.size(), 1);
+    int linhaAtual = -1;
     const QFontMetricsF normal(l.Fonte, dispositivo), negrito(l.FonteNegrito, dispositivo);
     // A pixel to spare, so that a text measured to fit is never wrapped by rounding.
     const double borda = 2 * l.Folga + 1;
     QList<const TCelula*> largas;
     auto medir = [&](const TCelula& c) {
-        if (c.Coluna >= n)
+        if (c.Coluna >= n || (c.Colunas == 1 && semLargura.value(c.Coluna)))
             return;
         if (c.Colunas != 1) {
             largas << &c;
             return;
         }
         const QFontMetricsF& fm = c.Negrito ? negrito : normal;
-        for (const QString& linha : c.Texto.split(u'\n')) {
-            const double inteira = fm.horizontalAdvance(linha) + borda;
+        const QStringList linhas = c.Texto.split(u'\n');
+        if (c.Inteira && linhaAtual >= 0)
+            linhasInteiras[linhaAtual] = std::max<int>(linhasInteiras[linhaAtual], int(linhas.size()));
+        for (const QString& linha : linhas) {
+            const double avanco = fm.horizontalAdvance(linha);
+            const double inteira = avanco + borda;
             maximo[c.Coluna] = std::max(maximo[c.Coluna], inteira);
             if (c.Inteira) {
-                inteiro[c.Coluna] = std::max(inteiro[c.Coluna], inteira);
+                QVector<double>& alvo = c.Codigo ? codigo : inteiro;
+                alvo[c.Coluna] = std::max(alvo[c.Coluna], inteira);
                 continue;
             }
             livre[c.Coluna] = true;
+            if (linhaAtual >= 0)
+                paragrafos.append({linhaAtual, c.Coluna, avanco});
             for (const QString& w : PecasDoTexto(linha, false))
                 palavra[c.Coluna] = std::max(palavra[c.Coluna], fm.horizontalAdvance(w.trimmed()) + borda);
             for (const QString& w : PecasDoTexto(linha, true))
@@ -644,8 +675,8 @@ QVector<double> LargurasDasColunas(const TRelatorio& r, const TLeiautePaginas& l
     for (const TLinha& linha : l.Titulos)
         for (const TCelula& c : linha.Celulas)
             medir(c);
-    for (const TLinha& linha : l.Linhas)
-        for (const TCelula& c : linha.Celulas)
+    for (linhaAtual = 0; linhaAtual < l.Linhas.size(); ++linhaAtual)
+        for (const TCelula& c : l.Linhas[linhaAtual].Celulas)
             medir(c);
     // The cell that says a heading is continued holds "(continuação)" whole.
     QSet<int> cabecalhos;
@@ -657,30 +688,51 @@ QVector<double> LargurasDasColunas(const TRelatorio& r, const TLeiautePaginas& l
         if (linha.Celulas.isEmpty())
             continue;
         const TCelula& c = linha.Celulas[CelulaDaMarca(linha)];
-        if (c.Colunas == 1 && c.Coluna < n)
+        if (c.Colunas == 1 && c.Coluna < n && !semLargura.value(c.Coluna))
             inteiro[c.Coluna] = std::max(inteiro[c.Coluna],
                                          (c.Negrito ? negrito : normal).horizontalAdvance(kMarcaContinuacao) + borda);
     }
-    // A heading over several columns widens them when they are narrower than it.
-    for (const TCelula* c : std::as_const(largas)) {
-        if (!c->Inteira)
-            continue;
-        const int fim = std::min(n, c->Coluna + c->Colunas);
-        const double precisa = (c->Negrito ? negrito : normal).horizontalAdvance(c->Texto) + 2 * l.Folga;
-        double tem = 0;
-        for (int i = c->Coluna; i < fim; ++i)
-            tem += inteiro[i];
-        for (int i = c->Coluna; tem < precisa && i < fim; ++i)
-            inteiro[i] += (precisa - tem) / (fim - c->Coluna);
+    // A code too wide for the page may shrink to this share of its width
+    // (its type down to 70 % of the body's, never under the least type);
+    // until then it keeps its natural width like any whole piece.
+    const double escalaCodigo = std::min(1.0, std::max(kFonteMinima, 0.7 * l.Fonte.pointSizeF()) / l.Fonte.pointSizeF());
+    QVector<double> inteiroReduzido = inteiro;
+    for (int i = 0; i < n; ++i) {
+        inteiroReduzido[i] = std::max(inteiro[i], codigo[i] > 0 ? (codigo[i] - borda) * escalaCodigo + borda : 0.0);
+        inteiro[i] = std::max(inteiro[i], codigo[i]);
+        maximo[i] = std::max(maximo[i], codigo[i]);
     }
+    // A heading over several columns widens them when they are narrower than it.
+    auto alargarParaTitulos = [&](QVector<double>& larguras) {
+        for (const TCelula* c : std::as_const(largas)) {
+            if (!c->Inteira)
+                continue;
+            const int fim = std::min(n, c->Coluna + c->Colunas);
+            const double precisa = (c->Negrito ? negrito : normal).horizontalAdvance(c->Texto) + 2 * l.Folga;
+            double tem = 0;
+            for (int i = c->Coluna; i < fim; ++i)
+                tem += larguras[i];
+            for (int i = c->Coluna; tem < precisa && i < fim; ++i)
+                larguras[i] += (precisa - tem) / (fim - c->Coluna);
+        }
+    };
+    alargarParaTitulos(inteiro);
+    alargarParaTitulos(inteiroReduzido);
     // A free text column keeps room for a few letters at least.
     const double piso = normal.horizontalAdvance(QStringLiteral("MMMM")) + borda;
-    QVector<double> minimo(n), minimoPecas(n), minimoLivre(n);
+    // The least widths with the codes at their natural width, then (R) with
+    // the codes in their smallest type.
+    QVector<double> minimo(n), minimoPecas(n), minimoLivre(n), minimoR(n), minimoPecasR(n), minimoLivreR(n);
     for (int i = 0; i < n; ++i) {
+        if (semLargura.value(i))
+            maximo[i] = inteiro[i] = inteiroReduzido[i] = 0;
         minimoLivre[i] = livre[i] ? std::max(inteiro[i], piso) : inteiro[i];
         minimoPecas[i] = std::max(minimoLivre[i], peca[i]);
         minimo[i] = std::max(minimoPecas[i], palavra[i]);
         maximo[i] = std::max(maximo[i], minimo[i]);
+        minimoLivreR[i] = livre[i] ? std::max(inteiroReduzido[i], piso) : inteiroReduzido[i];
+        minimoPecasR[i] = std::max(minimoLivreR[i], peca[i]);
+        minimoR[i] = std::max(minimoPecasR[i], palavra[i]);
     }
     auto soma = [](const QVector<double>& v) { return std::accumulate(v.begin(), v.end(), 0.0); };
     const double somaMax = soma(maximo);
@@ -693,20 +745,105 @@ QVector<double> LargurasDasColunas(const TRelatorio& r, const TLeiautePaginas& l
         // Everything fits on one line: what is left goes by the columns' shares
         // of the page (or evenly among those without one).
         double pesos = 0;
-        for (const TColunaRelatorio& c : r.Colunas)
-            pesos += c.Largura > 0 ? c.Largura : 0;
+        int comLargura = 0;
         for (int i = 0; i < n; ++i) {
-            const double peso = pesos > 0 ? std::max(0.0, r.Colunas[i].Largura) / pesos : 1.0 / n;
+            if (semLargura.value(i))
+                continue;
+            pesos += std::max(0.0, r.Colunas[i].Largura);
+            ++comLargura;
+        }
+        for (int i = 0; i < n; ++i) {
+            if (semLargura.value(i))
+                continue;
+            const double peso = pesos > 0 ? std::max(0.0, r.Colunas[i].Largura) / pesos : 1.0 / comLargura;
             larguras[i] = maximo[i] + (disponivel - somaMax) * peso;
         }
         return larguras;
     }
-    // Words whole: the room beyond them goes to the columns by how much more
-    // they would want.
+    // Words whole: the room beyond them goes where it saves the most lines.
+    // Each free text's paragraph of width a takes about a / w lines in a
+    // column of width w, and a body line is as tall as its tallest cell: the
+    // room goes, step by step, to the column whose next narrowing of its
+    // texts saves the most lines for the width it costs (a long name on a few
+    // lines does not take the room of the names on every line). What is left
+    // when no step saves a line goes to the free texts by what they still want.
     if (const double somaMin = soma(minimo); somaMin <= disponivel) {
-        const double falta = somaMax - somaMin;
+        larguras = minimo;
+        auto linhasDe = [&](double avanco, double largura) {
+            return std::max(1.0, std::ceil(avanco / std::max(1.0, largura - borda) - 1e-9));
+        };
+        QVector<double> porColuna(n, 0);
+        auto totalDeLinhas = [&](const QVector<double>& w) {
+            double total = 0;
+            int k = 0;
+            for (int linha = 0; linha < linhasInteiras.size(); ++linha) {
+                double altura = linhasInteiras[linha];
+                const int inicio = k;
+                for (; k < paragrafos.size() && paragrafos[k].Linha == linha; ++k)
+                    porColuna[paragrafos[k].Coluna] += linhasDe(paragrafos[k].Avanco, w[paragrafos[k].Coluna]);
+                for (int j = inicio; j < k; ++j) {
+                    altura = std::max(altura, porColuna[paragrafos[j].Coluna]);
+                }
+                for (int j = inicio; j < k; ++j)
+                    porColuna[paragrafos[j].Coluna] = 0;
+                total += altura;
+            }
+            return total;
+        };
+        double resto = disponivel - somaMin;
+        double atual = totalDeLinhas(larguras);
+        for (int passo = 0; passo < 400 && resto > 1e-6; ++passo) {
+            int melhor = -1;
+            double melhorGanho = 0, melhorCusto = 0, melhorTotal = atual;
+            for (int i = 0; i < n; ++i) {
+                if (!livre[i] || larguras[i] >= maximo[i])
+                    continue;
+                // The least widening that takes a line off one of its paragraphs.
+                double custo = maximo[i] - larguras[i];
+                for (const TParagrafo& p : std::as_const(paragrafos))
+                    if (p.Coluna == i) {
+                        const double linhas = linhasDe(p.Avanco, larguras[i]);
+                        if (linhas > 1)
+                            custo = std::min(custo, p.Avanco / (linhas - 1) + borda - larguras[i]);
+                    }
+                custo = std::max(custo, 1e-3);
+                if (custo > resto)
+                    continue;
+                QVector<double> tentativa = larguras;
+                tentativa[i] += custo;
+                const double total = totalDeLinhas(tentativa);
+                const double ganho = (atual - total) / custo;
+                if (ganho > melhorGanho) {
+                    melhor = i;
+                    melhorGanho = ganho;
+                    melhorCusto = custo;
+                    melhorTotal = total;
+                }
+            }
+            if (melhor < 0)
+                break;
+            larguras[melhor] += melhorCusto;
+            resto -= melhorCusto;
+            atual = melhorTotal;
+        }
+        // The rest by what each free text still wants, then to the others.
+        double falta = 0;
         for (int i = 0; i < n; ++i)
-            larguras[i] = minimo[i] + (disponivel - somaMin) * ((maximo[i] - minimo[i]) / falta);
+            falta += livre[i] ? std::max(0.0, maximo[i] - larguras[i]) : 0;
+        if (falta > 0) {
+            const double dar = std::min(resto, falta);
+            for (int i = 0; i < n; ++i)
+                if (livre[i])
+                    larguras[i] += dar * std::max(0.0, maximo[i] - larguras[i]) / falta;
+            resto -= dar;
+        }
+        if (resto > 1e-6) {
+            double querem = 0;
+            for (int i = 0; i < n; ++i)
+                querem += std::max(0.0, maximo[i] - larguras[i]);
+            for (int i = 0; i < n && querem > 0; ++i)
+                larguras[i] += resto * std::max(0.0, maximo[i] - larguras[i]) / querem;
+        }
         return larguras;
     }
     // Else one limit for the widest texts: a column wider than it is cut down
@@ -734,20 +871,57 @@ QVector<double> LargurasDasColunas(const TRelatorio& r, const TLeiautePaginas& l
             }
         return true;
     };
-    if (limitar(minimo, minimoPecas) || limitar(minimoPecas, minimoLivre))
+    // The codes give way before a free text breaks inside its words: the
+    // widest codes and free texts are cut down to one limit together, the
+    // codes printed in a smaller type, the texts wrapping between words; then
+    // the free texts break at "-", "/" and "+", then anywhere.
+    QVector<double> desejado(n);
+    for (int i = 0; i < n; ++i)
+        desejado[i] = livre[i] ? maximo[i] : minimo[i];
+    if (limitar(desejado, minimoR) || limitar(minimoR, minimoPecasR) || limitar(minimoPecasR, minimoLivreR))
         return larguras;
     apertado = true;
-    const double somaMin = soma(minimoLivre);
+    const double somaMin = std::max(1e-9, soma(minimoLivreR));
     for (int i = 0; i < n; ++i)
-        larguras[i] = minimoLivre[i] * disponivel / somaMin;
+        larguras[i] = minimoLivreR[i] * disponivel / somaMin;
     return larguras;
 }
 
-// Breaks every cell's text into the lines it prints on.
+// The type a code is printed in: the body's when it fits its cell, else the
+// largest that does (0: the body's).
+double TamanhoDoCodigo(const TCelula& c, double largura, const TLeiautePaginas& l, QPaintDevice* dispositivo)
+{
+    auto maisLarga = [&](const QFont& fonte) {
+        const QFontMetricsF fm(fonte, dispositivo);
+        double maior = 0;
+        for (const QString& linha : c.Texto.split(u'\n'))
+            maior = std::max(maior, fm.horizontalAdvance(linha));
+        return maior;
+    };
+    QFont fonte = c.Negrito ? l.FonteNegrito : l.Fonte;
+    const double natural = maisLarga(fonte);
+    if (natural <= largura || natural <= 0)
+        return 0;
+    double tamanho = std::floor(fonte.pointSizeF() * std::max(0.0, largura) / natural * 20) / 20;
+    for (; tamanho > 0.5; tamanho -= 0.05) {
+        fonte.setPointSizeF(tamanho);
+        if (maisLarga(fonte) <= largura)
+            break;
+    }
+    return std::max(0.5, tamanho);
+}
+
+// Breaks every cell's text into the lines it prints on; a code stays whole,
+// in a smaller type when its cell is too narrow for it.
 void QuebrarCelulas(TLinha& linha, const TLeiautePaginas& l, QPaintDevice* dispositivo)
 {
     for (TCelula& c : linha.Celulas) {
         const double largura = l.Area(c, 0, 1).width() - 2 * l.Folga;
+        if (c.Codigo) {
+            c.Tamanho = TamanhoDoCodigo(c, largura, l, dispositivo);
+            c.Impresso = c.Texto;
+            continue;
+        }
         // Whole pieces break only when even they do not fit the paper.
         c.Impresso = c.Inteira && !l.Apertado
                          ? c.Texto
@@ -821,6 +995,44 @@ double Altura(const QList<TLinha>& linhas)
         altura += linha.Altura;
     return altura;
 }
+
+// The group's own columns side by side from `esquerda`, each as wide as its
+// widest text (its caption, its values, the continuation mark); false when
+// they reach past `limite`.
+bool ColunasDoGrupo(TLeiautePaginas& l, QPaintDevice* dispositivo, double esquerda, double limite)
+{
+    const int n = int(l.DoGrupo.size());
+    QVector<double> largura(n, 0);
+    const double borda = 2 * l.Folga + 1;
+    auto medir = [&](const TCelula& c, const QString& texto) {
+        if (c.Colunas != 1 || c.Coluna >= n || !l.DoGrupo[c.Coluna])
+            return;
+        const QFontMetricsF fm(l.FonteDe(c), dispositivo);
+        for (const QString& linha : texto.split(u'\n'))
+            largura[c.Coluna] = std::max(largura[c.Coluna], fm.horizontalAdvance(linha) + borda);
+    };
+    QSet<int> cabecalhos;
+    for (const QList<TLinha>* linhas : {&l.Titulos, &l.Linhas})
+        for (const TLinha& linha : *linhas) {
+            for (const TCelula& c : linha.Celulas)
+                medir(c, c.Texto);
+            if (linha.Cabecalho >= 0)
+                cabecalhos.insert(linha.Cabecalho);
+        }
+    for (const int h : std::as_const(cabecalhos))
+        if (!l.Linhas[h].Celulas.isEmpty())
+            medir(l.Linhas[h].Celulas[CelulaDaMarca(l.Linhas[h])], kMarcaContinuacao);
+    l.XGrupo = QVector<double>(n, 0);
+    l.LarguraGrupo = QVector<double>(n, 0);
+    double x = esquerda;
+    for (int i = 0; i < n; ++i)
+        if (l.DoGrupo[i]) {
+            l.XGrupo[i] = x;
+            l.LarguraGrupo[i] = largura[i];
+            x += largura[i];
+        }
+    return x <= limite;
+}
 }  // namespace
 
 TPaginador::TPaginador(const TRelatorio& relatorio, QPaintDevice* dispositivo)
@@ -855,40 +1067,90 @@ TPaginador::TPaginador(const TRelatorio& relatorio, QPaintDevice* dispositivo)
     l.Folga = Mm(kFolgaCelulaMm);
 
     const int n = int(relatorio.Colunas.size());
-    if (!relatorio.TitulosAgrupados.isEmpty()) {
-        TLinha agrupados;
-        agrupados.Fundo = QColor(QLatin1String(kCorTitulos));
-        for (const TTituloAgrupado& t : relatorio.TitulosAgrupados) {
-            const int primeira = std::clamp(t.PrimeiraColuna, 0, std::max(0, n - 1));
-            const int ultima = std::clamp(t.UltimaColuna, primeira, std::max(0, n - 1));
-            agrupados.Celulas << TCelula{t.Texto, primeira, ultima - primeira + 1, TAlinhamento::Centro, {}, {}, true, true, {}};
+    l.DoGrupo = QVector<bool>(n, false);
+    if (relatorio.Grupo)
+        for (int i = 0; i < n; ++i)
+            l.DoGrupo[i] = relatorio.Colunas[i].Parte == TParteColuna::Grupo;
+    bool proprias = relatorio.Grupo && relatorio.Grupo->ColunasProprias && relatorio.TitulosAgrupados.isEmpty()
+                    && l.DoGrupo.contains(true) && l.DoGrupo.contains(false);
+    // The captions: the grouped headings, the group's own columns' when they
+    // have a row of their own, then the others'.
+    auto montarTitulos = [&](bool colunasDoGrupo) {
+        l.Titulos.clear();
+        if (!relatorio.TitulosAgrupados.isEmpty()) {
+            TLinha agrupados;
+            agrupados.Fundo = QColor(QLatin1String(kCorTitulos));
+            for (const TTituloAgrupado& t : relatorio.TitulosAgrupados) {
+                const int primeira = std::clamp(t.PrimeiraColuna, 0, std::max(0, n - 1));
+                const int ultima = std::clamp(t.UltimaColuna, primeira, std::max(0, n - 1));
+                agrupados.Celulas << TCelula{t.Texto, primeira, ultima - primeira + 1, TAlinhamento::Centro, {}, {}, true, true, {}};
+            }
+            agrupados.RegraAbaixo = false;
+            l.Titulos << agrupados;
         }
-        agrupados.RegraAbaixo = false;
-        l.Titulos << agrupados;
-    }
-    TLinha titulos;
-    titulos.Fundo = QColor(QLatin1String(kCorTitulos));
-    titulos.RegraAbaixo = true;
-    for (int i = 0; i < n; ++i)
-        titulos.Celulas << TCelula{relatorio.Colunas[i].Titulo, i, 1, relatorio.Colunas[i].Alinhamento, {}, {}, true, true, {}};
-    l.Titulos << titulos;
+        auto legenda = [&](int i) {
+            return TCelula{relatorio.Colunas[i].Titulo, i, 1, relatorio.Colunas[i].Alinhamento, {}, {}, true, true, {}};
+        };
+        if (colunasDoGrupo) {
+            TLinha doGrupo;
+            doGrupo.Fundo = QColor(QLatin1String(kCorTitulos));
+            for (int i = 0; i < n; ++i)
+                if (l.DoGrupo[i])
+                    doGrupo.Celulas << legenda(i);
+            l.Titulos << doGrupo;
+        }
+        TLinha titulos;
+        titulos.Fundo = QColor(QLatin1String(kCorTitulos));
+        titulos.RegraAbaixo = true;
+        for (int i = 0; i < n; ++i)
+            if (!colunasDoGrupo || !l.DoGrupo[i])
+                titulos.Celulas << legenda(i);
+        l.Titulos << titulos;
+    };
     l.Linhas = LinhasDoCorpo(relatorio);
 
-    QVector<double> larguras = LargurasDasColunas(relatorio, l, dispositivo, FCorpo.width(), l.Apertado);
-    // Not even the codes, dates and captions fit the paper side by side: the
-    // body's type gets smaller until they do, so that none of them breaks.
-    while (l.Apertado && l.Fonte.pointSizeF() > kFonteMinima) {
-        l.Fonte.setPointSizeF(std::max(kFonteMinima, l.Fonte.pointSizeF() - 0.5));
-        l.FonteNegrito.setPointSizeF(l.Fonte.pointSizeF());
-        larguras = LargurasDasColunas(relatorio, l, dispositivo, FCorpo.width(), l.Apertado);
+    auto dispor = [&](const QVector<bool>& semLargura) {
+        l.Fonte.setPointSizeF(relatorio.TamanhoFonte);
+        l.FonteNegrito.setPointSizeF(relatorio.TamanhoFonte);
+        QVector<double> larguras = LargurasDasColunas(relatorio, l, dispositivo, FCorpo.width(), l.Apertado, semLargura);
+        // Not even the codes, dates and captions fit the paper side by side:
+        // the body's type gets smaller until they do, so that none of them breaks.
+        while (l.Apertado && l.Fonte.pointSizeF() > kFonteMinima) {
+            l.Fonte.setPointSizeF(std::max(kFonteMinima, l.Fonte.pointSizeF() - 0.5));
+            l.FonteNegrito.setPointSizeF(l.Fonte.pointSizeF());
+            larguras = LargurasDasColunas(relatorio, l, dispositivo, FCorpo.width(), l.Apertado, semLargura);
+        }
+        l.X.resize(n + 1);
+        l.X[0] = FCorpo.left();
+        for (int i = 0; i < n; ++i)
+            l.X[i + 1] = l.X[i] + larguras[i];
+        if (n > 0)
+            l.X[n] = FCorpo.right();  // no rounding gap at the right edge
+    };
+    if (proprias) {
+        montarTitulos(true);
+        dispor(l.DoGrupo);
+        // The group's columns end before the first other value of its header
+        // line (a sum shown there).
+        double limite = FCorpo.right();
+        for (const TLinha& linha : std::as_const(l.Linhas)) {
+            const bool doGrupo = std::any_of(linha.Celulas.begin(), linha.Celulas.end(), [&](const TCelula& c) {
+                return c.Colunas == 1 && l.DoGrupo.value(c.Coluna) && !c.Texto.isEmpty();
+            });
+            if (doGrupo)
+                for (const TCelula& c : linha.Celulas)
+                    if ((c.Colunas != 1 || !l.DoGrupo.value(c.Coluna)) && !c.Texto.isEmpty())
+                        limite = std::min(limite, l.X[c.Coluna]);
+        }
+        proprias = ColunasDoGrupo(l, dispositivo, FCorpo.left(), limite);
+    }
+    if (!proprias) {
+        l.XGrupo.clear();
+        l.LarguraGrupo.clear();
+        montarTitulos(false);
+        dispor({});
     }
     QList<TLinha> linhas = std::exchange(l.Linhas, {});
-    l.X.resize(n + 1);
-    l.X[0] = FCorpo.left();
-    for (int i = 0; i < n; ++i)
-        l.X[i + 1] = l.X[i] + larguras[i];
-    if (n > 0)
-        l.X[n] = FCorpo.right();  // no rounding gap at the right edge
 
     for (TLinha& linha : l.Titulos) {
         QuebrarCelulas(linha, l, dispositivo);

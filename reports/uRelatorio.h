@@ -55,6 +55,16 @@ struct TColunaRelatorio {
     // Its texts are never broken, like numbers and codes (short names: a
     // user's, a status): the other columns give way first.
     bool Inteira = false;
+    // An identifier (a lot, an invoice number, a product code, a barcode, an
+    // address), whatever its length: printed whole on one line at its natural
+    // width while the page has room; where it has not, the cell's type gets
+    // smaller until the code fits, and it never breaks.
+    bool Codigo = false;
+    // For a column that holds an identifier on some lines only (a layout
+    // whose lines of different kinds share the columns): whether the value of
+    // that line is one.
+    std::function<bool(const TDataPacket&, int linha)> CodigoNaLinha;
+    bool EhCodigo(const TDataPacket& d, int linha) const { return Codigo || (CodigoNaLinha && CodigoNaLinha(d, linha)); }
     // Summed in the group footer and in the grand total.
     bool Totalizar = false;
     // The group's sum is also shown on the group header row.
@@ -93,6 +103,12 @@ struct TTituloAgrupado {
 struct TGrupoRelatorio {
     QString Campo;
     QString RotuloRodape;
+    // The group's own columns (TParteColuna::Grupo) hold nothing on the
+    // detail lines: printed, they stand side by side on the header line under
+    // a caption line of their own, and the detail columns take the whole
+    // width of the page. When they do not fit left of the header's sums, the
+    // page has one row of columns as usual.
+    bool ColunasProprias = false;
 };
 
 // The texts of the painted page header and footer.
@@ -159,7 +175,8 @@ struct TLeiautePaginas;
 // column captions (with the grouped headings above them and a rule under
 // them) and the footer (a line, date, module, version, user, page number).
 // Each column is as wide as its content asks: numbers, dates, codes,
-// captions and "(continuação)" are never broken; a free text too wide for the
+// captions and "(continuação)" are never broken (a code too wide for its
+// column is printed in a smaller type in its cell); a free text too wide for the
 // paper breaks between words, else after "-", "/" or "+", else anywhere, and
 // only its own cell grows taller; when even the unbroken texts do not fit side
 // by side, the body's type gets smaller until they do. A page breaks between

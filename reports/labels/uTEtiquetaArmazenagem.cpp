@@ -177,64 +177,67 @@ struct TFormaZpl {
                            .arg(valor.size()));
 }
 
-// The command lines of an identifier in the first of its forms that holds it whole.
-QStringList IdentificadorDpl(const TPadrao& etiqueta, const QString& campo, const QString& valor, int coluna,
-                             int direita, const QList<TFormaDpl>& formas)
+// The command lines of an identifier in the first of its forms that holds it
+// whole: `cabe` says whether a line of it fits a form, `comando` writes one
+// line (the form, the line's position, its text).
+template <typename TForma, typename TCabe, typename TComando>
+QStringList Identificador(const TPadrao& etiqueta, const QString& campo, const QString& valor,
+                          const QList<TForma>& formas, TCabe cabe, TComando comando)
 {
-    const QString v = ValorDpl(valor);
-    for (const TFormaDpl& f : formas) {
-        const int porLinha = (direita - coluna) * 72 / (100 * f.Largura);
-        const QStringList partes =
-            EmLinhas(v, int(f.Linhas.size()), [porLinha](const QString& p) { return p.size() <= porLinha; });
+    const QString v = SemControles(valor);
+    for (const TForma& f : formas) {
+        const QStringList partes = EmLinhas(v, int(f.Linhas.size()), [&](const QString& p) { return cabe(f, p); });
         QStringList linhas;
         for (int i = 0; i < partes.size(); ++i)
-            linhas << QStringLiteral("1911S01%1%2P%3P%4")
-                              .arg(f.Linhas[i], 4, 10, QLatin1Char('0'))
-                              .arg(coluna, 4, 10, QLatin1Char('0'))
-                              .arg(f.Altura, 3, 10, QLatin1Char('0'))
-                              .arg(f.Largura, 3, 10, QLatin1Char('0'))
-                          + partes[i] + CR;
+            linhas << comando(f, f.Linhas[i], partes[i]);
         if (!linhas.isEmpty())
             return linhas;
     }
     NaoCabe(etiqueta, campo, valor);
+}
+
+QStringList IdentificadorDpl(const TPadrao& etiqueta, const QString& campo, const QString& valor, int coluna,
+                             int direita, const QList<TFormaDpl>& formas)
+{
+    return Identificador(
+        etiqueta, campo, valor, formas,
+        [=](const TFormaDpl& f, const QString& p) { return p.size() <= (direita - coluna) * 72 / (100 * f.Largura); },
+        [=](const TFormaDpl& f, int linha, const QString& p) {
+            return QStringLiteral("1911S01%1%2P%3P%4")
+                       .arg(linha, 4, 10, QLatin1Char('0'))
+                       .arg(coluna, 4, 10, QLatin1Char('0'))
+                       .arg(f.Altura, 3, 10, QLatin1Char('0'))
+                       .arg(f.Largura, 3, 10, QLatin1Char('0'))
+                   + ValorDpl(p) + CR;
+        });
 }
 
 QStringList IdentificadorEpl2(const TPadrao& etiqueta, const QString& campo, const QString& valor, int x, int direita,
                               const QList<TFormaEpl2>& formas)
 {
-    const QString v = SemControles(valor);
-    for (const TFormaEpl2& f : formas) {
-        const int porLinha = (direita - x) / PassoEpl2(f.Fonte);
-        const QStringList partes =
-            EmLinhas(v, int(f.Linhas.size()), [porLinha](const QString& p) { return p.size() <= porLinha; });
-        QStringList linhas;
-        for (int i = 0; i < partes.size(); ++i)
-            linhas << QStringLiteral("A%1,%2,0,%3,1,1,N,\"").arg(x).arg(f.Linhas[i]).arg(f.Fonte) + ValorEpl2(partes[i])
-                          + QLatin1String("\"\r");
-        if (!linhas.isEmpty())
-            return linhas;
-    }
-    NaoCabe(etiqueta, campo, valor);
+    return Identificador(
+        etiqueta, campo, valor, formas,
+        [=](const TFormaEpl2& f, const QString& p) { return p.size() <= (direita - x) / PassoEpl2(f.Fonte); },
+        [=](const TFormaEpl2& f, int linha, const QString& p) {
+            return QStringLiteral("A%1,%2,0,%3,1,1,N,\"").arg(x).arg(linha).arg(f.Fonte) + ValorEpl2(p)
+                   + QLatin1String("\"\r");
+        });
 }
 
+// Each ZPL form tried in every width from its widest to its narrowest.
 QStringList IdentificadorZpl(const TPadrao& etiqueta, const QString& campo, const QString& valor, int x, int direita,
                              const QList<TFormaZpl>& formas)
 {
-    const QString v = SemControles(valor);
-    for (const TFormaZpl& f : formas) {
-        for (int largura = f.LarguraMaxima; largura >= f.LarguraMinima; --largura) {
-            const QStringList partes = EmLinhas(v, int(f.Linhas.size()), [&](const QString& p) {
-                return LarguraZpl(p, largura) <= direita - x;
-            });
-            QStringList linhas;
-            for (int i = 0; i < partes.size(); ++i)
-                linhas << TextoZpl(x, f.Linhas[i], f.Altura, largura, direita, partes[i]);
-            if (!linhas.isEmpty())
-                return linhas;
-        }
-    }
-    NaoCabe(etiqueta, campo, valor);
+    QList<TFormaZpl> larguras;
+    for (const TFormaZpl& f : formas)
+        for (int largura = f.LarguraMaxima; largura >= f.LarguraMinima; --largura)
+            larguras << TFormaZpl{f.Altura, largura, largura, f.Linhas};
+    return Identificador(
+        etiqueta, campo, valor, larguras,
+        [=](const TFormaZpl& f, const QString& p) { return LarguraZpl(p, f.LarguraMaxima) <= direita - x; },
+        [=](const TFormaZpl& f, int linha, const QString& p) {
+            return TextoZpl(x, linha, f.Altura, f.LarguraMaxima, direita, p);
+        });
 }
 }  // namespace
 

@@ -707,6 +707,9 @@ TEST_P(EntradaCadastrarTeste, OrdinarySaveOfAReceiptWithControlledProductsIsRefu
                                         "de salvar a conferência."));
     EXPECT_EQ(F->Produtos().RecordCount(), 1);
     EXPECT_TRUE(F->EmEdicao());
+    // The refusal came under the closing's wait window: the window takes the
+    // keyboard again once the window system has activated it.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(F.get()));
 
     // 5011: controlled products, all of them addressed.
     FMsg->Respostas << true;
@@ -894,6 +897,14 @@ TEST_P(EntradaCadastrarTeste, ARefusedReadKeepsTheCursorForTheNextOne)
         // A four-digit year is read whole: a year of three digits is no date.
         {"expiry whose year is cut short", "5002", "1009", "edtDataVencimento", "30042",
          QStringLiteral("Data de Vencimento inválida!"), "30092027", "edtQtdCaixa"},
+        // A lot label read into the expiry is no expiry: its letters are not
+        // thrown away to leave a date (26/11, or 28/04/30 for lot 280430).
+        {"lot label read as the expiry", "5002", "1009", "edtDataVencimento", "SN2611C",
+         QStringLiteral("Data de Vencimento inválida!"), "301227", "edtQtdCaixa"},
+        {"lot label holding an expiry's digits", "5002", "1009", "edtDataVencimento", "L280430X",
+         QStringLiteral("Data de Vencimento inválida!"), "301227", "edtQtdCaixa"},
+        {"day and month without the year", "5002", "1009", "edtDataVencimento", "2611",
+         QStringLiteral("Data de Vencimento inválida!"), "30/12/27", "edtQtdCaixa"},
         {"controlled lot not authorised", "5011", "1004", "edtLote", "AN26K02",
          kPrefixo + QStringLiteral("Autorização negada para incluir/alterar lotes na entrada."), "AN26K01",
          "edtQtdCaixa"},
@@ -910,8 +921,11 @@ TEST_P(EntradaCadastrarTeste, ARefusedReadKeepsTheCursorForTheNextOne)
             ler(c.produto);
         QLineEdit* campo = Campo(c.campo);
         ASSERT_TRUE(campo->hasFocus()) << UltimaMensagem().toStdString();
+        const QVariant lotes = Cnt().Escalar(QStringLiteral("SELECT COUNT(*) FROM tbLote"));
         ler(c.recusado);
         EXPECT_EQ(UltimaMensagem(), c.mensagem);
+        EXPECT_EQ(Cnt().Escalar(QStringLiteral("SELECT COUNT(*) FROM tbLote")).toInt(), lotes.toInt())
+            << "a refused read makes no lot";
         EXPECT_TRUE(campo->hasFocus());
         EXPECT_FALSE(campo->selectedText().isEmpty());
         EXPECT_EQ(campo->selectedText(), campo->text());

@@ -129,6 +129,14 @@ TEST_P(EntradaEspelhoTeste, NotaContraContagemComCoresEFiltros)
         EXPECT_TRUE(e.Mensagem().endsWith(QStringLiteral("Código da Entrada inválido!"))) << e.Mensagem().toStdString();
     }
     EXPECT_EQ(F->edtCodigoEntrada->selectedText(), QStringLiteral("50x13"));
+    // A date typed with letters is no empty date: refused, not left out of the search.
+    try {
+        Pesquisar(QString(), QStringLiteral("LOTE"));
+        ADD_FAILURE() << "aceitou LOTE";
+    } catch (const EErro& e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("Dt.Inicial inválida!"));
+    }
+    EXPECT_EQ(F->EdtDataInicial->selectedText(), QStringLiteral("LOTE"));
     Pesquisar(QString());
     EXPECT_GT(F->CdsEntradaEspelho->RecordCount(), 4);
     Pesquisar(QString(), QStringLiteral("17/11/2026"), QStringLiteral("18/11/2026"));

@@ -215,6 +215,30 @@ TEST_P(EntradaLotesTeste, ControlledLotRuleAsksForAnAuthoriser)
     }
 }
 
+// A lot typed with "ß" is upper-cased letter for letter, in the order typed,
+// and stored as the field shows it (the database compares it so: "ß" has no
+// one-letter capital).
+TEST_P(EntradaLotesTeste, ALotTypedIsStoredAsTheFieldShowsIt)
+{
+    Cnt().Executar(QStringLiteral("UPDATE tbParametro SET vlParametro = '1' WHERE nmParametro = "
+                                  "'SNGPC_Confronta_Quantidade_Lote_Venda'"));
+    Abrir(5001, 1001);
+    Botao("btnNovo")->click();
+    QTest::keyClicks(Campo("edtLote"), QStringLiteral("straße9"));
+    EXPECT_EQ(Campo("edtLote")->text(), QStringLiteral("STRAßE9"));
+    Digitar(Campo("edtDataFabricacao"), QStringLiteral("011126"));
+    Digitar(Campo("edtDataVencimento"), QStringLiteral("011128"));
+    Teclar(Qt::Key_S);
+    EXPECT_EQ(Mensagens(), QStringLiteral("Registro salvo com sucesso!"));
+    auto lotes = [this](const QString& nome) {
+        return Escalar(QStringLiteral("SELECT COUNT(*) FROM tbLote WHERE cdProduto = 1001 AND nmLote = :pNome"),
+                       {{QStringLiteral("pNome"), nome}})
+            .toInt();
+    };
+    EXPECT_EQ(lotes(QStringLiteral("STRAßE9")), 1);
+    EXPECT_EQ(lotes(QStringLiteral("STRASES9")) + lotes(QStringLiteral("STRASSE9")), 0);
+}
+
 TEST_P(EntradaLotesTeste, ClosedReceiptsOnlyListAndAutomaticLotsOnlyLeave)
 {
     Abrir(5013, 1001);  // closed

@@ -251,6 +251,28 @@ TEST_P(EtiquetaArmazenagemFormTeste, IndividualFracaoERecusas)
     EXPECT_EQ(Etiquetas().value(0).quantidade, 5);
 }
 
+// A lot longer than any type of the label holds (only a file database keeps
+// one): the standard error box names the field and the length, and nothing
+// reaches the printer.
+TEST_P(EtiquetaArmazenagemFormTeste, IndividualLoteQueNaoCabeMostraOErro)
+{
+    if (!EhSQLite())
+        GTEST_SKIP() << "the server keeps no lot longer than 50 characters";
+    Cnt().Executar(QStringLiteral("UPDATE tbLote SET nmLote = :pLote WHERE nmLote = 'SN2609A'"),
+                   {{QStringLiteral("pLote"), QString(90, u'L')}});
+    AbrirIndividual();
+    Produto(QStringLiteral("1001"));
+    CampoIndividual("edtQtdEtiquetas")->setText(QStringLiteral("2"));
+    Filho<QPushButton>(FIndividual.get(), "btnImprimir")->click();
+    ASSERT_EQ(FMsg->Caixas.size(), 1);
+    EXPECT_EQ(FMsg->Caixas[0].icone, TMensagens::TIcone::Erro);
+    EXPECT_TRUE(FMsg->Caixas[0].texto.contains(
+        QStringLiteral("O valor do campo Lote tem 90 caracteres e não cabe na etiqueta!\rA etiqueta não foi impressa.")))
+        << FMsg->Caixas[0].texto.toStdString();
+    EXPECT_TRUE(FEnviadas.isEmpty());
+    EXPECT_TRUE(Historico(1001).isEmpty());
+}
+
 // A closed box of a product without a box quantity would print "Qtd. 0":
 // refused as the by-receipt print refuses it; a fraction still prints.
 TEST_P(EtiquetaArmazenagemFormTeste, IndividualCaixaFechadaSemEmbalagemRecusada)

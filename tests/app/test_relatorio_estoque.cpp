@@ -403,12 +403,14 @@ TEST_P(RelatorioEstoqueTeste, LotesENomesInteirosNaImpressaoENosArquivos)
         }
         EXPECT_TRUE(html.contains(u'>' + NomeLongo() + u'<'));
 
-        // The printed lot column wraps each lot and keeps all of it.
+        // The printed lot column keeps each lot whole, on one line.
         const QList<TPaginaPdf> pdf = LerPdf(ConteudoPdf(r));
         ASSERT_FALSE(pdf.isEmpty());
         EXPECT_EQ(TextoDaColuna(pdf[0], QStringLiteral("Lote"), QStringLiteral("Estoq")).toStdString(),
                   (kLoteLongo1 + kLoteLongo2).toStdString());
         EXPECT_EQ(pdf[0].Achar(QStringLiteral("FIMDONOME9")).size(), 2);
+        EXPECT_EQ(pdf[0].Achar(kLoteLongo1).size(), 1);
+        EXPECT_EQ(pdf[0].Achar(kLoteLongo2).size(), 1);
     }
 }
 

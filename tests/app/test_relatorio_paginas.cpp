@@ -518,13 +518,13 @@ void LinhasDeUmaEntrada(TDataPacket& d, int entrada, int lotes)
     d.AdicionarLinha({QString::number(entrada), QStringLiteral("Compra"), QStringLiteral("7"),
                       QStringLiteral("Distribuidora de Produtos Farmacêuticos do Brasil Ltda"),
                       QDateTime(QDate(2026, 11, 18), QTime(15, 12)), 4000, 0, 0, 4000, QVariant(), 0, QVariant()});
-    d.AdicionarLinha({QStringLiteral("Cód.Prod"), QStringLiteral("Descrição"), QStringLiteral("Lote"), QVariant(),
+    d.AdicionarLinha({QStringLiteral("Cód.Prod"), QStringLiteral("Descrição"), QVariant(), QStringLiteral("Lote"),
                       QVariant(), QStringLiteral("Entr."), QStringLiteral("Devol."), QStringLiteral("Segr."), QVariant(),
                       QStringLiteral("Usuário CheckIn"), 1, QVariant()});
     for (int m = 0; m < lotes; ++m)
         d.AdicionarLinha({QString::number(1000 + m),
                           QStringLiteral("DIPIRONA SODICA 500MG/ML SOLUCAO ORAL GOTAS FRASCO COM 20ML NUMERO %1").arg(m),
-                          QStringLiteral("LT2026-%1").arg(m, 4, 10, QLatin1Char('0')), QVariant(), QVariant(), 50, 0, 0,
+                          QVariant(), QStringLiteral("LT2026-%1").arg(m, 4, 10, QLatin1Char('0')), QVariant(), 50, 0, 0,
                           QVariant(), QStringLiteral("Helena Duarte"), 2, m});
 }
 

@@ -180,3 +180,37 @@ TEST_F(TeclasAntecipadasTeste, OcupadoNaoAceitaCliquesMasAJanelaDaOperacaoSim)
     Digitar(j.janela(), "9");
     EXPECT_EQ(j.a->text(), QStringLiteral("9"));
 }
+
+// A box answered only deliberately: a read typed into it (characters, then
+// the Enter that ends them) is kept and handed on once it is closed; the
+// operator's own Enter, with nothing typed before it, answers it.
+TEST_F(TeclasAntecipadasTeste, LeituraSobreUmaCaixaNaoARespondeESegueDepoisDela)
+{
+    Janela j;
+    QStringList lidos;
+    QObject::connect(j.a, &QLineEdit::returnPressed, [&] {
+        lidos << j.a->text();
+        j.a->clear();
+    });
+    QMessageBox caixa(QMessageBox::Critical, QStringLiteral("Erro"), QStringLiteral("Produto não encontrado!"),
+                      QMessageBox::Ok, &j.w);
+    TTeclasAntecipadas::RespostaDeliberada(&caixa);
+    bool abertaAposLeituras = false;
+    int guardadas = 0;
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&caixa));
+        Digitar(caixa.windowHandle(), "5002\r7891\t");
+        QTest::qWait(50);
+        abertaAposLeituras = caixa.isVisible();
+        guardadas = Pendentes();
+        QTest::keyClick(caixa.windowHandle(), Qt::Key_Return);
+    });
+    EXPECT_EQ(caixa.exec(), QMessageBox::Ok);
+    EXPECT_TRUE(abertaAposLeituras);
+    EXPECT_EQ(guardadas, 20);
+    j.w.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Pendentes() == 0; }));
+    EXPECT_EQ(lidos.join(u'|').toStdString(), "5002");
+    EXPECT_EQ(j.a->text().toStdString(), "7891");
+    EXPECT_TRUE(j.b->hasFocus()) << "the Tab that ended the second read moves on";
+}

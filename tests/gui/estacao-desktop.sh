@@ -626,7 +626,7 @@ cenario_impressao() {
 # that must then have the keyboard and its text, wholly selected; the next
 # read; where that read must be (field=text). After each row the receipt has
 # no count and no acceptance below the minimum validity, and no lot was named
-# after a cut date. Steps: "ler:T" (a read: T and Enter), "digitar:T", "caixas:N"
+# after a cut date or the digits of a lot label. Steps: "ler:T" (a read: T and Enter), "digitar:T", "caixas:N"
 # (boxes read, units left, Inserir), "tecla:K" (keys as xdotool names them),
 # "janela:Caption" (wait for that window to be the active one),
 # "responder:Caption:K" (the box or dialog, answered), "foco:field" (wait for
@@ -636,10 +636,12 @@ leituras() {
 acima da nota|2|5001|ler:7891000000022 foco:edtDataVencimento ler:30/04/28 foco:edtQtdCaixa caixas:3 responder:Erro:Return|edtQtdCaixa|3|1|edtQtdCaixa=1
 quantidade negativa|2|5001|ler:7891000000022 foco:edtDataVencimento ler:30/04/28 foco:edtQtdCaixa caixas:-1 responder:Erro:Return|edtQtdCaixa|-1|1|edtQtdCaixa=1
 abaixo do mínimo, Não|3|5001|ler:7891000000022 foco:edtDataVencimento ler:30/04/27 foco:edtQtdCaixa caixas:1 responder:Confirmação:Escape|edtDataVencimento|30/04/27|30/04/28|edtDataVencimento=30/04/28
-uma leitura sobre a pergunta|3|5001|ler:7891000000022 foco:edtDataVencimento ler:30/04/27 foco:edtQtdCaixa caixas:1 janela:Confirmação ler:SN2609A responder:Confirmação:Escape|edtDataVencimento|30/04/27|30/04/28|edtDataVencimento=30/04/28
+uma leitura sobre a pergunta|3|5001|ler:7891000000022 foco:edtDataVencimento ler:30/04/27 foco:edtQtdCaixa caixas:1 janela:Confirmação ler:30/04/28 responder:Confirmação:Escape|edtQtdCaixa||1|edtDataVencimento=30/04/28
 Validar Usuário, Esc|2|5001|ler:7891000000022 foco:edtDataVencimento ler:30/04/27 foco:edtQtdCaixa caixas:1 responder:Confirmação:alt+s responder:Entrada:alt+s responder:Validar_Usuário:Escape responder:Erro:Return|edtDataVencimento|30/04/27|30/04/28|edtDataVencimento=30/04/28
 ano com quatro dígitos|2|5001|ler:7891000000022 foco:edtDataVencimento ler:30/04/2028|edtQtdCaixa||1|edtDataVencimento=30/04/28
 leitura com letras|2|5001|ler:LOTE1002B responder:Erro:Return|edtCodigoProduto|LOTE1002B|7891000000011|edtCodigoProduto=7891000000011
+rótulo de lote na validade|2|5001|ler:7891000000022 foco:edtDataVencimento ler:SN2611C responder:Erro:Return|edtDataVencimento|SN2611C|30/04/28|edtDataVencimento=30/04/28
+lote com os dígitos de uma validade|2|5001|ler:7891000000022 foco:edtDataVencimento ler:L280430X responder:Erro:Return|edtDataVencimento|L280430X|30/04/28|edtDataVencimento=30/04/28
 leitura sem dígito|2|5001|ler:Z responder:Erro:Return|edtCodigoProduto|Z|7891000000011|edtCodigoProduto=7891000000011
 produto com dois Enters|2|5001|ler:7891000000011 tecla:Return|edtLote||SN2609A|edtLote=SN2609A
 entrada fechada aberta por leitura|2|-|ler:5013|edtCodigo|5013|5001|edtCodigo=5001
@@ -684,7 +686,8 @@ linha_leitura() {
   local db="$home/wms-demo.db"
   [ -z "$(contagem 5001)" ] || falhar "a entrada 5001 tem contagem: $(contagem 5001 | tr '\n' ';')"
   [ "$(sqlite3 "$db" "SELECT COUNT(*) FROM tbEntradaLoteValidadeMinima")" = 0 ] || falhar "aceite abaixo da validade mínima gravado"
-  [ "$(sqlite3 "$db" "SELECT COUNT(*) FROM tbLote WHERE nmLote = '200430'")" = 0 ] || falhar "lote 200430 criado de uma data cortada"
+  [ "$(sqlite3 "$db" "SELECT COUNT(*) FROM tbLote WHERE nmLote IN ('200430', '261126', '300428')")" = 0 ] ||
+    falhar "lote criado de uma data cortada ou de um rótulo de lote: $(sqlite3 "$db" "SELECT nmLote FROM tbLote WHERE nmLote IN ('200430', '261126', '300428')")"
 }
 
 # ---- The server restarts under a working station (PostgreSQL) ----
@@ -722,6 +725,133 @@ cenario_servidor_reiniciado() {
   [ "$(grep -c "$perdida" <<<"$erros")" -ge 2 ] || falhar "o log não diz que a conexão foi perdida a cada leitura: $erros"
   [ "$(pg -tA -c "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = '$banco_pg'")" = 0 ] ||
     falhar "a estação abriu outra sessão no servidor"
+}
+
+# ---- Reads typed while the program is busy: each counted once, in order; no box answered by one ----
+# Receipt 5001 counted to the last unit, ready to close.
+CONTADA_5001="INSERT INTO tbEntradaConferenciaLote (cdEntrada, cdLote, cdUsuario, qtEntrada)
+  VALUES (5001, 1, 2, 60), (5001, 19, 2, 36), (5001, 4, 2, 48), (5001, 13, 2, 16);
+  UPDATE tbEntradaProduto SET qtEntrada = qtNotaFiscal WHERE cdEntrada = 5001"
+
+teclas() { awk -F'\t' '$1 == "teclas" { print $2; exit }' "$sonda" 2>/dev/null; }
+guardadas() { [ "$(teclas)" -ge "$1" ] 2>/dev/null; }
+aguarde_na_tela() { [ -n "$(xdotool search --onlyvisible --name '^Processando\.\.\.$' 2>/dev/null)" ]; }
+fechada() { [ "$(sqlite3 "$home/wms-demo.db" "SELECT cdEntradaStatus FROM tbEntrada WHERE cdEntrada = $1")" = 2 ]; }
+
+# A box on the screen, with a read typed into it: the read is kept (the probe
+# counts its keys, Enter included), and the box is still there.
+ler_sobre_caixa() {
+  local nome="$1" leitura="$2" antes
+  janela_ativa "$nome" || return 1
+  antes="$(teclas)"
+  ler "$leitura"
+  ate $LIMITE 0.05 guardadas $((antes + 2 * ${#leitura} + 2)) ||
+    falhar "a leitura $leitura sobre \"$nome\" não ficou guardada (teclas guardadas: $(teclas))"
+  [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$nome" ] || falhar "a leitura $leitura respondeu \"$nome\""
+}
+
+# After the box: receipt 5002 opened by the first read, the product of the
+# second read found, its lot read third; receipt 5001 closed.
+leituras_seguiram() {
+  fechada 5001 || falhar "a entrada 5001 não foi fechada"
+  esperar_foco "$1"
+  texto_em edtCodigo 5002
+  texto_em edtCodigoProduto 7891000000011
+  [ -z "${2:-}" ] || texto_em edtLote "$2"
+}
+
+# An ordinary save (a few dozen milliseconds): the reads typed right after
+# Ctrl+S fall before, under and after the wait window.
+ocupado_salvar() {
+  iniciar "$CONTADA_5001"
+  entrar
+  ler 5001
+  esperar_foco edtCodigoProduto
+  xdotool key ctrl+s
+  ler 5002
+  ler 7891000000011
+  ler_sobre_caixa "Sucesso" SN2610B
+  responder "Sucesso" Return
+  leituras_seguiram edtQtdCaixa SN2610B
+}
+
+# Another station holds the database (until the file "presa" is removed):
+# the closing waits under the wait window.
+prender_base() {
+  : >"$tmp/presa"
+  (echo ".timeout 10000"; echo "BEGIN IMMEDIATE; INSERT INTO tbParametro SELECT * FROM tbParametro WHERE 0;"
+   while [ -e "$tmp/presa" ]; do sleep 0.05; done; echo "COMMIT;") | sqlite3 "$home/wms-demo.db" &
+  ate $LIMITE 0.05 base_presa || falhar "a outra estação não prendeu a base"
+}
+base_presa() { ! sqlite3 "$home/wms-demo.db" "BEGIN IMMEDIATE; ROLLBACK;" 2>/dev/null; }
+esperar_aguarde() { ate $LIMITE 0.02 aguarde_na_tela || falhar "a janela de espera não apareceu"; }
+
+# A read before the wait window, one under it, one over the success box.
+ocupado_base_presa() {
+  iniciar "$CONTADA_5001"
+  entrar
+  ler 5001
+  esperar_foco edtCodigoProduto
+  prender_base
+  xdotool key ctrl+s
+  ler 5002
+  esperar_aguarde
+  ler 7891000000011
+  rm -f "$tmp/presa"
+  ler_sobre_caixa "Sucesso" SN2610B
+  responder "Sucesso" Return
+  leituras_seguiram edtQtdCaixa SN2610B
+}
+
+# Keys for the menu and Esc typed during the closing run after the box is
+# answered, in order: they neither answer it nor close the window.
+ocupado_teclas_de_comando() {
+  iniciar "$CONTADA_5001"
+  entrar
+  ler 5001
+  esperar_foco edtCodigoProduto
+  prender_base
+  xdotool key ctrl+s
+  esperar_aguarde
+  xdotool key alt+c Escape Escape
+  rm -f "$tmp/presa"
+  janela_ativa "Sucesso"
+  ate $LIMITE 0.05 guardadas 8 || falhar "as teclas digitadas no fechamento não ficaram guardadas ($(teclas))"
+  [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Sucesso" ] || falhar "Esc respondeu \"Sucesso\""
+  responder "Sucesso" Return
+  fechada 5001 || falhar "a entrada 5001 não foi fechada"
+  esperar_filha "Cadastrar Entrada"
+  esperar_foco edtCodigo 5001
+  ler 5002
+  esperar_foco edtCodigoProduto
+}
+
+# A refusal box: a read typed over it waits for it; the operator's Enter
+# answers it and the read goes on.
+ocupado_recusa() {
+  iniciar
+  entrar
+  ler 5003
+  ler_sobre_caixa "Erro" 5002
+  responder "Erro" Return
+  esperar_foco edtCodigoProduto
+  texto_em edtCodigo 5002
+}
+
+cenario_ocupado() {
+  local linha falhou=0
+  for linha in "salvar:ocupado_salvar" "base presa:ocupado_base_presa" "comandos no fechamento:ocupado_teclas_de_comando" \
+    "leitura sobre a recusa:ocupado_recusa"; do
+    local inicio=$SECONDS
+    if ( cenario="ocupado: ${linha%%:*}"; "${linha#*:}" ); then
+      echo "     [${linha%%:*}] ($((SECONDS - inicio)) s)"
+    else
+      falhou=1
+    fi
+    [ -f "$tmp/app.pid" ] && kill "$(cat "$tmp/app.pid")" 2>/dev/null
+    rm -f "$tmp/presa"
+  done
+  return $falhou
 }
 
 # ---- A station that cannot reach its server: the start-up box says why, in Portuguese ----
@@ -801,6 +931,7 @@ executar "janelas" cenario_janelas
 executar "impressão" cenario_impressao
 executar "leituras" cenario_leituras
 executar "servidor reiniciado" cenario_servidor_reiniciado
+executar "ocupado" cenario_ocupado
 executar "servidor que não se alcança" cenario_conexao
 
 if [ $falhas -gt 0 ]; then
