@@ -100,6 +100,9 @@ void TFrmAutorizaProdSNGPC::ImgBtnOkClick()
     // Read again on OK: the user may have been deactivated at another
     // station after his code was typed.
     CarregarUsuario();
+    // Refused, the password is typed again: the cursor never goes back to
+    // the code, where a password typed ahead would show.
+    TCampoACorrigir corrigir(edtSenha);
     try {
         if (edtSenha->text() != tmpUsuario->Senha())
             GerarErro(QStringLiteral("Senha inválida!"));
@@ -110,7 +113,6 @@ void TFrmAutorizaProdSNGPC::ImgBtnOkClick()
         ValidarAcesso();
     } catch (const std::exception&) {
         edtSenha->clear();
-        edtSenha->setFocus();
         tmpUsuario.reset();
         throw;
     }

@@ -1407,21 +1407,16 @@ void TfrmEntradaCadastrar::btnInserirClick()
 {
     if (!vgEntrada)
         GerarErro(QStringLiteral("Entrada inválida!"));
-    if (!vgProduto) {
-        if (edtCodigoProduto->isEnabled())
-            FocarSelecionado(edtCodigoProduto);
-        GerarErro(QStringLiteral("Produto inválido!\rInforme o Produto antes de inserir."));
-    }
-    if (!vgLote) {
-        if (QLineEdit* lote = CampoDoLote())
-            FocarSelecionado(lote);
-        GerarErro(QStringLiteral("Lote inválido!\rInforme o Lote/Vencimento antes de inserir."));
-    }
-    const qint64 produto = vgProduto->Codigo();
     // A refused count leaves the cursor, its text selected, in the field the
-    // operator has to change, never on the button: the next read of the
-    // scanner replaces that text instead of pressing Inserir again.
-    QLineEdit* corrigir = edtQtdCaixa;
+    // operator has to change, never on the button.
+    TCampoACorrigir corrigir(edtCodigoProduto);
+    if (!vgProduto)
+        GerarErro(QStringLiteral("Produto inválido!\rInforme o Produto antes de inserir."));
+    corrigir = CampoDoLote();
+    if (!vgLote)
+        GerarErro(QStringLiteral("Lote inválido!\rInforme o Lote/Vencimento antes de inserir."));
+    const qint64 produto = vgProduto->Codigo();
+    corrigir = edtQtdCaixa;
     try {
         corrigir = edtDataFabricacao->isEnabled() ? edtDataFabricacao : CampoDoLote();
         LerData(edtDataFabricacao);
@@ -1451,8 +1446,8 @@ void TfrmEntradaCadastrar::btnInserirClick()
             if (!TMensagens::Instancia().Perguntar(
                     QStringLiteral("Data de Vencimento abaixo do Permitido!\rDeseja confirmar a Entrada deste Lote?"),
                     QStringLiteral("Confirmação"), TMensagens::TIcone::Pergunta)) {
-                FocarSelecionado(corrigir);
                 AtualizarProdutos();
+                corrigir.Focar();
                 return;
             }
             const int responsavel = ValidarPermissao(15);
@@ -1484,8 +1479,6 @@ void TfrmEntradaCadastrar::btnInserirClick()
                                      "registrar a conferência."));
         }
     } catch (...) {
-        if (corrigir && corrigir->isEnabled())
-            FocarSelecionado(corrigir);
         AtualizarProdutos();
         throw;
     }

@@ -365,23 +365,41 @@ bool TfrmEntradaCadastrarLotes::AutorizarLoteSNGPC(const QString& pCodigoProduto
     return autorizado;
 }
 
+QLineEdit* TfrmEntradaCadastrarLotes::CampoDoLote() const
+{
+    // The number where it is typed, else the expiry that names the lot.
+    for (QLineEdit* campo : {edtLote, edtDataVencimento, edtDataFabricacao})
+        if (campo->isEnabled())
+            return campo;
+    return nullptr;
+}
+
 void TfrmEntradaCadastrarLotes::btnSalvarClick()
 {
     if (!btnSalvar->isEnabled())
         return;
-    if (!AutorizarLoteSNGPC(edtCodigo->text()))
-        GerarErro(QStringLiteral("Não foi autorizado a criação/alteração do Lote."));
+    {
+        TCampoACorrigir corrigir(CampoDoLote());
+        if (!AutorizarLoteSNGPC(edtCodigo->text()))
+            GerarErro(QStringLiteral("Não foi autorizado a criação/alteração do Lote."));
+    }
     Salvar();
 }
 
 void TfrmEntradaCadastrarLotes::SalvarRegistro()
 {
     TfrmPadrao::SalvarRegistro();
+    // A refused lot leaves the cursor in the field to change, its text
+    // selected, never on Salvar.
+    TCampoACorrigir corrigir(CampoDoLote());
     try {
         if (!vgLote)
             GerarErro(QStringLiteral("Operação inválida!\rNão há registro para ser alterado."));
+        corrigir = edtDataFabricacao;
         const QDate fabricacao = LerData(edtDataFabricacao);
+        corrigir = edtDataVencimento;
         const QDate vencimento = LerData(edtDataVencimento);
+        corrigir = CampoDoLote();
         const QString numero = Controle() == TProdutoControle::cdLote ? LerCampo(edtLote).trimmed()
                                                                        : TLote::NomeVencimento(vencimento);
         vgLote->SetLote(numero);
@@ -412,6 +430,8 @@ void TfrmEntradaCadastrarLotes::SalvarRegistro()
 void TfrmEntradaCadastrarLotes::ExcluirRegistro()
 {
     TfrmPadrao::ExcluirRegistro();
+    // Refused, the entry goes on from the lot, not from Excluir.
+    TCampoACorrigir corrigir(CampoDoLote());
     try {
         if (!vgLote || FLoteNovo)
             GerarErro(QStringLiteral("Operação inválida!\rNão há registro para ser excluído."));

@@ -61,6 +61,8 @@ private:
     // The grid's current row follows the dataset's cursor.
     void MostrarAtual();
     bool AutorizarLoteSNGPC(const QString& pCodigoProduto);
+    // The field a refused lot is changed in.
+    QLineEdit* CampoDoLote() const;
     bool EntradaAberta() const;
     int Controle() const;
     bool PermiteNovo() const;

@@ -343,17 +343,22 @@ void TfrmEntradaCadastrarMotivo::btnInserirClick()
 void TfrmEntradaCadastrarMotivo::SalvarRegistro()
 {
     TfrmPadrao::SalvarRegistro();
+    // A refused quantity leaves the cursor in the field to change, never on
+    // Inserir; the lot and the reason are changed in their lists.
+    QWidget* lote = cbbLotes->isEnabled() ? static_cast<QWidget*>(cbbLotes) : edtQtdLote;
+    TCampoACorrigir corrigir(lote);
     try {
         LocalizarLoteSelecionado();
+        corrigir = cbbMotivos;
         const int motivo = ValidarMotivo();
+        corrigir = lote;
         if (!vgLote)
             GerarErro(kSemLote);
+        corrigir = edtQtdLote;
         bool numero = false;
         const int quantidade = edtQtdLote->text().trimmed().toInt(&numero);
-        if (!numero) {
-            edtQtdLote->setFocus();
+        if (!numero)
             GerarErro(QStringLiteral("Quantidade do Lote inválida!"));
-        }
         Registrar(vgLote->Codigo(), motivo, quantidade);
     } catch (const std::exception& e) {
         Recusar(e);
@@ -374,6 +379,8 @@ void TfrmEntradaCadastrarMotivo::btnRemoverClick()
 void TfrmEntradaCadastrarMotivo::ExcluirRegistro()
 {
     TfrmPadrao::ExcluirRegistro();
+    // Refused, the entry goes on from the quantity, not from Remover.
+    TCampoACorrigir corrigir(edtQtdLote);
     try {
         if (cdsRegistrados->Active() && !cdsRegistrados->IsEmpty())
             Remover(cdsRegistrados->AsInteger(QStringLiteral("cdLote")),

@@ -363,12 +363,12 @@ void TFrmEntradaCorrecaoLote::Inserir()
         return;
     const QString nome = MaiusculasDigitadas(RemoverEspacos(edtLote->text()));
     edtLote->setText(nome);
+    // A refused lot leaves the cursor in the field to change, never on Inserir.
+    TCampoACorrigir corrigir(edtQtdLote);
     bool numero = false;
     const int quantidade = edtQtdLote->text().trimmed().toInt(&numero);
-    if (!numero || quantidade <= 0) {
-        edtQtdLote->setFocus();
+    if (!numero || quantidade <= 0)
         GerarErro(QStringLiteral("Quantidade inválida para Lote!!!"));
-    }
 
     // Every test runs; the last one that fails gives the message and the field.
     QString mensagem;
@@ -397,7 +397,7 @@ void TFrmEntradaCorrecaoLote::Inserir()
         recusar(edtQtdLote, QStringLiteral("Quantidade inválida!\rA soma das quantidades dos novos lotes é maior que a "
                                            "quantidade disponível!"));
     if (campo) {
-        campo->setFocus();
+        corrigir = campo;
         GerarErro(mensagem);
     }
     InserirLoteNovo(nome, fabricacao, vencimento, quantidade);

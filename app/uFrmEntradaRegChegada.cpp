@@ -187,6 +187,9 @@ void TFrmEntradaRegChegada::SalvarChegada()
 {
     if (!Registrando())
         return;
+    // Refused, the entry goes on from the date typed (when it is typed),
+    // never from the save button.
+    TCampoACorrigir corrigir(EdtDataReg);
     try {
         const QString textoData = EdtDataReg->text();
         const QDate data = TextoParaData(textoData);

@@ -25,6 +25,7 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <algorithm>
+#include <exception>
 #include <optional>
 
 namespace {
@@ -160,12 +161,24 @@ public:
         // window, the menu bar opened by Alt, nor the program moving the
         // cursor itself (a window closing, a user change).
         const auto motivo = static_cast<QFocusEvent*>(e)->reason();
-        if (motivo != Qt::MouseFocusReason && motivo != Qt::TabFocusReason && motivo != Qt::BacktabFocusReason &&
-            motivo != Qt::ShortcutFocusReason) {
-            // A trip to the menu bar drops the selection: a code left
-            // selected for the next read is selected again on the way back.
+        // Where the operator went, taken before the reaction: a box it opens
+        // takes the keyboard, and the window may still be inactive after it.
+        const QPointer<QWidget> destino = QApplication::focusWidget();
+        TfrmPadrao* form = FormDoCampo(FCampo);
+        const QWidget* janela = form ? static_cast<QWidget*>(form) : FCampo->window();
+        // Leaving the window is no move within the entry: a click in another
+        // window, or the window closing under the cursor (hiding a child
+        // window hands the keyboard on as Tab does). What the operator typed
+        // and did not confirm is not checked on the way out.
+        const bool saiDaJanela = !FCampo->isVisible() || !destino || !janela->isAncestorOf(destino);
+        if ((motivo != Qt::MouseFocusReason && motivo != Qt::TabFocusReason && motivo != Qt::BacktabFocusReason &&
+             motivo != Qt::ShortcutFocusReason) ||
+            saiDaJanela) {
+            // A trip to the menu bar or another window drops the selection: a
+            // code left selected for the next read is selected again on the
+            // way back.
             const auto* edit = qobject_cast<QLineEdit*>(FCampo);
-            if (motivo == Qt::MenuBarFocusReason && edit && edit->hasSelectedText() &&
+            if ((motivo == Qt::MenuBarFocusReason || saiDaJanela) && edit && edit->hasSelectedText() &&
                 edit->selectedText() == edit->text())
                 FSelecionarAoVoltar = true;
             return false;
@@ -173,10 +186,6 @@ public:
         FSelecionarAoVoltar = false;
         const QPointer<QWidget> campo(FCampo);
         const QPointer<TSaidaCampo> vivo(this);
-        // Where the operator went, taken before the reaction: a box it opens
-        // takes the keyboard, and the window may still be inactive after it.
-        const QPointer<QWidget> destino = QApplication::focusWidget();
-        TfrmPadrao* form = FormDoCampo(campo);
         if (Executar() || !campo || !vivo)
             return false;
         // Refused when the operator clicked or tabbed to another field of the
@@ -457,10 +466,36 @@ void TfrmPadrao::PreenchimentoObrigatorio(QLineEdit* campo)
 
 void TfrmPadrao::FocarSelecionado(QLineEdit* campo)
 {
+    FocarSelecionado(static_cast<QWidget*>(campo));
+}
+
+void TfrmPadrao::FocarSelecionado(QWidget* campo)
+{
     if (TSaidaCampo* saida = TSaidaCampo::De(campo))
         saida->Devolver();
     else
         FocarESelecionar(campo);
+}
+
+TCampoACorrigir::TCampoACorrigir(QWidget* campo) : FCampo(campo), FExcecoes(std::uncaught_exceptions()) {}
+
+TCampoACorrigir::~TCampoACorrigir()
+{
+    // Left by an exception: the action was refused.
+    if (std::uncaught_exceptions() > FExcecoes)
+        Focar();
+}
+
+TCampoACorrigir& TCampoACorrigir::operator=(QWidget* campo)
+{
+    FCampo = campo;
+    return *this;
+}
+
+void TCampoACorrigir::Focar() const
+{
+    if (FCampo && FCampo->isEnabled() && FCampo->isVisibleTo(FCampo->window()))
+        TfrmPadrao::FocarSelecionado(FCampo.data());
 }
 
 bool TfrmPadrao::eventFilter(QObject* alvo, QEvent* evento)

@@ -95,6 +95,8 @@ public:
     // next read of the scanner replaces it (a refused value, a code left on
     // screen); on a window that a box has left inactive, once it is back.
     static void FocarSelecionado(QLineEdit* campo);
+    // The same for any control: a list takes the cursor as it is.
+    static void FocarSelecionado(QWidget* campo);
 
     // Why a window in edit mode does not close (shown when its close is refused).
     QString MotivoEmEdicao() const;
@@ -143,6 +145,32 @@ private:
     QPointer<QWidget> vgFocoAnterior;
     QPointer<QWidget> vgJanelaAtiva;
     QPointer<QMdiSubWindow> vgFilhaAtiva;
+};
+
+// The refusal path of an action the operator confirms (Inserir, Salvar, OK):
+// the field he is to change when the action is refused. The action names it
+// before each of its checks (`corrigir = edtQtdLote;`); when the action is
+// refused (it ends by an exception, shown or silent), that field takes the
+// keyboard with its whole text selected, never the button that was pressed,
+// so that the next read of the scanner replaces the refused text instead of
+// its Enter pressing the button again. A field disabled or hidden by then
+// takes nothing; no field named, nothing moves.
+class TCampoACorrigir {
+public:
+    explicit TCampoACorrigir(QWidget* campo = nullptr);
+    ~TCampoACorrigir();
+    TCampoACorrigir(const TCampoACorrigir&) = delete;
+    TCampoACorrigir& operator=(const TCampoACorrigir&) = delete;
+
+    TCampoACorrigir& operator=(QWidget* campo);
+    QWidget* Campo() const { return FCampo.data(); }
+    // A refusal that ends the action without an exception (the operator
+    // answered No): the field takes the keyboard now.
+    void Focar() const;
+
+private:
+    QPointer<QWidget> FCampo;
+    int FExcecoes;
 };
 
 // Whether a user holds a function code (profile and personal grants).

@@ -57,24 +57,34 @@ TfrmUsuarioAlterarSenha::TfrmUsuarioAlterarSenha(QWidget* parent)
 TfrmUsuarioAlterarSenha::~TfrmUsuarioAlterarSenha() = default;
 
 QString TfrmUsuarioAlterarSenha::ValidarNovaSenha(const QString& senhaUsuario, const QString& senhaAtual,
-                                                  const QString& novaSenha, const QString& confirmacao)
+                                                  const QString& novaSenha, const QString& confirmacao,
+                                                  TSenha* campo)
 {
     // Every check runs; the last one that fails gives the message.
     QString mensagem;
+    TSenha sobre = TSenha::Nova;
+    auto recusar = [&](TSenha senha, const QString& texto) {
+        sobre = senha;
+        mensagem = texto;
+    };
     if (senhaAtual != senhaUsuario)
-        mensagem = QStringLiteral("Senha atual inválida!");
+        recusar(TSenha::Atual, QStringLiteral("Senha atual inválida!"));
     if (novaSenha == senhaUsuario)
-        mensagem = QStringLiteral("A Nova Senha não pode ser igual a Senha Atual!");
+        recusar(TSenha::Nova, QStringLiteral("A Nova Senha não pode ser igual a Senha Atual!"));
     if (novaSenha.trimmed().isEmpty())
-        mensagem = QStringLiteral("Preencha o campo Nova Senha!");
+        recusar(TSenha::Nova, QStringLiteral("Preencha o campo Nova Senha!"));
     if (novaSenha == TUsuario::SenhaPadrao())
-        mensagem = QStringLiteral("A Nova Senha não pode ser igual a senha padrão '") + TUsuario::SenhaPadrao() + u'\'';
+        recusar(TSenha::Nova,
+                QStringLiteral("A Nova Senha não pode ser igual a senha padrão '") + TUsuario::SenhaPadrao() + u'\'');
     if (novaSenha != confirmacao)
-        mensagem = QStringLiteral("Confirmação da nova senha não confere!");
+        recusar(TSenha::Confirmacao, QStringLiteral("Confirmação da nova senha não confere!"));
     // The stored password holds 20 characters: a longer one would be kept cut
     // and the next login with the typed one would fail.
     if (novaSenha.size() > TUsuario::TamanhoMaximoSenha)
-        mensagem = QStringLiteral("A Nova Senha pode ter no máximo %1 caracteres!").arg(TUsuario::TamanhoMaximoSenha);
+        recusar(TSenha::Nova,
+                QStringLiteral("A Nova Senha pode ter no máximo %1 caracteres!").arg(TUsuario::TamanhoMaximoSenha));
+    if (campo)
+        *campo = sobre;
     return mensagem;
 }
 
@@ -83,10 +93,17 @@ void TfrmUsuarioAlterarSenha::Confirmar()
     if (!vgUsuario)
         GerarErro(QStringLiteral("Nenhum usuário conectado."));
     const QString nova = edtNovaSenha->text();
+    TSenha recusada = TSenha::Nova;
     const QString mensagem =
-        ValidarNovaSenha(vgUsuario->Senha(), edtSenhaAtual->text(), nova, edtConfirmarNovaSenha->text());
+        ValidarNovaSenha(vgUsuario->Senha(), edtSenhaAtual->text(), nova, edtConfirmarNovaSenha->text(), &recusada);
+    // Refused, the password to change is typed again, never OK pressed by the
+    // next Enter.
+    TCampoACorrigir corrigir(recusada == TSenha::Atual   ? edtSenhaAtual
+                             : recusada == TSenha::Nova ? edtNovaSenha
+                                                        : edtConfirmarNovaSenha);
     if (!mensagem.isEmpty())
         GerarErro(mensagem);
+    corrigir = edtNovaSenha;
     TUsuario::AlterarSenha(vgUsuario->Codigo(), nova);
     vgUsuario->SetSenha(nova);
     TMensagens::Instancia().Mostrar(QStringLiteral("Senha alterada com sucesso!"), QStringLiteral("Sucesso"),

@@ -23,10 +23,12 @@ public:
     // False when the user chose to quit the program.
     static bool Executar(QWidget* parent = nullptr);
 
+    // Which of the three passwords a refusal is about.
+    enum class TSenha { Atual, Nova, Confirmacao };
     // The message of the last failing check, empty when the new password is
-    // acceptable.
+    // acceptable; `campo`, when given, receives the password it is about.
     static QString ValidarNovaSenha(const QString& senhaUsuario, const QString& senhaAtual, const QString& novaSenha,
-                                    const QString& confirmacao);
+                                    const QString& confirmacao, TSenha* campo = nullptr);
 
 public slots:
     void done(int resultado) override;

@@ -74,10 +74,11 @@ void TfrmUsuarioValidar::Confirmar()
 {
     // Every press loads the user again: the code may have been changed.
     CarregarUsuario();
+    // Refused, the password is typed again.
+    TCampoACorrigir corrigir(edtSenha);
     if (edtSenha->text() != tmpUsuario->Senha()) {
         tmpUsuario.reset();
         edtSenha->clear();
-        edtSenha->setFocus();
         GerarErro(QStringLiteral("Senha inválida!"));
     }
     if (tmpUsuario->Inativo()) {

@@ -1,5 +1,6 @@
 #include "app/uInicializacao.h"
 
+#include "app/uAtalhosSemAcao.h"
 #include "app/uFrmPrincipal.h"
 #include "app/uFrmUsuarioValidar.h"
 #include "app/uListagemArquivos.h"
@@ -182,6 +183,7 @@ int TInicializacao::Executar(QApplication& app)
     // demand on the main data module's connections: nothing to create here.
     // The main window comes next; its first show starts the login.
     RegistrarDialogosUsuario();
+    InstalarAtalhosSemAcao();
     TTeclasAntecipadas::Instalar();
     TfrmPrincipal frmPrincipal;
     frmPrincipal.show();

@@ -3,7 +3,10 @@
 #include "app/uTeclasAntecipadas.h"
 #include "core/uDestinoGravacao.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -11,6 +14,7 @@
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -31,26 +35,48 @@ QString Instantaneo()
                 foco ? QString::fromLatin1(foco->metaObject()->className()) : QString()});
     // The menu open on the screen, by its title as the menu bar shows it.
     const auto* menu = qobject_cast<const QMenu*>(QApplication::activePopupWidget());
-    s += linha({QStringLiteral("menu"), menu ? QString(menu->title()).remove(u'&') : QString()});
+    // A context menu, which has no title, by its name.
+    const QString tituloMenu = menu ? QString(menu->title()).remove(u'&') : QString();
+    s += linha({QStringLiteral("menu"), menu && tituloMenu.isEmpty() ? menu->objectName() : tituloMenu});
     // Keys typed and kept, not yet handed on.
     const TTeclasAntecipadas* teclas = TTeclasAntecipadas::Instancia();
     s += linha({QStringLiteral("teclas"), QString::number(teclas ? teclas->Pendentes() : 0)});
     // The words of a box that has the keyboard, as the operator reads them.
     if (const auto* caixa = qobject_cast<const QMessageBox*>(ativa))
         s += linha({QStringLiteral("caixa"), caixa->windowTitle(), caixa->text().simplified()});
-    for (QWidget* janela : QApplication::topLevelWidgets()) {
+    // The active window's fields first: a dialog may name its fields as the
+    // window under it does.
+    QList<QWidget*> janelas = QApplication::topLevelWidgets();
+    std::stable_partition(janelas.begin(), janelas.end(), [ativa](const QWidget* w) { return w == ativa; });
+    auto controle = [&linha](const QWidget* w, const QRect& area, const QString& texto, const QString& selecao) {
+        const QPoint p = w->mapToGlobal(area.topLeft());
+        return linha({QStringLiteral("campo"), w->objectName(), QString::number(p.x()), QString::number(p.y()),
+                      QString::number(area.width()), QString::number(area.height()),
+                      QString::number(w->hasFocus() ? 1 : 0), QString::number(w->isEnabled() ? 1 : 0), texto, selecao});
+    };
+    for (QWidget* janela : std::as_const(janelas)) {
         if (!janela->isVisible())
             continue;
-        for (const QLineEdit* e : janela->findChildren<QLineEdit*>()) {
-            if (e->objectName().isEmpty() || !e->isVisible())
+        for (const QWidget* w : janela->findChildren<QWidget*>()) {
+            if (w->objectName().isEmpty() || !w->isVisible())
                 continue;
-            const QPoint p = e->mapToGlobal(QPoint(0, 0));
-            const bool senha = e->echoMode() != QLineEdit::Normal;
-            s += linha({QStringLiteral("campo"), e->objectName(), QString::number(p.x()), QString::number(p.y()),
-                        QString::number(e->width()), QString::number(e->height()),
-                        QString::number(e->hasFocus() ? 1 : 0), QString::number(e->isEnabled() ? 1 : 0),
-                        senha ? QString(e->text().size(), u'*') : e->text(),
-                        senha ? QString(e->selectedText().size(), u'*') : e->selectedText()});
+            if (const auto* e = qobject_cast<const QLineEdit*>(w)) {
+                const bool senha = e->echoMode() != QLineEdit::Normal;
+                s += controle(e, e->rect(), senha ? QString(e->text().size(), u'*') : e->text(),
+                              senha ? QString(e->selectedText().size(), u'*') : e->selectedText());
+            } else if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
+                s += controle(b, b->rect(), b->text(), QString());
+            } else if (const auto* c = qobject_cast<const QComboBox*>(w); c && !c->isEditable()) {
+                s += controle(c, c->rect(), c->currentText(), QString());
+            } else if (const auto* g = qobject_cast<const QAbstractItemView*>(w)) {
+                // A grid is where its current row is, by that row's first cell.
+                const QModelIndex atual = g->currentIndex();
+                const QRect celula = atual.isValid() ? g->visualRect(atual.siblingAtColumn(0)) : QRect();
+                if (!celula.isValid())
+                    continue;
+                const QPoint origem = g->viewport()->mapTo(g, celula.topLeft());
+                s += controle(g, QRect(origem, celula.size()), atual.siblingAtColumn(0).data().toString(), QString());
+            }
         }
     }
     return s;

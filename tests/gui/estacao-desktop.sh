@@ -280,6 +280,8 @@ sair() {
 # The child window of the main window that is active, by its caption.
 filha() { awk -F'\t' '$1 == "filha" { print $3; exit }' "$sonda" 2>/dev/null; }
 
+outra_filha() { [ "$(filha)" != "$1" ]; }
+
 filha_ativa_em() { ate "$2" 0.05 mostra "$1" filha; }
 
 esperar_filha() {
@@ -630,7 +632,11 @@ cenario_impressao() {
 # (boxes read, units left, Inserir), "tecla:K" (keys as xdotool names them),
 # "janela:Caption" (wait for that window to be the active one),
 # "responder:Caption:K" (the box or dialog, answered), "foco:field" (wait for
-# the cursor there). User "-": the row logs in itself.
+# the cursor there), "texto:field=T" (wait for that text there), "clicar:name"
+# (a click on it), "menu:grid:K" (the grid's context menu on its current row,
+# then the keys K), "abrir:" (the check-in window from the menu),
+# "fechada:Caption" (wait for that child window to have left the turn),
+# "semrecusa:" (nothing refused so far). User "-": the row logs in itself.
 leituras() {
   cat <<'TABELA'
 acima da nota|2|5001|ler:7891000000022 foco:edtDataVencimento ler:30/04/28 foco:edtQtdCaixa caixas:3 responder:Erro:Return|edtQtdCaixa|3|1|edtQtdCaixa=1
@@ -646,6 +652,8 @@ leitura sem dígito|2|5001|ler:Z responder:Erro:Return|edtCodigoProduto|Z|789100
 produto com dois Enters|2|5001|ler:7891000000011 tecla:Return|edtLote||SN2609A|edtLote=SN2609A
 entrada fechada aberta por leitura|2|-|ler:5013|edtCodigo|5013|5001|edtCodigo=5001
 teclas logo após o login|-|5001|digitar:2 tecla:Tab digitar:1234 tecla:Return tecla:alt+c tecla:Return tecla:Return ler:5001|edtCodigoProduto||7891000000011|edtCodigoProduto=7891000000011
+atalho sem ação antes da leitura|2|-|tecla:alt+p tecla:ctrl+1|edtCodigo||5001|edtCodigo=5001
+Esc com código não confirmado|2|-|digitar:12 tecla:Escape fechada:Cadastrar_Entrada semrecusa: abrir:|edtCodigo||5001|edtCodigo=5001
 barra de menus após cancelar|2|-|ler:5001 foco:edtCodigoProduto tecla:Escape responder:Cancelar:alt+s foco:edtCodigo tecla:alt+s tecla:Escape tecla:Escape tecla:alt+r tecla:Escape tecla:Escape|edtCodigo|5001|5002|edtCodigo=5002
 TABELA
 }
@@ -660,6 +668,12 @@ passo() {
     foco) esperar_foco "$resto" ;;
     janela) janela_ativa "$resto" ;;
     responder) local titulo="${resto%%:*}"; responder "${titulo//_/ }" "${resto#*:}" ;;
+    clicar) clicar "$resto" ;;
+    menu) menu_de "${resto%%:*}" "${resto#*:}" ;;
+    texto) texto_em "${resto%%=*}" "${resto#*=}" ;;
+    abrir) abrir_conferencia ;;
+    fechada) ate $LIMITE 0.05 outra_filha "${resto//_/ }" || falhar "a janela \"${resto//_/ }\" não fechou" ;;
+    semrecusa) ! grep -aq "\[ERROR\]" "$home"/Log/*.txt 2>/dev/null || falhar "houve uma recusa: $(grep -a "\[ERROR\]" "$home"/Log/*.txt | tail -1 | iconv -f latin1 -t utf-8)" ;;
     *) falhar "passo desconhecido: $1" ;;
   esac
 }
@@ -688,6 +702,77 @@ linha_leitura() {
   [ "$(sqlite3 "$db" "SELECT COUNT(*) FROM tbEntradaLoteValidadeMinima")" = 0 ] || falhar "aceite abaixo da validade mínima gravado"
   [ "$(sqlite3 "$db" "SELECT COUNT(*) FROM tbLote WHERE nmLote IN ('200430', '261126', '300428')")" = 0 ] ||
     falhar "lote criado de uma data cortada ou de um rótulo de lote: $(sqlite3 "$db" "SELECT nmLote FROM tbLote WHERE nmLote IN ('200430', '261126', '300428')")"
+}
+
+# The context menu of a grid on its current row (a right click where the
+# probe shows that row), once open, answered by the keys given ("_" between them).
+menu_de() {
+  local grade="$1" teclas="$2" linha x y w h
+  linha="$(campo "$grade")"
+  [ -n "$linha" ] || { falhar "a grade $grade não tem linha atual na tela"; return 1; }
+  read -r x y w h _ <<<"$linha"
+  # Moved off the spot first: --sync waits for the pointer to move, and it
+  # may already be there from the row before.
+  xdotool mousemove $((x + w / 2 + 1)) $((y + h / 2 + 1))
+  xdotool mousemove --sync $((x + w / 2)) $((y + h / 2)) click 3
+  ate $LIMITE 0.05 mostra "$(nome_do_menu "$grade")" menu_aberto || falhar "o menu de $grade não abriu"
+  xdotool key --delay 30 ${teclas//_/ }
+}
+menu_aberto() { awk -F'\t' '$1 == "menu" { print $2; exit }' "$sonda" 2>/dev/null; }
+nome_do_menu() { case "$1" in dbgProdutos) echo popProdutos ;; esac; }
+
+# ---- The check-in's dialogs after a refusal at their confirming button ----
+# One row a case: the receipt; the steps from the check-in to the dialog; the
+# steps that end in the refusal; the field that must then have the keyboard,
+# its text wholly selected; the next read and where it must land (field=text),
+# with no box, nothing recorded and the cursor moved on only; the steps that
+# confirm it; the query that counts what was recorded and its result.
+recusas_dos_dialogos() {
+  cat <<'TABELA'
+segregado acima do produto|5002|ler:7891000000099 foco:edtDataVencimento texto:dbgProdutos=1009 menu:dbgProdutos:Down_Down_Down_Return janela:Cadastrar_Entrada_-_Segregado foco:edtQtdLote|ler:30 foco:cbbMotivos tecla:Return foco:btnInserir tecla:Return responder:Erro:Return|edtQtdLote|30|3|edtQtdLote=3|foco:cbbMotivos tecla:Return foco:btnInserir tecla:Return responder:Sucesso:Return foco:edtQtdLote|SELECT SUM(qtSegregada) FROM tbEntradaConferenciaSegregado WHERE cdEntrada = 5002|3
+devolução acima do produto|5002|ler:7891000000099 foco:edtDataVencimento texto:dbgProdutos=1009 menu:dbgProdutos:Down_Down_Return janela:Cadastrar_Entrada_-_Devolução foco:edtQtdLote|ler:30 foco:cbbMotivos tecla:Return foco:btnInserir tecla:Return responder:Erro:Return|edtQtdLote|30|3|edtQtdLote=3|foco:cbbMotivos tecla:Return foco:btnInserir tecla:Return responder:Sucesso:Return foco:edtQtdLote|SELECT SUM(qtDevolvida) FROM tbEntradaConferenciaDevolucao WHERE cdEntrada = 5002|3
+lote vencido antes de fabricado|5001|ler:7891000000011 foco:edtLote clicar:btnLotes janela:Cadastrar_Entrada_-_Lotes tecla:alt+n foco:edtLote|ler:SN2612D ler:01/11/26 ler:01/10/26 foco:btnSalvar tecla:Return responder:Erro:Return|edtLote|SN2612D|SN2612D|edtLote=SN2612D|foco:edtDataFabricacao ler:01/11/26 ler:01/11/28 foco:btnSalvar tecla:Return responder:Sucesso:Return|SELECT COUNT(*) FROM tbEntradaConferenciaLote c JOIN tbLote l ON l.cdLote = c.cdLote WHERE c.cdEntrada = 5001 AND l.nmLote = 'SN2612D'|1
+TABELA
+}
+
+contar() { sqlite3 "$home/wms-demo.db" "$1"; }
+
+linha_dialogo() {
+  local receb="$1" abrir="$2" recusa="$3" campo_="$4" selecionado="$5" seguinte="$6" destino="$7" confirmar="$8"
+  local consulta="$9" esperado="${10}" p
+  iniciar
+  entrar || return 1
+  ler "$receb"
+  esperar_foco edtCodigoProduto || return 1
+  for p in $abrir $recusa; do passo "${p//_/ }" || return 1; done
+  esperar_foco "$campo_" "$selecionado" || return 1
+  ler "$seguinte"
+  texto_em "${destino%%=*}" "${destino#*=}" || return 1
+  # Its Enter moved on and pressed nothing: no box, nothing recorded.
+  local depois="${confirmar%% *}"
+  esperar_foco "${depois#foco:}" || return 1
+  [ -z "$(caixa)" ] || falhar "a leitura abriu a caixa \"$(caixa)\""
+  [ "$(contar "$consulta")" != "$esperado" ] || falhar "a leitura foi gravada sem Inserir"
+  for p in $confirmar; do passo "${p//_/ }" || return 1; done
+  ate $LIMITE 0.1 mostra "$esperado" contar "$consulta" || falhar "gravado: [$(contar "$consulta")]; esperado: [$esperado]"
+}
+
+cenario_dialogos() {
+  local nome receb abrir recusa campo_ selecionado seguinte destino confirmar consulta esperado falhou=0
+  while IFS='|' read -r nome receb abrir recusa campo_ selecionado seguinte destino confirmar consulta esperado; do
+    local inicio=$SECONDS
+    if (
+      cenario="diálogos: $nome"
+      linha_dialogo "$receb" "$abrir" "$recusa" "$campo_" "$selecionado" "$seguinte" "$destino" "$confirmar" \
+        "$consulta" "$esperado"
+    ); then
+      echo "     [$nome] ($((SECONDS - inicio)) s)"
+    else
+      falhou=1
+    fi
+    [ -f "$tmp/app.pid" ] && kill "$(cat "$tmp/app.pid")" 2>/dev/null
+  done < <(recusas_dos_dialogos)
+  return $falhou
 }
 
 # ---- The server restarts under a working station (PostgreSQL) ----
@@ -930,6 +1015,7 @@ executar "passeio do README" cenario_passeio
 executar "janelas" cenario_janelas
 executar "impressão" cenario_impressao
 executar "leituras" cenario_leituras
+executar "diálogos" cenario_dialogos
 executar "servidor reiniciado" cenario_servidor_reiniciado
 executar "ocupado" cenario_ocupado
 executar "servidor que não se alcança" cenario_conexao
