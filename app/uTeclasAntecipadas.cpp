@@ -1,12 +1,17 @@
 #include "app/uTeclasAntecipadas.h"
 
+#include "core/uLoggerSingleton.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
+#include <QLineEdit>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 #ifdef WMS_TECLAS_X11
 #include <xcb/xcb.h>
@@ -216,8 +221,38 @@ void TTeclasAntecipadas::Recolher()
 
 void TTeclasAntecipadas::RespostaDeliberada(QWidget* pCaixa)
 {
-    if (pCaixa)
-        pCaixa->setProperty(kRespostaDeliberada, true);
+    if (!pCaixa)
+        return;
+    pCaixa->setProperty(kRespostaDeliberada, true);
+    QWidget* senha = PedeSenha(pCaixa->parentWidget());
+    if (!gInstancia || !senha)
+        return;
+    std::deque<TTecla>& fila = gInstancia->FFila;
+    const auto antes = fila.size();
+    fila.erase(std::remove_if(fila.begin(), fila.end(), [senha](const TTecla& t) { return t.Janela == senha; }),
+               fila.end());
+    gInstancia->Descartar(int(antes - fila.size()));
+}
+
+QWidget* TTeclasAntecipadas::PedeSenha(QWidget* pJanela)
+{
+    // A dialog of its own (the login, an authorisation), not the main
+    // window and the module windows inside it.
+    for (QWidget* w = pJanela ? pJanela->window() : nullptr; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+        if (qobject_cast<QDialog*>(w))
+            for (const QLineEdit* e : w->findChildren<QLineEdit*>())
+                if (e->echoMode() != QLineEdit::Normal && e->isVisible())
+                    return w;
+    return nullptr;
+}
+
+void TTeclasAntecipadas::Descartar(int pTeclas)
+{
+    if (pTeclas > 0)
+        TLoggerSingleton::ObterInstancia().RegistrarLog(
+            QStringLiteral("[TTeclasAntecipadas] Teclas digitadas antes de uma recusa numa janela de senha descartadas: %1.")
+                .arg(pTeclas),
+            llInfo);
 }
 
 QWidget* TTeclasAntecipadas::CaixaDeliberada(const QObject* alvo)
@@ -240,7 +275,7 @@ bool TTeclasAntecipadas::LeituraSobreCaixa(QEvent::Type tipo, QKeyEvent* e, QWid
         // A key kept pressed is kept released too.
         if (!FSoltasDaLeitura.removeOne(tecla))
             return false;
-        return Guardar(tipo, e, caixa);
+        return PedeSenha(caixa->parentWidget()) || Guardar(tipo, e, caixa);
     }
     if (Modificadora(tecla))
         return false;
@@ -259,6 +294,12 @@ bool TTeclasAntecipadas::LeituraSobreCaixa(QEvent::Type tipo, QKeyEvent* e, QWid
     if (tipo == QEvent::KeyPress) {
         FLeituraEmCurso = caractere;
         FSoltasDaLeitura << tecla;
+    }
+    if (PedeSenha(caixa->parentWidget())) {
+        if (tipo == QEvent::KeyPress)
+            Descartar(1);
+        e->accept();
+        return true;
     }
     return Guardar(tipo, e, caixa);
 }
@@ -365,7 +406,8 @@ bool TTeclasAntecipadas::Guardar(QEvent::Type tipo, QKeyEvent* e, QWidget* pNaoP
     QList<QPointer<QWidget>> modais = ModaisAbertos();
     if (pNaoPara)
         modais.removeAll(pNaoPara);
-    FFila.push_back({tipo, e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), quint16(e->count()), modais});
+    FFila.push_back({tipo, e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), quint16(e->count()), modais,
+                     QApplication::activeWindow()});
     Agendar(0);
     return true;
 }

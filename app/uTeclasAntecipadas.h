@@ -60,6 +60,11 @@ public:
     // Tab that ends them - is kept and handed on once the box is closed;
     // only a key with no kept character before it reaches the box (Enter
     // alone, Esc, Alt+letter, Tab or an arrow in a question).
+    // Over a window that asks for a password (the login, an authorisation)
+    // the keys are not handed on but dropped - those kept while it had the
+    // keyboard, and those typed over the box - : after a refusal there, the
+    // cursor is back in a field that shows what is typed, and keys typed
+    // ahead for the password would land there, in clear.
     static void RespostaDeliberada(QWidget* pCaixa);
 
     // Keys kept, not yet handed on.
@@ -79,6 +84,8 @@ private:
         // The questions and dialogs open when it was typed: it may go to
         // those, never to one opened after it.
         QList<QPointer<QWidget>> Modais;
+        // The window that had the keyboard.
+        QPointer<QWidget> Janela;
     };
     // The events Qt makes of a key being handed on, known by their key:
     // each passes the filter once.
@@ -111,6 +118,10 @@ private:
     bool LeituraSobreCaixa(QEvent::Type tipo, QKeyEvent* e, QWidget* caixa);
     // The last key kept is a character: a read is being typed.
     bool TerminaEmCaractere() const;
+    // The window (the one given or one it belongs to) that asks for a
+    // password, or null.
+    static QWidget* PedeSenha(QWidget* pJanela);
+    void Descartar(int pTeclas);
     void Agendar(int ms);
     void Entregar();
 

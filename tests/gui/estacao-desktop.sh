@@ -431,6 +431,45 @@ cenario_autorizacao() {
     falhar "a contagem não guardou quem a autorizou"
 }
 
+# ---- Credentials typed ahead at the authorisation: a password never shows in a field ----
+# The probe shows password fields masked: the password's digits anywhere in
+# it are the password in clear.
+sem_senha_visivel() {
+  ! grep -q "2468" "$sonda" || falhar "a senha aparece num campo: $(grep 2468 "$sonda" | cut -f2,9 | tr '\n' ';')"
+}
+cenario_credenciais() {
+  iniciar "UPDATE tbEntrada SET DtChegadaCarga = '2026-11-25', HrChegadaCarga = '07:50:00' WHERE cdEntrada = 5003"
+  entrar
+  ler 5003
+  esperar_foco edtCodigoProduto
+  ler 7891000000044
+  esperar_foco edtLote
+  # An unknown user and the password typed ahead, the dialog not yet on the screen.
+  ler AN26K01; ler 9; ler 2468
+  janela_ativa "Erro"
+  ate $LIMITE 0.05 caixa_diz "Usuário não encontrado" || falhar "a caixa diz \"$(caixa)\""
+  sem_senha_visivel
+  # Typed again over the refusal: dropped, never handed on to the code field.
+  ler 3; ler 2468
+  responder "Erro" Return
+  janela_ativa "Autorização Correção de Divergência"
+  esperar_foco edtCodigo 9
+  sem_senha_visivel
+  xdotool key alt+f
+  responder "Erro" Return
+  esperar_foco edtLote AN26K01
+  sem_senha_visivel
+  # Typed ahead right: the dialog takes every key, the cursor goes on to the boxes.
+  ler AN26K01; ler 3; ler 2468; xdotool key Return
+  esperar_foco edtQtdCaixa
+  sem_senha_visivel
+  caixas 2
+  esperar_contagem 5003 "AN26K01 101"
+  [ "$(sqlite3 "$home/wms-demo.db" "SELECT CdUsuarioAuth FROM tbEntradaConferenciaLote WHERE cdEntrada = 5003")" = 3 ] ||
+    falhar "a contagem não guardou quem a autorizou"
+  sem_senha_visivel
+}
+
 # ---- Closing a receipt by keys ends in the browse state on the closed receipt ----
 # A store return goes to picking: the closing also runs its automatic-movement report.
 cenario_fechamento() {
@@ -923,10 +962,39 @@ ocupado_recusa() {
   texto_em edtCodigo 5002
 }
 
+# A window being opened: the reads typed as the menu opens it are its.
+ocupado_abrir_janela() {
+  iniciar
+  logar
+  xdotool key alt+c
+  ate $LIMITE 0.05 mostra "Cadastros" menu_aberto || falhar "o menu Cadastros não abriu"
+  xdotool key Return Return
+  ler 5001
+  ler 7891000000011
+  esperar_filha "Cadastrar Entrada"
+  esperar_foco edtLote
+  texto_em edtCodigo 5001
+  texto_em edtCodigoProduto 7891000000011
+}
+
+# A report's search under its wait window: what is typed right after F5
+# reaches the field once the search is over, and no box.
+ocupado_relatorio() {
+  iniciar
+  logar
+  abrir_pelo_menu "Etiquetas Produtos Controlados" alt+r Down Down Down Return Down Down Down Down Return
+  esperar_foco EdtCdProduto
+  xdotool key F5
+  digitar 1004
+  texto_em EdtCdProduto 1004
+  [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "Duvo WMS - Entrada" ] ||
+    falhar "a pesquisa terminou em \"$(xdotool getactivewindow getwindowname 2>/dev/null)\": $(caixa)"
+}
+
 cenario_ocupado() {
   local linha falhou=0
   for linha in "salvar:ocupado_salvar" "base presa:ocupado_base_presa" "comandos no fechamento:ocupado_teclas_de_comando" \
-    "leitura sobre a recusa:ocupado_recusa"; do
+    "leitura sobre a recusa:ocupado_recusa" "abrir janela:ocupado_abrir_janela" "relatório:ocupado_relatorio"; do
     local inicio=$SECONDS
     if ( cenario="ocupado: ${linha%%:*}"; "${linha#*:}" ); then
       echo "     [${linha%%:*}] ($((SECONDS - inicio)) s)"
@@ -1010,6 +1078,7 @@ executar "login" cenario_login
 executar "primeiro acesso" cenario_primeiro_acesso
 executar "conferência" cenario_conferencia
 executar "autorização" cenario_autorizacao
+executar "credenciais antecipadas" cenario_credenciais
 executar "fechamento" cenario_fechamento
 executar "passeio do README" cenario_passeio
 executar "janelas" cenario_janelas
