@@ -27,6 +27,7 @@
 #include <QSqlResult>
 #include <QTime>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <mutex>
@@ -104,6 +105,11 @@ void CaixaUnicode(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool mai
 }
 void Maiuscula(sqlite3_context* c, int n, sqlite3_value** v) { CaixaUnicode(c, n, v, true); }
 void Minuscula(sqlite3_context* c, int n, sqlite3_value** v) { CaixaUnicode(c, n, v, false); }
+
+// Called by SQLite as a write transaction is about to commit (a COMMIT, or a
+// single statement outside a transaction); a file no longer there under its
+// name would take the rows with it, so the commit turns into a rollback.
+int ConferirArquivoAoConfirmar(void* contexto);
 
 sqlite3* HandleSQLite(const QSqlDatabase& db)
 {
@@ -360,6 +366,34 @@ void TConexao::ExigirAberta(const QString& sql) const
         throw EErro(kFalhaConexao);
 }
 
+// The SQLite file a connection works on: its real path (links resolved) and
+// its device and inode as it was opened. The folder removed, the file
+// renamed or replaced under a running station, the connection would go on
+// writing to a file no other station opens and that vanishes when it
+// closes: nothing may be reported stored there.
+struct TArquivoAberto {
+    QByteArray Caminho;
+    dev_t Dispositivo = 0;
+    ino_t Inode = 0;
+    bool Perdido = false;  // the last commit was refused for it
+};
+
+namespace {
+bool PerdeuONome(const TArquivoAberto& arquivo)
+{
+    struct stat st {};
+    return ::stat(arquivo.Caminho.constData(), &st) != 0 || st.st_dev != arquivo.Dispositivo ||
+           st.st_ino != arquivo.Inode;
+}
+
+int ConferirArquivoAoConfirmar(void* contexto)
+{
+    auto* arquivo = static_cast<TArquivoAberto*>(contexto);
+    arquivo->Perdido = PerdeuONome(*arquivo);
+    return arquivo->Perdido ? 1 : 0;
+}
+}  // namespace
+
 void TConexao::ConferirArquivoSQLite(bool aberto) const
 {
     // The file itself is never opened here: on Linux closing any handle of a
@@ -385,6 +419,13 @@ void TConexao::ConferirArquivoSQLite(bool aberto) const
             problema = QStringLiteral("O caminho %1 é ") + tipo + QStringLiteral(", não um Banco de Dados do programa.");
         else if (info.size() == 0)
             problema = QStringLiteral("O arquivo %1 está vazio: não é um Banco de Dados do programa.");
+        // A file with more than one name or none, or a part of a database
+        // (its log, its journal): what is written there would be lost.
+        else if (const QString recusa = TDestinoGravacao::RecusaParaAbrir(arquivo); !recusa.isEmpty()) {
+            const QString mensagem = recusa + QStringLiteral("\nConfira o Data Source do arquivo de conexão.");
+            TLoggerSingleton::ObterInstancia().RegistrarLog(mensagem, llError);
+            throw EBancoInadequado(mensagem);
+        }
     } else if (sqlite3* h = HandleSQLite(Banco())) {
         // SQLite reads the file's header (and writes nothing) to answer.
         if (RelerEsquemaSQLite(h) == SQLITE_NOTADB)
@@ -462,6 +503,15 @@ void TConexao::Abrir()
     if (sqlite) {
         TDestinoGravacao::RegistrarBanco(FConfiguracao.DataSource);
         sqlite3* h = HandleSQLite(db);
+        const QString real = QFileInfo(FConfiguracao.DataSource).canonicalFilePath();
+        struct stat st {};
+        if (h && !real.isEmpty() && ::stat(QFile::encodeName(real).constData(), &st) == 0) {
+            FArquivo = std::make_unique<TArquivoAberto>();
+            FArquivo->Caminho = QFile::encodeName(real);
+            FArquivo->Dispositivo = st.st_dev;
+            FArquivo->Inode = st.st_ino;
+            sqlite3_commit_hook(h, &ConferirArquivoAoConfirmar, FArquivo.get());
+        }
         if (h) {
             sqlite3_create_function_v2(h, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &Maiuscula,
                                        nullptr, nullptr, nullptr);
@@ -533,6 +583,17 @@ void TConexao::Falhar(const QString& detalhe, const QString& codigo, const QStri
 void TConexao::FalharComo(EErroBanco::TTipo tipo, const QString& detalhe, const QString& codigo,
                           const QString& sql) const
 {
+    if (FArquivo && FArquivo->Perdido) {
+        FArquivo->Perdido = false;
+        const QString mensagem =
+            QStringLiteral("O arquivo do Banco de Dados %1 foi removido, renomeado ou substituído enquanto o programa "
+                           "o usava: a operação não foi gravada.\nRestaure o arquivo ou confira o Data Source do "
+                           "arquivo de conexão e abra o programa novamente.")
+                .arg(QDir::toNativeSeparators(QFile::decodeName(FArquivo->Caminho)));
+        TLoggerSingleton::ObterInstancia().RegistrarLog(
+            QStringLiteral("[%1] %2 | %3").arg(FNome, mensagem, DireitaAparada(sql)), llError);
+        throw EBancoInadequado(mensagem);
+    }
     const bool registrado = TLoggerSingleton::ObterInstancia().RegistrarLog(
         QStringLiteral("[%1] %2 | %3").arg(FNome, detalhe, DireitaAparada(sql)), llError);
     // The failure came with the session's end: the driver's words (and its
@@ -606,6 +667,17 @@ void TConexao::FecharConexao(bool ajustar)
     FVersaoEsquema = -1;
     if (QSqlDatabase::contains(FNome)) {
         QSqlDatabase db = Banco();
+        // The write-ahead log beside the name belongs to the file this
+        // connection holds, no longer to the file now under the name (if
+        // any): emptied into its own file, it is never played into another.
+        if (db.isOpen() && FArquivo && PerdeuONome(*FArquivo)) {
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            TLoggerSingleton::ObterInstancia().RegistrarLog(
+                QStringLiteral("[%1] O arquivo do Banco de Dados %2 foi removido, renomeado ou substituído enquanto o "
+                               "programa o usava.")
+                    .arg(FNome, QDir::toNativeSeparators(QFile::decodeName(FArquivo->Caminho))),
+                llError);
+        }
         if (db.isOpen() && ajustar)
             ManterAoFechar(db);
         // Also a lost session: the driver still holds its client handle.
@@ -614,6 +686,7 @@ void TConexao::FecharConexao(bool ajustar)
     FEmTransacao = false;
     FAberta = false;
     FSessaoEncerrada = false;
+    FArquivo.reset();
 }
 
 namespace {

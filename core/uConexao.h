@@ -179,6 +179,9 @@ private:
     bool FEsquemaConferidoNaTransacao = false;
     // The marker names of each statement text, parsed once.
     mutable QHash<QString, std::pair<QString, QStringList>> FMarcadores;
+    // SQLite: the database file as it was opened, which every commit checks
+    // is still there under its name (see TArquivoAberto in uConexao.cpp).
+    std::unique_ptr<struct TArquivoAberto> FArquivo;
 };
 
 // A fingerprint of the case conversion the connection gives SQLite's upper()

@@ -1,6 +1,7 @@
 #include "core/uCriadorBanco.h"
 
 #include "core/platform/uCaminho.h"
+#include "core/uDestinoGravacao.h"
 #include "core/uErro.h"
 #include "core/uLoggerSingleton.h"
 #include "core/uTransacao.h"
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -473,15 +475,27 @@ void ApagarArquivosSQLite(const QString& arquivo)
 }
 }  // namespace
 
-void TCriadorBanco::PrepararArquivoSQLite(const QString& arquivo, bool substituir)
+QString TCriadorBanco::PrepararArquivoSQLite(const QString& caminho, bool substituir)
 {
+    // SQLite follows a link to its file and keeps the companions beside the
+    // real one: replacing the link would leave two databases behind two names.
+    const QString arquivo = TDestinoGravacao::CaminhoFinal(caminho);
     const TTipoCaminho tipo = TipoDoCaminho(arquivo);
-    if (tipo == TTipoCaminho::Nenhum)
-        return;
+    if (tipo == TTipoCaminho::Nenhum) {
+        if (const QString recusa = TDestinoGravacao::Recusa(arquivo); !recusa.isEmpty())
+            throw EErro(recusa + QStringLiteral(" Nada foi alterado."));
+        return arquivo;
+    }
     if (tipo != TTipoCaminho::Arquivo)
         Recusar(QStringLiteral("O caminho %1 é ") + DescricaoDoTipo(tipo) +
                     QStringLiteral(", não um Banco de Dados do programa: nada foi alterado."),
                 arquivo);
+    if (struct stat st {}; ::stat(QFile::encodeName(arquivo).constData(), &st) == 0 && st.st_nlink > 1)
+        throw EErro(QStringLiteral("O arquivo %1 tem mais de um nome no sistema de arquivos (%2 ligações físicas): "
+                                   "substituído por um deles, o banco antigo ficaria no outro. Deixe-o com um só nome "
+                                   "antes de substituí-lo. Nada foi alterado.")
+                        .arg(QDir::toNativeSeparators(arquivo))
+                        .arg(st.st_nlink));
     if (QFileInfo(arquivo).size() == 0) {
         if (!substituir)
             Recusar(QStringLiteral("O arquivo %1 já existe e está vazio (use --substituir para criar o banco nele)."),
@@ -505,6 +519,7 @@ void TCriadorBanco::PrepararArquivoSQLite(const QString& arquivo, bool substitui
                                "antes de substituí-lo. Nada foi alterado."),
                 arquivo);
     ApagarArquivosSQLite(arquivo);
+    return arquivo;
 }
 
 void TCriadorBanco::AtualizarEstatisticas(TConexao& conexao)

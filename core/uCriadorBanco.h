@@ -46,8 +46,13 @@ public:
     // substituir or while another process (a station) holds it open. With
     // substituir the file goes, with its -wal, -shm and -journal files, under
     // SQLite's own write lock, so that no station opens it meanwhile.
-    // Refusals raise EErro and change nothing.
-    static void PrepararArquivoSQLite(const QString& arquivo, bool substituir);
+    // A link is followed: the real file is replaced and the link keeps
+    // leading to it. A file with more than one name is refused (the old
+    // database would stay behind the other name), and so is a path that is
+    // a part of another SQLite database (its log, its journal).
+    // Refusals raise EErro and change nothing. Returns the path where the
+    // database is to be created.
+    static QString PrepararArquivoSQLite(const QString& arquivo, bool substituir);
     // Fresh planner statistics of the program's tables, from every row.
     static void AtualizarEstatisticas(TConexao& conexao);
     // The case conversion (ImpressaoDaConversaoDeCaixa) for which the last

@@ -148,7 +148,7 @@ int main(int argc, char** argv)
             return 0;
         }
         if (cfg.Motor == TConfiguracaoConexao::TMotor::SQLite)
-            TCriadorBanco::PrepararArquivoSQLite(cfg.DataSource, substituir);
+            cfg.DataSource = TCriadorBanco::PrepararArquivoSQLite(cfg.DataSource, substituir);
         TConexao conexao(QStringLiteral("criarbanco"), cfg, false);
         conexao.PermitirCriarArquivo(true);
         conexao.Abrir();

@@ -243,6 +243,63 @@ TEST(CriarBanco, SubstituirSoApagaOBancoDoProgramaQueNinguemUsa)
     EXPECT_TRUE(QFileInfo(caminho("aberto.db")).size() > 0);
 }
 
+// The database reached by another name: through a link (an administrator's
+// "current" link) the real file is replaced and the link keeps leading to it,
+// never two databases behind two names; a file with a second name (a hard
+// link) is refused, since the old database would stay behind the other name.
+TEST(CriarBanco, SubstituirAgeNoArquivoRealDoBanco)
+{
+    QTemporaryDir pasta;
+    const QString real = pasta.filePath(QStringLiteral("dados/wms.db"));
+    ASSERT_TRUE(QDir(pasta.path()).mkpath(QStringLiteral("dados")));
+    ASSERT_EQ(Ferramenta({QStringLiteral("--sqlite"), real}, pasta.path()).codigo, 0);
+    auto fornecedores = [](const QString& arquivo) {
+        TConfiguracaoConexao cfg;
+        cfg.DataSource = arquivo;
+        TConexao c(QStringLiteral("conferir_fornecedores"), cfg, false);
+        c.Abrir();
+        return c.Escalar(QStringLiteral("SELECT COUNT(*) FROM tbFornecedor WHERE cdFornecedor = 990")).toInt();
+    };
+    {
+        TConfiguracaoConexao cfg;
+        cfg.DataSource = real;
+        TConexao c(QStringLiteral("marca"), cfg, false);
+        c.Abrir();
+        c.Executar(QStringLiteral("INSERT INTO tbFornecedor (cdFornecedor, nmFornecedor, ValidadeMinima) "
+                                  "VALUES (990, 'Fornecedor antigo', 1)"));
+    }
+    ASSERT_EQ(fornecedores(real), 1);
+
+    // A second name: refused, both names still the one old database.
+    const QString segundo = pasta.filePath(QStringLiteral("segundo.db"));
+    ASSERT_TRUE(Comando(QStringLiteral("ln"), {real, segundo}));
+    TSaida s = Ferramenta({QStringLiteral("--sqlite"), segundo, QStringLiteral("--substituir")}, pasta.path());
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_TRUE(s.erros.contains(QStringLiteral("mais de um nome"))) << s.erros.toStdString();
+    EXPECT_TRUE(s.erros.contains(QStringLiteral("Nada foi alterado"))) << s.erros.toStdString();
+    EXPECT_EQ(QFileInfo(segundo).size(), QFileInfo(real).size());
+    ASSERT_TRUE(QFile::remove(segundo));
+    EXPECT_EQ(fornecedores(real), 1);
+
+    // Through links to the file and to its folder: the real file is new.
+    const QString atual = pasta.filePath(QStringLiteral("atual.db"));
+    ASSERT_TRUE(QFile::link(real, atual));
+    ASSERT_TRUE(QFile::link(pasta.filePath(QStringLiteral("dados")), pasta.filePath(QStringLiteral("pasta"))));
+    for (const QString& nome : {atual, pasta.filePath(QStringLiteral("pasta/wms.db"))}) {
+        SCOPED_TRACE(nome.toStdString());
+        s = Ferramenta({QStringLiteral("--sqlite"), nome, QStringLiteral("--substituir")}, pasta.path());
+        EXPECT_EQ(s.codigo, 0) << s.erros.toStdString();
+        EXPECT_TRUE(s.saida.contains(QStringLiteral("banco criado"))) << s.saida.toStdString();
+        EXPECT_TRUE(QFileInfo(atual).isSymLink()) << "o atalho continua atalho";
+        EXPECT_EQ(QFileInfo(atual).symLinkTarget(), real);
+        EXPECT_EQ(fornecedores(real), 0) << "o banco real é o novo";
+        EXPECT_EQ(fornecedores(atual), 0);
+        ASSERT_TRUE(QFileInfo(real).isFile());
+    }
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot), QStringList())
+        << "nenhum banco fora da pasta dos dados";
+}
+
 // A database the tool may replace but the system will not let it remove (a
 // read-only file system) is named with the reason, in Portuguese, and kept.
 TEST(CriarBanco, SubstituirOQueNaoPodeSerApagadoDizPorque)
