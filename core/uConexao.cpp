@@ -27,7 +27,9 @@
 #include <QSqlResult>
 #include <QTime>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <mutex>
@@ -366,24 +368,32 @@ void TConexao::ExigirAberta(const QString& sql) const
         throw EErro(kFalhaConexao);
 }
 
-// The SQLite file a connection works on: its real path (links resolved) and
-// its device and inode as it was opened. The folder removed, the file
-// renamed or replaced under a running station, the connection would go on
-// writing to a file no other station opens and that vanishes when it
-// closes: nothing may be reported stored there.
+// The SQLite file a connection works on, held by a handle of its own. The
+// folder removed, or another file put in its place, under a running station:
+// the connection would go on writing to a file no other station opens and
+// that vanishes when it closes, so nothing may be reported stored there. A
+// path-only handle (O_PATH) tells it from the file's count of names, without
+// a walk of the path at each commit, and closing it drops none of the locks
+// SQLite holds on the file.
 struct TArquivoAberto {
     QByteArray Caminho;
-    dev_t Dispositivo = 0;
-    ino_t Inode = 0;
+    int Descritor = -1;
     bool Perdido = false;  // the last commit was refused for it
+    TArquivoAberto() = default;
+    TArquivoAberto(const TArquivoAberto&) = delete;
+    TArquivoAberto& operator=(const TArquivoAberto&) = delete;
+    ~TArquivoAberto()
+    {
+        if (Descritor >= 0)
+            ::close(Descritor);
+    }
 };
 
 namespace {
 bool PerdeuONome(const TArquivoAberto& arquivo)
 {
     struct stat st {};
-    return ::stat(arquivo.Caminho.constData(), &st) != 0 || st.st_dev != arquivo.Dispositivo ||
-           st.st_ino != arquivo.Inode;
+    return ::fstat(arquivo.Descritor, &st) != 0 || st.st_nlink == 0;
 }
 
 int ConferirArquivoAoConfirmar(void* contexto)
@@ -504,13 +514,14 @@ void TConexao::Abrir()
         TDestinoGravacao::RegistrarBanco(FConfiguracao.DataSource);
         sqlite3* h = HandleSQLite(db);
         const QString real = QFileInfo(FConfiguracao.DataSource).canonicalFilePath();
-        struct stat st {};
-        if (h && !real.isEmpty() && ::stat(QFile::encodeName(real).constData(), &st) == 0) {
-            FArquivo = std::make_unique<TArquivoAberto>();
-            FArquivo->Caminho = QFile::encodeName(real);
-            FArquivo->Dispositivo = st.st_dev;
-            FArquivo->Inode = st.st_ino;
-            sqlite3_commit_hook(h, &ConferirArquivoAoConfirmar, FArquivo.get());
+        if (h && !real.isEmpty()) {
+            auto arquivo = std::make_unique<TArquivoAberto>();
+            arquivo->Caminho = QFile::encodeName(real);
+            arquivo->Descritor = ::open(arquivo->Caminho.constData(), O_PATH | O_CLOEXEC);
+            if (arquivo->Descritor >= 0) {
+                FArquivo = std::move(arquivo);
+                sqlite3_commit_hook(h, &ConferirArquivoAoConfirmar, FArquivo.get());
+            }
         }
         if (h) {
             sqlite3_create_function_v2(h, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &Maiuscula,
@@ -586,8 +597,8 @@ void TConexao::FalharComo(EErroBanco::TTipo tipo, const QString& detalhe, const 
     if (FArquivo && FArquivo->Perdido) {
         FArquivo->Perdido = false;
         const QString mensagem =
-            QStringLiteral("O arquivo do Banco de Dados %1 foi removido, renomeado ou substituído enquanto o programa "
-                           "o usava: a operação não foi gravada.\nRestaure o arquivo ou confira o Data Source do "
+            QStringLiteral("O arquivo do Banco de Dados %1 foi removido ou substituído enquanto o programa o usava: "
+                           "a operação não foi gravada.\nRestaure o arquivo ou confira o Data Source do "
                            "arquivo de conexão e abra o programa novamente.")
                 .arg(QDir::toNativeSeparators(QFile::decodeName(FArquivo->Caminho)));
         TLoggerSingleton::ObterInstancia().RegistrarLog(
@@ -673,7 +684,7 @@ void TConexao::FecharConexao(bool ajustar)
         if (db.isOpen() && FArquivo && PerdeuONome(*FArquivo)) {
             QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
             TLoggerSingleton::ObterInstancia().RegistrarLog(
-                QStringLiteral("[%1] O arquivo do Banco de Dados %2 foi removido, renomeado ou substituído enquanto o "
+                QStringLiteral("[%1] O arquivo do Banco de Dados %2 foi removido ou substituído enquanto o "
                                "programa o usava.")
                     .arg(FNome, QDir::toNativeSeparators(QFile::decodeName(FArquivo->Caminho))),
                 llError);

@@ -89,11 +89,11 @@ TEST_P(ArquivoDoBancoTeste, GravacaoNumArquivoQuePerdeuONomeEhRecusada)
             } catch (const EErro& e) {
                 recusa = e.Mensagem();
             }
-            EXPECT_TRUE(recusa.contains(QStringLiteral("foi removido, renomeado ou substituído"))) << recusa.toStdString();
+            EXPECT_TRUE(recusa.contains(QStringLiteral("foi removido ou substituído"))) << recusa.toStdString();
             EXPECT_TRUE(recusa.contains(QStringLiteral("a operação não foi gravada"))) << recusa.toStdString();
             EXPECT_FALSE(estacao.EmTransacao());
         }
-        EXPECT_TRUE(Log().mid(logAntes.size()).contains(QStringLiteral("foi removido, renomeado ou substituído")));
+        EXPECT_TRUE(Log().mid(logAntes.size()).contains(QStringLiteral("foi removido ou substituído")));
         // What it read before is what it still reads: nothing of the refused writes.
         EXPECT_EQ(Linhas(estacao, QStringLiteral("Depois")), 0);
         estacao.Fechar();

@@ -790,7 +790,7 @@ TEST_P(EntradaFechamentoArquivoTeste, FechamentoNumArquivoRemovidoNaoDizQueGravo
         ASSERT_TRUE(QFile::remove(db + QLatin1String(sufixo)));
 
     const QString erro = Erro([&] { Fechar(*e); });
-    EXPECT_TRUE(erro.contains(QStringLiteral("foi removido, renomeado ou substituído"))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("foi removido ou substituído"))) << erro.toStdString();
     EXPECT_TRUE(erro.contains(QStringLiteral("a operação não foi gravada"))) << erro.toStdString();
     EXPECT_FALSE(Cnt().EmTransacao());
     EXPECT_EQ(TEntrada::PegarEntrada("5005")->Status()->Codigo(), 1);
