@@ -32,6 +32,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -188,6 +189,26 @@ QStringList DividirScript(const QString& s)
             partes << atual;
     }
     return partes;
+}
+
+// Qt's PostgreSQL driver frees each prepared statement with a DEALLOCATE on
+// its session, and warns on the terminal when it cannot: after a session the
+// server ended, which the program already reports in its own words, that is
+// one line per statement kept. The server frees them with the session; those
+// lines are dropped, every other message goes on as before.
+QtMessageHandler gMensagensAnteriores = nullptr;
+
+void SemAvisosDeLiberacao(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto)
+{
+    if (tipo == QtWarningMsg && texto.startsWith(QLatin1String("Unable to free statement")))
+        return;
+    gMensagensAnteriores(tipo, contexto, texto);
+}
+
+void CalarAvisosDeLiberacao()
+{
+    static std::once_flag feito;
+    std::call_once(feito, [] { gMensagensAnteriores = qInstallMessageHandler(&SemAvisosDeLiberacao); });
 }
 
 QString NomeAplicacaoNoServidor()
@@ -510,6 +531,7 @@ void TConexao::Abrir()
             sqlite3_busy_handler(h, &EsperarTravaSQLite, FEspera.get());
         }
     } else {
+        CalarAvisosDeLiberacao();
         QSqlQuery q(db);
         q.exec(QStringLiteral("SET lock_timeout = %1").arg(FEspera->limiteMs));
         // The program and the station in the server's list of sessions, so
@@ -617,6 +639,32 @@ void TConexao::Fechar()
     FecharConexao(true);
 }
 
+// Another station holding the file's write lock would keep a closing
+// station (or the database tool, its result already printed) waiting out
+// the whole busy limit for statistics that can as well wait for a later
+// session: the upkeep does not wait for the lock, and is left out, with a
+// line in the log, when another station has it.
+void TConexao::ManterAoFechar(QSqlDatabase& db)
+{
+    const QStringList comandos = FDialeto->SqlAoFechar();
+    if (comandos.isEmpty())
+        return;
+    const int limite = FEspera->limiteMs;
+    FEspera->limiteMs = 0;
+    QSqlQuery q(db);
+    for (const QString& comando : comandos) {
+        if (q.exec(comando))
+            continue;
+        TLoggerSingleton::ObterInstancia().RegistrarLog(
+            QStringLiteral("[%1] Estatísticas do banco não renovadas ao fechar; ficam para uma próxima sessão. "
+                           "Resposta do banco: %2")
+                .arg(FNome, TextoErro(q.lastError())),
+            llWarn);
+        break;
+    }
+    FEspera->limiteMs = limite;
+}
+
 void TConexao::FecharConexao(bool ajustar)
 {
     // Statements are freed outside a transaction: end it first.
@@ -641,11 +689,8 @@ void TConexao::FecharConexao(bool ajustar)
                     .arg(FNome, QDir::toNativeSeparators(QFile::decodeName(FArquivo->Caminho))),
                 llError);
         }
-        if (db.isOpen() && ajustar) {
-            QSqlQuery q(db);
-            for (const QString& comando : FDialeto->SqlAoFechar())
-                q.exec(comando);
-        }
+        if (db.isOpen() && ajustar)
+            ManterAoFechar(db);
         // Also a lost session: the driver still holds its client handle.
         db.close();
     }

@@ -135,6 +135,8 @@ private:
     // session opens, not left for the reports to be planned on.
     void RenovarEstatisticasAtrasadas();
     void FecharConexao(bool ajustar);
+    // The engine's upkeep at the end of a session (SqlAoFechar), never waiting for another station.
+    void ManterAoFechar(QSqlDatabase& db);
     // Refuses an SQLite file that is missing, empty (before SQLite opens it)
     // or not a database (once open, before anything could be written).
     void ConferirArquivoSQLite(bool aberto) const;

@@ -29,9 +29,15 @@ public:
     // Brings a database created by an earlier version to the current schema,
     // in one transaction: what each later version adds, every view created
     // again from the current definitions, then fresh planner statistics. Runs
-    // only what is missing; a database already current is left untouched.
-    // Returns true when something was applied.
+    // only what is missing; a database already current is left untouched
+    // but for the keys below. Returns true when something was applied.
+    // A unique key an earlier upgrade left out because rows repeated its
+    // values is tried again each time, also on a database already current.
     static bool Atualizar(TConexao& conexao);
+    // For the administrator: each unique key of the current schema still
+    // missing, why, and the rows that keep it out (lots of one product whose
+    // numbers differ in letter case only, by product).
+    static QStringList ChavesNaoCriadas(TConexao& conexao);
     // SQLite: makes way at the path where the tool is to create a database.
     // A path that names nothing is left alone. Anything but the program's
     // database or an empty file is refused, saying what it is (a folder, a
@@ -50,8 +56,8 @@ public:
     // Fresh planner statistics of the program's tables, from every row.
     static void AtualizarEstatisticas(TConexao& conexao);
     // The case conversion (ImpressaoDaConversaoDeCaixa) for which the last
-    // step that rebuilds the indexes on the program's own functions rebuilt
-    // them.
+    // step that writes the stored capitals (and rebuilds any index on the
+    // program's own functions an older database kept) wrote them.
     static QString ConversaoDeCaixaDosIndices();
     // The schema version this program creates and upgrades to.
     static int VersaoAtual();

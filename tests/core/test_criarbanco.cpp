@@ -1,9 +1,12 @@
 #include "core/uCriadorBanco.h"
 #include "core/uFuncoes.h"
+#include "core/uLoggerSingleton.h"
+#include "core/platform/uPastaPrograma.h"
 #include "tests/support/uBancoTeste.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -528,6 +531,113 @@ TEST(CriarBanco, AtualizarAvisaDoTipoDeCaractereQueNaoConverteAcentos)
     EXPECT_TRUE(s.erros.contains(QStringLiteral("LC_CTYPE"))) << s.erros.toStdString();
     EXPECT_TRUE(s.saida.contains(QStringLiteral("banco atualizado"))) << s.saida.toStdString();
     ApagarBancoPgTeste(nome);
+}
+
+// Another station holding the file's write lock does not hold up the end of
+// a session: the statistics upkeep of the closing is left for a later one
+// (with a line in the log) instead of waiting out the busy limit (15 s).
+// Neither the tool, after printing its result, nor a station's connection
+// lingers.
+TEST(CriarBanco, FecharNaoEsperaPelaTravaDeOutraEstacao)
+{
+    QTemporaryDir pasta;
+    TPastaPrograma::Definir(pasta.path());
+    TLoggerSingleton::ReiniciarParaTestes();
+    const QString banco = pasta.filePath(QStringLiteral("wms.db"));
+    ASSERT_EQ(Ferramenta({QStringLiteral("--sqlite"), banco}, pasta.path()).codigo, 0);
+    TConfiguracaoConexao cfg;
+    cfg.DataSource = banco;
+    TConexao outra(QStringLiteral("outra_estacao"), cfg, false);
+    outra.Abrir();
+    outra.IniciarTransacao();
+    outra.Executar(QStringLiteral("UPDATE tbParametro SET vlParametro = vlParametro"));
+
+    QElapsedTimer relogio;
+    relogio.start();
+    const TSaida s = Ferramenta({QStringLiteral("--sqlite"), banco, QStringLiteral("--atualizar")}, pasta.path());
+    const qint64 ferramentaMs = relogio.elapsed();
+    EXPECT_EQ(s.codigo, 0) << s.erros.toStdString();
+    EXPECT_TRUE(s.saida.contains(QStringLiteral("já atualizado"))) << s.saida.toStdString();
+    EXPECT_LT(ferramentaMs, 5000) << "a ferramenta terminou sem esperar pela outra estação";
+
+    {
+        TConexao estacao(QStringLiteral("estacao_fechando"), cfg, false);
+        estacao.Abrir();
+        EXPECT_GT(estacao.Escalar(QStringLiteral("SELECT COUNT(*) FROM tbParametro")).toInt(), 0);
+        relogio.restart();
+        estacao.Fechar();
+        EXPECT_LT(relogio.elapsed(), 5000) << "a estação fechou sem esperar pela outra";
+    }
+    outra.Desfazer();
+    QFile log(TLoggerSingleton::ObterInstancia().LogFilePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("renovadas ao fechar")) << "o log diz que as estatísticas ficaram para depois";
+    TLoggerSingleton::ReiniciarParaTestes();
+    TPastaPrograma::Definir(QString());
+}
+
+// An upgrade that had to leave the lot key out (lots of one product whose
+// numbers differ in letter case only) says so with the lots that keep it
+// out, every time it runs; once they are merged, the next --atualizar adds
+// the key, although the version was already current.
+TEST(CriarBanco, AtualizarListaOsLotesGemeosETentaAChaveDeNovo)
+{
+    QTemporaryDir pasta;
+    const QString nomePg = QStringLiteral("wms_cb_gemeos_%1").arg(QCoreApplication::applicationPid());
+    for (const bool pg : {false, true}) {
+        SCOPED_TRACE(pg ? "PostgreSQL" : "SQLite");
+        if (pg && !PostgresDisponivel()) {
+            std::printf("sem servidor PostgreSQL de teste (WMS_TEST_PG_HOST): só o SQLite\n");
+            continue;
+        }
+        TConfiguracaoConexao cfg;
+        QStringList banco;
+        if (pg) {
+            cfg = CriarBancoPgTeste(nomePg, QStringLiteral("ENCODING 'UTF8'"), true);
+            banco = QStringList{QStringLiteral("--udl"), Udl(pasta.path(), QStringLiteral("gemeos.udl"), InitPgTeste(cfg))};
+        } else {
+            cfg.DataSource = pasta.filePath(QStringLiteral("gemeos.db"));
+            ASSERT_EQ(Ferramenta({QStringLiteral("--sqlite"), cfg.DataSource, QStringLiteral("--demo")}, pasta.path()).codigo, 0);
+            banco = QStringList{QStringLiteral("--sqlite"), cfg.DataSource};
+        }
+        TConexao c(QStringLiteral("gemeos"), cfg, false);
+        c.Abrir();
+        // The lot table as version 7 left it, with two lots that differ in letter case only.
+        c.ExecutarScript(QStringLiteral("DROP VIEW vwEntradaLotesDivergentes; DROP INDEX uqLoteProdutoMaiusculo; "
+                                        "ALTER TABLE tbLote DROP COLUMN nmLoteMaiusculo"));
+        if (pg)
+            c.ExecutarScript(QStringLiteral("ALTER TABLE tbLote ADD CONSTRAINT uqLoteProdutoNome UNIQUE (cdProduto, nmLote)"));
+        c.ExecutarScript(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote) VALUES (900, 1001, 'lé1'); "
+                                        "INSERT INTO tbLote (cdLote, cdProduto, nmLote) VALUES (901, 1001, 'LÉ1'); "
+                                        "DELETE FROM tbVersaoBanco WHERE nrVersao > 7"));
+        const QString aviso = QStringLiteral("aviso: A chave uqLoteProdutoMaiusculo não foi criada");
+        const QString gemeos = QStringLiteral("\n  produto 1001: LÉ1, lé1\n");
+        const QString contarChave =
+            pg ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'uqloteprodutomaiusculo'")
+               : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'uqLoteProdutoMaiusculo'");
+        const QStringList atualizar = banco + QStringList{QStringLiteral("--atualizar")};
+
+        for (const char* saida : {"banco atualizado", "banco já atualizado"}) {
+            const TSaida s = Ferramenta(atualizar, pasta.path());
+            EXPECT_EQ(s.codigo, 0) << s.erros.toStdString();
+            EXPECT_TRUE(s.saida.startsWith(QString::fromUtf8(saida))) << s.saida.toStdString();
+            EXPECT_TRUE(s.erros.startsWith(aviso)) << s.erros.toStdString();
+            EXPECT_TRUE(s.erros.contains(gemeos)) << s.erros.toStdString();
+            EXPECT_EQ(c.Escalar(contarChave).toInt(), 0);
+        }
+        // The twins merged into one lot.
+        c.ExecutarScript(QStringLiteral("DELETE FROM tbLote WHERE cdLote = 901"));
+        for (const char* saida : {"banco atualizado", "banco já atualizado"}) {
+            const TSaida s = Ferramenta(atualizar, pasta.path());
+            EXPECT_EQ(s.codigo, 0) << s.erros.toStdString();
+            EXPECT_TRUE(s.saida.startsWith(QString::fromUtf8(saida))) << s.saida.toStdString();
+            EXPECT_EQ(s.erros, QString());
+            EXPECT_EQ(c.Escalar(contarChave).toInt(), 1);
+        }
+        c.Fechar();
+        if (pg)
+            ApagarBancoPgTeste(nomePg);
+    }
 }
 
 // What the administrator reads from the tool, in Portuguese and saying where
