@@ -25,7 +25,7 @@ QString SqlLinhas(const QString& entradas)
                                  "FROM tbEntradaProdutoLote epl WHERE epl.cdEntrada %1")
                       .arg(entradas);
     for (const auto& [tabela, coluna] : kTallies)
-        sql += QStringLiteral(" UNION ALL SELECT c.cdEntrada, l.cdProduto, UPPER(l.nmLote), -c.%2 "
+        sql += QStringLiteral(" UNION ALL SELECT c.cdEntrada, l.cdProduto, l.nmLoteMaiusculo, -c.%2 "
                               "FROM %1 c JOIN tbLote l ON l.cdLote = c.cdLote WHERE c.cdEntrada %3")
                    .arg(QLatin1String(tabela), QLatin1String(coluna), entradas);
     return sql;

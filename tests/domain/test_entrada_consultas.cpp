@@ -635,10 +635,12 @@ TEST_P(EntradaConsultasTeste, LotesDivergentesDeTodasSeguemOQueMudaDepoisDoFecha
          "(SELECT MIN(cdProduto) FROM tbEntradaProdutoLote WHERE cdEntrada = 5014)",
          {"5013", "5014"}},
         {"um lote contado é renomeado",
-         "UPDATE tbLote SET nmLote = 'RENOMEADO-X' WHERE cdLote = (SELECT MIN(cdLote) FROM tbEntradaLote WHERE cdEntrada = 5015)",
+         "UPDATE tbLote SET nmLote = 'RENOMEADO-X', nmLoteMaiusculo = 'RENOMEADO-X' "
+         "WHERE cdLote = (SELECT MIN(cdLote) FROM tbEntradaLote WHERE cdEntrada = 5015)",
          {"5013", "5014", "5015"}},
         {"o lote volta ao nome da nota em minúsculas",
-         QStringLiteral("UPDATE tbLote SET nmLote = '%1' WHERE nmLote = 'RENOMEADO-X'").arg(loteDe5015.toLower()),
+         QStringLiteral("UPDATE tbLote SET nmLote = '%1', nmLoteMaiusculo = '%2' WHERE nmLote = 'RENOMEADO-X'")
+             .arg(loteDe5015.toLower(), loteDe5015.toUpper()),
          {"5013", "5014"}},
         {"a nota volta ao que era", "UPDATE tbEntradaProdutoLote SET qtNotaFiscal = qtNotaFiscal - 1 WHERE cdEntrada = 5014 "
          "AND cdProduto = (SELECT MIN(cdProduto) FROM tbEntradaProdutoLote WHERE cdEntrada = 5014)",
