@@ -396,6 +396,9 @@ bool TextoAtendeLeitura(TLeitura leitura, const QString& texto)
     // be trimmed away below as if it were a blank.
     if (leitura != TLeitura::Exibicao && TemCaractereInvalido(texto, true))
         return false;
+    // A port is one line of the station's file.
+    if (leitura == TLeitura::Porta && UmaLinha(texto) != texto)
+        return false;
     const QString t = texto.trimmed();
     if (t.isEmpty())
         return true;

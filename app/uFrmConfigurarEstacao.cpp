@@ -99,7 +99,9 @@ void TfrmConfigurarEstacao::Limpar()
 void TfrmConfigurarEstacao::SalvarRegistro()
 {
     const int modelo = ModeloSelecionado();
-    const QString porta = Porta();
+    // One line of the station file: a pasted line break is refused here,
+    // never written as sections and keys of its own.
+    const QString porta = LerCampo(edtPorta);
     // The running printer first, so that the next label goes to the new
     // printer without a restart (a station without a printer object only
     // gets its file written).

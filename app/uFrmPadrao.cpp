@@ -481,9 +481,14 @@ TCampoACorrigir::TCampoACorrigir(QWidget* campo) : FCampo(campo), FExcecoes(std:
 
 TCampoACorrigir::~TCampoACorrigir()
 {
-    // Left by an exception: the action was refused.
-    if (std::uncaught_exceptions() > FExcecoes)
-        Focar();
+    // Left by an exception: the action was refused. Nothing may leave a
+    // destructor while the refusal is on its way to its box.
+    if (std::uncaught_exceptions() > FExcecoes) {
+        try {
+            Focar();
+        } catch (...) {
+        }
+    }
 }
 
 TCampoACorrigir& TCampoACorrigir::operator=(QWidget* campo)

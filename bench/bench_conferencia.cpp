@@ -61,8 +61,9 @@ void Popular(TConexao& c)
                               "INSERT INTO tbBenchK (n) SELECT n FROM k"));
     c.Executar(QStringLiteral("INSERT INTO tbProduto (cdProduto, nmProduto, Embalagem, cdProdutoControle) "
                               "SELECT n, 'Produto ' || CAST(n AS VARCHAR(20)), 12, 1 FROM tbBenchK WHERE n <= 1000"));
-    c.Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) "
-                              "SELECT n, (n - 1) / 3 + 1, 'L' || CAST(n AS VARCHAR(20)), :pFab, :pVenc FROM tbBenchK"),
+    c.Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) "
+                              "SELECT n, (n - 1) / 3 + 1, 'L' || CAST(n AS VARCHAR(20)), 'L' || CAST(n AS VARCHAR(20)), "
+                              "       :pFab, :pVenc FROM tbBenchK"),
                {{QStringLiteral("pFab"), QDate(2025, 1, 1)}, {QStringLiteral("pVenc"), QDate(2030, 1, 1)}});
     const QDateTime chegada(QDate(2025, 6, 2), QTime(8, 0));
     // The receipts of the counts: invoiced far above any count, every lot counted by two other users.

@@ -85,8 +85,9 @@ void Popular(TConexao& c)
                               "SELECT n, n, '789' || SUBSTR(CAST(10000000000 + n AS VARCHAR(20)), 2), 1, 1 "
                               "FROM tbBenchK WHERE n <= :pN"),
                {{QStringLiteral("pN"), kProdutosMax}});
-    c.Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) "
-                              "SELECT n, (n - 1) / 3 + 1, 'L' || CAST(n AS VARCHAR(20)), :pFab, :pVenc FROM tbBenchK"),
+    c.Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) "
+                              "SELECT n, (n - 1) / 3 + 1, 'L' || CAST(n AS VARCHAR(20)), 'L' || CAST(n AS VARCHAR(20)), "
+                              "       :pFab, :pVenc FROM tbBenchK"),
                {{QStringLiteral("pFab"), QDate(2025, 1, 1)}, {QStringLiteral("pVenc"), QDate(2030, 1, 1)}});
     for (int produtos : {200, 1000, kProdutosMax}) {
         const TParams p{{QStringLiteral("pE"), produtos},

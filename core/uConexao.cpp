@@ -27,8 +27,12 @@
 #include <QSqlResult>
 #include <QTime>
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -103,6 +107,11 @@ void CaixaUnicode(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool mai
 }
 void Maiuscula(sqlite3_context* c, int n, sqlite3_value** v) { CaixaUnicode(c, n, v, true); }
 void Minuscula(sqlite3_context* c, int n, sqlite3_value** v) { CaixaUnicode(c, n, v, false); }
+
+// Called by SQLite as a write transaction is about to commit (a COMMIT, or a
+// single statement outside a transaction); a file no longer there under its
+// name would take the rows with it, so the commit turns into a rollback.
+int ConferirArquivoAoConfirmar(void* contexto);
 
 sqlite3* HandleSQLite(const QSqlDatabase& db)
 {
@@ -180,6 +189,26 @@ QStringList DividirScript(const QString& s)
             partes << atual;
     }
     return partes;
+}
+
+// Qt's PostgreSQL driver frees each prepared statement with a DEALLOCATE on
+// its session, and warns on the terminal when it cannot: after a session the
+// server ended, which the program already reports in its own words, that is
+// one line per statement kept. The server frees them with the session; those
+// lines are dropped, every other message goes on as before.
+QtMessageHandler gMensagensAnteriores = nullptr;
+
+void SemAvisosDeLiberacao(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto)
+{
+    if (tipo == QtWarningMsg && texto.startsWith(QLatin1String("Unable to free statement")))
+        return;
+    gMensagensAnteriores(tipo, contexto, texto);
+}
+
+void CalarAvisosDeLiberacao()
+{
+    static std::once_flag feito;
+    std::call_once(feito, [] { gMensagensAnteriores = qInstallMessageHandler(&SemAvisosDeLiberacao); });
 }
 
 QString NomeAplicacaoNoServidor()
@@ -339,6 +368,42 @@ void TConexao::ExigirAberta(const QString& sql) const
         throw EErro(kFalhaConexao);
 }
 
+// The SQLite file a connection works on, held by a handle of its own. The
+// folder removed, or another file put in its place, under a running station:
+// the connection would go on writing to a file no other station opens and
+// that vanishes when it closes, so nothing may be reported stored there. A
+// path-only handle (O_PATH) tells it from the file's count of names, without
+// a walk of the path at each commit, and closing it drops none of the locks
+// SQLite holds on the file.
+struct TArquivoAberto {
+    QByteArray Caminho;
+    int Descritor = -1;
+    bool Perdido = false;  // the last commit was refused for it
+    TArquivoAberto() = default;
+    TArquivoAberto(const TArquivoAberto&) = delete;
+    TArquivoAberto& operator=(const TArquivoAberto&) = delete;
+    ~TArquivoAberto()
+    {
+        if (Descritor >= 0)
+            ::close(Descritor);
+    }
+};
+
+namespace {
+bool PerdeuONome(const TArquivoAberto& arquivo)
+{
+    struct stat st {};
+    return ::fstat(arquivo.Descritor, &st) != 0 || st.st_nlink == 0;
+}
+
+int ConferirArquivoAoConfirmar(void* contexto)
+{
+    auto* arquivo = static_cast<TArquivoAberto*>(contexto);
+    arquivo->Perdido = PerdeuONome(*arquivo);
+    return arquivo->Perdido ? 1 : 0;
+}
+}  // namespace
+
 void TConexao::ConferirArquivoSQLite(bool aberto) const
 {
     // The file itself is never opened here: on Linux closing any handle of a
@@ -364,6 +429,13 @@ void TConexao::ConferirArquivoSQLite(bool aberto) const
             problema = QStringLiteral("O caminho %1 é ") + tipo + QStringLiteral(", não um Banco de Dados do programa.");
         else if (info.size() == 0)
             problema = QStringLiteral("O arquivo %1 está vazio: não é um Banco de Dados do programa.");
+        // A file with more than one name or none, or a part of a database
+        // (its log, its journal): what is written there would be lost.
+        else if (const QString recusa = TDestinoGravacao::RecusaParaAbrir(arquivo); !recusa.isEmpty()) {
+            const QString mensagem = recusa + QStringLiteral("\nConfira o Data Source do arquivo de conexão.");
+            TLoggerSingleton::ObterInstancia().RegistrarLog(mensagem, llError);
+            throw EBancoInadequado(mensagem);
+        }
     } else if (sqlite3* h = HandleSQLite(Banco())) {
         // SQLite reads the file's header (and writes nothing) to answer.
         if (RelerEsquemaSQLite(h) == SQLITE_NOTADB)
@@ -441,6 +513,16 @@ void TConexao::Abrir()
     if (sqlite) {
         TDestinoGravacao::RegistrarBanco(FConfiguracao.DataSource);
         sqlite3* h = HandleSQLite(db);
+        const QString real = QFileInfo(FConfiguracao.DataSource).canonicalFilePath();
+        if (h && !real.isEmpty()) {
+            auto arquivo = std::make_unique<TArquivoAberto>();
+            arquivo->Caminho = QFile::encodeName(real);
+            arquivo->Descritor = ::open(arquivo->Caminho.constData(), O_PATH | O_CLOEXEC);
+            if (arquivo->Descritor >= 0) {
+                FArquivo = std::move(arquivo);
+                sqlite3_commit_hook(h, &ConferirArquivoAoConfirmar, FArquivo.get());
+            }
+        }
         if (h) {
             sqlite3_create_function_v2(h, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &Maiuscula,
                                        nullptr, nullptr, nullptr);
@@ -449,6 +531,7 @@ void TConexao::Abrir()
             sqlite3_busy_handler(h, &EsperarTravaSQLite, FEspera.get());
         }
     } else {
+        CalarAvisosDeLiberacao();
         QSqlQuery q(db);
         q.exec(QStringLiteral("SET lock_timeout = %1").arg(FEspera->limiteMs));
         // The program and the station in the server's list of sessions, so
@@ -511,6 +594,17 @@ void TConexao::Falhar(const QString& detalhe, const QString& codigo, const QStri
 void TConexao::FalharComo(EErroBanco::TTipo tipo, const QString& detalhe, const QString& codigo,
                           const QString& sql) const
 {
+    if (FArquivo && FArquivo->Perdido) {
+        FArquivo->Perdido = false;
+        const QString mensagem =
+            QStringLiteral("O arquivo do Banco de Dados %1 foi removido ou substituído enquanto o programa o usava: "
+                           "a operação não foi gravada.\nRestaure o arquivo ou confira o Data Source do "
+                           "arquivo de conexão e abra o programa novamente.")
+                .arg(QDir::toNativeSeparators(QFile::decodeName(FArquivo->Caminho)));
+        TLoggerSingleton::ObterInstancia().RegistrarLog(
+            QStringLiteral("[%1] %2 | %3").arg(FNome, mensagem, DireitaAparada(sql)), llError);
+        throw EBancoInadequado(mensagem);
+    }
     const bool registrado = TLoggerSingleton::ObterInstancia().RegistrarLog(
         QStringLiteral("[%1] %2 | %3").arg(FNome, detalhe, DireitaAparada(sql)), llError);
     // The failure came with the session's end: the driver's words (and its
@@ -545,6 +639,32 @@ void TConexao::Fechar()
     FecharConexao(true);
 }
 
+// Another station holding the file's write lock would keep a closing
+// station (or the database tool, its result already printed) waiting out
+// the whole busy limit for statistics that can as well wait for a later
+// session: the upkeep does not wait for the lock, and is left out, with a
+// line in the log, when another station has it.
+void TConexao::ManterAoFechar(QSqlDatabase& db)
+{
+    const QStringList comandos = FDialeto->SqlAoFechar();
+    if (comandos.isEmpty())
+        return;
+    const int limite = FEspera->limiteMs;
+    FEspera->limiteMs = 0;
+    QSqlQuery q(db);
+    for (const QString& comando : comandos) {
+        if (q.exec(comando))
+            continue;
+        TLoggerSingleton::ObterInstancia().RegistrarLog(
+            QStringLiteral("[%1] Estatísticas do banco não renovadas ao fechar; ficam para uma próxima sessão. "
+                           "Resposta do banco: %2")
+                .arg(FNome, TextoErro(q.lastError())),
+            llWarn);
+        break;
+    }
+    FEspera->limiteMs = limite;
+}
+
 void TConexao::FecharConexao(bool ajustar)
 {
     // Statements are freed outside a transaction: end it first.
@@ -558,17 +678,26 @@ void TConexao::FecharConexao(bool ajustar)
     FVersaoEsquema = -1;
     if (QSqlDatabase::contains(FNome)) {
         QSqlDatabase db = Banco();
-        if (db.isOpen() && ajustar) {
-            QSqlQuery q(db);
-            for (const QString& comando : FDialeto->SqlAoFechar())
-                q.exec(comando);
+        // The write-ahead log beside the name belongs to the file this
+        // connection holds, no longer to the file now under the name (if
+        // any): emptied into its own file, it is never played into another.
+        if (db.isOpen() && FArquivo && PerdeuONome(*FArquivo)) {
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            TLoggerSingleton::ObterInstancia().RegistrarLog(
+                QStringLiteral("[%1] O arquivo do Banco de Dados %2 foi removido ou substituído enquanto o "
+                               "programa o usava.")
+                    .arg(FNome, QDir::toNativeSeparators(QFile::decodeName(FArquivo->Caminho))),
+                llError);
         }
+        if (db.isOpen() && ajustar)
+            ManterAoFechar(db);
         // Also a lost session: the driver still holds its client handle.
         db.close();
     }
     FEmTransacao = false;
     FAberta = false;
     FSessaoEncerrada = false;
+    FArquivo.reset();
 }
 
 namespace {

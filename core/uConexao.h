@@ -135,6 +135,8 @@ private:
     // session opens, not left for the reports to be planned on.
     void RenovarEstatisticasAtrasadas();
     void FecharConexao(bool ajustar);
+    // The engine's upkeep at the end of a session (SqlAoFechar), never waiting for another station.
+    void ManterAoFechar(QSqlDatabase& db);
     // Refuses an SQLite file that is missing, empty (before SQLite opens it)
     // or not a database (once open, before anything could be written).
     void ConferirArquivoSQLite(bool aberto) const;
@@ -177,6 +179,9 @@ private:
     bool FEsquemaConferidoNaTransacao = false;
     // The marker names of each statement text, parsed once.
     mutable QHash<QString, std::pair<QString, QStringList>> FMarcadores;
+    // SQLite: the database file as it was opened, which every commit checks
+    // is still there under its name (see TArquivoAberto in uConexao.cpp).
+    std::unique_ptr<struct TArquivoAberto> FArquivo;
 };
 
 // A fingerprint of the case conversion the connection gives SQLite's upper()

@@ -1,6 +1,7 @@
 #include "core/uCriadorBanco.h"
 
 #include "core/platform/uCaminho.h"
+#include "core/uDestinoGravacao.h"
 #include "core/uErro.h"
 #include "core/uLoggerSingleton.h"
 #include "core/uTransacao.h"
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -473,15 +475,27 @@ void ApagarArquivosSQLite(const QString& arquivo)
 }
 }  // namespace
 
-void TCriadorBanco::PrepararArquivoSQLite(const QString& arquivo, bool substituir)
+QString TCriadorBanco::PrepararArquivoSQLite(const QString& caminho, bool substituir)
 {
+    // SQLite follows a link to its file and keeps the companions beside the
+    // real one: replacing the link would leave two databases behind two names.
+    const QString arquivo = TDestinoGravacao::CaminhoFinal(caminho);
     const TTipoCaminho tipo = TipoDoCaminho(arquivo);
-    if (tipo == TTipoCaminho::Nenhum)
-        return;
+    if (tipo == TTipoCaminho::Nenhum) {
+        if (const QString recusa = TDestinoGravacao::Recusa(arquivo); !recusa.isEmpty())
+            throw EErro(recusa + QStringLiteral(" Nada foi alterado."));
+        return arquivo;
+    }
     if (tipo != TTipoCaminho::Arquivo)
         Recusar(QStringLiteral("O caminho %1 é ") + DescricaoDoTipo(tipo) +
                     QStringLiteral(", não um Banco de Dados do programa: nada foi alterado."),
                 arquivo);
+    if (struct stat st {}; ::stat(QFile::encodeName(arquivo).constData(), &st) == 0 && st.st_nlink > 1)
+        throw EErro(QStringLiteral("O arquivo %1 tem mais de um nome no sistema de arquivos (%2 ligações físicas): "
+                                   "substituído por um deles, o banco antigo ficaria no outro. Deixe-o com um só nome "
+                                   "antes de substituí-lo. Nada foi alterado.")
+                        .arg(QDir::toNativeSeparators(arquivo))
+                        .arg(st.st_nlink));
     if (QFileInfo(arquivo).size() == 0) {
         if (!substituir)
             Recusar(QStringLiteral("O arquivo %1 já existe e está vazio (use --substituir para criar o banco nele)."),
@@ -505,6 +519,7 @@ void TCriadorBanco::PrepararArquivoSQLite(const QString& arquivo, bool substitui
                                "antes de substituí-lo. Nada foi alterado."),
                 arquivo);
     ApagarArquivosSQLite(arquivo);
+    return arquivo;
 }
 
 void TCriadorBanco::AtualizarEstatisticas(TConexao& conexao)
@@ -553,12 +568,29 @@ struct TChaveNova {
 };
 
 // A unique index a later version declares on rows an earlier one kept
-// without it, and the constraint it stands in for.
+// without it, and the constraint it stands in for. Rows that repeat a value
+// of it leave it out; every later upgrade tries it again, and Repetidos
+// lists those rows for the administrator: a group, its value, a row's name.
 struct TUnicoNovo {
     const char* Nome;
     const char* Tabela;
     const char* Colunas;
     const char* Substitui;
+    const char* Repetidos;
+    const char* Grupo;  // what the group is, in the listing ("produto 1001: ...")
+    const char* Motivo;
+};
+
+// A column a later version adds to a table an earlier one created, with its
+// type (a not null column needs a default: SQLite adds no other). Origem:
+// the column holds UPPER(Origem), the program's case conversion of it,
+// written by the step of a new conversion (ConversaoDeCaixa) and so by the
+// step that adds the column, which carries the conversion of its time.
+struct TColunaNova {
+    const char* Tabela;
+    const char* Coluna;
+    const char* Tipo;
+    const char* Origem = nullptr;
 };
 
 // What each schema version adds to the one before; schema.sql creates the
@@ -569,12 +601,27 @@ struct TPassoVersao {
     std::vector<const char*> Comandos;
     std::vector<TChaveNova> Chaves = {};
     // Set: the step rebuilds every index on the case functions the program
-    // gives SQLite, for the conversion of this fingerprint. A change to those
-    // functions (or to the Unicode tables of Qt they use) needs a new step
-    // with the new fingerprint; a test compares it with the functions'.
+    // gives SQLite (the schema keeps none since version 8) and writes again
+    // every column that holds UPPER of another (TColunaNova::Origem), for the
+    // conversion of this fingerprint. A change to those functions (or to the
+    // Unicode tables of Qt they use) needs a new step with the new
+    // fingerprint; a test compares it with the functions'.
     const char* ConversaoDeCaixa = nullptr;
     std::vector<TUnicoNovo> Unicos = {};
+    // Added before the step's statements run.
+    std::vector<TColunaNova> Colunas = {};
 };
+
+// Lots of one product whose numbers differ in letter case only.
+const TUnicoNovo kLoteUnicoEmQualquerCaixa{
+    "uqLoteProdutoMaiusculo", "tbLote", "cdProduto, nmLoteMaiusculo", "uqLoteProdutoNome",
+    "SELECT l.cdProduto, l.nmLoteMaiusculo, l.nmLote FROM tbLote l "
+    " WHERE EXISTS (SELECT 1 FROM tbLote x WHERE x.cdProduto = l.cdProduto "
+    "                  AND x.nmLoteMaiusculo = l.nmLoteMaiusculo AND x.cdLote <> l.cdLote) "
+    " ORDER BY l.cdProduto, l.nmLoteMaiusculo, l.nmLote",
+    "produto",
+    "há lotes de um mesmo produto cujos números diferem só nas maiúsculas e minúsculas; junte cada grupo num só "
+    "lote (ou renomeie um deles) e rode a atualização de novo"};
 
 const std::vector<TPassoVersao>& Passos()
 {
@@ -585,9 +632,8 @@ const std::vector<TPassoVersao>& Passos()
           "CREATE INDEX IF NOT EXISTS ixEntradaLoteConfIni ON tbEntradaLote (DtConfIni)",
           "CREATE INDEX IF NOT EXISTS ixEntradaConferenciaLoteInicio "
           "ON tbEntradaConferenciaLote (cdEntrada, DtConfIni, HrInicio)"}},
-        {3,
-         "Lotes divergentes lidos por entrada",
-         {"CREATE INDEX IF NOT EXISTS ixLoteProdutoNomeMaiusculo ON tbLote (cdProduto, UPPER(nmLote))"}},
+        // Its index on UPPER(nmLote) gave way to the lot's number in capitals (version 8).
+        {3, "Lotes divergentes lidos por entrada", {}},
         {4,
          "Movimentações e retornos ligados ao usuário; visões atuais",
          {},
@@ -595,15 +641,22 @@ const std::vector<TPassoVersao>& Passos()
           {"tbProcessamentoRetorno", "cdUsuario", "tbUsuario (cdUsuario)"}}},
         {5, "Índices de nomes em maiúsculas refeitos com a conversão de um caractere por caractere", {}, {},
          "9ab272b16e939d02"},
-        {6,
-         "Número do lote único por produto em qualquer caixa",
-         {},
-         {},
-         nullptr,
-         {{"uqLoteProdutoNomeMaiusculo", "tbLote", "cdProduto, UPPER(nmLote)", "uqLoteProdutoNome"}}},
+        // Its key on UPPER(nmLote) is made by version 8, on the number in capitals.
+        {6, "Número do lote único por produto em qualquer caixa", {}},
         {7,
          "Códigos de barras lidos sem os zeros à esquerda por índice",
          {"CREATE INDEX IF NOT EXISTS ixProdutoEANSemZeros ON tbProdutoEAN (LTRIM(nmEAN, '0'))"}},
+        // No index may hang on the case functions: other tools (the sqlite3
+        // shell) have their own UPPER, under which such an index is corrupt.
+        // The column is filled by the conversion's rewrite of every number in capitals.
+        {8,
+         "Lotes achados pelo número em maiúsculas gravado com o lote",
+         {"{{POSTGRESQL}}ALTER TABLE tbLote ALTER COLUMN nmLoteMaiusculo DROP DEFAULT{{/POSTGRESQL}}",
+          "DROP INDEX IF EXISTS uqLoteProdutoNomeMaiusculo", "DROP INDEX IF EXISTS ixLoteProdutoNomeMaiusculo"},
+         {},
+         "9ab272b16e939d02",
+         {kLoteUnicoEmQualquerCaixa},
+         {{"tbLote", "nmLoteMaiusculo", "VARCHAR(50) NOT NULL DEFAULT ''", "nmLote"}}},
     };
     return passos;
 }
@@ -645,7 +698,7 @@ void CriarChave(TConexao& conexao, const TChaveNova& chave)
 // The index, then without the constraint it replaces. Rows that already
 // repeat a value of it (lots of one product whose numbers differ in letter
 // case only) leave it out, and the constraint in place; the log says which.
-void CriarUnico(TConexao& conexao, const TUnicoNovo& unico)
+bool CriarUnico(TConexao& conexao, const TUnicoNovo& unico)
 {
     const QString nome = QString::fromUtf8(unico.Nome);
     const QString tabela = QString::fromUtf8(unico.Tabela);
@@ -663,11 +716,83 @@ void CriarUnico(TConexao& conexao, const TUnicoNovo& unico)
             QStringLiteral("Chave %1 não criada: há linhas de %2 que repetem (%3); a chave %4 continua. %5")
                 .arg(nome, tabela, colunas, QString::fromUtf8(unico.Substitui), e.Detalhe()),
             llWarn);
-        return;
+        return false;
     }
     const QString apagar = conexao.Dialeto().SqlApagarRestricao(tabela, QString::fromUtf8(unico.Substitui));
     if (!apagar.isEmpty())
         conexao.ExecutarScript(apagar);
+    return true;
+}
+
+bool ExisteIndice(TConexao& conexao, const QString& nome)
+{
+    const QString sql =
+        conexao.EhSQLite()
+            ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = :pNome")
+            : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND indexname = LOWER(:pNome)");
+    return conexao.Escalar(sql, {{QStringLiteral("pNome"), nome}}, 0).toInt() > 0;
+}
+
+bool ExisteColuna(TConexao& conexao, const QString& tabela, const QString& coluna)
+{
+    const QString sql =
+        conexao.EhSQLite()
+            ? QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(:pTabela) WHERE name = :pColuna COLLATE NOCASE")
+            : QStringLiteral("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = current_schema() "
+                             "AND table_name = LOWER(:pTabela) AND column_name = LOWER(:pColuna)");
+    return conexao.Escalar(sql, {{QStringLiteral("pTabela"), tabela}, {QStringLiteral("pColuna"), coluna}}, 0).toInt() > 0;
+}
+
+void CriarColuna(TConexao& conexao, const TColunaNova& coluna)
+{
+    const QString tabela = QString::fromUtf8(coluna.Tabela);
+    const QString nome = QString::fromUtf8(coluna.Coluna);
+    if (!ExisteColuna(conexao, tabela, nome))
+        conexao.ExecutarScript(
+            QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(tabela, nome, QString::fromUtf8(coluna.Tipo)));
+}
+
+// The unique keys of the versions up to the one given that are missing: an
+// earlier upgrade left them out because rows repeated their values.
+std::vector<const TUnicoNovo*> UnicosQueFaltam(TConexao& conexao, int ateVersao)
+{
+    std::vector<const TUnicoNovo*> faltam;
+    for (const TPassoVersao& passo : Passos())
+        for (const TUnicoNovo& unico : passo.Unicos)
+            if (passo.Versao <= ateVersao)
+                if (!ExisteIndice(conexao, QString::fromUtf8(unico.Nome)))
+                    faltam.push_back(&unico);
+    return faltam;
+}
+
+// A new case conversion (a step's ConversaoDeCaixa) writes every column
+// that holds UPPER of another again, those of its own step included; a key
+// already on it is made anew, left out (and listed) when the new conversion
+// makes rows repeat it.
+void RefazerColunasMaiusculas(TConexao& conexao, int versao)
+{
+    for (const TPassoVersao& passo : Passos()) {
+        if (passo.Versao > versao)
+            break;
+        for (const TColunaNova& coluna : passo.Colunas) {
+            if (!coluna.Origem)
+                continue;
+            const QString tabela = QString::fromUtf8(coluna.Tabela);
+            const QString nome = QString::fromUtf8(coluna.Coluna);
+            std::vector<const TUnicoNovo*> chaves;
+            for (const TPassoVersao& p : Passos())
+                for (const TUnicoNovo& unico : p.Unicos)
+                    if (tabela == QLatin1String(unico.Tabela) && QString::fromUtf8(unico.Colunas).contains(nome) &&
+                        ExisteIndice(conexao, QString::fromUtf8(unico.Nome)))
+                        chaves.push_back(&unico);
+            for (const TUnicoNovo* unico : chaves)
+                conexao.ExecutarScript(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromUtf8(unico->Nome)));
+            conexao.ExecutarScript(QStringLiteral("UPDATE %1 SET %2 = UPPER(%3) WHERE %2 <> UPPER(%3)")
+                                       .arg(tabela, nome, QString::fromUtf8(coluna.Origem)));
+            for (const TUnicoNovo* unico : chaves)
+                CriarUnico(conexao, *unico);
+        }
+    }
 }
 
 // An index holds what its expression gave when it was built: rebuilt, it
@@ -707,10 +832,24 @@ int TCriadorBanco::VersaoAtual()
     return Passos().back().Versao;
 }
 
+// A key an earlier upgrade had to leave out (rows repeated its values) is
+// tried again at each upgrade, the database's version current or not, so
+// that once the rows are set right the next start of a station or of the
+// tool adds it. Returns whether one was added.
+bool CriarUnicosQueFaltam(TConexao& conexao, int ateVersao)
+{
+    bool criado = false;
+    for (const TUnicoNovo* unico : UnicosQueFaltam(conexao, ateVersao))
+        criado = CriarUnico(conexao, *unico) || criado;
+    return criado;
+}
+
 bool TCriadorBanco::Atualizar(TConexao& conexao)
 {
     const int atual = Versao(conexao);
-    if (atual <= 0 || atual >= VersaoAtual())
+    if (atual <= 0 || atual > VersaoAtual())
+        return false;
+    if (atual == VersaoAtual() && UnicosQueFaltam(conexao, atual).empty())
         return false;
     conexao.IniciarTransacao();
     try {
@@ -719,8 +858,9 @@ bool TCriadorBanco::Atualizar(TConexao& conexao)
         conexao.BloquearTabela(QStringLiteral("tbVersaoBanco"));
         const int noBanco = Versao(conexao);
         if (noBanco >= VersaoAtual()) {
+            const bool aplicado = CriarUnicosQueFaltam(conexao, noBanco);
             conexao.Confirmar();
-            return false;
+            return aplicado;
         }
         const QStringList visoes = VisoesDoEsquema();
         RecusarAtualizarSeOutrosDependemDasVisoes(conexao, visoes);
@@ -731,13 +871,17 @@ bool TCriadorBanco::Atualizar(TConexao& conexao)
         for (const TPassoVersao& passo : Passos()) {
             if (passo.Versao <= noBanco)
                 continue;
+            for (const TColunaNova& coluna : passo.Colunas)
+                CriarColuna(conexao, coluna);
             // Definitions are not prepared statements on the server: run as a script.
             for (const char* comando : passo.Comandos)
                 conexao.ExecutarScript(QString::fromUtf8(comando));
             for (const TChaveNova& chave : passo.Chaves)
                 CriarChave(conexao, chave);
-            if (passo.ConversaoDeCaixa)
+            if (passo.ConversaoDeCaixa) {
                 RefazerIndicesComFuncoesDoPrograma(conexao);
+                RefazerColunasMaiusculas(conexao, passo.Versao);
+            }
             for (const TUnicoNovo& unico : passo.Unicos)
                 CriarUnico(conexao, unico);
             conexao.Executar(QStringLiteral("INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao) "
@@ -745,6 +889,7 @@ bool TCriadorBanco::Atualizar(TConexao& conexao)
                              {{QStringLiteral("pVersao"), passo.Versao},
                               {QStringLiteral("pDescricao"), QString::fromUtf8(passo.Descricao)}});
         }
+        CriarUnicosQueFaltam(conexao, noBanco);
         conexao.ExecutarScript(LerRecurso(QStringLiteral("views.sql")));
         conexao.Confirmar();
     } catch (...) {
@@ -754,4 +899,29 @@ bool TCriadorBanco::Atualizar(TConexao& conexao)
     // New indexes are only chosen well with statistics of the data they cover.
     AtualizarEstatisticas(conexao);
     return true;
+}
+
+QStringList TCriadorBanco::ChavesNaoCriadas(TConexao& conexao)
+{
+    QStringList avisos;
+    if (Versao(conexao) != VersaoAtual())
+        return avisos;
+    for (const TUnicoNovo* unico : UnicosQueFaltam(conexao, VersaoAtual())) {
+        QString aviso = QStringLiteral("A chave %1 não foi criada: %2.")
+                            .arg(QString::fromUtf8(unico->Nome), QString::fromUtf8(unico->Motivo));
+        const TDataPacket p = conexao.Consultar(QString::fromUtf8(unico->Repetidos));
+        QString grupo;
+        for (int i = 0; i < p.RecordCount(); ++i) {
+            const QString dono = p.Valor(i, 0).toString();
+            const QString chave = dono + u'\n' + p.Valor(i, 1).toString();
+            if (chave != grupo)
+                aviso += QStringLiteral("\n  %1 %2: ").arg(QString::fromUtf8(unico->Grupo), dono);
+            else
+                aviso += QStringLiteral(", ");
+            aviso += p.Valor(i, 2).toString();
+            grupo = chave;
+        }
+        avisos << aviso;
+    }
+    return avisos;
 }

@@ -29,9 +29,15 @@ public:
     // Brings a database created by an earlier version to the current schema,
     // in one transaction: what each later version adds, every view created
     // again from the current definitions, then fresh planner statistics. Runs
-    // only what is missing; a database already current is left untouched.
-    // Returns true when something was applied.
+    // only what is missing; a database already current is left untouched
+    // but for the keys below. Returns true when something was applied.
+    // A unique key an earlier upgrade left out because rows repeated its
+    // values is tried again each time, also on a database already current.
     static bool Atualizar(TConexao& conexao);
+    // For the administrator: each unique key of the current schema still
+    // missing, why, and the rows that keep it out (lots of one product whose
+    // numbers differ in letter case only, by product).
+    static QStringList ChavesNaoCriadas(TConexao& conexao);
     // SQLite: makes way at the path where the tool is to create a database.
     // A path that names nothing is left alone. Anything but the program's
     // database or an empty file is refused, saying what it is (a folder, a
@@ -40,13 +46,18 @@ public:
     // substituir or while another process (a station) holds it open. With
     // substituir the file goes, with its -wal, -shm and -journal files, under
     // SQLite's own write lock, so that no station opens it meanwhile.
-    // Refusals raise EErro and change nothing.
-    static void PrepararArquivoSQLite(const QString& arquivo, bool substituir);
+    // A link is followed: the real file is replaced and the link keeps
+    // leading to it. A file with more than one name is refused (the old
+    // database would stay behind the other name), and so is a path that is
+    // a part of another SQLite database (its log, its journal).
+    // Refusals raise EErro and change nothing. Returns the path where the
+    // database is to be created.
+    static QString PrepararArquivoSQLite(const QString& arquivo, bool substituir);
     // Fresh planner statistics of the program's tables, from every row.
     static void AtualizarEstatisticas(TConexao& conexao);
     // The case conversion (ImpressaoDaConversaoDeCaixa) for which the last
-    // step that rebuilds the indexes on the program's own functions rebuilt
-    // them.
+    // step that writes the stored capitals (and rebuilds any index on the
+    // program's own functions an older database kept) wrote them.
     static QString ConversaoDeCaixaDosIndices();
     // The schema version this program creates and upgrades to.
     static int VersaoAtual();

@@ -274,6 +274,15 @@ QString RemoverEspacos(const QString& texto)
     return Aparar(r);
 }
 
+QString UmaLinha(const QString& texto)
+{
+    QString t = texto;
+    for (QChar& c : t)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    return t;
+}
+
 void ValidarTeclaNumerica(QChar& tecla)
 {
     if (!EhDigito(tecla) && tecla.unicode() != 8)

@@ -50,6 +50,10 @@ QString SomenteAlfanumericos(const QString& texto);
 char32_t MaiusculaSimples(char32_t c);
 // Every blank removed, then control characters trimmed at both ends.
 QString RemoverEspacos(const QString& texto);
+// A text kept on one line (a header of a mail, a value of an INI file, where a
+// line break would start a header, a section or a key of its own): every
+// control character, line and paragraph separator becomes a blank.
+QString UmaLinha(const QString& texto);
 // Numeric fields: anything but a digit or backspace becomes U+0000, meaning
 // "swallow this key press".
 void ValidarTeclaNumerica(QChar& tecla);

@@ -3,6 +3,7 @@
 #include "core/uCp1252.h"
 #include "core/uDestinoGravacao.h"
 #include "core/uErro.h"
+#include "core/uFuncoes.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -118,8 +119,11 @@ QStringList TIniFile::ReadSection(const QString& secao) const
     return chaves;
 }
 
-void TIniFile::WriteString(const QString& secao, const QString& chave, const QString& valor)
+void TIniFile::WriteString(const QString& pSecao, const QString& pChave, const QString& pValor)
 {
+    // One line each: a line break in a value would write sections and keys
+    // of its own into the file.
+    const QString secao = UmaLinha(pSecao), chave = UmaLinha(pChave), valor = UmaLinha(pValor);
     const int i = LocalizarChave(secao, chave);
     if (i >= 0) {
         Linha& l = FLinhas[size_t(i)];

@@ -177,26 +177,26 @@ INSERT INTO tbProdutoEAN (cdEAN, cdProduto, nmEAN, Principal, qtEAN) VALUES (16,
 INSERT INTO tbProdutoEAN (cdEAN, cdProduto, nmEAN, Principal, qtEAN) VALUES (17, 1006, '0007891000200', 0, 1);
 
 -- Lots: numbers typed (type 1), named yymmdd after the expiry (type 2), automatic ten years ahead (type 3)
-INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (1, 1001, 'SN2609A', '2026-09-10', '2028-09-10');
-INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (2, 1001, 'SN2610B', '2026-10-05', '2028-10-05');
-INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (3, 1002, '280131', '2026-08-01', '2028-01-31');
-INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (4, 1002, '280430', '2026-10-01', '2028-04-30');
-INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (5, 1003, '361103', '2026-11-03', '2036-11-03');
-INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (6, 1004, 'AN26K01', '2026-07-15', '2028-07-15');
-INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (7, 1004, 'AN26K02', '2026-09-20', '2028-09-20');
-INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (8, 1005, 'XE2608', '2026-08-10', '2027-08-10');
-INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (9, 1005, 'XE2610', '2026-10-12', '2027-10-12');
-INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (10, 1006, 'CD2605', '2026-05-02', '2028-05-02');
-INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (11, 1006, 'CD2607', '2026-07-01', '2028-07-01');
-INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (12, 1007, '271231', '2026-06-01', '2027-12-31');
-INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (13, 1008, '361110', '2026-11-10', '2036-11-10');
-INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (14, 1009, '270630', '2026-07-01', '2027-06-30');
-INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (15, 1009, '270930', '2026-09-30', '2027-09-30');
-INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (16, 1010, 'AT26Z9', '2026-09-01', '2027-03-01');
-INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (17, 1011, '280228', '2026-08-28', '2028-02-28');
-INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (18, 1012, '361201', '2026-12-01', '2036-12-01');
-INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (19, 1001, 'SN2611C', '2026-11-10', '2028-11-10');
-INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) VALUES (20, 1004, 'AN26K03', '2026-10-30', '2028-10-30');
+INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) VALUES (1, 1001, 'SN2609A', 'SN2609A', '2026-09-10', '2028-09-10');
+INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) VALUES (2, 1001, 'SN2610B', 'SN2610B', '2026-10-05', '2028-10-05');
+INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) VALUES (3, 1002, '280131', '280131', '2026-08-01', '2028-01-31');
+INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) VALUES (4, 1002, '280430', '280430', '2026-10-01', '2028-04-30');
+INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) VALUES (5, 1003, '361103', '361103', '2026-11-03', '2036-11-03');
+INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) VALUES (6, 1004, 'AN26K01', 'AN26K01', '2026-07-15', '2028-07-15');
+INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) VALUES (7, 1004, 'AN26K02', 'AN26K02', '2026-09-20', '2028-09-20');
+INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) VALUES (8, 1005, 'XE2608', 'XE2608', '2026-08-10', '2027-08-10');
+INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) VALUES (9, 1005, 'XE2610', 'XE2610', '2026-10-12', '2027-10-12');
+INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) VALUES (10, 1006, 'CD2605', 'CD2605', '2026-05-02', '2028-05-02');
+INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) VALUES (11, 1006, 'CD2607', 'CD2607', '2026-07-01', '2028-07-01');
+INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) VALUES (12, 1007, '271231', '271231', '2026-06-01', '2027-12-31');
+INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) VALUES (13, 1008, '361110', '361110', '2026-11-10', '2036-11-10');
+INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) VALUES (14, 1009, '270630', '270630', '2026-07-01', '2027-06-30');
+INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) VALUES (15, 1009, '270930', '270930', '2026-09-30', '2027-09-30');
+INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) VALUES (16, 1010, 'AT26Z9', 'AT26Z9', '2026-09-01', '2027-03-01');
+INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) VALUES (17, 1011, '280228', '280228', '2026-08-28', '2028-02-28');
+INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) VALUES (18, 1012, '361201', '361201', '2026-12-01', '2036-12-01');
+INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) VALUES (19, 1001, 'SN2611C', 'SN2611C', '2026-11-10', '2028-11-10');
+INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) VALUES (20, 1004, 'AN26K03', 'AN26K03', '2026-10-30', '2028-10-30');
 
 -- Receipts 5001-5012 open (some with the arrival registered, some without), 5013-5015 closed
 INSERT INTO tbEntrada (cdEntrada, dtEntrada, nrNotaFiscal, dtNotaFiscal, dtConferencia, cdEntradaTipo, cdFornecedor, cdEntradaStatus, cdImpressaoStatus, cdSegregadoMotivo, DtChegadaCarga, HrChegadaCarga, TpMarcacao, CdUsuarioAuth) VALUES (5001, '2026-11-23 08:15:00.000', '000123456', '2026-11-20', NULL, 1, 1, 1, 1, NULL, '2026-11-23', '08:40:00', 1, 0);

@@ -40,6 +40,8 @@ INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
 VALUES (6, CURRENT_TIMESTAMP, 'Número do lote único por produto em qualquer caixa');
 INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
 VALUES (7, CURRENT_TIMESTAMP, 'Códigos de barras lidos sem os zeros à esquerda por índice');
+INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
+VALUES (8, CURRENT_TIMESTAMP, 'Lotes achados pelo número em maiúsculas gravado com o lote');
 
 -- ---------------------------------------------------------------------------------------------
 -- Users, profiles, functions and modules
@@ -307,21 +309,24 @@ CREATE INDEX ixProdutoEANNome ON tbProdutoEAN (nmEAN);
 CREATE INDEX ixProdutoEANSemZeros ON tbProdutoEAN (LTRIM(nmEAN, '0'));
 
 -- The tally and stock tables refer to the lot by code, so a renamed lot keeps its rows.
+-- nmLoteMaiusculo: the number in capitals, as the program's UPPER gives it (accented
+-- letters too), written with the number by the lot's own saves. Lots are matched by product
+-- and this column, so that no index depends on a case function: the sqlite3 shell's own
+-- UPPER folds ASCII letters only, and an index on the program's would not hold under it
+-- (integrity check, REINDEX, a dump restored).
 CREATE TABLE tbLote (
-    cdLote        INTEGER NOT NULL PRIMARY KEY,
-    cdProduto     BIGINT NOT NULL REFERENCES tbProduto (cdProduto),
-    nmLote        VARCHAR(50) NOT NULL,
-    dtFabricacao  {{DATE}},
-    dtVencimento  {{DATE}}
+    cdLote           INTEGER NOT NULL PRIMARY KEY,
+    cdProduto        BIGINT NOT NULL REFERENCES tbProduto (cdProduto),
+    nmLote           VARCHAR(50) NOT NULL,
+    dtFabricacao     {{DATE}},
+    dtVencimento     {{DATE}},
+    nmLoteMaiusculo  VARCHAR(50) NOT NULL
 );
 
 -- One lot number per product, in whatever letter case, as the program looks lots up. Being
--- an index on an expression, it is no key other rows could refer to: a renamed lot's row is
--- held as any other change holds it, and its stock and tally rows stay free to be written.
-CREATE UNIQUE INDEX uqLoteProdutoNomeMaiusculo ON tbLote (cdProduto, UPPER(nmLote));
-
--- Lots are matched by product and number ignoring letter case.
-CREATE INDEX ixLoteProdutoNomeMaiusculo ON tbLote (cdProduto, UPPER(nmLote));
+-- a unique index, it is no key other rows could refer to: a renamed lot's row is held as any
+-- other change holds it, and its stock and tally rows stay free to be written.
+CREATE UNIQUE INDEX uqLoteProdutoMaiusculo ON tbLote (cdProduto, nmLoteMaiusculo);
 
 -- ---------------------------------------------------------------------------------------------
 -- Receipts (created by the ERP integration) and their tally

@@ -106,7 +106,7 @@ FROM (
                     (SELECT MIN(ll.nmLote)
                        FROM tbLote ll
                       WHERE ll.cdProduto = chv.cdProduto
-                        AND UPPER(ll.nmLote) = chv.chLote)) AS nmLote,
+                        AND ll.nmLoteMaiusculo = chv.chLote)) AS nmLote,
            COALESCE((SELECT SUM(epl.qtNotaFiscal)
                        FROM tbEntradaProdutoLote epl
                       WHERE epl.cdEntrada = chv.cdEntrada
@@ -117,100 +117,100 @@ FROM (
                          FROM tbLote l
                          JOIN tbEntradaLote c ON c.cdEntrada = chv.cdEntrada AND c.cdLote = l.cdLote
                         WHERE l.cdProduto = chv.cdProduto
-                          AND UPPER(l.nmLote) = chv.chLote), 0)
+                          AND l.nmLoteMaiusculo = chv.chLote), 0)
            + COALESCE((SELECT SUM(c.qtEntrada)
                          FROM tbLote l
                          JOIN tbEntradaConferenciaLote c ON c.cdEntrada = chv.cdEntrada AND c.cdLote = l.cdLote
                         WHERE l.cdProduto = chv.cdProduto
-                          AND UPPER(l.nmLote) = chv.chLote), 0)
+                          AND l.nmLoteMaiusculo = chv.chLote), 0)
            + COALESCE((SELECT SUM(c.qtSegregada)
                          FROM tbLote l
                          JOIN tbEntradaSegregado c ON c.cdEntrada = chv.cdEntrada AND c.cdLote = l.cdLote
                         WHERE l.cdProduto = chv.cdProduto
-                          AND UPPER(l.nmLote) = chv.chLote), 0)
+                          AND l.nmLoteMaiusculo = chv.chLote), 0)
            + COALESCE((SELECT SUM(c.qtSegregada)
                          FROM tbLote l
                          JOIN tbEntradaConferenciaSegregado c ON c.cdEntrada = chv.cdEntrada AND c.cdLote = l.cdLote
                         WHERE l.cdProduto = chv.cdProduto
-                          AND UPPER(l.nmLote) = chv.chLote), 0)
+                          AND l.nmLoteMaiusculo = chv.chLote), 0)
            + COALESCE((SELECT SUM(c.qtDevolvida)
                          FROM tbLote l
                          JOIN tbEntradaDevolucao c ON c.cdEntrada = chv.cdEntrada AND c.cdLote = l.cdLote
                         WHERE l.cdProduto = chv.cdProduto
-                          AND UPPER(l.nmLote) = chv.chLote), 0)
+                          AND l.nmLoteMaiusculo = chv.chLote), 0)
            + COALESCE((SELECT SUM(c.qtDevolvida)
                          FROM tbLote l
                          JOIN tbEntradaConferenciaDevolucao c ON c.cdEntrada = chv.cdEntrada AND c.cdLote = l.cdLote
                         WHERE l.cdProduto = chv.cdProduto
-                          AND UPPER(l.nmLote) = chv.chLote), 0) AS qtRecebida
+                          AND l.nmLoteMaiusculo = chv.chLote), 0) AS qtRecebida
       FROM (SELECT DISTINCT epl.cdEntrada, epl.cdProduto, UPPER(epl.nmLote) AS chLote
               FROM tbEntradaProdutoLote epl
             UNION ALL
-            SELECT DISTINCT c.cdEntrada, l.cdProduto, UPPER(l.nmLote)
+            SELECT DISTINCT c.cdEntrada, l.cdProduto, l.nmLoteMaiusculo
               FROM tbEntradaLote c JOIN tbLote l ON l.cdLote = c.cdLote
              WHERE NOT EXISTS (SELECT 1 FROM tbEntradaProdutoLote x
                                 WHERE x.cdEntrada = c.cdEntrada AND x.cdProduto = l.cdProduto
-                                  AND UPPER(x.nmLote) = UPPER(l.nmLote))
+                                  AND UPPER(x.nmLote) = l.nmLoteMaiusculo)
             UNION ALL
-            SELECT DISTINCT c.cdEntrada, l.cdProduto, UPPER(l.nmLote)
+            SELECT DISTINCT c.cdEntrada, l.cdProduto, l.nmLoteMaiusculo
               FROM tbEntradaConferenciaLote c JOIN tbLote l ON l.cdLote = c.cdLote
              WHERE NOT EXISTS (SELECT 1 FROM tbEntradaProdutoLote x
                                 WHERE x.cdEntrada = c.cdEntrada AND x.cdProduto = l.cdProduto
-                                  AND UPPER(x.nmLote) = UPPER(l.nmLote))
+                                  AND UPPER(x.nmLote) = l.nmLoteMaiusculo)
                AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaLote x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
-                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+                                WHERE lx.cdProduto = l.cdProduto AND lx.nmLoteMaiusculo = l.nmLoteMaiusculo)
             UNION ALL
-            SELECT DISTINCT c.cdEntrada, l.cdProduto, UPPER(l.nmLote)
+            SELECT DISTINCT c.cdEntrada, l.cdProduto, l.nmLoteMaiusculo
               FROM tbEntradaSegregado c JOIN tbLote l ON l.cdLote = c.cdLote
              WHERE NOT EXISTS (SELECT 1 FROM tbEntradaProdutoLote x
                                 WHERE x.cdEntrada = c.cdEntrada AND x.cdProduto = l.cdProduto
-                                  AND UPPER(x.nmLote) = UPPER(l.nmLote))
+                                  AND UPPER(x.nmLote) = l.nmLoteMaiusculo)
                AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaLote x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
-                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+                                WHERE lx.cdProduto = l.cdProduto AND lx.nmLoteMaiusculo = l.nmLoteMaiusculo)
                AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaConferenciaLote x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
-                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+                                WHERE lx.cdProduto = l.cdProduto AND lx.nmLoteMaiusculo = l.nmLoteMaiusculo)
             UNION ALL
-            SELECT DISTINCT c.cdEntrada, l.cdProduto, UPPER(l.nmLote)
+            SELECT DISTINCT c.cdEntrada, l.cdProduto, l.nmLoteMaiusculo
               FROM tbEntradaConferenciaSegregado c JOIN tbLote l ON l.cdLote = c.cdLote
              WHERE NOT EXISTS (SELECT 1 FROM tbEntradaProdutoLote x
                                 WHERE x.cdEntrada = c.cdEntrada AND x.cdProduto = l.cdProduto
-                                  AND UPPER(x.nmLote) = UPPER(l.nmLote))
+                                  AND UPPER(x.nmLote) = l.nmLoteMaiusculo)
                AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaLote x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
-                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+                                WHERE lx.cdProduto = l.cdProduto AND lx.nmLoteMaiusculo = l.nmLoteMaiusculo)
                AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaConferenciaLote x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
-                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+                                WHERE lx.cdProduto = l.cdProduto AND lx.nmLoteMaiusculo = l.nmLoteMaiusculo)
                AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaSegregado x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
-                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+                                WHERE lx.cdProduto = l.cdProduto AND lx.nmLoteMaiusculo = l.nmLoteMaiusculo)
             UNION ALL
-            SELECT DISTINCT c.cdEntrada, l.cdProduto, UPPER(l.nmLote)
+            SELECT DISTINCT c.cdEntrada, l.cdProduto, l.nmLoteMaiusculo
               FROM tbEntradaDevolucao c JOIN tbLote l ON l.cdLote = c.cdLote
              WHERE NOT EXISTS (SELECT 1 FROM tbEntradaProdutoLote x
                                 WHERE x.cdEntrada = c.cdEntrada AND x.cdProduto = l.cdProduto
-                                  AND UPPER(x.nmLote) = UPPER(l.nmLote))
+                                  AND UPPER(x.nmLote) = l.nmLoteMaiusculo)
                AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaLote x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
-                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+                                WHERE lx.cdProduto = l.cdProduto AND lx.nmLoteMaiusculo = l.nmLoteMaiusculo)
                AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaConferenciaLote x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
-                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+                                WHERE lx.cdProduto = l.cdProduto AND lx.nmLoteMaiusculo = l.nmLoteMaiusculo)
                AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaSegregado x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
-                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+                                WHERE lx.cdProduto = l.cdProduto AND lx.nmLoteMaiusculo = l.nmLoteMaiusculo)
                AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaConferenciaSegregado x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
-                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+                                WHERE lx.cdProduto = l.cdProduto AND lx.nmLoteMaiusculo = l.nmLoteMaiusculo)
             UNION ALL
-            SELECT DISTINCT c.cdEntrada, l.cdProduto, UPPER(l.nmLote)
+            SELECT DISTINCT c.cdEntrada, l.cdProduto, l.nmLoteMaiusculo
               FROM tbEntradaConferenciaDevolucao c JOIN tbLote l ON l.cdLote = c.cdLote
              WHERE NOT EXISTS (SELECT 1 FROM tbEntradaProdutoLote x
                                 WHERE x.cdEntrada = c.cdEntrada AND x.cdProduto = l.cdProduto
-                                  AND UPPER(x.nmLote) = UPPER(l.nmLote))
+                                  AND UPPER(x.nmLote) = l.nmLoteMaiusculo)
                AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaLote x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
-                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+                                WHERE lx.cdProduto = l.cdProduto AND lx.nmLoteMaiusculo = l.nmLoteMaiusculo)
                AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaConferenciaLote x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
-                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+                                WHERE lx.cdProduto = l.cdProduto AND lx.nmLoteMaiusculo = l.nmLoteMaiusculo)
                AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaSegregado x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
-                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+                                WHERE lx.cdProduto = l.cdProduto AND lx.nmLoteMaiusculo = l.nmLoteMaiusculo)
                AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaConferenciaSegregado x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
-                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+                                WHERE lx.cdProduto = l.cdProduto AND lx.nmLoteMaiusculo = l.nmLoteMaiusculo)
                AND NOT EXISTS (SELECT 1 FROM tbLote lx JOIN tbEntradaDevolucao x ON x.cdEntrada = c.cdEntrada AND x.cdLote = lx.cdLote
-                                WHERE lx.cdProduto = l.cdProduto AND UPPER(lx.nmLote) = UPPER(l.nmLote))
+                                WHERE lx.cdProduto = l.cdProduto AND lx.nmLoteMaiusculo = l.nmLoteMaiusculo)
            ) chv
 {{/SQLITE}}
 {{POSTGRESQL}}
@@ -222,14 +222,14 @@ FROM (
                     (SELECT MIN(ll.nmLote)
                        FROM tbLote ll
                       WHERE ll.cdProduto = k.cdProduto
-                        AND UPPER(ll.nmLote) = k.chLote)) AS nmLote,
+                        AND ll.nmLoteMaiusculo = k.chLote)) AS nmLote,
            COALESCE(SUM(k.qtNota), 0) AS qtNotaFiscal,
            COALESCE(SUM(k.qtTally), 0) AS qtRecebida
       FROM (SELECT epl.cdEntrada, epl.cdProduto, UPPER(epl.nmLote) AS chLote, epl.nmLote AS nmLoteNota,
                    epl.qtNotaFiscal AS qtNota, CAST(NULL AS INTEGER) AS qtTally
               FROM tbEntradaProdutoLote epl
             UNION ALL
-            SELECT q.cdEntrada, lq.cdProduto, UPPER(lq.nmLote), NULL, NULL, q.qt
+            SELECT q.cdEntrada, lq.cdProduto, lq.nmLoteMaiusculo, NULL, NULL, q.qt
               FROM (SELECT c.cdEntrada, c.cdLote, c.qtEntrada AS qt FROM tbEntradaLote c
                     UNION ALL
                     SELECT c.cdEntrada, c.cdLote, c.qtEntrada FROM tbEntradaConferenciaLote c

@@ -39,15 +39,6 @@ bool Ascii(const QString& texto)
     return true;
 }
 
-// A header text cannot hold line breaks: they would start headers of their own.
-QString UmaLinha(const QString& texto)
-{
-    QString t = texto;
-    t.replace(u'\r', u' ');
-    t.replace(u'\n', u' ');
-    return t;
-}
-
 // The text as RFC 2047 encoded words ("=?UTF-8?B?...?="), none longer than 75
 // characters and folded so that no line exceeds 76: the first line already
 // holds `ocupado` characters, every next line starts with one blank. Words

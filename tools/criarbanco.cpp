@@ -143,10 +143,12 @@ int main(int argc, char** argv)
             }
             const bool aplicado = TCriadorBanco::Atualizar(conexao);
             std::printf("banco %s (versão %d)\n", aplicado ? "atualizado" : "já atualizado", TCriadorBanco::Versao(conexao));
+            for (const QString& aviso : TCriadorBanco::ChavesNaoCriadas(conexao))
+                std::fprintf(stderr, "aviso: %s\n", qPrintable(aviso));
             return 0;
         }
         if (cfg.Motor == TConfiguracaoConexao::TMotor::SQLite)
-            TCriadorBanco::PrepararArquivoSQLite(cfg.DataSource, substituir);
+            cfg.DataSource = TCriadorBanco::PrepararArquivoSQLite(cfg.DataSource, substituir);
         TConexao conexao(QStringLiteral("criarbanco"), cfg, false);
         conexao.PermitirCriarArquivo(true);
         conexao.Abrir();

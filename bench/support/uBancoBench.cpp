@@ -350,8 +350,9 @@ void GerarHistoria(TConexao& cnt, int entradasPorAno, int dias)
                          "CASE WHEN n % 20 = 0 THEN NULL ELSE 2 + n % (:pP / 2) END FROM tbBenchN WHERE n <= :pP"),
                      p);
         cnt.Executar(QStringLiteral(
-                         "INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) "
+                         "INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) "
                          "SELECT n.n, (n.n - 1) / 20 + 1, "
+                         "'L' || CAST((n.n - 1) / 20 + 1 AS VARCHAR(20)) || 'A' || CAST((n.n - 1) % 20 + 1 AS VARCHAR(20)), "
                          "'L' || CAST((n.n - 1) / 20 + 1 AS VARCHAR(20)) || 'A' || CAST((n.n - 1) % 20 + 1 AS VARCHAR(20)), "
                          "f.dia, v.dia FROM tbBenchN n "
                          "JOIN tbBenchDia f ON f.d = n.n % 366 JOIN tbBenchDia v ON v.d = 731 + n.n % 700 "

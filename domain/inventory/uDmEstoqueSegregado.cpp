@@ -72,7 +72,7 @@ const QString TdmEstoqueSegregado::qryInserirBaixa = QStringLiteral(
     "SELECT :pDataHora, :pCodMotivo, lte.cdProduto, lte.nmLote, lte.dtFabricacao, lte.dtVencimento, "
     "       :pQuantidade, :pDocumento, :pUsuario "
     "  FROM tbLote lte "
-    " WHERE lte.cdProduto = :pCodProduto AND UPPER(lte.nmLote) = UPPER(:pLote)");
+    " WHERE lte.cdProduto = :pCodProduto AND lte.nmLoteMaiusculo = UPPER(:pLote)");
 
 const QString TdmEstoqueSegregado::qryBaixarEstoqueAntigo = QStringLiteral(
     "UPDATE EstoqueSegregado SET Quantidade = Quantidade - :pQuantidade "

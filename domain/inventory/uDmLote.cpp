@@ -29,7 +29,7 @@ const QString TdmLote::qryPegarLoteCodigo = QStringLiteral(
 
 const QString TdmLote::qryPegarLoteDescricao = QStringLiteral(
     "SELECT cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento FROM tbLote "
-    " WHERE cdProduto = :pCdProduto AND UPPER(nmLote) = UPPER(:pNmLote) "
+    " WHERE cdProduto = :pCdProduto AND nmLoteMaiusculo = UPPER(:pNmLote) "
     " ORDER BY CASE WHEN nmLote = :pNmLote THEN 0 ELSE 1 END, cdLote LIMIT 1");
 
 const QString TdmLote::qryPegarLoteEspera = QStringLiteral(
@@ -47,7 +47,7 @@ const QString TdmLote::qrySalvarNumeroAtual = QStringLiteral(
     "SELECT nmLote FROM tbLote WHERE cdLote = :pCdLote AND cdProduto = :pCdProduto");
 
 const QString TdmLote::qrySalvarCodigoLote = QStringLiteral(
-    "SELECT cdLote FROM tbLote WHERE cdProduto = :pCdProduto AND UPPER(nmLote) = UPPER(:pNmLote) "
+    "SELECT cdLote FROM tbLote WHERE cdProduto = :pCdProduto AND nmLoteMaiusculo = UPPER(:pNmLote) "
     " ORDER BY CASE WHEN nmLote = :pNmLote THEN 0 ELSE 1 END, cdLote LIMIT 1");
 
 // Every older stock row that carried the previous number, with what it becomes.
@@ -62,9 +62,11 @@ const QString TdmLote::qrySalvarAjusteLote = QStringLiteral(
 const QString TdmLote::qrySalvarProximoCodigo = QStringLiteral(
     "SELECT COALESCE(MAX(cdLote), 0) + 1 FROM tbLote");
 
+// The number in capitals goes with the number in every write of it (the column's note in
+// the schema): the look-ups above match by it.
 const QString TdmLote::qrySalvarInserir = QStringLiteral(
-    "INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) "
-    "VALUES (:pCdLote, :pCdProduto, :pNmLote, :pDtFabricacao, :pDtVencimento)");
+    "INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) "
+    "VALUES (:pCdLote, :pCdProduto, :pNmLote, UPPER(:pNmLote), :pDtFabricacao, :pDtVencimento)");
 
 const QString TdmLote::qrySalvarDatas = QStringLiteral(
     "UPDATE tbLote SET dtFabricacao = :pDtFabricacao, dtVencimento = :pDtVencimento WHERE cdLote = :pCdLote");
@@ -74,8 +76,8 @@ const QString TdmLote::qrySalvarDatasEstoque = QStringLiteral(
     " WHERE COD_PROD = :pCdProduto AND UPPER(LOTE) = UPPER(:pNmLote)");
 
 const QString TdmLote::qrySalvarRenomear = QStringLiteral(
-    "UPDATE tbLote SET nmLote = :pNmLote, dtFabricacao = :pDtFabricacao, dtVencimento = :pDtVencimento "
-    " WHERE cdLote = :pCdLote");
+    "UPDATE tbLote SET nmLote = :pNmLote, nmLoteMaiusculo = UPPER(:pNmLote), dtFabricacao = :pDtFabricacao, "
+    "       dtVencimento = :pDtVencimento WHERE cdLote = :pCdLote");
 
 // One row per address and lot and one waiting-area row per lot already (the
 // keys of both tables), so regrouping the renamed lot's stock comes down to

@@ -27,6 +27,15 @@ public:
     using EErro::EErro;
 };
 
+// A session with the server lost under a save goes on as it came: its
+// message says what became of the save (undone by the server, or met at the
+// commit and perhaps stored), which the save's own failure words would hide.
+void PassarConexaoPerdida(const std::exception& e)
+{
+    if (const auto* perdida = dynamic_cast<const EConexaoPerdida*>(&e))
+        throw *perdida;
+}
+
 // Expiry-named lots further ahead than this are typed in the lot form, not at the dock.
 constexpr int kMesesLimiteVencimento = 360;
 // An expiry-named lot is taken as made this long before it expires.
@@ -194,6 +203,7 @@ void TLote::Gravar(int pCodigoInformado, bool pSemAnterior)
 
     auto falhar = [this](const std::exception& e) {
         RegistrarErro(MensagemDe(e));
+        PassarConexaoPerdida(e);
         // Another station held the lot (or both waited for each other):
         // nothing was written and trying again may succeed.
         if (BancoOcupado(e))
@@ -282,6 +292,7 @@ void TLote::SalvarCorrecao(const TCorrecaoLote& vCorrecao, TConexao& pConexao)
     } catch (const std::exception& e) {
         TLote registro;
         registro.RegistrarErro(MensagemDe(e));
+        PassarConexaoPerdida(e);
         // Another station held what the correction needed (or both waited for
         // each other): nothing was written and trying again may succeed.
         if (BancoOcupado(e))

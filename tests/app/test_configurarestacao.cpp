@@ -123,6 +123,56 @@ TEST(ConfigurarEstacao, SaveSwitchesTheRunningPrinterAndKeepsTheRestOfTheFile)
     EXPECT_EQ(impressora.Modelo(), imZebraZPL2);
 }
 
+// A port pasted with line breaks (copied from a note, a mail) is refused as
+// an invalid port: no section or key of its own gets into the station file,
+// whatever control character separates the lines, and the running printer
+// keeps its port. Nor does any value written to an INI file break its line.
+TEST(ConfigurarEstacao, APastedLineBreakNeverWritesSectionsIntoTheStationFile)
+{
+    PastaTeste pasta;
+    pasta.Escrever(QStringLiteral("Z7UZU.ini"), kIniCompleto);
+    TImpressora impressora(imDataMax, QStringLiteral("LPT1"));
+    ImpressoraNoContexto ctx(&impressora);
+    RoteiroMensagens msg;
+    std::unique_ptr<TfrmConfigurarEstacao> f(TfrmPadrao::Criar<TfrmConfigurarEstacao>());
+    auto* porta = Filho<QLineEdit>(f.get(), QStringLiteral("edtPorta"));
+    for (const QString& colado : {QStringLiteral("/dev/usb/lp1\r\n[INJETADA]\nChave=1"),
+                                  QStringLiteral("LPT2\r[Log]\x0bLevel=ERROR"),
+                                  QStringLiteral("COM1\u2028[B]\u0085C=2")}) {
+        SCOPED_TRACE(colado.toStdString());
+        porta->selectAll();
+        porta->insert(colado);  // what a paste inserts
+        QString recusa;
+        try {
+            f->Salvar();
+        } catch (const EErro& e) {
+            recusa = e.Mensagem();
+        }
+        EXPECT_EQ(recusa, QStringLiteral("Porta inválida!"));
+        EXPECT_EQ(LerArquivo(pasta.Arquivo(QStringLiteral("Z7UZU.ini"))), kIniCompleto);
+        EXPECT_EQ(impressora.Porta(), QStringLiteral("LPT1"));
+    }
+
+    // Any value, section or key written by the INI writer.
+    for (const QChar separador : {QChar(u'\n'), QChar(u'\r'), QChar(u'\f'), QChar(0x85), QChar(0x2028), QChar(0x2029)}) {
+        SCOPED_TRACE(int(separador.unicode()));
+        TIniFile escrito(pasta.Arquivo(QStringLiteral("outro.ini")));
+        escrito.WriteString(QStringLiteral("A") + separador + QStringLiteral("[X]"),
+                            QStringLiteral("k") + separador + QStringLiteral("Y=3"),
+                            QStringLiteral("v") + separador + QStringLiteral("[Z]") + separador + QStringLiteral("W=4"));
+        escrito.UpdateFile();
+        const QByteArray bytes = LerArquivo(escrito.Caminho());
+        EXPECT_EQ(bytes.count("\r\n"), 2) << bytes.toStdString();
+        EXPECT_EQ(bytes.count('\n'), 2) << bytes.toStdString();
+        EXPECT_EQ(bytes.count('\r'), 2) << bytes.toStdString();
+        const QList<QByteArray> linhas = bytes.split('\n');
+        ASSERT_EQ(linhas.size(), 3);
+        EXPECT_TRUE(linhas[0].startsWith("[A")) << linhas[0].toStdString();
+        EXPECT_TRUE(linhas[1].startsWith("k ")) << "a chave e o valor numa linha só: " << linhas[1].toStdString();
+        QFile::remove(escrito.Caminho());
+    }
+}
+
 TEST(ConfigurarEstacao, AFileThatCannotBeWrittenIsReportedAfterThePrinterChanged)
 {
     PastaTeste pasta;

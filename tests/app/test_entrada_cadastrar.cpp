@@ -328,8 +328,9 @@ TEST_P(EntradaCadastrarTeste, AScanShowsWhatAWholeReloadShows)
         "WITH RECURSIVE k(n) AS (SELECT 2001 UNION ALL SELECT n + 1 FROM k WHERE n < 2040) "
         "INSERT INTO tbProduto (cdProduto, nmProduto, Embalagem, cdFabricante, cdProdutoControle, cdEndereco) "
         "SELECT n, 'Item ' || CAST(n AS VARCHAR(10)), 12, 1, 1, CASE WHEN n = 2039 THEN NULL ELSE 2 END FROM k"));
-    Cnt().Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote) "
-                                  "SELECT cdProduto + 7000, cdProduto, 'L' || CAST(cdProduto AS VARCHAR(10)) "
+    Cnt().Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo) "
+                                  "SELECT cdProduto + 7000, cdProduto, 'L' || CAST(cdProduto AS VARCHAR(10)), "
+                                  "       'L' || CAST(cdProduto AS VARCHAR(10)) "
                                   "FROM tbProduto WHERE cdProduto > 2000"));
     Cnt().Executar(QStringLiteral("INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal) "
                                   "SELECT 5001, cdProduto, 24 FROM tbProduto WHERE cdProduto > 2000"));

@@ -61,8 +61,8 @@ protected:
 
         // Open receipt 5003 being tallied: two controlled lots and one whose
         // number is too long for the label.
-        Cnt().Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) "
-                                      "VALUES (100, 1004, :pLote, :pFab, :pVenc)"),
+        Cnt().Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) "
+                                      "VALUES (100, 1004, :pLote, UPPER(:pLote), :pFab, :pVenc)"),
                        {{QStringLiteral("pLote"), kLoteLongo},
                         {QStringLiteral("pFab"), QDate(2026, 10, 1)},
                         {QStringLiteral("pVenc"), QDate(2028, 10, 30)}});

@@ -358,8 +358,8 @@ TEST_P(RelatorioEstoqueTeste, LotesENomesInteirosNaImpressaoENosArquivos)
                    {{QStringLiteral("pNome"), NomeLongo()}});
     int lote = 9001;
     for (const QString& nome : {kLoteLongo1, kLoteLongo2}) {
-        Cnt().Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) "
-                                      "VALUES (:pLote, 9001, :pNome, :pFab, :pVenc)"),
+        Cnt().Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) "
+                                      "VALUES (:pLote, 9001, :pNome, UPPER(:pNome), :pFab, :pVenc)"),
                        {{QStringLiteral("pLote"), lote}, {QStringLiteral("pNome"), nome},
                         {QStringLiteral("pFab"), QDate(2026, 1, 1)}, {QStringLiteral("pVenc"), QDate(2028, 1, 1)}});
         Cnt().Executar(QStringLiteral("INSERT INTO tbEstoqueEspera (cdLote, qtLote, dtEntrada) VALUES (:pLote, :pQt, :pDt)"),

@@ -159,7 +159,7 @@ TEST_P(EsquemaTeste, DemonstracaoComEstatisticasDeTodasAsLinhas)
 TEST_P(EsquemaTeste, BancoDaVersaoAnteriorGanhaOsIndicesUmaVez)
 {
     const QStringList indices{QStringLiteral("ixEntradaLoteInicio"), QStringLiteral("ixEntradaLoteConfIni"),
-                              QStringLiteral("ixEntradaConferenciaLoteInicio"), QStringLiteral("ixLoteProdutoNomeMaiusculo"),
+                              QStringLiteral("ixEntradaConferenciaLoteInicio"), QStringLiteral("uqLoteProdutoMaiusculo"),
                               QStringLiteral("ixProdutoEANSemZeros")};
     auto existe = [&](const QString& indice) {
         return Contar(EhSQLite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = :n")
@@ -282,15 +282,19 @@ TEST_P(EsquemaTeste, AtualizacaoRecriaAsVisoesEAcrescentaAsChavesDeUsuario)
     EXPECT_FALSE(TCriadorBanco::Atualizar(Cnt()));
 }
 
-// A database of the previous version keeps a product's lot numbers apart
-// only as spelled ("caixa7" and "CAIXA7" were two lots, which every look-up
-// takes for one). The upgrade makes the number unique in any letter case and,
-// on PostgreSQL, drops the constraint by spelling it replaces. Lots that
-// already differ in letter case only leave the new key out, and the old
-// constraint in place, with a line in the log.
+// A database of an earlier version keeps a product's lot numbers apart only
+// as spelled ("caixa7" and "CAIXA7" were two lots, which every look-up takes
+// for one), or unique through an index on UPPER(nmLote), which the sqlite3
+// shell's own UPPER reads as corrupt. The upgrade gives every lot its number
+// in capitals, makes it unique by product on that column and, on
+// PostgreSQL, drops the constraint by spelling it replaces. Lots that differ
+// in letter case only leave the new key out (and the old constraint in
+// place), with a line in the log and, for the administrator, the lots that
+// keep it out; once they are merged, the next upgrade of the same version
+// adds the key.
 TEST_P(EsquemaTeste, AtualizacaoTornaONumeroDoLoteUnicoEmQualquerCaixa)
 {
-    const QString indice = QStringLiteral("uqLoteProdutoNomeMaiusculo");
+    const QString indice = QStringLiteral("uqLoteProdutoMaiusculo");
     const QString contarIndice =
         EhSQLite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = :n")
                    : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = LOWER(:n)");
@@ -299,37 +303,67 @@ TEST_P(EsquemaTeste, AtualizacaoTornaONumeroDoLoteUnicoEmQualquerCaixa)
         QFile log(TLoggerSingleton::ObterInstancia().LogFilePath());
         return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
     };
+    auto inserir = [&](int codigo, const QString& nome) {
+        Cnt().Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote) VALUES (:pCodigo, 1001, :pNome)"),
+                       {{QStringLiteral("pCodigo"), codigo}, {QStringLiteral("pNome"), nome}});
+    };
     struct Caso {
         const char* nome;
         bool gemeos;
     };
     for (const Caso& c : {Caso{"sem lotes gêmeos", false}, Caso{"com lotes gêmeos", true}}) {
         SCOPED_TRACE(c.nome);
+        // The table as version 7 left it (the upgrade makes the views again).
+        Cnt().ExecutarScript(QStringLiteral("DROP VIEW IF EXISTS vwEntradaLotesDivergentes"));
         Cnt().ExecutarScript(QStringLiteral("DROP INDEX ") + indice);
+        Cnt().ExecutarScript(QStringLiteral("ALTER TABLE tbLote DROP COLUMN nmLoteMaiusculo"));
+        Cnt().ExecutarScript(QStringLiteral("DELETE FROM tbLote WHERE cdLote >= 900"));
         if (!EhSQLite())
             Cnt().ExecutarScript(
                 QStringLiteral("ALTER TABLE tbLote ADD CONSTRAINT uqLoteProdutoNome UNIQUE (cdProduto, nmLote)"));
-        Cnt().ExecutarScript(QStringLiteral("DELETE FROM tbLote WHERE cdLote >= 900"));
-        if (c.gemeos)
-            Cnt().ExecutarScript(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote) VALUES (900, 1001, 'caixa7');"
-                                                "INSERT INTO tbLote (cdLote, cdProduto, nmLote) VALUES (901, 1001, 'CAIXA7')"));
-        Cnt().Executar(QStringLiteral("DELETE FROM tbVersaoBanco WHERE nrVersao > 5"));
+        if (c.gemeos) {
+            inserir(900, QStringLiteral("caixa7"));
+            inserir(901, QStringLiteral("CAIXA7"));
+        } else {
+            Cnt().ExecutarScript(QStringLiteral("CREATE UNIQUE INDEX uqLoteProdutoNomeMaiusculo ON tbLote (cdProduto, UPPER(nmLote))"));
+        }
+        Cnt().Executar(QStringLiteral("DELETE FROM tbVersaoBanco WHERE nrVersao > 7"));
         const qsizetype logAntes = lerLog().size();
 
         EXPECT_TRUE(TCriadorBanco::Atualizar(Cnt()));
         EXPECT_EQ(TCriadorBanco::Versao(Cnt()), TCriadorBanco::VersaoAtual());
         EXPECT_EQ(Contar(contarIndice, {{QStringLiteral("n"), indice}}), c.gemeos ? 0 : 1);
+        EXPECT_EQ(Contar(contarIndice, {{QStringLiteral("n"), QStringLiteral("uqLoteProdutoNomeMaiusculo")}}), 0);
         if (!EhSQLite()) {
             EXPECT_EQ(Contar(contarRestricao), c.gemeos ? 1 : 0);
         }
         EXPECT_EQ(lerLog().mid(logAntes).contains(indice.toUtf8()), c.gemeos);
-        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbLote WHERE cdLote >= 900")), c.gemeos ? 2 : 0);
+        EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbLote WHERE nmLoteMaiusculo <> UPPER(nmLote)")), 0)
+            << "todo lote tem o seu número em maiúsculas";
+        const QStringList avisos = TCriadorBanco::ChavesNaoCriadas(Cnt());
         if (!c.gemeos) {
-            Cnt().ExecutarScript(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote) VALUES (900, 1001, 'caixa7')"));
-            EXPECT_THROW(Cnt().ExecutarScript(
-                             QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote) VALUES (901, 1001, 'CAIXA7')")),
+            EXPECT_TRUE(avisos.isEmpty()) << avisos.join(u'\n').toStdString();
+            Cnt().ExecutarScript(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo) "
+                                                "VALUES (900, 1001, 'caixa7', 'CAIXA7')"));
+            EXPECT_THROW(Cnt().ExecutarScript(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo) "
+                                                             "VALUES (901, 1001, 'CAIXA7', 'CAIXA7')")),
                          EErroBanco);
+            continue;
         }
+        ASSERT_EQ(avisos.size(), 1);
+        EXPECT_TRUE(avisos[0].startsWith(QStringLiteral("A chave uqLoteProdutoMaiusculo não foi criada"))) << avisos[0].toStdString();
+        EXPECT_TRUE(avisos[0].endsWith(QStringLiteral("\n  produto 1001: CAIXA7, caixa7"))) << avisos[0].toStdString();
+        EXPECT_FALSE(TCriadorBanco::Atualizar(Cnt())) << "as mesmas linhas deixam a chave de fora outra vez";
+
+        // The twins merged (the counts of one moved to the other, which goes).
+        Cnt().Executar(QStringLiteral("DELETE FROM tbLote WHERE cdLote = 901"));
+        EXPECT_TRUE(TCriadorBanco::Atualizar(Cnt())) << "a versão já é a atual, mas a chave que faltava é criada";
+        EXPECT_EQ(Contar(contarIndice, {{QStringLiteral("n"), indice}}), 1);
+        if (!EhSQLite()) {
+            EXPECT_EQ(Contar(contarRestricao), 0);
+        }
+        EXPECT_TRUE(TCriadorBanco::ChavesNaoCriadas(Cnt()).isEmpty());
+        EXPECT_FALSE(TCriadorBanco::Atualizar(Cnt()));
     }
 }
 
@@ -414,29 +448,31 @@ TEST_P(EsquemaTeste, BancoQueOProgramaNaoPodeUsarEhRecusadoSemEscrever)
     }
 }
 
-// A database whose lot-name index was built with another case conversion
-// (here SQLite's own, which folds ASCII letters only) misses the lots whose
-// names the conversions treat differently, and the file fails its integrity
-// check; the upgrade rebuilds the index with the program's conversion.
-TEST_P(EsquemaTeste, AtualizacaoRefazOsIndicesDaConversaoDeCaixa)
+// Lot numbers whose capitals another case conversion wrote (here SQLite's
+// own UPPER, which folds ASCII letters only: a file an earlier version
+// upgraded, or keys written by hand in the sqlite3 shell) are not found by
+// the program's look-ups; the step of the conversion writes them again.
+TEST_P(EsquemaTeste, AtualizacaoReescreveAsMaiusculasDaConversaoDeCaixa)
 {
     if (!EhSQLite())
-        GTEST_SKIP() << "o servidor indexa com a sua própria conversão de caixa";
+        GTEST_SKIP() << "o servidor converte a caixa com as suas próprias funções";
     const QStringList nomes{QStringLiteral("ação-1"), QStringLiteral("straße-2"), QStringLiteral("ᾳ-3"),
                             QStringLiteral("ﬁo-4")};
     const qlonglong produto = Cnt().Escalar(QStringLiteral("SELECT MIN(cdProduto) FROM tbProduto")).toLongLong();
-    for (const QString& nome : nomes)
-        Cnt().Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote) "
-                                      "SELECT COALESCE(MAX(cdLote), 0) + 1, :pProduto, :pNome FROM tbLote"),
-                       {{QStringLiteral("pProduto"), produto}, {QStringLiteral("pNome"), nome}});
     {
-        // A connection without the program's functions rebuilds the index as
-        // an earlier conversion would have left it.
+        // A connection without the program's functions: SQLite's own UPPER.
         QSqlDatabase outra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("sem_funcoes"));
         outra.setDatabaseName(Configuracao().DataSource);
         ASSERT_TRUE(outra.open());
         QSqlQuery q(outra);
-        ASSERT_TRUE(q.exec(QStringLiteral("REINDEX ixLoteProdutoNomeMaiusculo")));
+        for (const QString& nome : nomes) {
+            ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo) "
+                                                 "SELECT MAX(cdLote) + 1, ?, ?, UPPER(?) FROM tbLote")));
+            q.addBindValue(produto);
+            q.addBindValue(nome);
+            q.addBindValue(nome);
+            ASSERT_TRUE(q.exec());
+        }
         q.finish();
         outra.close();
     }
@@ -444,31 +480,29 @@ TEST_P(EsquemaTeste, AtualizacaoRefazOsIndicesDaConversaoDeCaixa)
     auto achados = [&] {
         int n = 0;
         for (const QString& nome : nomes)
-            n += Contar(QStringLiteral("SELECT COUNT(*) FROM tbLote INDEXED BY ixLoteProdutoNomeMaiusculo "
-                                       "WHERE cdProduto = :pProduto AND UPPER(nmLote) = UPPER(:pNome)"),
+            n += Contar(QStringLiteral("SELECT COUNT(*) FROM tbLote WHERE cdProduto = :pProduto "
+                                       "AND nmLoteMaiusculo = UPPER(:pNome)"),
                         {{QStringLiteral("pProduto"), produto}, {QStringLiteral("pNome"), nome}});
         return n;
     };
-    const QString integridade = QStringLiteral("PRAGMA integrity_check");
-    ASSERT_LT(achados(), nomes.size()) << "o índice da conversão anterior perde lotes";
-    ASSERT_NE(Cnt().Escalar(integridade).toString(), QStringLiteral("ok"));
+    ASSERT_LT(achados(), nomes.size()) << "a conversão do SQLite deixa os acentos em minúsculas";
 
-    Cnt().Executar(QStringLiteral("DELETE FROM tbVersaoBanco WHERE nrVersao > 4"));
+    Cnt().Executar(QStringLiteral("DELETE FROM tbVersaoBanco WHERE nrVersao > 7"));
     EXPECT_TRUE(TCriadorBanco::Atualizar(Cnt()));
     EXPECT_EQ(achados(), nomes.size());
-    EXPECT_EQ(Cnt().Escalar(integridade).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(Cnt().Escalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 
 INSTANCIAR_NOS_MOTORES(EsquemaTeste);
 
-// An index on the case functions the program gives SQLite keeps what they
-// returned when it was built. Whoever changes them (or the Unicode tables
-// they come from) adds a schema step that rebuilds those indexes, carrying
-// the new conversion's fingerprint.
+// A lot's number in capitals keeps what the case functions the program gives
+// SQLite returned when it was written. Whoever changes them (or the Unicode
+// tables they come from) adds a schema step that writes those columns again,
+// carrying the new conversion's fingerprint.
 TEST(ConversaoDeCaixa, UmaMudancaTrazOPassoQueRefazOsIndices)
 {
     EXPECT_EQ(TCriadorBanco::ConversaoDeCaixaDosIndices(), ImpressaoDaConversaoDeCaixa())
-        << "a conversão de maiúsculas e minúsculas mudou: acrescente um passo de versão que refaça os índices, "
+        << "a conversão de maiúsculas e minúsculas mudou: acrescente um passo de versão que reescreva as maiúsculas, "
            "com a nova impressão";
 }
 

@@ -1,9 +1,12 @@
 #include "core/uCriadorBanco.h"
 #include "core/uFuncoes.h"
+#include "core/uLoggerSingleton.h"
+#include "core/platform/uPastaPrograma.h"
 #include "tests/support/uBancoTeste.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -240,6 +243,63 @@ TEST(CriarBanco, SubstituirSoApagaOBancoDoProgramaQueNinguemUsa)
     EXPECT_TRUE(QFileInfo(caminho("aberto.db")).size() > 0);
 }
 
+// The database reached by another name: through a link (an administrator's
+// "current" link) the real file is replaced and the link keeps leading to it,
+// never two databases behind two names; a file with a second name (a hard
+// link) is refused, since the old database would stay behind the other name.
+TEST(CriarBanco, SubstituirAgeNoArquivoRealDoBanco)
+{
+    QTemporaryDir pasta;
+    const QString real = pasta.filePath(QStringLiteral("dados/wms.db"));
+    ASSERT_TRUE(QDir(pasta.path()).mkpath(QStringLiteral("dados")));
+    ASSERT_EQ(Ferramenta({QStringLiteral("--sqlite"), real}, pasta.path()).codigo, 0);
+    auto fornecedores = [](const QString& arquivo) {
+        TConfiguracaoConexao cfg;
+        cfg.DataSource = arquivo;
+        TConexao c(QStringLiteral("conferir_fornecedores"), cfg, false);
+        c.Abrir();
+        return c.Escalar(QStringLiteral("SELECT COUNT(*) FROM tbFornecedor WHERE cdFornecedor = 990")).toInt();
+    };
+    {
+        TConfiguracaoConexao cfg;
+        cfg.DataSource = real;
+        TConexao c(QStringLiteral("marca"), cfg, false);
+        c.Abrir();
+        c.Executar(QStringLiteral("INSERT INTO tbFornecedor (cdFornecedor, nmFornecedor, ValidadeMinima) "
+                                  "VALUES (990, 'Fornecedor antigo', 1)"));
+    }
+    ASSERT_EQ(fornecedores(real), 1);
+
+    // A second name: refused, both names still the one old database.
+    const QString segundo = pasta.filePath(QStringLiteral("segundo.db"));
+    ASSERT_TRUE(Comando(QStringLiteral("ln"), {real, segundo}));
+    TSaida s = Ferramenta({QStringLiteral("--sqlite"), segundo, QStringLiteral("--substituir")}, pasta.path());
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_TRUE(s.erros.contains(QStringLiteral("mais de um nome"))) << s.erros.toStdString();
+    EXPECT_TRUE(s.erros.contains(QStringLiteral("Nada foi alterado"))) << s.erros.toStdString();
+    EXPECT_EQ(QFileInfo(segundo).size(), QFileInfo(real).size());
+    ASSERT_TRUE(QFile::remove(segundo));
+    EXPECT_EQ(fornecedores(real), 1);
+
+    // Through links to the file and to its folder: the real file is new.
+    const QString atual = pasta.filePath(QStringLiteral("atual.db"));
+    ASSERT_TRUE(QFile::link(real, atual));
+    ASSERT_TRUE(QFile::link(pasta.filePath(QStringLiteral("dados")), pasta.filePath(QStringLiteral("pasta"))));
+    for (const QString& nome : {atual, pasta.filePath(QStringLiteral("pasta/wms.db"))}) {
+        SCOPED_TRACE(nome.toStdString());
+        s = Ferramenta({QStringLiteral("--sqlite"), nome, QStringLiteral("--substituir")}, pasta.path());
+        EXPECT_EQ(s.codigo, 0) << s.erros.toStdString();
+        EXPECT_TRUE(s.saida.contains(QStringLiteral("banco criado"))) << s.saida.toStdString();
+        EXPECT_TRUE(QFileInfo(atual).isSymLink()) << "o atalho continua atalho";
+        EXPECT_EQ(QFileInfo(atual).symLinkTarget(), real);
+        EXPECT_EQ(fornecedores(real), 0) << "o banco real é o novo";
+        EXPECT_EQ(fornecedores(atual), 0);
+        ASSERT_TRUE(QFileInfo(real).isFile());
+    }
+    EXPECT_EQ(QDir(pasta.path()).entryList(QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot), QStringList())
+        << "nenhum banco fora da pasta dos dados";
+}
+
 // A database the tool may replace but the system will not let it remove (a
 // read-only file system) is named with the reason, in Portuguese, and kept.
 TEST(CriarBanco, SubstituirOQueNaoPodeSerApagadoDizPorque)
@@ -471,6 +531,113 @@ TEST(CriarBanco, AtualizarAvisaDoTipoDeCaractereQueNaoConverteAcentos)
     EXPECT_TRUE(s.erros.contains(QStringLiteral("LC_CTYPE"))) << s.erros.toStdString();
     EXPECT_TRUE(s.saida.contains(QStringLiteral("banco atualizado"))) << s.saida.toStdString();
     ApagarBancoPgTeste(nome);
+}
+
+// Another station holding the file's write lock does not hold up the end of
+// a session: the statistics upkeep of the closing is left for a later one
+// (with a line in the log) instead of waiting out the busy limit (15 s).
+// Neither the tool, after printing its result, nor a station's connection
+// lingers.
+TEST(CriarBanco, FecharNaoEsperaPelaTravaDeOutraEstacao)
+{
+    QTemporaryDir pasta;
+    TPastaPrograma::Definir(pasta.path());
+    TLoggerSingleton::ReiniciarParaTestes();
+    const QString banco = pasta.filePath(QStringLiteral("wms.db"));
+    ASSERT_EQ(Ferramenta({QStringLiteral("--sqlite"), banco}, pasta.path()).codigo, 0);
+    TConfiguracaoConexao cfg;
+    cfg.DataSource = banco;
+    TConexao outra(QStringLiteral("outra_estacao"), cfg, false);
+    outra.Abrir();
+    outra.IniciarTransacao();
+    outra.Executar(QStringLiteral("UPDATE tbParametro SET vlParametro = vlParametro"));
+
+    QElapsedTimer relogio;
+    relogio.start();
+    const TSaida s = Ferramenta({QStringLiteral("--sqlite"), banco, QStringLiteral("--atualizar")}, pasta.path());
+    const qint64 ferramentaMs = relogio.elapsed();
+    EXPECT_EQ(s.codigo, 0) << s.erros.toStdString();
+    EXPECT_TRUE(s.saida.contains(QStringLiteral("já atualizado"))) << s.saida.toStdString();
+    EXPECT_LT(ferramentaMs, 5000) << "a ferramenta terminou sem esperar pela outra estação";
+
+    {
+        TConexao estacao(QStringLiteral("estacao_fechando"), cfg, false);
+        estacao.Abrir();
+        EXPECT_GT(estacao.Escalar(QStringLiteral("SELECT COUNT(*) FROM tbParametro")).toInt(), 0);
+        relogio.restart();
+        estacao.Fechar();
+        EXPECT_LT(relogio.elapsed(), 5000) << "a estação fechou sem esperar pela outra";
+    }
+    outra.Desfazer();
+    QFile log(TLoggerSingleton::ObterInstancia().LogFilePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("renovadas ao fechar")) << "o log diz que as estatísticas ficaram para depois";
+    TLoggerSingleton::ReiniciarParaTestes();
+    TPastaPrograma::Definir(QString());
+}
+
+// An upgrade that had to leave the lot key out (lots of one product whose
+// numbers differ in letter case only) says so with the lots that keep it
+// out, every time it runs; once they are merged, the next --atualizar adds
+// the key, although the version was already current.
+TEST(CriarBanco, AtualizarListaOsLotesGemeosETentaAChaveDeNovo)
+{
+    QTemporaryDir pasta;
+    const QString nomePg = QStringLiteral("wms_cb_gemeos_%1").arg(QCoreApplication::applicationPid());
+    for (const bool pg : {false, true}) {
+        SCOPED_TRACE(pg ? "PostgreSQL" : "SQLite");
+        if (pg && !PostgresDisponivel()) {
+            std::printf("sem servidor PostgreSQL de teste (WMS_TEST_PG_HOST): só o SQLite\n");
+            continue;
+        }
+        TConfiguracaoConexao cfg;
+        QStringList banco;
+        if (pg) {
+            cfg = CriarBancoPgTeste(nomePg, QStringLiteral("ENCODING 'UTF8'"), true);
+            banco = QStringList{QStringLiteral("--udl"), Udl(pasta.path(), QStringLiteral("gemeos.udl"), InitPgTeste(cfg))};
+        } else {
+            cfg.DataSource = pasta.filePath(QStringLiteral("gemeos.db"));
+            ASSERT_EQ(Ferramenta({QStringLiteral("--sqlite"), cfg.DataSource, QStringLiteral("--demo")}, pasta.path()).codigo, 0);
+            banco = QStringList{QStringLiteral("--sqlite"), cfg.DataSource};
+        }
+        TConexao c(QStringLiteral("gemeos"), cfg, false);
+        c.Abrir();
+        // The lot table as version 7 left it, with two lots that differ in letter case only.
+        c.ExecutarScript(QStringLiteral("DROP VIEW vwEntradaLotesDivergentes; DROP INDEX uqLoteProdutoMaiusculo; "
+                                        "ALTER TABLE tbLote DROP COLUMN nmLoteMaiusculo"));
+        if (pg)
+            c.ExecutarScript(QStringLiteral("ALTER TABLE tbLote ADD CONSTRAINT uqLoteProdutoNome UNIQUE (cdProduto, nmLote)"));
+        c.ExecutarScript(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote) VALUES (900, 1001, 'lé1'); "
+                                        "INSERT INTO tbLote (cdLote, cdProduto, nmLote) VALUES (901, 1001, 'LÉ1'); "
+                                        "DELETE FROM tbVersaoBanco WHERE nrVersao > 7"));
+        const QString aviso = QStringLiteral("aviso: A chave uqLoteProdutoMaiusculo não foi criada");
+        const QString gemeos = QStringLiteral("\n  produto 1001: LÉ1, lé1\n");
+        const QString contarChave =
+            pg ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = 'uqloteprodutomaiusculo'")
+               : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'uqLoteProdutoMaiusculo'");
+        const QStringList atualizar = banco + QStringList{QStringLiteral("--atualizar")};
+
+        for (const char* saida : {"banco atualizado", "banco já atualizado"}) {
+            const TSaida s = Ferramenta(atualizar, pasta.path());
+            EXPECT_EQ(s.codigo, 0) << s.erros.toStdString();
+            EXPECT_TRUE(s.saida.startsWith(QString::fromUtf8(saida))) << s.saida.toStdString();
+            EXPECT_TRUE(s.erros.startsWith(aviso)) << s.erros.toStdString();
+            EXPECT_TRUE(s.erros.contains(gemeos)) << s.erros.toStdString();
+            EXPECT_EQ(c.Escalar(contarChave).toInt(), 0);
+        }
+        // The twins merged into one lot.
+        c.ExecutarScript(QStringLiteral("DELETE FROM tbLote WHERE cdLote = 901"));
+        for (const char* saida : {"banco atualizado", "banco já atualizado"}) {
+            const TSaida s = Ferramenta(atualizar, pasta.path());
+            EXPECT_EQ(s.codigo, 0) << s.erros.toStdString();
+            EXPECT_TRUE(s.saida.startsWith(QString::fromUtf8(saida))) << s.saida.toStdString();
+            EXPECT_EQ(s.erros, QString());
+            EXPECT_EQ(c.Escalar(contarChave).toInt(), 1);
+        }
+        c.Fechar();
+        if (pg)
+            ApagarBancoPgTeste(nomePg);
+    }
 }
 
 // What the administrator reads from the tool, in Portuguese and saying where

@@ -271,4 +271,39 @@ TEST_P(ErrosBancoTeste, SessaoPerdidaDizQueOProgramaPrecisaSerIniciadoDeNovo)
     EXPECT_TRUE(Log().contains(QStringLiteral("terminating connection"))) << "as palavras do servidor vão ao log";
 }
 
+// A station whose session the server ended keeps the terminal for what
+// matters: the driver's complaint for every statement it could not free on
+// the dead session is not printed, and other warnings still are.
+TEST_P(ErrosBancoTeste, SessaoPerdidaNaoEncheOTerminalComOsAvisosDoDriver)
+{
+    if (EhSQLite())
+        GTEST_SKIP() << "um arquivo não tem sessão no servidor";
+    auto estacao = IniciarEstacao(QStringLiteral("EstacaoTeste.SessaoEncerradaPeloServidor"), {});
+    ASSERT_TRUE(estacao->waitForFinished(60000));
+    const QString saida = QString::fromUtf8(estacao->readAll());
+    EXPECT_TRUE(saida.contains(EConexaoPerdida::MensagemPara(EConexaoPerdida::TMomento::Fora))) << saida.toStdString();
+    EXPECT_FALSE(saida.contains(QStringLiteral("Unable to free statement"))) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("outro aviso do programa"))) << saida.toStdString();
+}
+
 INSTANCIAR_NOS_MOTORES(ErrosBancoTeste);
+
+// The station's side: statements kept prepared, then its own session ended
+// from outside, then one more statement.
+TEST_F(EstacaoTeste, SessaoEncerradaPeloServidor)
+{
+    TdmPrincipal& dm = TdmPrincipal::Instancia();
+    TConexao& cnt = dm.cntPrincipal();
+    for (int produto : {1001, 1002, 1003})
+        cnt.Escalar(QStringLiteral("SELECT COUNT(*) FROM tbLote WHERE cdProduto = :pProduto"),
+                    {{QStringLiteral("pProduto"), produto}});
+    cnt.Consultar(QStringLiteral("SELECT * FROM tbParametro"));
+    EncerrarSessao(dm.FDConnection1(), PidDaSessao(cnt));
+    try {
+        cnt.Escalar(QStringLiteral("SELECT COUNT(*) FROM tbParametro"));
+        Resultado(QStringLiteral("sem erro"));
+    } catch (const EErro& e) {
+        Resultado(e.Mensagem());
+    }
+    qWarning("outro aviso do programa");
+}

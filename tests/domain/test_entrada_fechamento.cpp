@@ -770,3 +770,31 @@ TEST_P(EntradaFechamentoTeste, VerificarValidadesZeraOsLotesAbaixoDaValidade)
 }
 
 INSTANCIAR_NOS_MOTORES(EntradaFechamentoTeste);
+
+// The station's database file removed under it (its folder cleaned, the file
+// deleted by hand): the closing is refused in words that say why, never
+// reported done into a file no station will see again, and the receipt
+// still reads open.
+class EntradaFechamentoArquivoTeste : public EntradaFechamentoTeste {};
+
+TEST_P(EntradaFechamentoArquivoTeste, FechamentoNumArquivoRemovidoNaoDizQueGravou)
+{
+    auto e = Carregar(5005);
+    e->ConferirLote(1006, 10, 3, 30, taSomar, 0);
+    e->ConferirDevolucao(1006, 10, 3, 1, 6, taSomar);
+    e->SetMotivoSegregado(std::make_unique<TSegregadoMotivo>(2, QStringLiteral("Embalagem Violada")));
+    e->ConferirLoteAbaixoValidadeMinima(2, 2, kAgora.addMonths(3), kAgora.addMonths(6));
+    e->ConferirLoteAbaixoValidadeMinima(1, 2, kAgora.addMonths(3), kAgora.addMonths(6));
+    const QString db = Configuracao().DataSource;
+    for (const char* sufixo : {"", "-wal", "-shm"})
+        ASSERT_TRUE(QFile::remove(db + QLatin1String(sufixo)));
+
+    const QString erro = Erro([&] { Fechar(*e); });
+    EXPECT_TRUE(erro.contains(QStringLiteral("foi removido ou substituído"))) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QStringLiteral("a operação não foi gravada"))) << erro.toStdString();
+    EXPECT_FALSE(Cnt().EmTransacao());
+    EXPECT_EQ(TEntrada::PegarEntrada("5005")->Status()->Codigo(), 1);
+    EXPECT_FALSE(QFile::exists(db));
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, EntradaFechamentoArquivoTeste, ::testing::Values(TMotor::SQLite), NomeMotor);

@@ -149,7 +149,7 @@ TEST_P(EstoqueListagemTeste, SegregadoFiltraFabricanteEMotivo)
 {
     // A product without manufacturer still shows when no manufacturer is chosen.
     Cnt().Executar(QStringLiteral("INSERT INTO tbProduto (cdProduto, nmProduto) VALUES (1099, 'Amostra Grátis')"));
-    Cnt().Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote) VALUES (99, 1099, 'AG01')"));
+    Cnt().Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo) VALUES (99, 1099, 'AG01', 'AG01')"));
     TEstoqueSegregado::Salvar(99, 3, 5);
 
     struct {

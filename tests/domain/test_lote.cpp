@@ -614,3 +614,64 @@ TEST_P(LoteTeste, RelatorioEPesquisa)
 }
 
 INSTANCIAR_NOS_MOTORES(LoteTeste);
+
+// The station's session ended under a lot save or a correction (the server
+// restarted, the session was ended from outside): the operator reads that the
+// connection was lost and what became of the operation, not the operation's
+// own failure words. Ended while it waited for another station's lock, the
+// server undid it; ended at the commit, whether it was stored is not known.
+TEST_P(LoteTeste, SessaoPerdidaNoSalvarOuNaCorrecaoDizOQueHouveComAOperacao)
+{
+    if (EhSQLite())
+        GTEST_SKIP() << "um arquivo não tem sessão no servidor";
+    using TMomento = EConexaoPerdida::TMomento;
+    // A check the server runs at the commit, waiting for a lock another station holds.
+    Cnt().ExecutarScript(QStringLiteral(
+        "CREATE FUNCTION fnEsperarNaConfirmacao() RETURNS trigger LANGUAGE plpgsql AS $$ "
+        "BEGIN PERFORM pg_advisory_xact_lock(4242); RETURN NULL; END; $$;\n"
+        "CREATE CONSTRAINT TRIGGER trEsperarNaConfirmacao AFTER INSERT OR UPDATE ON tbLote "
+        "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION fnEsperarNaConfirmacao();"));
+    const QString travaDaTabela = QStringLiteral("LOCK TABLE tbLote IN EXCLUSIVE MODE");
+    const QString travaDaConfirmacao = QStringLiteral("SELECT pg_advisory_xact_lock(4242)");
+    const struct {
+        const char* nome;
+        QString trava;
+        TMomento momento;
+        std::function<void()> operacao;
+    } casos[] = {
+        {"salvar à espera da trava", travaDaTabela, TMomento::EmTransacao,
+         [] { NovoLote(1001, QStringLiteral("PERDIDO1"), Dia(2026, 9, 1), Dia(2028, 9, 1))->Salvar(); }},
+        {"salvar na confirmação", travaDaConfirmacao, TMomento::AoConfirmar,
+         [] { NovoLote(1001, QStringLiteral("PERDIDO2"), Dia(2026, 9, 1), Dia(2028, 9, 1))->Salvar(); }},
+        {"correção à espera da trava", travaDaTabela, TMomento::EmTransacao,
+         [] { TLote::SalvarCorrecao(Dividir30()); }},
+        {"correção na confirmação", travaDaConfirmacao, TMomento::AoConfirmar,
+         [] { TLote::SalvarCorrecao(Dividir30()); }},
+    };
+    auto outra = OutraConexao();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Cnt().Abrir();  // a new session for each case
+        outra->IniciarTransacao();
+        outra->ExecutarScript(c.trava);
+        QString erro = QStringLiteral("<sem erro>");
+        TMomento momento = TMomento::Fora;
+        {
+            const TEncerramentoDaSessao servidor(Configuracao(), PidDaSessao(Cnt()));
+            try {
+                c.operacao();
+            } catch (const EConexaoPerdida& e) {
+                erro = e.Mensagem();
+                momento = e.Momento();
+            } catch (const std::exception& e) {
+                erro = MensagemDe(e);
+            }
+        }
+        outra->Desfazer();
+        EXPECT_EQ(erro.toStdString(), EConexaoPerdida::MensagemPara(c.momento).toStdString());
+        EXPECT_EQ(int(momento), int(c.momento));
+    }
+    Cnt().Abrir();
+    EXPECT_EQ(Espera(1001), (QStringList{"SN2609A=30", "SN2610B=18"}));
+    EXPECT_EQ(Contar(QStringLiteral("SELECT COUNT(*) FROM tbLote WHERE nmLote LIKE 'PERDIDO%'")), 0);
+}

@@ -606,8 +606,8 @@ esperar_marcados() {  # at least that many lots marked
 cenario_impressao() {
   IMPRESSORA=1 iniciar \
     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20)
-     INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento)
-     SELECT 300 + i, 1004, printf('SC26A%02d', i), '2026-10-01', '2028-10-30' FROM n" \
+     INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento)
+     SELECT 300 + i, 1004, printf('SC26A%02d', i), printf('SC26A%02d', i), '2026-10-01', '2028-10-30' FROM n" \
     "INSERT INTO tbEntradaConferenciaLote (cdEntrada, cdLote, cdUsuario, qtEntrada)
      SELECT 5003, cdLote, 2, 3 FROM tbLote WHERE cdLote > 300"
   logar

@@ -679,8 +679,8 @@ public:
     {
         const int base = FCnt.Escalar(QStringLiteral("SELECT MAX(cdLote) FROM tbLote"), {}, 0).toInt() + 1;
         for (int i = 0; i < kProdutos.size(); ++i)
-            FCnt.Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) "
-                                         "VALUES (:l, :p, :n, :f, :v)"),
+            FCnt.Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) "
+                                         "VALUES (:l, :p, :n, UPPER(:n), :f, :v)"),
                           {{"l", base + i},
                            {"p", kProdutos[i].first},
                            {"n", QStringLiteral("MS%1-%2").arg(rodada).arg(i)},
@@ -1144,8 +1144,8 @@ private:
     void PrepararSegundoLote(int rodada, int base)
     {
         const int segundo = base + int(kProdutos.size());
-        FCnt.Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) "
-                                     "VALUES (:l, :p, :n, :f, :v)"),
+        FCnt.Executar(QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento) "
+                                     "VALUES (:l, :p, :n, UPPER(:n), :f, :v)"),
                       {{"l", segundo},
                        {"p", kProdutoCorrigido},
                        {"n", QStringLiteral("MS%1-B").arg(rodada)},
