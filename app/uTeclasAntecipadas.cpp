@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QEventLoop>
 #include <QGuiApplication>
@@ -65,6 +66,10 @@ public:
         const bool devolvida = (evento->response_type & 0x80) != 0;
         if (devolvida && FEmCaminho > 0)
             --FEmCaminho;
+        // What the server no longer delivers (its window closed meanwhile)
+        // holds no later key for long.
+        if (FEmCaminho > 0 && FEnvio.isValid() && FEnvio.hasExpired(1000))
+            FEmCaminho = 0;
         const bool viva = !devolvida;
         if (FRetidas.empty() && !Coberta(tecla->event) && !(viva && FEmCaminho > 0))
             return false;
@@ -82,14 +87,20 @@ private:
             return false;
         QWindow* alvo = QGuiApplication::focusWindow();
         if (!alvo)
-            for (QWindow* w : QGuiApplication::allWindows())
-                if (w->handle() && w->winId() == janelaX)
-                    alvo = w;
+            alvo = Janela(janelaX);
         if (!alvo || alvo == modal || modal->isAncestorOf(alvo, QWindow::IncludeTransients))
             return false;
         if (modal->modality() == Qt::WindowModal)
             return alvo->isAncestorOf(modal, QWindow::IncludeTransients);
         return true;
+    }
+
+    static QWindow* Janela(xcb_window_t janelaX)
+    {
+        for (QWindow* w : QGuiApplication::allWindows())
+            if (w->handle() && w->winId() == janelaX)
+                return w;
+        return nullptr;
     }
 
     void Reenviar()
@@ -103,8 +114,12 @@ private:
         }
         FRelogio.stop();
         for (const xcb_key_press_event_t& tecla : FRetidas) {
+            // A key of a window closed meanwhile goes nowhere, as it would have.
+            if (!Janela(tecla.event))
+                continue;
             xcb_send_event(FConexao, 0, tecla.event, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&tecla));
             ++FEmCaminho;
+            FEnvio.start();
         }
         FRetidas.clear();
         xcb_flush(FConexao);
@@ -113,6 +128,7 @@ private:
     xcb_connection_t* FConexao;
     std::deque<xcb_key_press_event_t> FRetidas;
     int FEmCaminho = 0;  // sent back, not yet arrived
+    QElapsedTimer FEnvio;
     QTimer FRelogio;
 };
 #endif
