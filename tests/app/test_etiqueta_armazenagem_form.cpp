@@ -257,7 +257,7 @@ TEST_P(EtiquetaArmazenagemFormTeste, IndividualFracaoERecusas)
 TEST_P(EtiquetaArmazenagemFormTeste, IndividualLoteQueNaoCabeMostraOErro)
 {
     if (!EhSQLite())
-        GTEST_SKIP() << "the server keeps no lot longer than 50 characters";
+        GTEST_SKIP() << "o servidor não guarda lote de mais de 50 caracteres";
     Cnt().Executar(QStringLiteral("UPDATE tbLote SET nmLote = :pLote WHERE nmLote = 'SN2609A'"),
                    {{QStringLiteral("pLote"), QString(90, u'L')}});
     AbrirIndividual();
