@@ -10,6 +10,7 @@
 #include "reports/uFrmRelatorioPlanilhaCega.h"
 #include "reports/uRelatorio.h"
 #include "uLeitorPdf.h"
+#include "uRelatorioTeste.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -47,14 +48,7 @@ QString NomeLongo(int n)
 
 TDataPacket DadosEstoque(int linhas)
 {
-    TDataPacket d({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
-                   Campo(QStringLiteral("nmProduto"), TFieldType::ftString),
-                   Campo(QStringLiteral("nmLote"), TFieldType::ftString),
-                   Campo(QStringLiteral("qtLote"), TFieldType::ftInteger),
-                   Campo(QStringLiteral("qtReservada"), TFieldType::ftInteger),
-                   Campo(QStringLiteral("dtFabricacao"), TFieldType::ftDate),
-                   Campo(QStringLiteral("dtVencimento"), TFieldType::ftDate),
-                   Campo(QStringLiteral("dtEntrada"), TFieldType::ftDateTime)});
+    TDataPacket d = EstoqueVazio();
     for (int i = 0; i < linhas; ++i)
         d.AdicionarLinha({7891234510000LL + i, QStringLiteral("DIPIRONA SODICA 500MG/ML SOLUCAO ORAL GOTAS %1").arg(i),
                           CodigoLongo("LT", i), 1234567, 89012, QDate(2026, 1, 1), QDate(2027, 5, 2),

@@ -8,6 +8,7 @@
 #include "core/uCp1252.h"
 #include "uLeitorArquivos.h"
 #include "uLeitorPdf.h"
+#include "uRelatorioTeste.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -76,19 +77,6 @@ TDataPacket ProdutosDaPlanilha()
                         Campo(QStringLiteral("Volume"), TFieldType::ftInteger),
                         Campo(QStringLiteral("nmEAN"), TFieldType::ftString),
                         Campo(QStringLiteral("nmEndereco"), TFieldType::ftString)});
-}
-
-// The stock printout's rows, none yet.
-TDataPacket EstoqueVazio()
-{
-    return TDataPacket({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
-                        Campo(QStringLiteral("nmProduto"), TFieldType::ftString),
-                        Campo(QStringLiteral("nmLote"), TFieldType::ftString),
-                        Campo(QStringLiteral("qtLote"), TFieldType::ftInteger),
-                        Campo(QStringLiteral("qtReservada"), TFieldType::ftInteger),
-                        Campo(QStringLiteral("dtFabricacao"), TFieldType::ftDate),
-                        Campo(QStringLiteral("dtVencimento"), TFieldType::ftDate),
-                        Campo(QStringLiteral("dtEntrada"), TFieldType::ftDateTime)});
 }
 
 constexpr double kMargemPt = 10 / 25.4 * 72;

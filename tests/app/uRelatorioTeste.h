@@ -19,3 +19,16 @@ inline TRelatorio RelatorioDeUmaLinha(const QString& titulo, const QString& camp
     r.Dados.AdicionarLinha({valor});
     return r;
 }
+
+// The stock printout's rows, none yet.
+inline TDataPacket EstoqueVazio()
+{
+    return TDataPacket({Campo(QStringLiteral("cdProduto"), TFieldType::ftLargeint),
+                        Campo(QStringLiteral("nmProduto"), TFieldType::ftString),
+                        Campo(QStringLiteral("nmLote"), TFieldType::ftString),
+                        Campo(QStringLiteral("qtLote"), TFieldType::ftInteger),
+                        Campo(QStringLiteral("qtReservada"), TFieldType::ftInteger),
+                        Campo(QStringLiteral("dtFabricacao"), TFieldType::ftDate),
+                        Campo(QStringLiteral("dtVencimento"), TFieldType::ftDate),
+                        Campo(QStringLiteral("dtEntrada"), TFieldType::ftDateTime)});
+}
