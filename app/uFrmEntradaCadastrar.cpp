@@ -40,6 +40,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHash>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -998,16 +999,19 @@ void TfrmEntradaCadastrar::AtualizarProdutos(qint64 pLotesDoProduto)
     if (!vgEntrada)
         return;
     const qint64 atual = cdsProdutos->Active() && !cdsProdutos->IsEmpty() ? cdsProdutos->AsLargeInt(QStringLiteral("cdProduto")) : 0;
-    const TDataPacket produtos = vgEntrada->ListarProdutos();
     if (FListasDaEntrada == vgEntrada->Codigo() && cdsProdutos->Active() && CdsProdutoLote->Active()) {
         // The receipt on screen: only the rows other stations (or this one)
-        // changed are replaced, so the grid keeps its order, rows and
-        // selection. The invoiced lots come from the ERP and are looked at
-        // only for the product being counted: its own are read again.
-        cdsProdutos->AtualizarPacote(produtos, QStringLiteral("cdProduto"));
+        // changed since the last read are brought and replaced, so the grid
+        // keeps its order, rows and selection, and a scan costs the same on a
+        // receipt of any size. The invoiced lots come from the ERP and are
+        // looked at only for the product being counted: its own are read again.
+        TDataPacket alterados;
+        if (!vgEntrada->ListarProdutosAlterados(FLeituraProdutos, alterados) || !SubstituirLinhas(alterados))
+            cdsProdutos->AtualizarPacote(vgEntrada->ListarProdutos(FLeituraProdutos), QStringLiteral("cdProduto"));
         if (pLotesDoProduto != 0)
             AtualizarLotesDoProduto(pLotesDoProduto);
     } else {
+        const TDataPacket produtos = vgEntrada->ListarProdutos(FLeituraProdutos);
         cdsProdutos->Close();
         CdsProdutoLote->Close();
         cdsProdutos->CarregarPacote(produtos);
@@ -1021,6 +1025,34 @@ void TfrmEntradaCadastrar::AtualizarProdutos(qint64 pLotesDoProduto)
     // first row selected).
     if (atual == 0 || !PosicionarProduto(atual))
         SelecionarLinhaAtual();
+}
+
+bool TfrmEntradaCadastrar::SubstituirLinhas(const TDataPacket& pAlterados)
+{
+    if (pAlterados.IsEmpty())
+        return true;
+    const int chave = pAlterados.IndiceCampo(QStringLiteral("cdProduto"));
+    QHash<qint64, int> alterados;
+    for (int i = 0; i < pAlterados.RecordCount(); ++i)
+        alterados.insert(pAlterados.Valor(i, chave).toLongLong(), i);
+    TDataPacket produtos = cdsProdutos->Pacote();
+    const int coluna = produtos.IndiceCampo(QStringLiteral("cdProduto"));
+    if (coluna < 0 || produtos.ColumnCount() != pAlterados.ColumnCount())
+        return false;
+    int achados = 0;
+    for (int i = 0; i < produtos.RecordCount() && achados < alterados.size(); ++i) {
+        const auto it = alterados.constFind(produtos.Valor(i, coluna).toLongLong());
+        if (it == alterados.constEnd())
+            continue;
+        produtos.Linha(i) = pAlterados.Linha(*it);
+        ++achados;
+    }
+    // A product the grid does not have: the list is read whole.
+    if (achados < alterados.size())
+        return false;
+    // Through the grid's order, filter and colours like any other re-read.
+    cdsProdutos->AtualizarPacote(produtos, QStringLiteral("cdProduto"));
+    return true;
 }
 
 namespace {
@@ -1039,24 +1071,6 @@ QPair<int, int> LinhasDoProduto(const TDataPacket& pLista, qint64 pCodigo)
     return {primeira, ultima};
 }
 } // namespace
-
-void TfrmEntradaCadastrar::AtualizarProduto(qint64 pCodigo)
-{
-    if (!vgEntrada)
-        return;
-    TDataPacket produtos = cdsProdutos->Active() ? cdsProdutos->Pacote() : TDataPacket();
-    const int linha = LinhasDoProduto(produtos, pCodigo).first;
-    const TDataPacket novo = linha < 0 ? TDataPacket() : vgEntrada->ListarProduto(pCodigo);
-    if (novo.RecordCount() != 1 || !CdsProdutoLote->Active()) {
-        // Nothing to patch: the product left the receipt or the lists were never read.
-        AtualizarProdutos();
-        return;
-    }
-    produtos.Linha(linha) = novo.Linha(0);
-    // Through the grid's order, filter and colours like any other re-read.
-    cdsProdutos->AtualizarPacote(produtos, QStringLiteral("cdProduto"));
-    AtualizarLotesDoProduto(pCodigo);
-}
 
 void TfrmEntradaCadastrar::AtualizarLotesDoProduto(qint64 pCodigo)
 {
@@ -1485,7 +1499,7 @@ void TfrmEntradaCadastrar::btnInserirClick()
     edtCodigoProduto->clear();
     LimparProduto();
     edtCodigoProduto->setFocus();
-    AtualizarProduto(produto);
+    AtualizarProdutos(produto);
     PosicionarProduto(produto);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/uFrmPadrao.h"
 #include "core/uDataPacket.h"
+#include "domain/receipt/uTEntrada.h"
 
 #include <QPointer>
 #include <functional>
@@ -121,8 +122,9 @@ private:
     // The receipt's products read again (other stations' counts show); with
     // a product code, that product's invoiced lots too.
     void AtualizarProdutos(qint64 pLotesDoProduto = 0);
-    // Only the product a count changed: its grid row and its invoiced lots.
-    void AtualizarProduto(qint64 pCodigo);
+    // Puts the rows read again in place of the grid's rows of the same
+    // products; false (nothing changed) when the grid lacks one of them.
+    bool SubstituirLinhas(const TDataPacket& pAlterados);
     void AtualizarLotesDoProduto(qint64 pCodigo);
     // Selects the product's row; false when the grid does not show it.
     bool PosicionarProduto(qint64 pCodigo);
@@ -177,6 +179,8 @@ private:
     bool FDivergenciaVisivel = false;
     // The receipt whose products and invoiced lots the lists hold.
     int FListasDaEntrada = 0;
+    // Where the products list stands since it was last read.
+    TEntrada::TLeituraProdutos FLeituraProdutos;
     bool FAtiva = false;
     bool FLigadoMdi = false;
 

@@ -5,6 +5,7 @@
 #include "core/uErro.h"
 #include "core/uLoggerSingleton.h"
 #include "core/uLotesDivergentes.h"
+#include "core/uMarcasAlteracao.h"
 #include "core/uTransacao.h"
 
 #include <QDir>
@@ -335,6 +336,7 @@ void TCriadorBanco::Criar(TConexao& conexao, bool comDemo, bool substituir)
         scripts << LerRecurso(a);
     // Beside the routines, before any receipt is written.
     scripts.insert(3, LotesDivergentes::SqlGatilhos());
+    scripts.insert(4, MarcasAlteracao::SqlGatilhos());
     // An SQLite database is replaced by removing its file (the tool does).
     const bool apagar = substituir && !conexao.EhSQLite();
     TObjetosEsquema objetos;
@@ -630,6 +632,12 @@ const TUnicoNovo kLoteUnicoEmQualquerCaixa{
     "há lotes de um mesmo produto cujos números diferem só nas maiúsculas e minúsculas; junte cada grupo num só "
     "lote (ou renomeie um deles) e rode a atualização de novo"};
 
+// The engine's triggers that mark what changes on the receipts' lines.
+void CriarMarcasAlteracao(TConexao& conexao)
+{
+    conexao.ExecutarScript(MarcasAlteracao::SqlGatilhos());
+}
+
 // The engine's triggers that keep the divergent lots by receipt, then every
 // closed receipt's divergent lots written once.
 void GuardarLotesDivergentes(TConexao& conexao)
@@ -683,6 +691,18 @@ const std::vector<TPassoVersao>& Passos()
          {},
          {},
          &GuardarLotesDivergentes},
+        // The check-in window reads again only the lines changed since its last read.
+        {10,
+         "Linhas da entrada lidas pelo que mudou desde a última leitura",
+         {"CREATE INDEX IF NOT EXISTS ixEntradaProdutoAlteracao ON tbEntradaProduto (cdEntrada, nrAlteracao)",
+          "CREATE INDEX IF NOT EXISTS ixProdutoAlteracao ON tbProduto (nrAlteracao)"},
+         {},
+         nullptr,
+         {},
+         {{"tbEntrada", "nrAlteracaoProdutos", "BIGINT NOT NULL DEFAULT 0"},
+          {"tbEntradaProduto", "nrAlteracao", "BIGINT NOT NULL DEFAULT 0"},
+          {"tbProduto", "nrAlteracao", "BIGINT NOT NULL DEFAULT 0"}},
+         &CriarMarcasAlteracao},
     };
     return passos;
 }

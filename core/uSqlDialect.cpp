@@ -104,6 +104,11 @@ public:
     }
     QString ParaAtualizacao() const override { return QString(); }
     QString ParaCompartilhar() const override { return QString(); }
+    QString SqlMarcaNova(const QString& maiorMarca) const override
+    {
+        return QStringLiteral("(COALESCE((%1), 0) + 1)").arg(maiorMarca);
+    }
+    QString SqlMarcaSeguinte(const QString& maiorMarca) const override { return SqlMarcaNova(maiorMarca); }
     QString ParaAtualizacaoSemChave() const override { return QString(); }
     QString SqlBloquearTabela(const QString&) const override { return QString(); }
     bool FalhaEstragaTransacao() const override { return false; }
@@ -278,6 +283,11 @@ public:
     }
     QString ParaAtualizacao() const override { return QStringLiteral(" FOR UPDATE"); }
     QString ParaCompartilhar() const override { return QStringLiteral(" FOR SHARE"); }
+    QString SqlMarcaNova(const QString&) const override { return QStringLiteral("txid_current()"); }
+    QString SqlMarcaSeguinte(const QString&) const override
+    {
+        return QStringLiteral("txid_snapshot_xmin(txid_current_snapshot())");
+    }
     QString ParaAtualizacaoSemChave() const override { return QStringLiteral(" FOR NO KEY UPDATE"); }
     QString SqlBloquearTabela(const QString& tabela) const override
     {

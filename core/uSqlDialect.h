@@ -139,6 +139,19 @@ public:
     virtual QString SqlSomarOuInserir(const QString& tabela, const QStringList& chave, const QString& quantidade,
                                       const QStringList& outras = {}) const;
 
+    // Change marks, so that a reader brings again only the rows changed since
+    // its last read. A change writes SqlMarcaNova into the row's mark; a read
+    // takes SqlMarcaSeguinte in the same statement, and its next read asks for
+    // the rows marked at least that value: no change committed after the first
+    // read is missed. Both are given the greatest mark of the rows a mark is
+    // compared within (a subquery). SQLite writes one transaction at a time:
+    // that mark plus one. PostgreSQL's writers run side by side and commit in
+    // any order: the writing transaction's id, and for a read the oldest
+    // transaction still running when its snapshot was taken (one that ends
+    // later has an id at least that old).
+    virtual QString SqlMarcaNova(const QString& maiorMarca) const = 0;
+    virtual QString SqlMarcaSeguinte(const QString& maiorMarca) const = 0;
+
     // Typed text in LIKE searches. Every LIKE of the program names the same
     // escape character, ESCAPE '\' (PostgreSQL's default; SQLite has none),
     // so that a search behaves the same on both engines; typed text is

@@ -44,6 +44,8 @@ INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
 VALUES (8, CURRENT_TIMESTAMP, 'Lotes achados pelo número em maiúsculas gravado com o lote');
 INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
 VALUES (9, CURRENT_TIMESTAMP, 'Lotes divergentes guardados por entrada');
+INSERT INTO tbVersaoBanco (nrVersao, dtAplicacao, dsVersao)
+VALUES (10, CURRENT_TIMESTAMP, 'Linhas da entrada lidas pelo que mudou desde a última leitura');
 
 -- ---------------------------------------------------------------------------------------------
 -- Users, profiles, functions and modules
@@ -292,10 +294,12 @@ CREATE TABLE tbProduto (
     ValidadeMinimaSaida    INTEGER,                      -- months
     cdFabricante           INTEGER REFERENCES tbFabricante (cdFabricante),
     cdProdutoControle      INTEGER REFERENCES tbProdutoControle (cdProdutoControle),
-    cdEndereco             INTEGER                       -- picking address; null (or 0) = none
+    cdEndereco             INTEGER,                      -- picking address; null (or 0) = none
+    nrAlteracao            BIGINT NOT NULL DEFAULT 0     -- change mark of what a receipt's lines show of it
 );
 
 CREATE INDEX ixProdutoEndereco ON tbProduto (cdEndereco);
+CREATE INDEX ixProdutoAlteracao ON tbProduto (nrAlteracao);
 
 CREATE TABLE tbProdutoEAN (
     cdEAN      INTEGER NOT NULL PRIMARY KEY,         -- numbered over the whole table
@@ -348,7 +352,8 @@ CREATE TABLE tbEntrada (
     DtChegadaCarga     {{DATE}},                     -- truck arrival; null while not registered
     HrChegadaCarga     {{TIME}},
     TpMarcacao         INTEGER NOT NULL DEFAULT 0,   -- 0 typed, 1 taken from the clock
-    CdUsuarioAuth      INTEGER NOT NULL DEFAULT 0
+    CdUsuarioAuth      INTEGER NOT NULL DEFAULT 0,
+    nrAlteracaoProdutos BIGINT NOT NULL DEFAULT 0    -- moves whenever a product line is added or removed
 );
 
 CREATE INDEX ixEntradaStatus ON tbEntrada (cdEntradaStatus, dtEntrada);
@@ -365,10 +370,13 @@ CREATE TABLE tbEntradaProduto (
     qtDevolvida   INTEGER,
     DtConfIni     {{DATE}},                          -- first tally of the product
     HrInicio      {{TIME}},
+    nrAlteracao   BIGINT NOT NULL DEFAULT 0,         -- change mark of what the check-in grid shows of the line
     PRIMARY KEY (cdEntrada, cdProduto)
 );
 
 CREATE INDEX ixEntradaProdutoProduto ON tbEntradaProduto (cdProduto);
+-- The lines of a receipt changed since a check-in window last read them.
+CREATE INDEX ixEntradaProdutoAlteracao ON tbEntradaProduto (cdEntrada, nrAlteracao);
 
 -- Invoiced lots, tied to the tally by lot number text (nmLote), not by lot code.
 CREATE TABLE tbEntradaProdutoLote (

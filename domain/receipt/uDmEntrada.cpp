@@ -1,11 +1,15 @@
 #include "domain/receipt/uDmEntrada.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <typeindex>
 
 #include "core/uDmCadastroGeral.h"
 #include "core/uDmPrincipal.h"
 #include "core/uFuncoes.h"
 #include "core/uLotesDivergentes.h"
+#include "core/uMarcasAlteracao.h"
 
 namespace {
 TConexao& Cnt()
@@ -510,6 +514,37 @@ const QString TdmEntrada::qryListarProdutosFechamento = QStringLiteral(
 const QString TdmEntrada::qryListarProduto = kSelecionarProdutos + QStringLiteral("AND p.cdProduto = :pCdProduto");
 
 namespace {
+// The grid's columns of a line, then nrParte (1: a line), nrAlteracaoProdutos,
+// nrLinhas and nrProdutos (null in a line).
+const QString kColunasDaLinhaDesde = QStringLiteral(
+    "SELECT p.cdProduto, v.nmProduto, v.nmEndereco, v.Embalagem, p.qtNotaFiscal, "
+    "COALESCE(p.qtEntrada, 0) AS qtEntrada, COALESCE(p.qtSegregada, 0) AS qtSegregada, "
+    "COALESCE(p.qtDevolvida, 0) AS qtDevolvida, "
+    "p.qtNotaFiscal - (COALESCE(p.qtEntrada, 0) + COALESCE(p.qtSegregada, 0) + COALESCE(p.qtDevolvida, 0)) "
+    "AS qtDivergente, 1 AS nrParte, CAST(NULL AS BIGINT) AS nrAlteracaoProdutos, CAST(NULL AS BIGINT) AS nrLinhas, "
+    "CAST(NULL AS BIGINT) AS nrProdutos ");
+}  // namespace
+
+// In one statement (one snapshot): the lines marked since :pDesdeLinhas, the
+// lines whose product is marked since :pDesdeProdutos (a line may come
+// twice), and the receipt's row (nrParte 0) with the mark of its set of lines
+// and the marks the next read starts from (%1 of the lines, %2 of the
+// products). Each part found through its marks' index: the products changed
+// lead their part (SQLite keeps a CROSS JOIN's order), and no order is asked
+// for, which would have the lines walked by their key instead.
+const QString TdmEntrada::qryListarProdutosDesde =
+    kColunasDaLinhaDesde +
+    QStringLiteral("FROM tbEntradaProduto p INNER JOIN vwProduto v ON v.cdProduto = p.cdProduto "
+                   "WHERE p.cdEntrada = :pCdEntrada AND p.nrAlteracao >= :pDesdeLinhas "
+                   "UNION ALL ") +
+    kColunasDaLinhaDesde +
+    QStringLiteral("FROM tbProduto x CROSS JOIN tbEntradaProduto p INNER JOIN vwProduto v ON v.cdProduto = p.cdProduto "
+                   "WHERE x.nrAlteracao >= :pDesdeProdutos AND p.cdEntrada = :pCdEntrada AND p.cdProduto = x.cdProduto "
+                   "UNION ALL "
+                   "SELECT NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, e.nrAlteracaoProdutos, %1, %2 "
+                   "FROM tbEntrada e WHERE e.cdEntrada = :pCdEntrada");
+
+namespace {
 // Every tally row of the receipt, working and final, counted, segregated and
 // returned, each with its lot; each list of lots sums it its own way.
 const QString kTallyDosLotes = QStringLiteral(
@@ -592,9 +627,12 @@ const QString TdmEntrada::qryConferirDevolucaoAtualizar = Devolucao().Sql(kConfe
 const QString TdmEntrada::qryConferirDevolucaoInserir = Devolucao().Sql(kConferirMotivoInserir);
 
 // A product without rows in a working table gets null there (read as 0). The
-// first tally stamps its start (the SET clauses all read the old row).
+// first tally stamps its start (the SET clauses all read the old row). %4:
+// the line's new change mark (MarcaDaLinha), so that the check-in windows
+// bring it again.
 const QString TdmEntrada::qryAtualizarQuantidades =
     QStringLiteral("UPDATE tbEntradaProduto SET qtEntrada = %1, qtSegregada = %2, qtDevolvida = %3, "
+                   "nrAlteracao = %4, "
                    "HrInicio = CASE WHEN DtConfIni IS NULL THEN :pHora ELSE HrInicio END, "
                    "DtConfIni = COALESCE(DtConfIni, :pData) "
                    "WHERE cdEntrada = :pCdEntrada AND cdProduto = :pCdProduto "
@@ -628,9 +666,10 @@ const QString TdmEntrada::qryLimparConferenciaDevolucao =
     QStringLiteral("DELETE FROM tbEntradaConferenciaDevolucao WHERE cdEntrada = :pCdEntrada");
 const QString TdmEntrada::qryLimparValidadeMinima =
     QStringLiteral("DELETE FROM tbEntradaLoteValidadeMinima WHERE cdEntrada = :pCdEntrada");
+// %1: the lines' new change mark (MarcaDaLinha).
 const QString TdmEntrada::qryLimparQuantidades = QStringLiteral(
-    "UPDATE tbEntradaProduto SET qtEntrada = 0, qtDevolvida = 0, qtSegregada = 0, DtConfIni = NULL, HrInicio = NULL "
-    "WHERE cdEntrada = :pCdEntrada");
+    "UPDATE tbEntradaProduto SET qtEntrada = 0, qtDevolvida = 0, qtSegregada = 0, DtConfIni = NULL, HrInicio = NULL, "
+    "nrAlteracao = %1 WHERE cdEntrada = :pCdEntrada");
 
 const QString TdmEntrada::qryConferirLoteAbaixoValidadeMinimaAtualizar = QStringLiteral(
     "UPDATE tbEntradaLoteValidadeMinima SET dtVencimento = :pDtVencimento, dtValidadeMinima = :pDtValidadeMinima "
@@ -773,6 +812,63 @@ TDataPacket TdmEntrada::ListarProdutos(int pCdEntrada)
     return Cnt().Consultar(qryListarProdutos, {{QStringLiteral("pCdEntrada"), pCdEntrada}}, CamposProdutos());
 }
 
+namespace {
+// A statement with the engine's fragments written in, written out once per
+// dialect: the text is also the prepared statement's key.
+template <typename F>
+const QString& UmaVezPorDialeto(const TSqlDialect& dialeto, F montar)
+{
+    thread_local std::map<std::type_index, QString> textos;
+    QString& texto = textos[std::type_index(typeid(dialeto))];
+    if (texto.isEmpty())
+        texto = montar(dialeto);
+    return texto;
+}
+
+// A new change mark of a line of the receipt :pCdEntrada.
+QString MarcaDaLinha(const TSqlDialect& dialeto)
+{
+    return dialeto.SqlMarcaNova(MarcasAlteracao::SqlMaiorMarcaDaEntrada(QStringLiteral(":pCdEntrada")));
+}
+}  // namespace
+
+TdmEntrada::TProdutosDesde TdmEntrada::ListarProdutosDesde(int pCdEntrada, qint64 pDesdeLinhas, qint64 pDesdeProdutos)
+{
+    const QString& sql = UmaVezPorDialeto(Cnt().Dialeto(), [](const TSqlDialect& d) {
+        return qryListarProdutosDesde.arg(
+            d.SqlMarcaSeguinte(MarcasAlteracao::SqlMaiorMarcaDaEntrada(QStringLiteral(":pCdEntrada"))),
+            d.SqlMarcaSeguinte(MarcasAlteracao::SqlMaiorMarcaDosProdutos()));
+    });
+    TFieldDefs campos = CamposProdutos();
+    campos << Campo(QStringLiteral("nrParte"), TFieldType::ftInteger)
+           << Campo(QStringLiteral("nrAlteracaoProdutos"), TFieldType::ftLargeint)
+           << Campo(QStringLiteral("nrLinhas"), TFieldType::ftLargeint)
+           << Campo(QStringLiteral("nrProdutos"), TFieldType::ftLargeint);
+    TDataPacket lido = Cnt().Consultar(sql,
+                                       {{QStringLiteral("pCdEntrada"), pCdEntrada},
+                                        {QStringLiteral("pDesdeLinhas"), pDesdeLinhas},
+                                        {QStringLiteral("pDesdeProdutos"), pDesdeProdutos}},
+                                       campos);
+    TProdutosDesde r;
+    r.Linhas = TDataPacket(CamposProdutos());
+    const int colunas = r.Linhas.ColumnCount();
+    for (QVector<QVariant>& linha : lido.Linhas()) {
+        if (linha[colunas].toInt() == 0) {
+            r.Existe = true;
+            r.MarcaDasLinhas = linha[colunas + 1].toLongLong();
+            r.SeguinteLinhas = linha[colunas + 2].toLongLong();
+            r.SeguinteProdutos = linha[colunas + 3].toLongLong();
+            continue;
+        }
+        linha.resize(colunas);
+        r.Linhas.Linhas().append(std::move(linha));
+    }
+    // By product code, as ListarProdutos.
+    std::sort(r.Linhas.Linhas().begin(), r.Linhas.Linhas().end(),
+              [](const QVector<QVariant>& a, const QVector<QVariant>& b) { return a[0].toLongLong() < b[0].toLongLong(); });
+    return r;
+}
+
 TDataPacket TdmEntrada::ListarProdutosFechamento(int pCdEntrada)
 {
     return Cnt().Consultar(qryListarProdutosFechamento, {{QStringLiteral("pCdEntrada"), pCdEntrada}},
@@ -875,7 +971,10 @@ QVariant TdmEntrada::AtualizarQuantidades(int pCdEntrada, qint64 pCdProduto, con
                     {QStringLiteral("pCdProduto"), pCdProduto},
                     {QStringLiteral("pData"), pAgora.date()},
                     {QStringLiteral("pHora"), HoraSemMilissegundos(pAgora)}};
-    return Cnt().Escalar(qryAtualizarQuantidades, p, QVariant());
+    const QString& sql = UmaVezPorDialeto(Cnt().Dialeto(), [](const TSqlDialect& d) {
+        return qryAtualizarQuantidades.arg(MarcaDaLinha(d));
+    });
+    return Cnt().Escalar(sql, p, QVariant());
 }
 
 void TdmEntrada::ExcluirLote(int pCdEntrada, int pCdLote, int pCdUsuario)
@@ -908,7 +1007,8 @@ void TdmEntrada::LimparConferencia(int pCdEntrada, bool pAberta)
     if (!pAberta)
         return;
     Cnt().Executar(qryLimparValidadeMinima, p);
-    Cnt().Executar(qryLimparQuantidades, p);
+    Cnt().Executar(UmaVezPorDialeto(Cnt().Dialeto(), [](const TSqlDialect& d) { return qryLimparQuantidades.arg(MarcaDaLinha(d)); }),
+                   p);
 }
 
 // Stored as the start of the day: only the dates count.

@@ -95,6 +95,7 @@ public:
     static const QString qryBloquearProduto;
     static const QString qryListarProdutos;
     static const QString qryListarProduto;
+    static const QString qryListarProdutosDesde;
     static const QString qryListarLotes;
     static const QString qryListarSegregados;
     static const QString qryListarDevolvidos;
@@ -180,6 +181,20 @@ public:
     // The same columns for one product of the receipt (no row when it is not
     // in the receipt).
     static TDataPacket ListarProduto(int pCdEntrada, qint64 pCdProduto);
+    // What the check-in grid needs to bring only what changed since it last
+    // read the receipt's lines (MarcasAlteracao, core/uMarcasAlteracao).
+    struct TProdutosDesde {
+        bool Existe = false;           // the receipt is there
+        qint64 MarcaDasLinhas = 0;     // moves whenever a line is added or removed
+        qint64 SeguinteLinhas = 0;     // where the next read starts, for the lines
+        qint64 SeguinteProdutos = 0;   // and for the products
+        TDataPacket Linhas;            // ListarProdutos' columns, by product code
+    };
+    // The lines marked since pDesdeLinhas and those whose product is marked
+    // since pDesdeProdutos (a line may come twice), with the receipt's marks;
+    // all read at once. The smallest value for the first and the largest for
+    // the second give every line, once.
+    static TProdutosDesde ListarProdutosDesde(int pCdEntrada, qint64 pDesdeLinhas, qint64 pDesdeProdutos);
     // One row per lot of the product with a row in the working or final
     // tally, over the rows of that user and of user 0 (user 0: every row):
     // cdLote, nmLote, dtFabricacao, dtVencimento, qtNotaFiscal, qtEntrada,

@@ -1,4 +1,7 @@
 #include "domain/receipt/uTEntrada.h"
+
+#include <algorithm>
+#include <limits>
 #include "core/uDestinoGravacao.h"
 #include "core/uSqlDialect.h"
 
@@ -644,6 +647,27 @@ TDataPacket TEntrada::ListarProdutos() const
 TDataPacket TEntrada::ListarProduto(qint64 pCodigoProduto) const
 {
     return TdmEntrada::ListarProduto(FCodigo, pCodigoProduto);
+}
+
+TDataPacket TEntrada::ListarProdutos(TLeituraProdutos& pLeitura) const
+{
+    TdmEntrada::TProdutosDesde r = TdmEntrada::ListarProdutosDesde(FCodigo, std::numeric_limits<qint64>::min(),
+                                                                   std::numeric_limits<qint64>::max());
+    pLeitura = r.Existe ? TLeituraProdutos{r.SeguinteLinhas, r.SeguinteProdutos, r.MarcaDasLinhas} : TLeituraProdutos{};
+    return std::move(r.Linhas);
+}
+
+bool TEntrada::ListarProdutosAlterados(TLeituraProdutos& pLeitura, TDataPacket& pAlterados) const
+{
+    if (pLeitura.MarcaDasLinhas < 0)
+        return false;
+    TdmEntrada::TProdutosDesde r = TdmEntrada::ListarProdutosDesde(FCodigo, pLeitura.DesdeLinhas, pLeitura.DesdeProdutos);
+    if (!r.Existe || r.MarcaDasLinhas != pLeitura.MarcaDasLinhas)
+        return false;
+    pLeitura.DesdeLinhas = std::max(pLeitura.DesdeLinhas, r.SeguinteLinhas);
+    pLeitura.DesdeProdutos = std::max(pLeitura.DesdeProdutos, r.SeguinteProdutos);
+    pAlterados = std::move(r.Linhas);
+    return true;
 }
 
 TDataPacket TEntrada::ListarLotes(qint64 pCodigoProduto, int pCodigoUsuario) const

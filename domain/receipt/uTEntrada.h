@@ -235,6 +235,20 @@ public:
     // The same row for one product; empty when the product is not in the
     // receipt.
     TDataPacket ListarProduto(qint64 pCodigoProduto) const;
+    // Where a window's reading of ListarProdutos stands, so that the next one
+    // brings only the rows changed since (other stations' counts, a product's
+    // address or name changed anywhere).
+    struct TLeituraProdutos {
+        qint64 DesdeLinhas = 0;
+        qint64 DesdeProdutos = 0;
+        qint64 MarcaDasLinhas = -1;  // -1: not read
+    };
+    // ListarProdutos, pLeitura set where it stands.
+    TDataPacket ListarProdutos(TLeituraProdutos& pLeitura) const;
+    // ListarProdutos' rows changed since pLeitura (a row may come twice), and
+    // pLeitura moved on. False, with pLeitura untouched, when the list must be
+    // read whole: a line added or removed, the receipt gone, never read.
+    bool ListarProdutosAlterados(TLeituraProdutos& pLeitura, TDataPacket& pAlterados) const;
     // The product's lots with a tally row (working or final) of that user or
     // of user 0; user 0 asks for every user: cdLote, nmLote, dtFabricacao,
     // dtVencimento, qtNotaFiscal (0 when the lot is not on the invoice),

@@ -266,8 +266,11 @@ TEST_P(EntradaCadastrarTeste, AnInsertShowsTheCountedProductAndAScanShowsOtherSt
     ASSERT_EQ(selecionadas.size(), 1);
     EXPECT_EQ(selecionadas.first().row(), linha1001);
     EXPECT_TRUE(Campo("edtCodigoProduto")->hasFocus());
-    // The other rows are as they were read when the product was scanned.
-    EXPECT_EQ(LinhaDaGrade(grade, 1002), antes1002);
+    // The grid is read again as after any count: the other station's count
+    // shows, the row nobody changed is as it was.
+    ASSERT_TRUE(grade.Locate({QStringLiteral("cdProduto")}, {1002}));
+    EXPECT_EQ(grade.AsInteger(QStringLiteral("qtEntrada")), 10);
+    EXPECT_NE(LinhaDaGrade(grade, 1002), antes1002);
     EXPECT_EQ(LinhaDaGrade(grade, 1008), antes1008);
     // The invoiced lots are those of a fresh read, in the same order.
     const TDataPacket lotes = F->Entrada()->ListarProdutoLote();
@@ -380,6 +383,21 @@ TEST_P(EntradaCadastrarTeste, AScanShowsWhatAWholeReloadShows)
           [&] { executar("UPDATE tbProduto SET cdEndereco = 2 WHERE cdProduto = 2020"); }},
          false, [&] { executar("UPDATE tbProduto SET cdEndereco = 2 WHERE cdProduto IN (2020, 2039)"); }},
         {"a product renamed", {}, {[&] { executar("UPDATE tbProduto SET nmProduto = 'Aaa' WHERE cdProduto = 2030"); }},
+         false},
+        {"another system writes a count", {},
+         {[&] { executar("UPDATE tbEntradaProduto SET qtEntrada = 5 WHERE cdEntrada = 5001 AND cdProduto = 2014"); }},
+         true},
+        {"the ERP changes an invoiced quantity", {},
+         {[&] { executar("UPDATE tbEntradaProduto SET qtNotaFiscal = 30 WHERE cdEntrada = 5001 AND cdProduto = 2016"); }},
+         true},
+        {"a picking address renamed", {},
+         {[&] { executar("UPDATE tbEndereco SET nmEndereco = '09090909' WHERE cdEndereco = 2"); }}, false},
+        {"another station counts, segregates, removes a lot's count, clears the tally", {},
+         {[&] { contar(2005, 7); },
+          [&] { TEntrada::PegarEntrada(QStringLiteral("5001"))->ConferirSegregado(2006, 2006 + 7000, 5, 1, 4, taSubstituir); },
+          [&] { TEntrada::PegarEntrada(QStringLiteral("5001"))->ExcluirLote(2005, 2005 + 7000, 0); },
+          [&] { contar(2009, 2); },
+          [&] { TEntrada::PegarEntrada(QStringLiteral("5001"))->LimparConferencia(); }},
          false},
         {"the ERP adds a product", {},
          {[&] { executar("INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal) VALUES (5001, 1003, 10)"); }},

@@ -407,6 +407,62 @@ TEST_P(EsquemaTeste, AtualizacaoGuardaOsLotesDivergentesDasEntradasFechadas)
     EXPECT_FALSE(TCriadorBanco::Atualizar(Cnt()));
 }
 
+// A database of the version before the receipts' lines carried change marks:
+// the upgrade adds them with their indexes and triggers, and from then on
+// every kind of change that shows in a check-in window moves a mark.
+TEST_P(EsquemaTeste, AtualizacaoMarcaOQueMudaNasLinhasDasEntradas)
+{
+    // Back to version 9: no triggers, indexes or columns of the marks.
+    const TDataPacket gatilhos = Cnt().Consultar(
+        EhSQLite() ? QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'Marca%'")
+                   : QStringLiteral("SELECT t.tgname, c.relname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
+                                    "WHERE t.tgname LIKE 'marca%'"));
+    ASSERT_EQ(gatilhos.RecordCount(), 6);
+    for (const auto& g : gatilhos.Linhas())
+        Cnt().ExecutarScript(EhSQLite() ? QStringLiteral("DROP TRIGGER %1").arg(g[0].toString())
+                                        : QStringLiteral("DROP TRIGGER %1 ON %2").arg(g[0].toString(), g[1].toString()));
+    Cnt().ExecutarScript(QStringLiteral("DROP INDEX ixEntradaProdutoAlteracao; DROP INDEX ixProdutoAlteracao; "
+                                        "ALTER TABLE tbEntradaProduto DROP COLUMN nrAlteracao; "
+                                        "ALTER TABLE tbProduto DROP COLUMN nrAlteracao; "
+                                        "ALTER TABLE tbEntrada DROP COLUMN nrAlteracaoProdutos"));
+    Cnt().Executar(QStringLiteral("DELETE FROM tbVersaoBanco WHERE nrVersao > 9"));
+
+    EXPECT_TRUE(TCriadorBanco::Atualizar(Cnt()));
+    EXPECT_EQ(TCriadorBanco::Versao(Cnt()), TCriadorBanco::VersaoAtual());
+    const QString linha =
+        QStringLiteral("SELECT nrAlteracao FROM tbEntradaProduto WHERE cdEntrada = 5001 AND cdProduto = 1002");
+    const QString produto = QStringLiteral("SELECT nrAlteracao FROM tbProduto WHERE cdProduto = %1");
+    const QString linhasDaEntrada = QStringLiteral("SELECT nrAlteracaoProdutos FROM tbEntrada WHERE cdEntrada = 5001");
+    auto marca = [this](const QString& sql) { return Cnt().Escalar(sql).toLongLong(); };
+    struct TCaso {
+        const char* nome;
+        const char* mudanca;
+        QString marcada;
+    };
+    const TCaso casos[] = {
+        {"a count written by another system",
+         "UPDATE tbEntradaProduto SET qtEntrada = 3 WHERE cdEntrada = 5001 AND cdProduto = 1002", linha},
+        {"an invoiced quantity", "UPDATE tbEntradaProduto SET qtNotaFiscal = 50 WHERE cdEntrada = 5001 AND cdProduto = 1002",
+         linha},
+        {"a product's box", "UPDATE tbProduto SET Embalagem = 5 WHERE cdProduto = 1002", produto.arg(1002)},
+        {"a product's picking address", "UPDATE tbProduto SET cdEndereco = NULL WHERE cdProduto = 1002", produto.arg(1002)},
+        {"its address renamed",
+         "UPDATE tbEndereco SET nmEndereco = '09090909' WHERE cdEndereco = (SELECT cdEndereco FROM tbProduto "
+         "WHERE cdProduto = 1001)",
+         produto.arg(1001)},
+        {"a line added", "INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal) VALUES (5001, 1003, 10)",
+         linhasDaEntrada},
+        {"a line removed", "DELETE FROM tbEntradaProduto WHERE cdEntrada = 5001 AND cdProduto = 1003", linhasDaEntrada},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        const qint64 antes = marca(caso.marcada);
+        Cnt().Executar(QString::fromUtf8(caso.mudanca));
+        EXPECT_GT(marca(caso.marcada), antes);
+    }
+    EXPECT_FALSE(TCriadorBanco::Atualizar(Cnt()));
+}
+
 // A database the program must not work on is refused when the data module
 // opens it, with a text that says why, and nothing is written to it.
 TEST_P(EsquemaTeste, BancoQueOProgramaNaoPodeUsarEhRecusadoSemEscrever)

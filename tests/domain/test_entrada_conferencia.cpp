@@ -1,10 +1,14 @@
 #include "core/platform/uRelogio.h"
 #include "core/uErro.h"
+#include "core/uTHistorico.h"
 #include "core/uTransacao.h"
 #include "domain/receipt/uTEntrada.h"
 #include "tests/support/uBancoTeste.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 
 // Demo receipt 5001 (open): product 1001 with lots 1 (SN2609A, invoiced) and
 // 2 (SN2610B, not on this invoice); product 1002 with lot 4; product 1004 is
@@ -35,6 +39,27 @@ QString Erro(const std::function<void()>& f)
 QDateTime Momento(int h, int m)
 {
     return QDateTime(QDate(2026, 12, 5), QTime(h, m, 0));
+}
+
+// A list of the receipt's products by product code.
+std::map<qint64, QVector<QVariant>> PorProduto(const TDataPacket& p)
+{
+    std::map<qint64, QVector<QVariant>> r;
+    for (const QVector<QVariant>& linha : p.Linhas())
+        r[linha[0].toLongLong()] = linha;
+    return r;
+}
+
+// What a window keeps of the list, brought up to date by the rows read since;
+// the products those rows were of.
+std::set<qint64> Aplicar(std::map<qint64, QVector<QVariant>>& lista, const TDataPacket& alterados)
+{
+    std::set<qint64> trazidos;
+    for (const QVector<QVariant>& linha : alterados.Linhas()) {
+        lista[linha[0].toLongLong()] = linha;
+        trazidos.insert(linha[0].toLongLong());
+    }
+    return trazidos;
 }
 }  // namespace
 
@@ -538,6 +563,132 @@ TEST_P(EntradaConferenciaTeste, ValidadeMinimaSoComAContagem)
     EXPECT_EQ(Erro([&] { FEntrada->ConferirLote(kProduto, kLoteA, 2, 1, taSubstituir, 0, aceite); }), kFechada);
     EXPECT_EQ(Cnt().Escalar(registros).toInt(), 0);
     EXPECT_FALSE(Cnt().EmTransacao());
+}
+
+// A window that keeps the receipt's product list and brings only the rows
+// changed since it last read them sees what a whole read gives, whatever
+// changed meanwhile and whoever changed it (the tally at another station,
+// another system's writes, a product or its address, the receipt closed
+// elsewhere), and it is brought only those rows. Lines added or removed ask
+// for a whole read.
+TEST_P(EntradaConferenciaTeste, ListaDesdeALeituraTrazSoOQueMudou)
+{
+    auto entrada = [](int codigo) { return TEntrada::PegarEntrada(QString::number(codigo)); };
+    auto executar = [this](const char* sql) { OutraConexao()->Executar(QString::fromUtf8(sql)); };
+    struct TCaso {
+        const char* nome;
+        int entrada;
+        std::function<void()> mudar;
+        bool inteira = false;    // the list must be read whole
+        bool soMudadas = true;   // every row brought changed
+    };
+    const TCaso casos[] = {
+        {"nothing changed", 5001, [] {}},
+        {"another station counts a product", 5001, [&] { entrada(5001)->ConferirLote(1002, 4, 5, 10, taSubstituir, 0); }},
+        {"a count on another receipt", 5001, [&] { entrada(5002)->ConferirLote(1001, 1, 5, 3, taSubstituir, 0); }},
+        {"segregated and returned at another station", 5001,
+         [&] {
+             auto e = entrada(5001);
+             e->ConferirSegregado(1001, 1, 5, 2, 3, taSubstituir);
+             e->ConferirDevolucao(1002, 4, 5, 1, 2, taSubstituir);
+         }},
+        {"a lot's count removed", 5001, [&] { entrada(5001)->ExcluirLote(1002, 4, 0); }},
+        {"a lot registered at 0 and another counted", 5001,
+         [&] {
+             auto e = entrada(5001);
+             e->ConferirLote(1001, 2, 5, 0, taSomar, 0);
+             e->ConferirLote(1008, 13, 5, 4, taSubstituir, 0);
+         },
+         false, false},
+        {"another system writes a count", 5001,
+         [&] { executar("UPDATE tbEntradaProduto SET qtEntrada = 7 WHERE cdEntrada = 5001 AND cdProduto = 1008"); }},
+        {"the ERP changes an invoiced quantity", 5001,
+         [&] { executar("UPDATE tbEntradaProduto SET qtNotaFiscal = 50 WHERE cdEntrada = 5001 AND cdProduto = 1002"); }},
+        {"a product loses its picking address", 5001,
+         [&] { executar("UPDATE tbProduto SET cdEndereco = NULL WHERE cdProduto = 1002"); }},
+        {"a product renamed, its box changed", 5001,
+         [&] { executar("UPDATE tbProduto SET nmProduto = 'Sabonete 90 g', Embalagem = 6 WHERE cdProduto = 1001"); }},
+        {"a picking address renamed", 5001,
+         [&] {
+             executar("UPDATE tbEndereco SET nmEndereco = '09090909' "
+                      "WHERE cdEndereco = (SELECT cdEndereco FROM tbProduto WHERE cdProduto = 1008)");
+         }},
+        {"the tally cleared at another station", 5001, [&] { entrada(5001)->LimparConferencia(); }, false, false},
+        {"the ERP adds a product", 5001,
+         [&] { executar("INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal) VALUES (5001, 1003, 10)"); },
+         true},
+        {"the ERP takes a product away", 5001,
+         [&] { executar("DELETE FROM tbEntradaProduto WHERE cdEntrada = 5001 AND cdProduto = 1003"); }, true},
+        {"another station closes the receipt", 5009,
+         [&] {
+             THistorico historico;
+             historico.SetCodigoUsuario(3);
+             historico.SetCodigoFuncao(4);
+             historico.SetEstacao(QStringLiteral("DOCA-02"));
+             historico.SetModulo(QStringLiteral("Entrada"));
+             historico.SetVersao(QStringLiteral("1.0.0"));
+             entrada(5009)->Salvar(historico);
+         }},
+    };
+    for (const TCaso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        auto e = entrada(caso.entrada);
+        TEntrada::TLeituraProdutos leitura;
+        const TDataPacket lida = e->ListarProdutos(leitura);
+        EXPECT_EQ(PorProduto(lida), PorProduto(e->ListarProdutos()));
+        caso.mudar();
+        const auto depois = PorProduto(e->ListarProdutos());
+        TDataPacket alterados;
+        ASSERT_EQ(e->ListarProdutosAlterados(leitura, alterados), !caso.inteira);
+        if (caso.inteira)
+            continue;
+        auto grade = PorProduto(lida);
+        std::set<qint64> mudaram;
+        for (const auto& [produto, linha] : depois)
+            if (grade[produto] != linha)
+                mudaram.insert(produto);
+        const std::set<qint64> trazidos = Aplicar(grade, alterados);
+        EXPECT_EQ(grade, depois);
+        // On PostgreSQL a transaction still open elsewhere on the server when
+        // the list was read may bring a row again, unchanged.
+        if (caso.soMudadas && EhSQLite()) {
+            EXPECT_EQ(trazidos, mudaram);
+        }
+        EXPECT_TRUE(std::includes(trazidos.begin(), trazidos.end(), mudaram.begin(), mudaram.end()));
+        // Read again with nothing changed: the same list.
+        ASSERT_TRUE(e->ListarProdutosAlterados(leitura, alterados));
+        Aplicar(grade, alterados);
+        EXPECT_EQ(grade, depois);
+    }
+}
+
+// Stations commit in any order: a change written before a read and committed
+// after it (while later ones committed first) comes with the next read.
+TEST_P(EntradaConferenciaTeste, MudancaConfirmadaDepoisDaLeituraVemNaSeguinte)
+{
+    TEntrada::TLeituraProdutos leitura;
+    auto grade = PorProduto(FEntrada->ListarProdutos(leitura));
+    auto lenta = OutraConexao();
+    lenta->IniciarTransacao();
+    lenta->Executar("UPDATE tbEntradaProduto SET qtEntrada = 5 WHERE cdEntrada = :e AND cdProduto = 1002",
+                    {{"e", kEntrada}});
+    TDataPacket alterados;
+    ASSERT_TRUE(FEntrada->ListarProdutosAlterados(leitura, alterados));
+    Aplicar(grade, alterados);
+    EXPECT_EQ(grade[1002][5].toInt(), 0);
+    // SQLite lets one writer in at a time: there the later station waits.
+    if (!EhSQLite()) {
+        OutraConexao()->Executar("UPDATE tbEntradaProduto SET qtEntrada = 2 WHERE cdEntrada = :e AND cdProduto = 1008",
+                                 {{"e", kEntrada}});
+        ASSERT_TRUE(FEntrada->ListarProdutosAlterados(leitura, alterados));
+        Aplicar(grade, alterados);
+        EXPECT_EQ(grade[1008][5].toInt(), 2);
+    }
+    lenta->Confirmar();
+    ASSERT_TRUE(FEntrada->ListarProdutosAlterados(leitura, alterados));
+    Aplicar(grade, alterados);
+    EXPECT_EQ(grade, PorProduto(FEntrada->ListarProdutos()));
+    EXPECT_EQ(grade[1002][5].toInt(), 5);
 }
 
 INSTANCIAR_NOS_MOTORES(EntradaConferenciaTeste);
