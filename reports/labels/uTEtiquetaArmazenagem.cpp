@@ -167,21 +167,11 @@ struct TFormaZpl {
     QList<int> Linhas;
 };
 
-// An identifier that none of its field's types holds whole: the label is not
-// printed, and the operator learns which value is too long.
-[[noreturn]] void NaoCabe(const TPadrao& etiqueta, const QString& campo, const QString& valor)
-{
-    etiqueta.GerarErro(QStringLiteral("O valor do campo %1 tem %2 caracteres e não cabe na etiqueta!\r"
-                                      "A etiqueta não foi impressa.")
-                           .arg(campo)
-                           .arg(valor.size()));
-}
-
 // The command lines of an identifier in the first of its forms that holds it
 // whole: `cabe` says whether a line of it fits a form, `comando` writes one
 // line (the form, the line's position, its text).
 template <typename TForma, typename TCabe, typename TComando>
-QStringList Identificador(const TPadrao& etiqueta, const QString& campo, const QString& valor,
+QStringList Identificador(const TEtiqueta& etiqueta, const QString& campo, const QString& valor,
                           const QList<TForma>& formas, TCabe cabe, TComando comando)
 {
     const QString v = SemControles(valor);
@@ -193,10 +183,10 @@ QStringList Identificador(const TPadrao& etiqueta, const QString& campo, const Q
         if (!linhas.isEmpty())
             return linhas;
     }
-    NaoCabe(etiqueta, campo, valor);
+    etiqueta.NaoCabe(campo, valor);
 }
 
-QStringList IdentificadorDpl(const TPadrao& etiqueta, const QString& campo, const QString& valor, int coluna,
+QStringList IdentificadorDpl(const TEtiqueta& etiqueta, const QString& campo, const QString& valor, int coluna,
                              int direita, const QList<TFormaDpl>& formas)
 {
     return Identificador(
@@ -212,7 +202,7 @@ QStringList IdentificadorDpl(const TPadrao& etiqueta, const QString& campo, cons
         });
 }
 
-QStringList IdentificadorEpl2(const TPadrao& etiqueta, const QString& campo, const QString& valor, int x, int direita,
+QStringList IdentificadorEpl2(const TEtiqueta& etiqueta, const QString& campo, const QString& valor, int x, int direita,
                               const QList<TFormaEpl2>& formas)
 {
     return Identificador(
@@ -225,7 +215,7 @@ QStringList IdentificadorEpl2(const TPadrao& etiqueta, const QString& campo, con
 }
 
 // Each ZPL form tried in every width from its widest to its narrowest.
-QStringList IdentificadorZpl(const TPadrao& etiqueta, const QString& campo, const QString& valor, int x, int direita,
+QStringList IdentificadorZpl(const TEtiqueta& etiqueta, const QString& campo, const QString& valor, int x, int direita,
                              const QList<TFormaZpl>& formas)
 {
     QList<TFormaZpl> larguras;
@@ -289,8 +279,10 @@ QStringList TEtiquetaArmazenagem::ComandosDataMax() const
     const QString linhaEndereco =
         EnderecoLargo() ? QStringLiteral("1911S0100900030P050P037") : QStringLiteral("1911S0100900030P050P020");
 
+    // The bytes are Windows-1252: the scalable font's symbol set Windows Latin 1.
     QStringList l{
         QChar(0x02) + QStringLiteral("L\r"),
+        QStringLiteral("ySW1\r"),
         QStringLiteral("1X1100000030020B380290002002"),
         QStringLiteral("1911S0102820025P003P003Fornecedor\r"),
         QStringLiteral("FB+\r"),
@@ -355,8 +347,10 @@ QStringList TEtiquetaArmazenagem::ComandosZebraEPL2() const
                                                {{2, {45}}, {1, {45}}, {1, {40, 54}}});
     const QStringList lote = IdentificadorEpl2(*this, QStringLiteral("Lote"), FLote, 30, 325,
                                                {{3, {165}}, {2, {165}}, {1, {165}}, {1, {160, 174}}});
+    // The bytes are Windows-1252: 8-bit data in code page A (Windows 1252).
     QStringList l{
         QStringLiteral("N\r"),
+        QStringLiteral("I8,A,001\r"),
         QStringLiteral("X10,10,4,770,580"),
         QStringLiteral("A25,20,0,2,1,1,N,\"Fornecedor\"\r"),
         TextoEpl2(30, 45, 2, 1, 1, 430, Fornecedor()),

@@ -35,6 +35,7 @@ TEtiquetaArmazenagem EtiquetaExemplo(const QString& endereco, const QString& mas
 // narrow forms and is put in place of @ENDERECO@.
 const char* const kDataMax =
     "\x02" "L\r\r\n"
+    "ySW1\r\r\n"
     "1X1100000030020B380290002002\r\n"
     "1911S0102820025P003P003Fornecedor\r\r\n"
     "FB+\r\r\n"
@@ -87,6 +88,7 @@ const char* const kDataMax =
 
 const char* const kEpl2 =
     "N\r\r\n"
+    "I8,A,001\r\r\n"
     "X10,10,4,770,580\r\n"
     "A25,20,0,2,1,1,N,\"Fornecedor\"\r\r\n"
     "A30,45,0,2,1,1,N,\"DISTRIBUIDORA ALFA LTDA\"\r\r\n"
@@ -166,10 +168,10 @@ struct CasoFluxo {
 // Wide: a 5-character stored name, even though the masked text is 6 long.
 // Narrow: a 6-character stored name whose masked text is 7 long.
 const CasoFluxo kCasos[] = {
-    {"DataMaxLargo", imDataMax, "12345", "99.999;0;_", kDataMax, "1911S0100900030P050P03712.345\r\r\n", 49},
-    {"DataMaxEstreito", imDataMax, "010203", "L.99.99;0;_", kDataMax, "1911S0100900030P050P020A.02.03\r\r\n", 49},
-    {"Epl2Largo", imZebraEPL2, "12345", "99.999;0;_", kEpl2, "A100,230,0,4,6,9,N,\"12.345\"\r\r\n", 30},
-    {"Epl2Estreito", imZebraEPL2, "010203", "L.99.99;0;_", kEpl2, "A100,230,0,4,3,9,N,\"A.02.03\"\r\r\n", 30},
+    {"DataMaxLargo", imDataMax, "12345", "99.999;0;_", kDataMax, "1911S0100900030P050P03712.345\r\r\n", 50},
+    {"DataMaxEstreito", imDataMax, "010203", "L.99.99;0;_", kDataMax, "1911S0100900030P050P020A.02.03\r\r\n", 50},
+    {"Epl2Largo", imZebraEPL2, "12345", "99.999;0;_", kEpl2, "A100,230,0,4,6,9,N,\"12.345\"\r\r\n", 31},
+    {"Epl2Estreito", imZebraEPL2, "010203", "L.99.99;0;_", kEpl2, "A100,230,0,4,3,9,N,\"A.02.03\"\r\r\n", 31},
     {"Zpl2Largo", imZebraZPL2, "12345", "99.999;0;_", kZpl2, "^FO30,230^A0N,290,270^TBN,743,290^FD12.345^FS\r\n", 32},
     {"Zpl2Estreito", imZebraZPL2, "010203", "L.99.99;0;_", kZpl2, "^FO40,250^A0N,250,140^TBN,733,250^FDA.02.03^FS\r\n", 32},
 };
@@ -219,8 +221,8 @@ TEST(EtiquetaArmazenagem, CodigoDoProdutoComZerosAEsquerda)
         const QStringList zpl = e.Comandos(imZebraZPL2);
         EXPECT_EQ(zpl[14], QStringLiteral("^FO40,120^A0N,25,25^TBN,733,25^FD") + produto + QStringLiteral("^FS"));
         EXPECT_EQ(zpl[29], QStringLiteral("^FO200,490^BY2^BCN,060,Y,N,N^FD") + barras + QStringLiteral("^FS"));
-        EXPECT_EQ(e.Comandos(imDataMax)[45], QStringLiteral("1E1103000250110") + barras + u'\r');
-        EXPECT_EQ(e.Comandos(imZebraEPL2)[27], QStringLiteral("B180,440,0,1,3,4,70,B,\"") + barras + QStringLiteral("\"\r"));
+        EXPECT_EQ(e.Comandos(imDataMax)[46], QStringLiteral("1E1103000250110") + barras + u'\r');
+        EXPECT_EQ(e.Comandos(imZebraEPL2)[28], QStringLiteral("B180,440,0,1,3,4,70,B,\"") + barras + QStringLiteral("\"\r"));
     }
 }
 
@@ -232,9 +234,9 @@ TEST(EtiquetaArmazenagem, FornecedorCortadoEm35Caracteres)
     e.SetFornecedor(nome50);
     const QString primeiros35 = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678");
     EXPECT_EQ(e.Fornecedor(), primeiros35);
-    EXPECT_EQ(e.Comandos(imDataMax)[4], QStringLiteral("1911S0102700030P004P003") + primeiros35 + u'\r');
+    EXPECT_EQ(e.Comandos(imDataMax)[5], QStringLiteral("1911S0102700030P004P003") + primeiros35 + u'\r');
     // EPL2's font 2 fits 33 of them between the frame and the invoice's rule.
-    EXPECT_EQ(e.Comandos(imZebraEPL2)[3],
+    EXPECT_EQ(e.Comandos(imZebraEPL2)[4],
               QStringLiteral("A30,45,0,2,1,1,N,\"") + primeiros35.left(33) + QStringLiteral("\"\r"));
     EXPECT_EQ(e.Comandos(imZebraZPL2)[5], QStringLiteral("^FO40,60^A0N,25,25^TBN,446,25^FD") + primeiros35 + QStringLiteral("^FS"));
 }
@@ -243,7 +245,7 @@ TEST(EtiquetaArmazenagem, MascaraVaziaImprimeONomeGravado)
 {
     const TEtiquetaArmazenagem e = EtiquetaExemplo(QStringLiteral("010203"), QString());
     EXPECT_EQ(e.Comandos(imZebraZPL2)[28], QStringLiteral("^FO40,250^A0N,250,140^TBN,733,250^FD010203^FS"));
-    EXPECT_EQ(e.Comandos(imDataMax)[43], QStringLiteral("1911S0100900030P050P020010203\r"));
+    EXPECT_EQ(e.Comandos(imDataMax)[44], QStringLiteral("1911S0100900030P050P020010203\r"));
 }
 
 TEST(EtiquetaArmazenagem, DataNulaImprimeCampoVazio)
@@ -253,10 +255,10 @@ TEST(EtiquetaArmazenagem, DataNulaImprimeCampoVazio)
     e.SetDataFabricacao(QDate());
     e.SetDataVencimento(QDate());
     const QStringList dpl = e.Comandos(imDataMax);
-    EXPECT_EQ(dpl[14], QStringLiteral("1911S0102700345P004P003\r"));
-    EXPECT_EQ(dpl[29], QStringLiteral("1911S0102100190P005P004\r"));
-    EXPECT_EQ(dpl[34], QStringLiteral("1911S0102100270P005P004\r"));
-    EXPECT_EQ(e.Comandos(imZebraEPL2)[9], QStringLiteral("A620,45,0,2,1,1,N,\"\"\r"));
+    EXPECT_EQ(dpl[15], QStringLiteral("1911S0102700345P004P003\r"));
+    EXPECT_EQ(dpl[30], QStringLiteral("1911S0102100190P005P004\r"));
+    EXPECT_EQ(dpl[35], QStringLiteral("1911S0102100270P005P004\r"));
+    EXPECT_EQ(e.Comandos(imZebraEPL2)[10], QStringLiteral("A620,45,0,2,1,1,N,\"\"\r"));
     EXPECT_EQ(e.Comandos(imZebraZPL2)[11], QStringLiteral("^FO660,60^A0N,25,25^TBN,113,25^FD^FS"));
 }
 
@@ -266,8 +268,8 @@ TEST(EtiquetaArmazenagem, TextoComumNaoEAlterado)
     TEtiquetaArmazenagem e = EtiquetaExemplo(QStringLiteral("12345"), QString());
     e.SetProduto(comum);  // the field with room for all of it
     const QString produto = QStringLiteral("004711 - ") + comum;
-    EXPECT_EQ(e.Comandos(imDataMax)[19], QStringLiteral("1911S0102410030P005P004") + produto + u'\r');
-    EXPECT_EQ(e.Comandos(imZebraEPL2)[12], QStringLiteral("A30,105,0,3,1,1,N,\"") + produto + QStringLiteral("\"\r"));
+    EXPECT_EQ(e.Comandos(imDataMax)[20], QStringLiteral("1911S0102410030P005P004") + produto + u'\r');
+    EXPECT_EQ(e.Comandos(imZebraEPL2)[13], QStringLiteral("A30,105,0,3,1,1,N,\"") + produto + QStringLiteral("\"\r"));
     EXPECT_EQ(e.Comandos(imZebraZPL2)[14], QStringLiteral("^FO40,120^A0N,25,25^TBN,733,25^FD") + produto + QStringLiteral("^FS"));
 }
 
@@ -275,7 +277,7 @@ TEST(EtiquetaArmazenagem, Epl2AspasEBarraNaoFechamOCampo)
 {
     TEtiquetaArmazenagem e = EtiquetaExemplo(QStringLiteral("12345"), QString());
     e.SetFornecedor(QStringLiteral("ACME \"X\" C:\\"));
-    EXPECT_EQ(e.Comandos(imZebraEPL2)[3], QStringLiteral("A30,45,0,2,1,1,N,\"ACME \\\"X\\\" C:\\\\\"\r"));
+    EXPECT_EQ(e.Comandos(imZebraEPL2)[4], QStringLiteral("A30,45,0,2,1,1,N,\"ACME \\\"X\\\" C:\\\\\"\r"));
 }
 
 TEST(EtiquetaArmazenagem, Zpl2ValorComComandoNaoEncerraAEtiqueta)
@@ -295,8 +297,8 @@ TEST(EtiquetaArmazenagem, QuebraDeLinhaOuStxNoValorNaoAbreNovoComando)
 {
     TEtiquetaArmazenagem e = EtiquetaExemplo(QStringLiteral("12345"), QString());
     e.SetProduto(QStringLiteral("DIPIRONA\r\n") + QChar(0x02) + QStringLiteral("E"));
-    EXPECT_EQ(e.Comandos(imDataMax)[19], QStringLiteral("1911S0102410030P005P004004711 - DIPIRONA   E\r"));
-    EXPECT_EQ(e.Comandos(imZebraEPL2)[12], QStringLiteral("A30,105,0,3,1,1,N,\"004711 - DIPIRONA   E\"\r"));
+    EXPECT_EQ(e.Comandos(imDataMax)[20], QStringLiteral("1911S0102410030P005P004004711 - DIPIRONA   E\r"));
+    EXPECT_EQ(e.Comandos(imZebraEPL2)[13], QStringLiteral("A30,105,0,3,1,1,N,\"004711 - DIPIRONA   E\"\r"));
     EXPECT_EQ(e.Comandos(imZebraZPL2)[14], QStringLiteral("^FO40,120^A0N,25,25^TBN,733,25^FD004711 - DIPIRONA   E^FS"));
 }
 
@@ -611,6 +613,32 @@ TEST(EtiquetaArmazenagem, IdentificadorQueNaoCabeRecusaAEtiqueta)
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), QByteArray("anterior"));
         }
+    }
+}
+
+// Each stream says which code page its bytes are in before its first text,
+// and an accented product name and lot go out in that code page
+// (Windows-1252): the DPL scalable font's symbol set W1, EPL2's 8-bit page A,
+// ZPL's ^CI27.
+TEST(EtiquetaArmazenagem, CadaLinguagemDeclaraOCodigoDePaginaDosBytesQueEnvia)
+{
+    const struct {
+        TImpressoraModelo modelo;
+        QByteArray declaracao;
+    } casos[] = {
+        {imDataMax, "\x02L\r\r\nySW1\r\r\n"},
+        {imZebraEPL2, "N\r\r\nI8,A,001\r\r\n"},
+        {imZebraZPL2, "^XA\r\n^CI27\r\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(int(c.modelo));
+        TEtiquetaArmazenagem e = EtiquetaExemplo(QStringLiteral("12345"), QString());
+        e.SetProduto(QStringLiteral("ANALGÉSICO"));
+        e.SetLote(QStringLiteral("LÇ-é1"));
+        const QByteArray bytes = TImpressora(c.modelo, QStringLiteral("LPT1")).Bytes(e);
+        EXPECT_TRUE(bytes.startsWith(c.declaracao)) << bytes.left(40).toStdString();
+        EXPECT_TRUE(bytes.contains("004711 - ANALG\xC9SICO")) << bytes.toStdString();
+        EXPECT_TRUE(bytes.contains("L\xC7-\xE9" "1")) << bytes.toStdString();
     }
 }
 
