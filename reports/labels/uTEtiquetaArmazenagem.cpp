@@ -59,10 +59,11 @@ QString CampoZpl(const QString& antes, const QString& valor)
 
 // Every text keeps inside its box. A name (the supplier, the product's) is
 // cut to what fits, as the supplier is cut to its 35 characters; an
-// identifier (the invoice number, the lot) is printed whole: in its own type
-// when it fits, else in a narrower or smaller one, else over two lines under
-// its caption; a value that fits none of them is refused. The boxes' right
-// edges are the vertical rules between the fields and the frame's inner edge.
+// identifier (the invoice number, the lot, the picking address) is printed
+// whole: in its own type when it fits, else in a narrower or smaller one,
+// else over two lines in its box; a value that fits none of them is refused.
+// The boxes' right edges are the vertical rules between the fields and the
+// frame's inner edge.
 
 // The value in `linhas` lines of (nearly) equal length, each one fitting; an
 // empty list when one of them does not.
@@ -115,10 +116,12 @@ QString TextoEpl2(int x, int y, int fonte, int multiplicadorH, int multiplicador
            + ValorEpl2(cabe) + QLatin1String("\"\r");
 }
 
-// The resident font and the top of each line (dots from the label's top).
+// The resident font, the top of each line (dots from the label's top) and
+// the font's multipliers.
 struct TFormaEpl2 {
     int Fonte;
     QList<int> Linhas;
+    int MultH = 1, MultV = 1;
 };
 
 // ZPL: the scalable font's glyphs differ in width, so each text goes in a text
@@ -161,10 +164,11 @@ double LarguraZpl(const QString& valor, int largura)
 }
 
 // A type for an identifier: its height, the widths it may take (widest
-// first) and the top of each line.
+// first), the top of each line and, when it is not the field's, its column.
 struct TFormaZpl {
     int Altura, LarguraMaxima, LarguraMinima;
     QList<int> Linhas;
+    int Coluna = -1;
 };
 
 // The command lines of an identifier in the first of its forms that holds it
@@ -207,10 +211,10 @@ QStringList IdentificadorEpl2(const TEtiqueta& etiqueta, const QString& campo, c
 {
     return Identificador(
         etiqueta, campo, valor, formas,
-        [=](const TFormaEpl2& f, const QString& p) { return p.size() <= (direita - x) / PassoEpl2(f.Fonte); },
+        [=](const TFormaEpl2& f, const QString& p) { return p.size() <= (direita - x) / (PassoEpl2(f.Fonte) * f.MultH); },
         [=](const TFormaEpl2& f, int linha, const QString& p) {
-            return QStringLiteral("A%1,%2,0,%3,1,1,N,\"").arg(x).arg(linha).arg(f.Fonte) + ValorEpl2(p)
-                   + QLatin1String("\"\r");
+            return QStringLiteral("A%1,%2,0,%3,%4,%5,N,\"").arg(x).arg(linha).arg(f.Fonte).arg(f.MultH).arg(f.MultV)
+                   + ValorEpl2(p) + QLatin1String("\"\r");
         });
 }
 
@@ -221,14 +225,17 @@ QStringList IdentificadorZpl(const TEtiqueta& etiqueta, const QString& campo, co
     QList<TFormaZpl> larguras;
     for (const TFormaZpl& f : formas)
         for (int largura = f.LarguraMaxima; largura >= f.LarguraMinima; --largura)
-            larguras << TFormaZpl{f.Altura, largura, largura, f.Linhas};
+            larguras << TFormaZpl{f.Altura, largura, largura, f.Linhas, f.Coluna < 0 ? x : f.Coluna};
     return Identificador(
         etiqueta, campo, valor, larguras,
-        [=](const TFormaZpl& f, const QString& p) { return LarguraZpl(p, f.LarguraMaxima) <= direita - x; },
+        [=](const TFormaZpl& f, const QString& p) { return LarguraZpl(p, f.LarguraMaxima) <= direita - f.Coluna; },
         [=](const TFormaZpl& f, int linha, const QString& p) {
-            return TextoZpl(x, linha, f.Altura, f.LarguraMaxima, direita, p);
+            return TextoZpl(f.Coluna, linha, f.Altura, f.LarguraMaxima, direita, p);
         });
 }
+
+// The address's name in a refusal: the caption the label forms give it.
+const QString kCampoEndereco = QStringLiteral("Endereço");
 }  // namespace
 
 TEtiquetaArmazenagem::TEtiquetaArmazenagem() : TEtiqueta(QStringLiteral("TEtiquetaArmazenagem")) {}
@@ -275,9 +282,14 @@ QStringList TEtiquetaArmazenagem::ComandosDataMax() const
     const QString fabricacao = valor(FormatarData(FDataFabricacao), 190, 4, 260);
     const QString vencimento = valor(FormatarData(FDataVencimento), 270, 4, 340);
     const QString quantidade = valor(QString::number(FQuantidade), 350, 4, kDplMolduraDireita);
-    const QString endereco = valor(EnderecoFormatado(), 30, EnderecoLargo() ? 37 : 20, kDplMolduraDireita);
-    const QString linhaEndereco =
-        EnderecoLargo() ? QStringLiteral("1911S0100900030P050P037") : QStringLiteral("1911S0100900030P050P020");
+    // The picking address in large type on the line above the barcode: a
+    // short one wide, else narrow, else narrower, else two lines up to the
+    // rule above it.
+    QList<TFormaDpl> formasEndereco{{50, 20, {90}}, {50, 14, {90}}, {36, 10, {145, 90}}};
+    if (EnderecoLargo())
+        formasEndereco.prepend({50, 37, {90}});
+    const QStringList endereco = IdentificadorDpl(*this, kCampoEndereco, EnderecoFormatado(), 30,
+                                                  kDplMolduraDireita, formasEndereco);
 
     // The bytes are Windows-1252: the scalable font's symbol set Windows Latin 1.
     QStringList l{
@@ -329,7 +341,9 @@ QStringList TEtiquetaArmazenagem::ComandosDataMax() const
         QStringLiteral("FB-\r"),
         QStringLiteral("1X1100002040021L379002\r"),
         QStringLiteral("FB+\r"),
-        linhaEndereco + endereco + CR,
+    };
+    l << endereco;
+    l << QStringList{
         QStringLiteral("FB-\r"),
         QStringLiteral("1E1103000250110") + CodigoProduto15() + CR,
         QStringLiteral("1911S0100100340P004P004K7 WMS\r"),
@@ -341,7 +355,14 @@ QStringList TEtiquetaArmazenagem::ComandosDataMax() const
 
 QStringList TEtiquetaArmazenagem::ComandosZebraEPL2() const
 {
-    const int fonteEndereco = EnderecoLargo() ? 6 : 3;
+    // Font 4 nine times as tall: six times as wide for a short address, else
+    // three, else a smaller size, else two lines between the rule and the
+    // barcode.
+    QList<TFormaEpl2> formasEndereco{{4, {230}, 3, 9}, {4, {230}, 2, 6}, {2, {230, 330}, 2, 6}};
+    if (EnderecoLargo())
+        formasEndereco.prepend({4, {230}, 6, 9});
+    const QStringList endereco =
+        IdentificadorEpl2(*this, kCampoEndereco, EnderecoFormatado(), 100, kEplMolduraDireita, formasEndereco);
     // Fonts 2 and 1 on one line, then two lines of font 1 under the caption.
     const QStringList nota = IdentificadorEpl2(*this, QStringLiteral("Nota Fiscal"), FNotaFiscal, 450, 600,
                                                {{2, {45}}, {1, {45}}, {1, {40, 54}}});
@@ -380,7 +401,9 @@ QStringList TEtiquetaArmazenagem::ComandosZebraEPL2() const
         QStringLiteral("A685,140,0,2,1,1,N,\"Qtd.\"\r"),
         TextoEpl2(690, 165, 3, 1, 1, kEplMolduraDireita, QString::number(FQuantidade)),
         QStringLiteral("LO10,190,760,4\r"),
-        TextoEpl2(100, 230, 4, fonteEndereco, 9, kEplMolduraDireita, EnderecoFormatado()),
+    };
+    l << endereco;
+    l << QStringList{
         QStringLiteral("B180,440,0,1,3,4,70,B,\"") + CodigoProduto15() + QStringLiteral("\"\r"),
         QStringLiteral("A640,550,0,4,1,1,N,\"K7 WMS\"\r"),
         QStringLiteral("P1\r"),
@@ -393,8 +416,12 @@ QStringList TEtiquetaArmazenagem::ComandosZebraZPL2() const
     const int direita = kZplMolduraDireita;
     const int fornecedor = 490 - kZplMargem, fimNota = 640 - kZplMargem;
     const int fimLote = 350 - kZplMargem, fabricacao = 510 - kZplMargem, vencimento = 660 - kZplMargem;
-    const QString endereco = EnderecoLargo() ? TextoZpl(30, 230, 290, 270, direita, EnderecoFormatado())
-                                             : TextoZpl(40, 250, 250, 140, direita, EnderecoFormatado());
+    // The address wide from column 30 when short, else narrow from 40, then
+    // in a smaller size, then two lines above the barcode.
+    QList<TFormaZpl> formasEndereco{{250, 140, 90, {250}}, {120, 100, 60, {250}}, {110, 60, 40, {240, 360}}};
+    if (EnderecoLargo())
+        formasEndereco.prepend({290, 270, 150, {230}, 30});
+    const QStringList endereco = IdentificadorZpl(*this, kCampoEndereco, EnderecoFormatado(), 40, direita, formasEndereco);
     // The scalable font in its own size, narrower down to two thirds of it,
     // then two lines of a smaller size under the caption.
     const QStringList nota = IdentificadorZpl(*this, QStringLiteral("Nota Fiscal"), FNotaFiscal, 510, fimNota,
@@ -435,7 +462,9 @@ QStringList TEtiquetaArmazenagem::ComandosZebraZPL2() const
         TextoZpl(670, 160, 17, 17, direita, QStringLiteral("Qtd."), false),
         TextoZpl(680, 180, 25, 25, direita, QString::number(FQuantidade)),
         QStringLiteral("^FO020,210^GB760,000,3^FS"),
-        endereco,
+    };
+    l << endereco;
+    l << QStringList{
         CampoZpl(QStringLiteral("^FO200,490^BY2^BCN,060,Y,N,N^FD"), CodigoProduto15()),
         TextoZpl(670, 580, 20, 20, direita, QStringLiteral("K7 WMS"), false),
         QStringLiteral("^XZ"),

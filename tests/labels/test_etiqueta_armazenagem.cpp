@@ -165,14 +165,15 @@ struct CasoFluxo {
     int linhas;  // lines of the builder (the final empty line not counted)
 };
 
-// Wide: a 5-character stored name, even though the masked text is 6 long.
+// Wide: a 5-character stored name, even though the masked text is 6 long (in
+// ZPL the wide type narrowed to 221 so that six of its figures fit the box).
 // Narrow: a 6-character stored name whose masked text is 7 long.
 const CasoFluxo kCasos[] = {
     {"DataMaxLargo", imDataMax, "12345", "99.999;0;_", kDataMax, "1911S0100900030P050P03712.345\r\r\n", 50},
     {"DataMaxEstreito", imDataMax, "010203", "L.99.99;0;_", kDataMax, "1911S0100900030P050P020A.02.03\r\r\n", 50},
     {"Epl2Largo", imZebraEPL2, "12345", "99.999;0;_", kEpl2, "A100,230,0,4,6,9,N,\"12.345\"\r\r\n", 31},
     {"Epl2Estreito", imZebraEPL2, "010203", "L.99.99;0;_", kEpl2, "A100,230,0,4,3,9,N,\"A.02.03\"\r\r\n", 31},
-    {"Zpl2Largo", imZebraZPL2, "12345", "99.999;0;_", kZpl2, "^FO30,230^A0N,290,270^TBN,743,290^FD12.345^FS\r\n", 32},
+    {"Zpl2Largo", imZebraZPL2, "12345", "99.999;0;_", kZpl2, "^FO30,230^A0N,290,221^TBN,743,290^FD12.345^FS\r\n", 32},
     {"Zpl2Estreito", imZebraZPL2, "010203", "L.99.99;0;_", kZpl2, "^FO40,250^A0N,250,140^TBN,733,250^FDA.02.03^FS\r\n", 32},
 };
 
@@ -361,6 +362,30 @@ struct TGeometria {
             v += t.Texto;
         return v;
     }
+
+    // The picking address has no caption: it is every text under the lowest
+    // rule but the program's mark, top line first.
+    QList<TTextoEtiqueta> Endereco() const
+    {
+        double regra = -1e9;
+        for (const QRectF& r : Regras)
+            if (!Vertical(r))
+                regra = std::max(regra, r.bottom());
+        QList<TTextoEtiqueta> linhas;
+        for (const TTextoEtiqueta& t : Textos)
+            if (t.Caixa.top() >= regra && t.Texto != QLatin1String("K7 WMS"))
+                linhas << t;
+        std::stable_sort(linhas.begin(), linhas.end(),
+                         [](const TTextoEtiqueta& a, const TTextoEtiqueta& b) { return a.Caixa.top() < b.Caixa.top(); });
+        return linhas;
+    }
+    QString ValorEndereco() const
+    {
+        QString v;
+        for (const TTextoEtiqueta& t : Endereco())
+            v += t.Texto;
+        return v;
+    }
 };
 
 int Num(const QRegularExpressionMatch& m, int i)
@@ -486,8 +511,9 @@ const TLinguagem kLinguagens[] = {{"DPL", imDataMax, GeometriaDpl},
 
 // Long values of every field, each as long as its column holds or longer:
 // every text of the three languages stays inside its box, touches no rule and
-// no other text; the identifiers (lot, invoice, the product's code) print
-// whole, over two lines where one does not hold them; only names are cut.
+// no other text; the identifiers (lot, invoice, the product's code, the
+// picking address) print whole, over two lines where one does not hold them;
+// only names are cut.
 TEST(EtiquetaArmazenagem, CadaTextoDentroDaSuaCaixaNasTresLinguagens)
 {
     struct Caso {
@@ -513,6 +539,11 @@ TEST(EtiquetaArmazenagem, CadaTextoDentroDaSuaCaixaNasTresLinguagens)
         {"lote de 50 letras largas", [](TEtiquetaArmazenagem& e) { e.SetLote(QString(49, u'W') + u'^'); }},
         {"quantidade grande", [](TEtiquetaArmazenagem& e) { e.SetQuantidade(1234567890); }},
         {"endereco estreito", [](TEtiquetaArmazenagem& e) { e.SetEndereco(QStringLiteral("0102030405")); }},
+        {"endereco de 21", [](TEtiquetaArmazenagem& e) { e.SetEndereco(QStringLiteral("01020304050607080910")); }},
+        {"endereco de 40 com letras", [](TEtiquetaArmazenagem& e) {
+             e.SetMascara(QString());
+             e.SetEndereco(QStringLiteral("RUA 12-BLOCO C-NIVEL 04-POSICAO 0017-ABC"));
+         }},
     };
     for (const TLinguagem& l : kLinguagens) {
         for (const Caso& c : casos) {
@@ -539,6 +570,9 @@ TEST(EtiquetaArmazenagem, CadaTextoDentroDaSuaCaixaNasTresLinguagens)
             for (const char* rotulo : {"Lote", "Nota Fiscal"})
                 for (const TTextoEtiqueta& t : g.Campo(QLatin1String(rotulo)))
                     EXPECT_TRUE(t.Inteiro) << rotulo << ": " << t.Texto.toStdString();
+            EXPECT_EQ(g.ValorEndereco(), e.EnderecoFormatado());
+            for (const TTextoEtiqueta& t : g.Endereco())
+                EXPECT_TRUE(t.Inteiro) << "Endereço: " << t.Texto.toStdString();
             EXPECT_TRUE(g.Valor(QStringLiteral("Produto")).startsWith(e.CodigoProduto6() + QStringLiteral(" - ")));
             // The ordinary label and every short field print whole.
             QStringList textos;
@@ -591,6 +625,8 @@ TEST(EtiquetaArmazenagem, IdentificadorQueNaoCabeRecusaAEtiqueta)
     } casos[] = {
         {"Lote", [](TEtiquetaArmazenagem& e) { e.SetLote(QString(120, u'7')); }, 120},
         {"Nota Fiscal", [](TEtiquetaArmazenagem& e) { e.SetNotaFiscal(QString(40, u'9')); }, 40},
+        // The longest name an address may have.
+        {"Endereço", [](TEtiquetaArmazenagem& e) { e.SetEndereco(QString(255, u'9')); }, 255},
     };
     for (const TLinguagem& l : kLinguagens) {
         for (const auto& c : casos) {
@@ -606,7 +642,7 @@ TEST(EtiquetaArmazenagem, IdentificadorQueNaoCabeRecusaAEtiqueta)
             } catch (const EErro& erro) {
                 EXPECT_EQ(erro.Mensagem(), QStringLiteral("[TEtiquetaArmazenagem] O valor do campo %1 tem %2 caracteres e "
                                                           "não cabe na etiqueta!\rA etiqueta não foi impressa.")
-                                               .arg(QLatin1String(c.campo))
+                                               .arg(QString::fromUtf8(c.campo))
                                                .arg(c.tamanho));
             }
             QFile f(porta);
@@ -639,6 +675,44 @@ TEST(EtiquetaArmazenagem, CadaLinguagemDeclaraOCodigoDePaginaDosBytesQueEnvia)
         EXPECT_TRUE(bytes.startsWith(c.declaracao)) << bytes.left(40).toStdString();
         EXPECT_TRUE(bytes.contains("004711 - ANALG\xC9SICO")) << bytes.toStdString();
         EXPECT_TRUE(bytes.contains("L\xC7-\xE9" "1")) << bytes.toStdString();
+    }
+}
+
+// An address name may be up to 255 characters: of every length, with or
+// without a mask, the label prints it whole (every line drawn to its end,
+// inside the frame, touching nothing) or refuses it; an address of up to 40
+// characters is never refused.
+TEST(EtiquetaArmazenagem, EnderecoInteiroOuRecusadoEmQualquerTamanho)
+{
+    for (const TLinguagem& l : kLinguagens) {
+        for (const QString& mascara : {QString(), QStringLiteral("L.99.99;0;_")}) {
+            for (int n = 1; n <= 255; n += (n < 60 ? 1 : 13)) {
+                SCOPED_TRACE(std::string(l.nome) + " " + mascara.toStdString() + " " + std::to_string(n));
+                TEtiquetaArmazenagem e = EtiquetaExemplo(QString(n, u'1'), mascara);
+                QStringList comandos;
+                try {
+                    comandos = e.Comandos(l.modelo);
+                } catch (const EErro& erro) {
+                    EXPECT_TRUE(erro.Mensagem().contains(QStringLiteral("O valor do campo Endereço tem %1 caracteres")
+                                                             .arg(e.EnderecoFormatado().size())))
+                        << erro.what();
+                    EXPECT_GT(e.EnderecoFormatado().size(), 40);
+                    continue;
+                }
+                const TGeometria g = l.geometria(comandos);
+                EXPECT_EQ(g.ValorEndereco(), e.EnderecoFormatado());
+                for (const TTextoEtiqueta& t : g.Endereco()) {
+                    EXPECT_TRUE(t.Inteiro) << t.Texto.toStdString();
+                    EXPECT_LE(t.Caixa.right(), g.Limite(t.Caixa) + 1e-9) << t.Texto.toStdString();
+                    for (const QRectF& r : g.Regras)
+                        EXPECT_TRUE(t.Caixa.intersected(r).isEmpty()) << t.Texto.toStdString() << " sobre uma linha";
+                    for (const TTextoEtiqueta& outro : g.Textos)
+                        EXPECT_TRUE((outro.Caixa == t.Caixa && outro.Texto == t.Texto)
+                                    || t.Caixa.intersected(outro.Caixa).isEmpty())
+                            << t.Texto.toStdString() << " sobre " << outro.Texto.toStdString();
+                }
+            }
+        }
     }
 }
 
