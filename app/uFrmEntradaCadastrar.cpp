@@ -1074,8 +1074,16 @@ QPair<int, int> LinhasDoProduto(const TDataPacket& pLista, qint64 pCodigo)
 
 void TfrmEntradaCadastrar::AtualizarLotesDoProduto(qint64 pCodigo)
 {
+    const TDataPacket lotesDoProduto = vgEntrada->ListarProdutoLote(pCodigo);
     TDataPacket lotes = CdsProdutoLote->Pacote();
     const auto [primeira, ultima] = LinhasDoProduto(lotes, pCodigo);
+    // The same lots as on screen (the usual case): the list stays as it is.
+    const int mostrados = primeira < 0 ? 0 : ultima - primeira + 1;
+    bool iguais = mostrados == lotesDoProduto.RecordCount();
+    for (int i = 0; iguais && i < mostrados; ++i)
+        iguais = lotes.Linha(primeira + i) == lotesDoProduto.Linha(i);
+    if (iguais)
+        return;
     int destino = primeira;
     if (primeira >= 0) {
         for (int i = ultima; i >= primeira; --i)
@@ -1087,7 +1095,6 @@ void TfrmEntradaCadastrar::AtualizarLotesDoProduto(qint64 pCodigo)
         while (destino < lotes.RecordCount() && lotes.Valor(destino, coluna).toLongLong() < pCodigo)
             ++destino;
     }
-    const TDataPacket lotesDoProduto = vgEntrada->ListarProdutoLote(pCodigo);
     for (int i = 0; i < lotesDoProduto.RecordCount(); ++i)
         lotes.Linhas().insert(destino + i, lotesDoProduto.Linha(i));
     CdsProdutoLote->CarregarPacote(lotes);
@@ -1095,7 +1102,11 @@ void TfrmEntradaCadastrar::AtualizarLotesDoProduto(qint64 pCodigo)
 
 bool TfrmEntradaCadastrar::PosicionarProduto(qint64 pCodigo)
 {
-    if (!cdsProdutos->Active() || !cdsProdutos->Locate({QStringLiteral("cdProduto")}, {pCodigo}))
+    if (!cdsProdutos->Active())
+        return false;
+    // Already on it (a re-read keeps the list where it stood): no search.
+    const bool nele = !cdsProdutos->IsEmpty() && cdsProdutos->AsLargeInt(QStringLiteral("cdProduto")) == pCodigo;
+    if (!nele && !cdsProdutos->Locate({QStringLiteral("cdProduto")}, {pCodigo}))
         return false;
     SelecionarLinhaAtual();
     return true;
