@@ -578,14 +578,20 @@ void SalvarPeloPrograma(int entrada)
 }
 
 // Closes the case's receipt by the program and by the floor from the same
-// state, compares what they leave, then times them.
-void MedirFechamento(benchmark::State& st, TAmbienteBench& a, const TCaso& caso)
+// state, compares what they leave, then times them. With sessaoNova the
+// program's statements are prepared anew before each closing, as for the
+// first closings of a station's session: the server then plans each of the
+// first five runs of a statement for its values, later ones perhaps once for
+// any (the floor's stay prepared once).
+void MedirFechamento(benchmark::State& st, TAmbienteBench& a, const TCaso& caso, bool sessaoNova = false)
 {
     TConexao& c = a.Cnt();
     TPisoNativo& piso = a.Piso();
     std::unique_ptr<TEntrada> e;
     auto restaurar = [&] {
         RestaurarFechamento(piso, c.Dialeto(), caso);
+        if (sessaoNova)
+            c.ExecutarScript(QStringLiteral("SELECT 1"));  // a script lets go of every prepared statement
         e = TEntrada::PegarEntrada(QString::number(caso.Entrada));
     };
     auto programa = [&] { Salvar(*e); };
@@ -707,13 +713,13 @@ TAmbienteBench& AmbienteDaHistoria(int dias, TEstadoDoDia estado, TCaso& caso)
         });
 }
 
-void FechamentoNaHistoria(benchmark::State& st, int dias, TEstadoDoDia estado)
+void FechamentoNaHistoria(benchmark::State& st, int dias, TEstadoDoDia estado, bool sessaoNova)
 {
     TCaso caso{0, std::min(kProdutos, ProdutosDaHistoria()), 20};
     TAmbienteBench& a = AmbienteDaHistoria(dias, estado, caso);
     if (!caso.Entrada)
         caso.Entrada = a.Cnt().Escalar(QStringLiteral("SELECT MAX(cdEntrada) FROM tbEntrada")).toInt();
-    MedirFechamento(st, a, caso);
+    MedirFechamento(st, a, caso, sessaoNova);
 }
 }  // namespace
 
@@ -750,15 +756,16 @@ int main(int argc, char** argv)
             for (const TTamanho& t : Tamanhos())
                 for (TEstadoDoDia e : {TEstadoDoDia::ContagemNaoAnalisada, TEstadoDoDia::ContagemAnalisadaEmParte,
                                        TEstadoDoDia::Analisado})
-                    benchmark::RegisterBenchmark((motor + "/Fechamento_" + std::to_string(produtos) + "x3_" + t.Nome +
-                                                  "/" + NomeEstadoDoDia(e))
-                                                     .c_str(),
-                                                 [dias = t.Dias, e](benchmark::State& st) {
-                                                     FechamentoNaHistoria(st, dias, e);
-                                                 })
-                        ->Unit(benchmark::kMillisecond)
-                        ->UseRealTime()
-                        ->Iterations(Vezes());
+                    for (const bool nova : {false, true})
+                        benchmark::RegisterBenchmark((motor + "/Fechamento_" + std::to_string(produtos) + "x3_" + t.Nome +
+                                                      "/" + NomeEstadoDoDia(e) + (nova ? "/sessao_nova" : "/preparado"))
+                                                         .c_str(),
+                                                     [dias = t.Dias, e, nova](benchmark::State& st) {
+                                                         FechamentoNaHistoria(st, dias, e, nova);
+                                                     })
+                            ->Unit(benchmark::kMillisecond)
+                            ->UseRealTime()
+                            ->Iterations(Vezes());
         }
         benchmark::RunSpecifiedBenchmarks();
     } catch (const std::exception& e) {
