@@ -26,6 +26,21 @@ protected:
                                       "FROM tbEntradaTipo, tbFornecedor"),
                        {{QStringLiteral("pCd"), codigo}, {QStringLiteral("pData"), TRelogio::Agora()}});
     }
+
+    // Drops the triggers whose names begin with `prefixo` (as the program
+    // writes it); how many there were.
+    int ApagarGatilhos(const QString& prefixo)
+    {
+        const TDataPacket gatilhos = Cnt().Consultar(
+            EhSQLite() ? QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' AND name LIKE :p")
+                       : QStringLiteral("SELECT t.tgname, c.relname FROM pg_trigger t JOIN pg_class c "
+                                        "ON c.oid = t.tgrelid WHERE t.tgname LIKE LOWER(:p)"),
+            {{QStringLiteral("p"), prefixo + u'%'}});
+        for (const auto& g : gatilhos.Linhas())
+            Cnt().ExecutarScript(EhSQLite() ? QStringLiteral("DROP TRIGGER %1").arg(g[0].toString())
+                                            : QStringLiteral("DROP TRIGGER %1 ON %2").arg(g[0].toString(), g[1].toString()));
+        return gatilhos.RecordCount();
+    }
 };
 
 TEST_P(EsquemaTeste, EsquemaCriadoComVersao)
@@ -384,15 +399,7 @@ TEST_P(EsquemaTeste, AtualizacaoGuardaOsLotesDivergentesDasEntradasFechadas)
     const QString guardados = QStringLiteral("SELECT cdEntrada, cdProduto FROM tbEntradaLoteDivergente "
                                              "ORDER BY cdEntrada, cdProduto");
     // Back to version 8: no triggers, no tables.
-    const TDataPacket gatilhos = Cnt().Consultar(
-        EhSQLite() ? QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' "
-                                    "AND name LIKE 'Divergencia%'")
-                   : QStringLiteral("SELECT t.tgname, c.relname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
-                                    "WHERE t.tgname LIKE 'divergencia%'"));
-    ASSERT_GE(gatilhos.RecordCount(), 24);
-    for (const auto& g : gatilhos.Linhas())
-        Cnt().ExecutarScript(EhSQLite() ? QStringLiteral("DROP TRIGGER %1").arg(g[0].toString())
-                                        : QStringLiteral("DROP TRIGGER %1 ON %2").arg(g[0].toString(), g[1].toString()));
+    ASSERT_GE(ApagarGatilhos(QStringLiteral("Divergencia")), 24);
     Cnt().ExecutarScript(QStringLiteral("DROP TABLE tbEntradaLoteDivergentePendente; DROP TABLE tbEntradaLoteDivergente"));
     Cnt().Executar(QStringLiteral("DELETE FROM tbVersaoBanco WHERE nrVersao > 8"));
     Cnt().Executar(QStringLiteral("UPDATE tbEntradaProdutoLote SET qtNotaFiscal = qtNotaFiscal + 1 WHERE cdEntrada = 5014"));
@@ -413,14 +420,7 @@ TEST_P(EsquemaTeste, AtualizacaoGuardaOsLotesDivergentesDasEntradasFechadas)
 TEST_P(EsquemaTeste, AtualizacaoMarcaOQueMudaNasLinhasDasEntradas)
 {
     // Back to version 9: no triggers, indexes or columns of the marks.
-    const TDataPacket gatilhos = Cnt().Consultar(
-        EhSQLite() ? QStringLiteral("SELECT name, tbl_name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'Marca%'")
-                   : QStringLiteral("SELECT t.tgname, c.relname FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid "
-                                    "WHERE t.tgname LIKE 'marca%'"));
-    ASSERT_EQ(gatilhos.RecordCount(), 6);
-    for (const auto& g : gatilhos.Linhas())
-        Cnt().ExecutarScript(EhSQLite() ? QStringLiteral("DROP TRIGGER %1").arg(g[0].toString())
-                                        : QStringLiteral("DROP TRIGGER %1 ON %2").arg(g[0].toString(), g[1].toString()));
+    ASSERT_EQ(ApagarGatilhos(QStringLiteral("Marca")), 6);
     Cnt().ExecutarScript(QStringLiteral("DROP INDEX ixEntradaProdutoAlteracao; DROP INDEX ixProdutoAlteracao; "
                                         "ALTER TABLE tbEntradaProduto DROP COLUMN nrAlteracao; "
                                         "ALTER TABLE tbProduto DROP COLUMN nrAlteracao; "
