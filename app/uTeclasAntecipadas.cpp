@@ -202,6 +202,15 @@ bool Modificadora(int tecla)
            tecla == Qt::Key_AltGr || tecla == Qt::Key_CapsLock || tecla == Qt::Key_NumLock;
 }
 
+// The modifiers as the window system gave them with the key: the state
+// before it. Qt reports, for Alt, Shift, Ctrl themselves, the state after
+// the key; a key handed on with those would come back changed (Alt pressed
+// without Alt, released with it) and be taken for another key.
+Qt::KeyboardModifiers ModificadoresDoSistema(const QKeyEvent* e)
+{
+    return e->QInputEvent::modifiers();
+}
+
 bool TipoClique(QEvent::Type tipo)
 {
     return tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonRelease ||
@@ -486,7 +495,7 @@ bool TTeclasAntecipadas::JanelaPropria(const QObject* alvo) const
 bool TTeclasAntecipadas::DaEntrega(QEvent::Type tipo, const QKeyEvent* e)
 {
     TEntrega& d = FEntrega;
-    if (!d.Ativa || e->key() != d.Tecla || e->modifiers() != d.Modificadores)
+    if (!d.Ativa || e->key() != d.Tecla || ModificadoresDoSistema(e) != d.Modificadores)
         return false;
     if (tipo == QEvent::ShortcutOverride && d.SobreposicaoPendente) {
         d.SobreposicaoPendente = false;
@@ -511,7 +520,7 @@ bool TTeclasAntecipadas::Guardar(QEvent::Type tipo, QKeyEvent* e, QWidget* pNaoP
     QList<QPointer<QWidget>> modais = ModaisAbertos();
     if (pNaoPara)
         modais.removeAll(pNaoPara);
-    FFila.push_back({tipo, e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), quint16(e->count()), modais,
+    FFila.push_back({tipo, e->key(), ModificadoresDoSistema(e), e->text(), e->isAutoRepeat(), quint16(e->count()), modais,
                      QApplication::activeWindow()});
     Agendar(0);
     return true;

@@ -84,6 +84,7 @@ private:
     struct TTecla {
         QEvent::Type Tipo;
         int Tecla;
+        // As the window system gave them (the state before the key).
         Qt::KeyboardModifiers Modificadores;
         QString Texto;
         bool Repeticao;
