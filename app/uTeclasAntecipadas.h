@@ -146,4 +146,6 @@ private:
     QTimer FRelogio;
     // The keys the window system addresses to a window a dialog covers.
     std::unique_ptr<QAbstractNativeEventFilter> FJanelaCoberta;
+    // The focus reports of a keyboard grab (a menu's), which move no focus.
+    std::unique_ptr<QAbstractNativeEventFilter> FFocoDeCaptura;
 };
