@@ -543,6 +543,28 @@ TEST_P(RecusaEmCadaJanelaTeste, EveryRefusalLeavesTheKeyboardInTheFieldToChange)
                 janela->close();
         },
         true);
+    // A state only a read reaches: the check-in with a receipt open, where the
+    // scanner reads products, lots and boxes.
+    {
+        QWidget* conferencia = FPrincipal->JanelaDoMenu(QStringLiteral("mnuEntradaCadastrar"));
+        ASSERT_NE(conferencia, nullptr);
+        auto* codigo = conferencia->findChild<QLineEdit*>(QStringLiteral("edtCodigo"));
+        ASSERT_NE(codigo, nullptr);
+        FPrincipal->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(FPrincipal.get()));
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(conferencia->parentWidget()))
+            sub->mdiArea()->setActiveSubWindow(sub);
+        codigo->setFocus();
+        codigo->clear();
+        janelas_programa::DigitarTeclas(codigo, QStringLiteral("5001"));
+        const qsizetype caixas = FMsg->Caixas.size();
+        QTest::keyClick(codigo, Qt::Key_Return);
+        auto* produto = conferencia->findChild<QLineEdit*>(QStringLiteral("edtCodigoProduto"));
+        ASSERT_TRUE(produto && produto->isEnabled())
+            << "a entrada 5001 não abriu: " << FMsg->Textos().mid(caixas).join(u'|').toStdString();
+        provada = conferencia;
+        Provar(conferencia);
+    }
     EXPECT_GE(FRecusas, 20);
     EXPECT_TRUE(FFalhas.isEmpty()) << FFalhas.size() << " de " << FRecusas << " recusas:\n"
                                    << FFalhas.join(u'\n').toStdString();
