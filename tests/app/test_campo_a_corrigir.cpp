@@ -301,14 +301,19 @@ QList<TAcao> AcoesDaJanela(QWidget* janela)
     }
     if (auto* f = qobject_cast<TfrmPadrao*>(janela)) {
         const QPointer<TfrmPadrao> form(f);
-        const std::pair<TAtalhos, std::function<void(TfrmPadrao&)>> passos[] = {
-            {aSalvar, [](TfrmPadrao& p) { p.Salvar(); }},
-            {aPesquisar, [](TfrmPadrao& p) { p.Pesquisar(); }},
-            {aImprimir, [](TfrmPadrao& p) { p.Imprimir(); }},
-            {aExportar, [](TfrmPadrao& p) { p.Exportar(); }},
+        struct TPasso {
+            const char* tecla;
+            TAtalhos atalho;
+            std::function<void(TfrmPadrao&)> passo;
         };
-        for (const auto& [atalho, passo] : passos)
-            acoes << TAcao{QStringLiteral("barra %1").arg(int(atalho)), [form, atalho, passo] {
+        const TPasso passos[] = {
+            {"Ctrl+S", aSalvar, [](TfrmPadrao& p) { p.Salvar(); }},
+            {"F5", aPesquisar, [](TfrmPadrao& p) { p.Pesquisar(); }},
+            {"Ctrl+P", aImprimir, [](TfrmPadrao& p) { p.Imprimir(); }},
+            {"F12", aExportar, [](TfrmPadrao& p) { p.Exportar(); }},
+        };
+        for (const TPasso& p : passos)
+            acoes << TAcao{QString::fromLatin1(p.tecla), [form, atalho = p.atalho, passo = p.passo] {
                                if (form && form->Permite(atalho))
                                    Protegido([&] { passo(*form); });
                            }};
