@@ -204,14 +204,14 @@ public:
     explicit TPlanoPorExecucao(TConexao& cnt) : FCnt(cnt), FLigar(cnt.Dialeto().SqlPlanoPorExecucao(true))
     {
         if (!FLigar.isEmpty())
-            FCnt.Escalar(FLigar);
+            FCnt.AjustarSessao(FLigar);
     }
     ~TPlanoPorExecucao()
     {
         if (FLigar.isEmpty())
             return;
         try {
-            FCnt.Escalar(FCnt.Dialeto().SqlPlanoPorExecucao(false));
+            FCnt.AjustarSessao(FCnt.Dialeto().SqlPlanoPorExecucao(false));
         } catch (const std::exception&) {
             // The connection is gone; the setting goes with it.
         }
