@@ -297,3 +297,36 @@ TEST_P(RegrasLeituraTeste, CadaCampoDeCadaJanelaLePorUmaRegraDoSeuTipo)
 }
 
 INSTANCIAR_NOS_MOTORES(RegrasLeituraTeste);
+
+// The editing keys of a real keyboard carry their control character as the
+// key's text (under X, Ctrl+A comes as ASCII 1, Ctrl+V as 22): in a bound
+// field each is the field's command, as everywhere, and no control character
+// takes the place of the text. A scanner's group separator (Ctrl+]) is no
+// command and still goes into the text, where the read refuses it.
+TEST(TeclasDeEdicao, CtrlDeUmTecladoDeVerdadeEditaOCampoSemInserirCaractereDeControle)
+{
+    for (TLeitura leitura : {TLeitura::Codigo, TLeitura::Quantidade, TLeitura::Lote, TLeitura::Texto}) {
+        SCOPED_TRACE(NomeLeitura(leitura).toStdString());
+        QLineEdit campo;
+        DefinirLeitura(&campo, leitura);
+        campo.show();
+        campo.setFocus();
+        auto ctrl = [&campo](Qt::Key tecla, char16_t controle) {
+            QTest::sendKeyEvent(QTest::Click, &campo, tecla, QString(QChar(controle)), Qt::ControlModifier);
+        };
+        Digitar(&campo, QStringLiteral("0012"));
+        ctrl(Qt::Key_A, 0x01);
+        EXPECT_EQ(campo.selectedText(), QStringLiteral("0012")) << "Ctrl+A seleciona tudo";
+        ctrl(Qt::Key_C, 0x03);
+        EXPECT_EQ(campo.text(), QStringLiteral("0012")) << "Ctrl+C copia";
+        ctrl(Qt::Key_X, 0x18);
+        EXPECT_EQ(campo.text(), QString()) << "Ctrl+X recorta";
+        ctrl(Qt::Key_V, 0x16);
+        ctrl(Qt::Key_V, 0x16);
+        EXPECT_EQ(campo.text(), QStringLiteral("00120012")) << "Ctrl+V cola";
+        ctrl(Qt::Key_Z, 0x1A);
+        EXPECT_EQ(campo.text(), QStringLiteral("0012")) << "Ctrl+Z desfaz";
+        Digitar(&campo, GS("", "17"));
+        EXPECT_EQ(campo.text(), GS("0012", "17"));
+    }
+}
