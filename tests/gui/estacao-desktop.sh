@@ -1023,6 +1023,40 @@ cenario_ocupado() {
   return $falhou
 }
 
+# ---- Reads typed while a large receipt closes: each counted once, in order; no box answered by one ----
+# Receipt 5001 with 8,000 more products of 3 lots each, all counted to the unit:
+# its closing works under the wait window for a moment of its own, with no
+# other station holding anything.
+GRANDE_5001="WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 8000)
+  INSERT INTO tbEndereco (cdEndereco, nmEndereco, cdEnderecoRua, cdEnderecoSetor, cdEnderecoTipo, Volume, Status)
+  SELECT 20000 + n, printf('0902%04d', n), 1, 1, 1, 60000, 0 FROM k;
+  INSERT INTO tbProduto (cdProduto, nmProduto, Embalagem, cdFabricante, cdProdutoControle, cdEndereco)
+  SELECT cdEndereco, 'Produto ' || cdEndereco, 12, 1, 1, cdEndereco FROM tbEndereco WHERE cdEndereco > 20000;
+  INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento)
+  SELECT 20000 + 3 * (p.cdProduto - 20000) + i, p.cdProduto, 'G' || p.cdProduto || 'L' || i, 'G' || p.cdProduto || 'L' || i,
+         '2026-10-01', '2028-10-30' FROM tbProduto p, (SELECT 0 AS i UNION ALL SELECT 1 UNION ALL SELECT 2) WHERE p.cdProduto > 20000;
+  INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal, qtEntrada, qtSegregada, qtDevolvida)
+  SELECT 5001, cdProduto, 36, 36, 0, 0 FROM tbProduto WHERE cdProduto > 20000;
+  INSERT INTO tbEntradaProdutoLote (cdEntrada, cdProduto, nmLote, qtNotaFiscal, dtFabricacao, dtVencimento)
+  SELECT 5001, cdProduto, nmLote, 12, dtFabricacao, dtVencimento FROM tbLote WHERE cdProduto > 20000;
+  INSERT INTO tbEntradaConferenciaLote (cdEntrada, cdLote, cdUsuario, qtEntrada)
+  SELECT 5001, cdLote, 2, 12 FROM tbLote WHERE cdProduto > 20000"
+
+# A read before the wait window, one under it, one over the success box.
+cenario_fechamento_grande() {
+  iniciar "$CONTADA_5001" "$GRANDE_5001"
+  entrar
+  ler 5001
+  esperar_foco edtCodigoProduto
+  xdotool key ctrl+s
+  ler 5002
+  esperar_aguarde
+  ler 7891000000011
+  ler_sobre_caixa "Sucesso" SN2610B
+  responder "Sucesso" Return
+  leituras_seguiram edtQtdCaixa SN2610B
+}
+
 # ---- A station that cannot reach its server: the start-up box says why, in Portuguese ----
 # A role of its own that logs in with a password: the test cluster trusts
 # every other one. Its line in pg_hba.conf goes first, and away when the
@@ -1115,6 +1149,7 @@ executar "diálogos" cenario_dialogos
 executar "recusas" cenario_recusas
 executar "servidor reiniciado" cenario_servidor_reiniciado
 executar "ocupado" cenario_ocupado
+executar "fechamento grande" cenario_fechamento_grande
 executar "servidor que não se alcança" cenario_conexao
 
 if [ $falhas -gt 0 ]; then
