@@ -241,14 +241,25 @@ public:
     {
         if (e->type() != QEvent::KeyPress)
             return false;
-        const QString texto = static_cast<QKeyEvent*>(e)->text();
-        if (texto.size() != 1 || !EhControleLido(texto[0]))
+        const auto* tecla = static_cast<QKeyEvent*>(e);
+        const QString texto = tecla->text();
+        if (texto.size() != 1 || !EhControleLido(texto[0]) || EhComandoDeEdicao(*tecla))
             return false;
         auto* campo = static_cast<QLineEdit*>(o);
         if (campo->isReadOnly())
             return false;
         campo->insert(texto);
         return true;
+    }
+    // A key the platform binds to a command (Ctrl+A selects everything,
+    // Ctrl+C copies, Ctrl+V pastes, Ctrl+Z undoes) is that command: a real
+    // keyboard sends its control character as the key's text too.
+    static bool EhComandoDeEdicao(const QKeyEvent& tecla)
+    {
+        for (int i = QKeySequence::HelpContents; i <= QKeySequence::Cancel; ++i)
+            if (tecla.matches(QKeySequence::StandardKey(i)))
+                return true;
+        return false;
     }
     // Enter, Tab, Backspace, Esc and Delete are keys of their own.
     static bool EhControleLido(QChar c)

@@ -405,6 +405,11 @@ void TfrmEntradaCadastrarLotes::SalvarRegistro()
         vgLote->SetLote(numero);
         vgLote->SetDataFabricacao(QDateTime(fabricacao, QTime(0, 0)));
         vgLote->SetDataVencimento(QDateTime(vencimento, QTime(0, 0)));
+        // Dates out of order, or made in the future: the manufacture is the
+        // date to read again, and the expiry after it.
+        corrigir = edtDataFabricacao->isEnabled() ? edtDataFabricacao : edtDataVencimento;
+        vgLote->ValidarDatas();
+        corrigir = CampoDoLote();
         const qint64 produto = vgProduto->Codigo();
         if (!FLoteNovo) {
             // The lot keeps its code when renamed, so the receipt's counts

@@ -189,10 +189,11 @@ public:
         if (Executar() || !campo || !vivo)
             return false;
         // Refused when the operator clicked or tabbed to another field of the
-        // same window: the cursor comes back.
+        // same window (a module window or any other, a report's own window
+        // moving on by Enter): the cursor comes back.
         const bool doOperador = motivo == Qt::MouseFocusReason || motivo == Qt::TabFocusReason ||
                                 motivo == Qt::BacktabFocusReason;
-        if (!doOperador || !form || !destino || destino == campo || !form->isAncestorOf(destino))
+        if (!doOperador || !destino || destino == campo || !janela->isAncestorOf(destino))
             return false;
         // Unless the reaction placed the cursor somewhere else itself.
         const QWidget* agora = FocoDaJanela(campo);

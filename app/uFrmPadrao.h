@@ -82,7 +82,7 @@ public:
     // or Tab runs it before the focus moves; a reaction that puts the cursor
     // back in its own field (FocarSelecionado) keeps the entry there. A reaction that refuses (raises) keeps
     // the cursor in the field with its text selected, also when the operator
-    // clicked another field of the same module window.
+    // clicked another field of the same window.
     static void AoSairDoCampo(QWidget* campo, std::function<void()> reacao);
 
     // A field that must be filled before the entry goes on: Enter on it while

@@ -92,10 +92,13 @@ void TfrmUsuarioAlterarSenha::Confirmar()
 {
     if (!vgUsuario)
         GerarErro(QStringLiteral("Nenhum usuário conectado."));
-    const QString nova = edtNovaSenha->text();
+    // Each password by its reading rule first: one read with a character no
+    // password takes is refused in its own field.
+    const QString atual = LerCampo(edtSenhaAtual);
+    const QString nova = LerCampo(edtNovaSenha);
+    const QString confirmacao = LerCampo(edtConfirmarNovaSenha);
     TSenha recusada = TSenha::Nova;
-    const QString mensagem =
-        ValidarNovaSenha(vgUsuario->Senha(), edtSenhaAtual->text(), nova, edtConfirmarNovaSenha->text(), &recusada);
+    const QString mensagem = ValidarNovaSenha(vgUsuario->Senha(), atual, nova, confirmacao, &recusada);
     // Refused, the password to change is typed again, never OK pressed by the
     // next Enter.
     TCampoACorrigir corrigir(recusada == TSenha::Atual   ? edtSenhaAtual

@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -44,6 +45,25 @@ int EntradaFechamento(int produtos)
 {
     return 1000 + produtos;
 }
+
+// The receipt a closing runs on: its code, its products (1..Produtos, the
+// first three lots of each counted) and how many lots each product has in the
+// database (three here, twenty in a generated history).
+struct TCaso {
+    int Entrada = 0;
+    int Produtos = 0;
+    int LotesPorProduto = kLotes;
+    // On a generated history: only the receipt's rows are restored and compared.
+    bool Historia() const { return LotesPorProduto != kLotes; }
+};
+
+TCaso CasoFechamento(int produtos)
+{
+    return {EntradaFechamento(produtos), produtos, kLotes};
+}
+
+// The receipt's lots (l a row of tbLote), :n its products, :k the lots a product has.
+const QString kLotesDoCaso = QStringLiteral("l.cdProduto <= :n AND (l.cdLote - 1) % :k < 3");
 
 void Popular(TConexao& c)
 {
@@ -132,7 +152,7 @@ TAmbienteBench& Ambiente(TMotor m)
         });
 }
 
-void RestaurarFechamento(TPisoNativo& piso, const TSqlDialect& d, int n);
+void RestaurarFechamento(TPisoNativo& piso, const TSqlDialect& d, const TCaso& caso);
 void SalvarPeloPrograma(int entrada);
 
 // An ordinary session at a station: the program opened on the database, a
@@ -145,9 +165,9 @@ void Sessao(TMotor m)
     TRelogio::DefinirFonte([] { return kRelogio; });
     TEntrada::PegarEntrada(QStringLiteral("3"))->ConferirLote(kProdutos / 2 + 1, LoteDe(kProdutos / 2 + 1, 1), kUsuario, 1,
                                                              taSomar, 0);
-    RestaurarFechamento(a.Piso(), a.Cnt().Dialeto(), 200);
+    RestaurarFechamento(a.Piso(), a.Cnt().Dialeto(), CasoFechamento(200));
     SalvarPeloPrograma(EntradaFechamento(200));
-    RestaurarFechamento(a.Piso(), a.Cnt().Dialeto(), 200);
+    RestaurarFechamento(a.Piso(), a.Cnt().Dialeto(), CasoFechamento(200));
     TRelogio::Reiniciar();
     FecharAmbiente();
 }
@@ -182,8 +202,11 @@ bool MomentoDoServidor(const QString& tabela, const QString& coluna)
 
 // Every table of the database as sorted rows of text, without the keys the
 // database numbers itself (the program's and the floor's runs take other
-// numbers): what a closing leaves, wherever it writes.
-QList<QStringList> LerTodasAsTabelas(TConexao& c, TPisoNativo& piso)
+// numbers): what a closing leaves, wherever it writes. On a history, the rows
+// of a table with a receipt or lot column are only those of the case's
+// receipt or lots (years of rows read twice would take minutes); the closing
+// on the small database compares every row.
+QList<QStringList> LerTodasAsTabelas(TConexao& c, TPisoNativo& piso, const TCaso* historia = nullptr)
 {
     const bool lite = c.EhSQLite();
     TPisoNativo::TLinhas tabelas;
@@ -205,8 +228,24 @@ QList<QStringList> LerTodasAsTabelas(TConexao& c, TPisoNativo& piso)
         for (const QStringList& col : std::as_const(colunas))
             if (!(numerada && col[1] == QLatin1String("1")) && !MomentoDoServidor(t[0], col[0]))
                 lidas << col[0];
+        auto tem = [&](const char* nome) {
+            return std::any_of(colunas.cbegin(), colunas.cend(), [&](const QStringList& col) {
+                return col[0].compare(QLatin1String(nome), Qt::CaseInsensitive) == 0;
+            });
+        };
+        QString filtro;
+        TParams valores;
+        if (historia && tem("cdEntrada")) {
+            filtro = QStringLiteral(" WHERE cdEntrada = :e");
+            valores.insert(QStringLiteral("e"), historia->Entrada);
+        } else if (historia && tem("cdLote")) {
+            filtro = QStringLiteral(" WHERE cdLote IN (SELECT l.cdLote FROM tbLote l WHERE ") + kLotesDoCaso +
+                     QStringLiteral(")");
+            valores.insert(QStringLiteral("n"), historia->Produtos);
+            valores.insert(QStringLiteral("k"), historia->LotesPorProduto);
+        }
         TPisoNativo::TLinhas linhas;
-        piso.Executar(QStringLiteral("SELECT %1 FROM %2").arg(lidas.join(QStringLiteral(", ")), t[0]), QVariantList{},
+        piso.Executar(QStringLiteral("SELECT %1 FROM %2%3").arg(lidas.join(QStringLiteral(", ")), t[0], filtro), valores,
                       &linhas);
         for (QStringList& l : linhas) {
             l.prepend(t[0]);
@@ -324,43 +363,64 @@ void Contagem(benchmark::State& st, TMotor m, TEstatisticas estat, int entrada, 
 
 // ---- Closing -------------------------------------------------------------------------
 
-// Back to the counted, open receipt of n products: the tally (10 units a lot;
+// Back to the counted, open receipt of the case: the tally (10 units a lot;
 // every fourth product's first lot 9 and 1 segregated, every fifth product's
 // second lot 8 and 2 returned), the waiting-area stock of a third of the lots
-// (5 units), and nothing of an earlier closing.
-void RestaurarFechamento(TPisoNativo& piso, const TSqlDialect& d, int n)
+// (5 units; on a history, what the history gave the receipt's lots), and
+// nothing of an earlier closing.
+void RestaurarFechamento(TPisoNativo& piso, const TSqlDialect& d, const TCaso& caso)
 {
-    const int e = EntradaFechamento(n);
     const QDateTime chegada(QDate(2025, 6, 2), QTime(8, 0));
     piso.Direto(d.SqlIniciarTransacao());
-    const QVariantList ve{e};
+    const TParams pe{{QStringLiteral("e"), caso.Entrada}};
+    const TParams pl{{QStringLiteral("e"), caso.Entrada}, {QStringLiteral("n"), caso.Produtos},
+                     {QStringLiteral("k"), caso.LotesPorProduto}};
     for (const char* t : {"tbEntradaLote", "tbEntradaSegregado", "tbEntradaDevolucao", "tbEntradaConferenciaLote",
                           "tbEntradaConferenciaSegregado", "tbEntradaConferenciaDevolucao", "tbEntradaLoteValidadeMinima",
                           "tbIntegracaoEntradaRetorno", "tbProcessamentoRetorno", "tbEntradaLoteDivergente",
                           "tbEntradaLoteDivergentePendente"})
-        piso.Executar(QStringLiteral("DELETE FROM %1 WHERE cdEntrada = :e").arg(QLatin1String(t)), ve);
-    for (const char* t : {"tbMovimentacao", "tbHistorico", "tbLogWMSEntrada", "tbEstoqueEspera", "tbEstoqueSegregado"})
+        piso.Executar(QStringLiteral("DELETE FROM %1 WHERE cdEntrada = :e").arg(QLatin1String(t)), pe);
+    // A generated history has no movements, history records, log rows nor segregated stock of its own.
+    for (const char* t : {"tbMovimentacao", "tbHistorico", "tbLogWMSEntrada", "tbEstoqueSegregado"})
         piso.Executar(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    if (caso.Historia()) {
+        piso.Executar(QStringLiteral("DELETE FROM tbEstoqueEspera WHERE cdLote IN (SELECT l.cdLote FROM tbLote l WHERE ") +
+                          kLotesDoCaso + QStringLiteral(")"),
+                      pl);
+        piso.Executar(QStringLiteral("INSERT INTO tbEstoqueEspera (cdLote, qtLote, dtEntrada) "
+                                     "SELECT cdLote, qtLote, dtEntrada FROM tbBenchEspera"));
+    } else {
+        piso.Executar(QStringLiteral("DELETE FROM tbEstoqueEspera"));
+    }
     piso.Executar(QStringLiteral("UPDATE tbEntrada SET cdEntradaStatus = 1, dtConferencia = NULL, cdImpressaoStatus = 1, "
                                  "cdSegregadoMotivo = NULL WHERE cdEntrada = :e"),
-                  ve);
+                  pe);
     piso.Executar(QStringLiteral("INSERT INTO tbEntradaConferenciaLote (cdEntrada, cdLote, cdUsuario, qtEntrada, DtConfIni, "
                                  "HrInicio, DtConfFin, HrFinal, CdUsuarioAuth, PrintEan) "
-                                 "SELECT :e, l.cdLote, 2, 10 - CASE WHEN l.cdProduto % 4 = 0 AND l.cdLote % 3 = 1 THEN 1 "
-                                 "ELSE 0 END - CASE WHEN l.cdProduto % 5 = 0 AND l.cdLote % 3 = 2 THEN 2 ELSE 0 END, "
-                                 ":d, :h, :d, :h, 0, 0 FROM tbLote l WHERE l.cdProduto <= :n"),
-                  QVariantList{e, QDate(2025, 6, 2), QTime(8, 5), n});
+                                 "SELECT :e, l.cdLote, 2, 10 - CASE WHEN l.cdProduto % 4 = 0 AND (l.cdLote - 1) % :k = 0 "
+                                 "THEN 1 ELSE 0 END - CASE WHEN l.cdProduto % 5 = 0 AND (l.cdLote - 1) % :k = 1 THEN 2 "
+                                 "ELSE 0 END, :d, :h, :d, :h, 0, 0 FROM tbLote l WHERE ") +
+                      kLotesDoCaso,
+                  [&] {
+                      TParams q = pl;
+                      q.insert(QStringLiteral("d"), QDate(2025, 6, 2));
+                      q.insert(QStringLiteral("h"), QTime(8, 5));
+                      return q;
+                  }());
     piso.Executar(QStringLiteral("INSERT INTO tbEntradaConferenciaSegregado (cdEntrada, cdLote, cdUsuario, "
                                  "cdSegregadoMotivo, qtSegregada) SELECT :e, l.cdLote, 2, 1, 1 FROM tbLote l "
-                                 "WHERE l.cdProduto <= :n AND l.cdProduto % 4 = 0 AND l.cdLote % 3 = 1"),
-                  {e, n});
+                                 "WHERE l.cdProduto % 4 = 0 AND (l.cdLote - 1) % :k = 0 AND ") +
+                      kLotesDoCaso,
+                  pl);
     piso.Executar(QStringLiteral("INSERT INTO tbEntradaConferenciaDevolucao (cdEntrada, cdLote, cdUsuario, "
                                  "cdDevolucaoMotivo, qtDevolvida) SELECT :e, l.cdLote, 2, 1, 2 FROM tbLote l "
-                                 "WHERE l.cdProduto <= :n AND l.cdProduto % 5 = 0 AND l.cdLote % 3 = 2"),
-                  {e, n});
-    piso.Executar(QStringLiteral("INSERT INTO tbEstoqueEspera (cdLote, qtLote, dtEntrada) SELECT l.cdLote, 5, :dt "
-                                 "FROM tbLote l WHERE l.cdLote % 3 = 0"),
-                  {chegada});
+                                 "WHERE l.cdProduto % 5 = 0 AND (l.cdLote - 1) % :k = 1 AND ") +
+                      kLotesDoCaso,
+                  pl);
+    if (!caso.Historia())
+        piso.Executar(QStringLiteral("INSERT INTO tbEstoqueEspera (cdLote, qtLote, dtEntrada) SELECT l.cdLote, 5, :dt "
+                                     "FROM tbLote l WHERE l.cdLote % 3 = 0"),
+                      QVariantList{chegada});
     piso.Direto(QStringLiteral("COMMIT"));
 }
 
@@ -517,28 +577,149 @@ void SalvarPeloPrograma(int entrada)
     Salvar(*TEntrada::PegarEntrada(QString::number(entrada)));
 }
 
-void Fechamento(benchmark::State& st, TMotor m, TEstatisticas estat, int produtos)
+// Closes the case's receipt by the program and by the floor from the same
+// state, compares what they leave, then times them. With sessaoNova the
+// program's statements are prepared anew before each closing, as for the
+// first closings of a station's session: the server then plans each of the
+// first five runs of a statement for its values, later ones perhaps once for
+// any (the floor's stay prepared once).
+void MedirFechamento(benchmark::State& st, TAmbienteBench& a, const TCaso& caso, bool sessaoNova = false)
 {
-    TAmbienteBench& a = AmbienteCom(m, estat);
     TConexao& c = a.Cnt();
     TPisoNativo& piso = a.Piso();
-    const int codigo = EntradaFechamento(produtos);
     std::unique_ptr<TEntrada> e;
     auto restaurar = [&] {
-        RestaurarFechamento(piso, c.Dialeto(), produtos);
-        e = TEntrada::PegarEntrada(QString::number(codigo));
+        RestaurarFechamento(piso, c.Dialeto(), caso);
+        if (sessaoNova)
+            c.ExecutarScript(QStringLiteral("SELECT 1"));  // a script lets go of every prepared statement
+        e = TEntrada::PegarEntrada(QString::number(caso.Entrada));
     };
     auto programa = [&] { Salvar(*e); };
     // The floor runs under the server's own choice of plans, as the program
     // does: planning every statement for its values would also plan anew the
     // foreign-key check of each row written (thousands per closing).
-    auto chao = [&] { FechamentoPiso(c, piso, codigo); };
-    const QString diferenca = Conferir(restaurar, programa, chao, [&] { return LerTodasAsTabelas(c, piso); });
+    auto chao = [&] { FechamentoPiso(c, piso, caso.Entrada); };
+    const QString diferenca = Conferir(restaurar, programa, chao,
+                                       [&] { return LerTodasAsTabelas(c, piso, caso.Historia() ? &caso : nullptr); });
     if (!diferenca.isEmpty()) {
         Falhar(st, QStringLiteral("programa e piso diferem: ") + diferenca);
         return;
     }
     Comparar(st, programa, chao, restaurar);
+    // Left counted, as it was found.
+    RestaurarFechamento(piso, c.Dialeto(), caso);
+}
+
+void Fechamento(benchmark::State& st, TMotor m, TEstatisticas estat, int produtos)
+{
+    MedirFechamento(st, AmbienteCom(m, estat), CasoFechamento(produtos));
+}
+
+// ---- Closing on years of history (PostgreSQL) ------------------------------------------
+
+// The states of the server's statistics a closing meets on a history:
+//  * the day's tally not analysed: the history analysed, then the receipt
+//    and its tally written as the day's counting leaves them, with no
+//    analyse after;
+//  * the day's tally analysed part way: the server analyses a table by
+//    itself once a tenth of its rows (plus 50) changed since the last time.
+//    The working tally of a history holds only the open receipts' rows, so
+//    a count of three thousand lots passes that mark within its first
+//    thousand or two and the server then analyses it, with a part of the
+//    receipt counted; the receipt tables of years are a thousand times the
+//    receipt and stay as they were analysed before it arrived;
+//  * every table analysed after the counting.
+enum class TEstadoDoDia { ContagemNaoAnalisada, ContagemAnalisadaEmParte, Analisado };
+
+const char* NomeEstadoDoDia(TEstadoDoDia e)
+{
+    switch (e) {
+    case TEstadoDoDia::ContagemNaoAnalisada: return "contagem_do_dia";
+    case TEstadoDoDia::ContagemAnalisadaEmParte: return "contagem_analisada_em_parte";
+    case TEstadoDoDia::Analisado: return "analisado";
+    }
+    return "";
+}
+
+// A copy of the history of that many days (the history itself is kept as
+// generated for the other benchmarks), with the receipt of the case, its
+// tally restored and the statistics in state e. The server's own analyses
+// are turned off on the copy so that the state holds while it is timed (a
+// closing and its undoing change thousands of rows each run).
+TAmbienteBench& AmbienteDaHistoria(int dias, TEstadoDoDia estado, TCaso& caso)
+{
+    const std::string chave = "fechamento_" + std::to_string(dias) + "_" + NomeEstadoDoDia(estado);
+    return AmbienteDe(
+        chave,
+        [&] {
+            const TConfiguracaoConexao historia = BancoDaHistoria(TMotor::PostgreSQL, dias);
+            return CopiaDoBanco(historia, historia.InitialCatalog + QStringLiteral("_fech_") +
+                                              QLatin1String(NomeEstadoDoDia(estado)));
+        },
+        [&](TConexao& c) {
+            TPisoNativo piso(c);
+            piso.Direto(QStringLiteral("ANALYZE"));
+            piso.Direto(QStringLiteral(
+                "DO $$ DECLARE t record; BEGIN FOR t IN SELECT c.oid::regclass AS r FROM pg_class c "
+                "WHERE c.relkind = 'r' AND c.relnamespace = current_schema()::regnamespace LOOP "
+                "EXECUTE format('ALTER TABLE %s SET (autovacuum_enabled = false)', t.r); END LOOP; END $$"));
+            // The receipt of the day: the next code, its products' first three
+            // lots invoiced, from a supplier without a minimum validity.
+            caso.Entrada = c.Escalar(QStringLiteral("SELECT MAX(cdEntrada) + 1 FROM tbEntrada")).toInt();
+            const QDateTime chegada(UltimoDia().addDays(1), QTime(8, 0));
+            const TParams p{{QStringLiteral("e"), caso.Entrada}, {QStringLiteral("n"), caso.Produtos},
+                            {QStringLiteral("k"), caso.LotesPorProduto}, {QStringLiteral("dt"), chegada},
+                            {QStringLiteral("dia"), chegada.date()}, {QStringLiteral("hr"), QTime(8, 5)},
+                            {QStringLiteral("nf"), QString::number(caso.Entrada)}};
+            piso.Direto(QStringLiteral("BEGIN"));
+            piso.Executar(QStringLiteral("INSERT INTO tbFornecedor (cdFornecedor, nmFornecedor, ValidadeMinima) "
+                                         "SELECT MAX(cdFornecedor) + 1, 'Fornecedor da doca', NULL FROM tbFornecedor"));
+            piso.Executar(QStringLiteral("INSERT INTO tbEntrada (cdEntrada, dtEntrada, nrNotaFiscal, cdEntradaTipo, "
+                                         "cdFornecedor) SELECT :e, :dt, :nf, 1, MAX(cdFornecedor) "
+                                         "FROM tbFornecedor"),
+                          p);
+            piso.Executar(QStringLiteral("INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal, qtEntrada, "
+                                         "qtSegregada, qtDevolvida, DtConfIni, HrInicio) "
+                                         "SELECT :e, n, 30, 30 - CASE WHEN n % 4 = 0 THEN 1 ELSE 0 END "
+                                         "- CASE WHEN n % 5 = 0 THEN 2 ELSE 0 END, CASE WHEN n % 4 = 0 THEN 1 ELSE 0 END, "
+                                         "CASE WHEN n % 5 = 0 THEN 2 ELSE 0 END, :dia, :hr "
+                                         "FROM (SELECT cdProduto AS n FROM tbProduto WHERE cdProduto <= :n) x"),
+                          p);
+            piso.Executar(QStringLiteral("INSERT INTO tbEntradaProdutoLote (cdEntrada, cdProduto, nmLote, qtNotaFiscal) "
+                                         "SELECT :e, l.cdProduto, l.nmLote, 10 FROM tbLote l WHERE ") +
+                              kLotesDoCaso,
+                          p);
+            // What the history holds in the waiting area for the receipt's lots, put back by each restore.
+            piso.Executar(QStringLiteral("CREATE TABLE tbBenchEspera AS SELECT e.cdLote, e.qtLote, e.dtEntrada "
+                                         "FROM tbEstoqueEspera e JOIN tbLote l ON l.cdLote = e.cdLote WHERE ") +
+                              kLotesDoCaso,
+                          p);
+            piso.Direto(QStringLiteral("COMMIT"));
+            RestaurarFechamento(piso, c.Dialeto(), caso);
+            if (estado == TEstadoDoDia::ContagemAnalisadaEmParte) {
+                // Analysed with the first two fifths of the products counted.
+                for (const char* t : {"tbEntradaConferenciaLote", "tbEntradaConferenciaSegregado",
+                                      "tbEntradaConferenciaDevolucao"})
+                    piso.Executar(QStringLiteral("DELETE FROM %1 WHERE cdEntrada = :e AND cdLote IN (SELECT l.cdLote "
+                                                 "FROM tbLote l WHERE l.cdProduto > :n)")
+                                      .arg(QLatin1String(t)),
+                                  TParams{{QStringLiteral("e"), caso.Entrada}, {QStringLiteral("n"), caso.Produtos * 2 / 5}});
+                piso.Direto(QStringLiteral("ANALYZE tbEntradaConferenciaLote, tbEntradaConferenciaSegregado, "
+                                           "tbEntradaConferenciaDevolucao"));
+                RestaurarFechamento(piso, c.Dialeto(), caso);
+            }
+            if (estado == TEstadoDoDia::Analisado)
+                piso.Direto(QStringLiteral("ANALYZE"));
+        });
+}
+
+void FechamentoNaHistoria(benchmark::State& st, int dias, TEstadoDoDia estado, bool sessaoNova)
+{
+    TCaso caso{0, std::min(kProdutos, ProdutosDaHistoria()), 20};
+    TAmbienteBench& a = AmbienteDaHistoria(dias, estado, caso);
+    if (!caso.Entrada)
+        caso.Entrada = a.Cnt().Escalar(QStringLiteral("SELECT MAX(cdEntrada) FROM tbEntrada")).toInt();
+    MedirFechamento(st, a, caso, sessaoNova);
 }
 }  // namespace
 
@@ -569,6 +750,22 @@ int main(int argc, char** argv)
                         ->UseRealTime()
                         ->Iterations(Vezes());
             }
+            if (m != TMotor::PostgreSQL)
+                continue;
+            const int produtos = std::min(kProdutos, ProdutosDaHistoria());
+            for (const TTamanho& t : Tamanhos())
+                for (TEstadoDoDia e : {TEstadoDoDia::ContagemNaoAnalisada, TEstadoDoDia::ContagemAnalisadaEmParte,
+                                       TEstadoDoDia::Analisado})
+                    for (const bool nova : {false, true})
+                        benchmark::RegisterBenchmark((motor + "/Fechamento_" + std::to_string(produtos) + "x3_" + t.Nome +
+                                                      "/" + NomeEstadoDoDia(e) + (nova ? "/sessao_nova" : "/preparado"))
+                                                         .c_str(),
+                                                     [dias = t.Dias, e, nova](benchmark::State& st) {
+                                                         FechamentoNaHistoria(st, dias, e, nova);
+                                                     })
+                            ->Unit(benchmark::kMillisecond)
+                            ->UseRealTime()
+                            ->Iterations(Vezes());
         }
         benchmark::RunSpecifiedBenchmarks();
     } catch (const std::exception& e) {

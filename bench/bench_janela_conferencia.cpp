@@ -1,11 +1,23 @@
-// The check-in window under the operator's keys (QTest key events into the
-// real window, offscreen), on receipts of 200, 1,000 and 3,000 products x 3
-// lots, a third of them fully counted and a third partly counted by other
-// stations:
-//  * Leitura: one scan (the barcode typed, then Enter) until the window is
-//    ready for the lot: the product taken, the receipt's lines read again
-//    (other stations' counts show) and the window painted. Beside it, its
-//    floor: the reads a minimal window needs for a scan (the product by its
+// The check-in window under the operator's keys, on receipts of 200, 1,000
+// and 3,000 products x 3 lots, a third of them fully counted and a third
+// partly counted by other stations. Where the machine has Xvfb and openbox,
+// the real window runs on a desktop of the benchmark's own, under the window
+// manager, and the keys travel through the X server (XTest), as a
+// keyboard-wedge scanner types a code: the digits and Enter in one burst.
+// Elsewhere (or with WMS_BENCH_TECLAS=sinteticas) QTest key events go into
+// the window offscreen; WMS_BENCH_TECLAS=x refuses to fall back. The run
+// says which keys it used (context "teclas" and each case's label).
+//  * Leitura: one scan, from the first key sent until the window is ready
+//    for the lot: the product taken, the cursor on the lot field, the
+//    receipt's lines read again (other stations' counts show) and the window
+//    painted after it all. Besides the median and 90th percentile, the
+//    medians of its steps: keys_ms (the first key sent until the program
+//    has the Enter; of it, keys_first_ms until the first key arrived and
+//    keys_paint_ms the window's repaints of the code as it was typed),
+//    product_ms (the Enter until the cursor is on the lot: the product
+//    read), grid_ms (then until the Enter is handled: the grid refreshed)
+//    and paint_ms (then until the window has painted). Beside it, its floor:
+//    the reads a minimal window needs for a scan (the product by its
 //    barcode, the receipt's lines as the grid shows them, the product's
 //    invoiced lots), prepared once natively, and checked equal to what the
 //    grid shows.
@@ -17,6 +29,7 @@
 #include "app/uFrmEntradaCadastrar.h"
 #include "app/uMensagens.h"
 #include "bench/support/uAmbienteBench.h"
+#include "bench/support/uDesktopX.h"
 #include "core/platform/uRelogio.h"
 #include "core/uClientDataSet.h"
 #include "core/uErro.h"
@@ -27,11 +40,17 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 using namespace BancoBench;
@@ -139,28 +158,105 @@ public:
     QString ArquivoParaSalvar(const QString&, const QString&, const QString&) override { return QString(); }
 };
 
-// Counts the paint events of a window and of everything in it.
-class TPinturas : public QObject {
-public:
-    int Vezes = 0;
-    bool eventFilter(QObject* o, QEvent* e) override
+// The moments of one step of the operator's, as the application delivers
+// its events: the first key, the Enter (begun, cursor on the field expected,
+// handled) and the first repaint after it. A repaint is over when the
+// outermost event that painted (the window's update request) returns: the
+// widgets painted and the window's image handed to the screen.
+struct TSonda {
+    QElapsedTimer Relogio;
+    bool Ativa = false;
+    QWidget* Alvo = nullptr;  // the field the cursor should go to
+    qint64 Inicio = 0, PrimeiraTecla = 0, EnterIni = 0, Foco = 0, EnterFim = 0, Pronto = 0;
+    // Paints count from this moment on (0: not yet).
+    qint64 PintarDesde = 0;
+    bool Pintou = false;
+    // The time spent repainting the window while the code was being typed
+    // (each key changes the field, and the window repaints between bursts).
+    qint64 PinturaDigitando = 0;
+    int Profundidade = 0;
+    qint64 InicioExterno = 0;
+    bool PintouNoExterno = false;
+
+    TSonda() { Relogio.start(); }
+    qint64 Agora() const { return Relogio.nsecsElapsed(); }
+    // A new step, the cursor expected on alvo; qualquerPintura: any repaint
+    // from now on ends it, not only one after an Enter.
+    void Reiniciar(QWidget* alvo, bool qualquerPintura = false)
     {
-        if (e->type() == QEvent::Paint && o->isWidgetType())
-            ++Vezes;
-        return false;
+        Ativa = true;
+        Alvo = alvo;
+        Inicio = Agora();
+        PrimeiraTecla = EnterIni = Foco = EnterFim = Pronto = PinturaDigitando = 0;
+        PintarDesde = qualquerPintura ? Inicio : 0;
+        Pintou = false;
+    }
+    static double Ms(qint64 de, qint64 ate) { return de && ate ? double(ate - de) / 1e6 : 0; }
+};
+
+// The application, its events seen by the probe.
+class TAplicacao : public QApplication {
+public:
+    using QApplication::QApplication;
+    TSonda Sonda;
+    bool notify(QObject* o, QEvent* e) override
+    {
+        TSonda& s = Sonda;
+        if (!s.Ativa)
+            return QApplication::notify(o, e);
+        if (s.Profundidade++ == 0) {
+            s.InicioExterno = s.Agora();
+            s.PintouNoExterno = false;
+        }
+        const QEvent::Type tipo = e->type();
+        const bool widget = o->isWidgetType();
+        bool enter = false;
+        if (widget && tipo == QEvent::KeyPress) {
+            if (!s.PrimeiraTecla)
+                s.PrimeiraTecla = s.Agora();
+            const int tecla = static_cast<QKeyEvent*>(e)->key();
+            enter = !s.EnterIni && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter);
+            if (enter)
+                s.EnterIni = s.Agora();
+        } else if (tipo == QEvent::FocusIn && o == s.Alvo && s.EnterIni && !s.EnterFim && !s.Foco) {
+            s.Foco = s.Agora();
+        } else if (tipo == QEvent::Paint && widget) {
+            s.PintouNoExterno = true;
+            s.Pintou = s.Pintou || s.PintarDesde;
+        }
+        const bool r = QApplication::notify(o, e);
+        --s.Profundidade;
+        if (enter) {
+            s.EnterFim = s.Agora();
+            s.PintarDesde = s.EnterFim;
+        }
+        if (s.Profundidade == 0) {
+            if (s.Pintou && !s.Pronto)
+                s.Pronto = s.Agora();
+            if (s.PintouNoExterno && !s.EnterIni)
+                s.PinturaDigitando += s.Agora() - s.InicioExterno;
+        }
+        return r;
     }
 };
 
-// Processes events until something of the window paints (or a second passes).
-bool EsperarPintura(TPinturas& p)
+TAplicacao& App()
 {
-    QElapsedTimer t;
-    t.start();
-    while (p.Vezes == 0 && t.elapsed() < 1000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    // What else is pending of the same repaint.
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    return p.Vezes > 0;
+    return *static_cast<TAplicacao*>(qApp);
+}
+
+// The benchmark's desktop, when the keys are real ones.
+TDesktopX* gDesktop = nullptr;
+
+// Processes events until the condition holds (or two seconds pass).
+bool Esperar(const std::function<bool()>& condicao)
+{
+    QTimer limite;
+    limite.setSingleShot(true);
+    limite.start(2000);
+    while (!condicao() && limite.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return condicao();
 }
 
 // The products a run scans: those nobody has counted yet (code % 3 = 2),
@@ -170,6 +266,11 @@ int ProdutoDaVez(int produtos, int vez)
     const int livres = produtos / 3;
     return 3 * ((vez * 37) % livres) + 2;
 }
+
+// The steps of one scan (see the top of the file), in ms.
+struct TPassos {
+    double Teclas, PrimeiraTecla, PinturaDigitando, Produto, Grade, Pintura;
+};
 
 // The window open on the receipt of n products, as the operator left it
 // after loading it.
@@ -192,64 +293,97 @@ public:
         F->activateWindow();
         if (!QTest::qWaitForWindowActive(F.get()))
             throw EErro(QStringLiteral("a janela não ficou ativa"));
+        TSonda& s = App().Sonda;
+        s.Reiniciar(nullptr, true);
         F->PegarEntrada(QString::number(produtos));
-        qApp->installEventFilter(&FPinturas);
-        EsperarPintura(FPinturas);
+        Esperar([&s] { return s.Pronto != 0; });
+        s.Ativa = false;
     }
     ~TJanela()
     {
-        qApp->removeEventFilter(&FPinturas);
+        App().Sonda.Ativa = false;
         F.reset();
         TContextoAplicacao::Instancia().Usuario = nullptr;
     }
     TfrmEntradaCadastrar& Form() { return *F; }
     TAmbienteBench& Amb() { return FAmbiente; }
     int Entrada() const { return FProdutos; }
+    // The steps of the scans since the last call.
+    std::vector<TPassos> TirarPassos() { return std::exchange(FPassos, {}); }
 
     QLineEdit* Campo(const char* nome) { return F->findChild<QLineEdit*>(QString::fromLatin1(nome)); }
-    // Types into the focused field and ends with Enter, as the scanner does.
-    static void Teclar(QWidget* w, const QString& texto)
+    // Types into the focused field and ends with Enter, as the scanner does:
+    // through the X server on the benchmark's desktop, otherwise as QTest
+    // events into the field.
+    static void Teclar(const QString& texto)
     {
+        if (gDesktop) {
+            gDesktop->Teclar(texto, true);
+            return;
+        }
+        QWidget* w = QApplication::focusWidget();
         QTest::keyClicks(w, texto);
         QTest::keyClick(w, Qt::Key_Return);
     }
-    // The scan of a product's barcode, until the window has painted; false
-    // when the product was not taken or nothing painted.
+    // The scan of a product's barcode, until the window is ready for the
+    // lot; false when the product was not taken, the cursor is not on the
+    // lot or nothing painted after it.
     bool Ler(int produto)
     {
-        FPinturas.Vezes = 0;
-        Teclar(QApplication::focusWidget(), Ean(produto));
-        const bool pintou = EsperarPintura(FPinturas);
-        return pintou && F->Produto() && F->Produto()->Codigo() == produto &&
-               QApplication::focusWidget() == Campo("edtLote");
+        TSonda& s = App().Sonda;
+        s.Reiniciar(Campo("edtLote"));
+        Teclar(Ean(produto));
+        const bool pronto = Esperar([&s] { return s.Pronto != 0; });
+        s.Ativa = false;
+        if (!pronto || !s.Foco)
+            return false;
+        FPassos.push_back({TSonda::Ms(s.Inicio, s.EnterIni), TSonda::Ms(s.Inicio, s.PrimeiraTecla),
+                           double(s.PinturaDigitando) / 1e6, TSonda::Ms(s.EnterIni, s.Foco),
+                           TSonda::Ms(s.Foco, s.EnterFim), TSonda::Ms(s.EnterFim, s.Pronto)});
+        return F->Produto() && F->Produto()->Codigo() == produto && QApplication::focusWidget() == Campo("edtLote");
     }
-    // The rest of the count after a scan: the lot, the units, Enter on Inserir.
+    // The rest of the count after a scan: the lot, the units, Enter on
+    // Inserir, until the window is painted, the cursor back on the product.
     bool Completar(int produto, int unidades)
     {
-        FPinturas.Vezes = 0;
-        Teclar(QApplication::focusWidget(), QStringLiteral("L") + QString::number(LoteDe(produto, 1)));
-        Teclar(QApplication::focusWidget(), QString());  // boxes: none
-        auto* unidadesCampo = QApplication::focusWidget();
-        QTest::keyClick(unidadesCampo, Qt::Key_A, Qt::ControlModifier);
-        Teclar(unidadesCampo, QString::number(unidades));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        const bool pintou = EsperarPintura(FPinturas);
-        return pintou && !F->Produto() && qobject_cast<QLineEdit*>(QApplication::focusWidget()) == Campo("edtCodigoProduto");
+        bool ok = Passo(QStringLiteral("L") + QString::number(LoteDe(produto, 1)));
+        ok = ok && Passo(QString());  // boxes: none
+        // The units arrive selected: typed over.
+        if (!ok || !Passo(QString::number(unidades)))
+            return false;
+        TSonda& s = App().Sonda;
+        s.Reiniciar(Campo("edtCodigoProduto"));
+        Teclar(QString());
+        const bool pronto = Esperar([&s] { return s.Pronto != 0; });
+        s.Ativa = false;
+        return pronto && !F->Produto() && qobject_cast<QLineEdit*>(QApplication::focusWidget()) == Campo("edtCodigoProduto");
     }
-    // Another station counts a product meanwhile.
+    // Another station counts a product meanwhile; then the pause before the
+    // next box, in which the window does what it left for later (the grid's
+    // layout, the last repaints), as it does while the operator takes it.
     void OutraEstacao(int vez)
     {
         const int produto = 3 * ((vez * 53 + 11) % (FProdutos / 3)) + 1;
         auto e = TEntrada::PegarEntrada(QString::number(FProdutos));
         e->ConferirLote(produto, LoteDe(produto, 2), kOutraEstacao, 1 + vez % 5, taSubstituir, 0);
+        QTest::qWait(20);
     }
 
 private:
+    // One entry of the count: the text and Enter, until the cursor has left
+    // the field (each Enter of a count moves it on).
+    static bool Passo(const QString& texto)
+    {
+        const QWidget* campo = QApplication::focusWidget();
+        Teclar(texto);
+        return Esperar([campo] { return QApplication::focusWidget() != campo; });
+    }
+
     int FProdutos;
     TAmbienteBench& FAmbiente;
     std::unique_ptr<TUsuario> FUsuario;
     std::unique_ptr<TfrmEntradaCadastrar> F;
-    TPinturas FPinturas;
+    std::vector<TPassos> FPassos;
 };
 
 // ---- The floor of a scan ---------------------------------------------------------------
@@ -321,9 +455,26 @@ void Leitura(benchmark::State& st, TMotor m, int produtos)
                       : QStringLiteral("a leitura não chegou à janela: ") + TSemCaixas::Ultima);
         return;
     }
+    j.TirarPassos();
     Comparar(st, programa, chao, preparar);
-    if (!ok)
+    if (!ok) {
         Falhar(st, QStringLiteral("uma leitura não chegou à janela: ") + TSemCaixas::Ultima);
+        return;
+    }
+    const std::vector<TPassos> passos = j.TirarPassos();
+    auto mediana = [&passos](double TPassos::*passo) {
+        std::vector<double> v;
+        for (const TPassos& p : passos)
+            v.push_back(p.*passo);
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    st.counters["keys_ms"] = mediana(&TPassos::Teclas);
+    st.counters["keys_first_ms"] = mediana(&TPassos::PrimeiraTecla);
+    st.counters["keys_paint_ms"] = mediana(&TPassos::PinturaDigitando);
+    st.counters["product_ms"] = mediana(&TPassos::Produto);
+    st.counters["grid_ms"] = mediana(&TPassos::Grade);
+    st.counters["paint_ms"] = mediana(&TPassos::Pintura);
 }
 
 void Contagem(benchmark::State& st, TMotor m, int produtos)
@@ -343,38 +494,72 @@ void Contagem(benchmark::State& st, TMotor m, int produtos)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     // As the program starts.
     TRelogio::FixarFusoHorario();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    TMensagens::Substituir(std::make_unique<TSemCaixas>());
-    try {
-        for (TMotor m : Motores()) {
-            const std::string motor = NomeMotor(m);
-            for (int produtos : {200, 1000, kProdutosMax}) {
-                const std::string tamanho = std::to_string(produtos) + "x3";
-                benchmark::RegisterBenchmark((motor + "/Leitura_" + tamanho).c_str(),
-                                             [=](benchmark::State& st) { Leitura(st, m, produtos); })
-                    ->Unit(benchmark::kMillisecond)
-                    ->UseRealTime()
-                    ->Iterations(4 * Vezes());
-                benchmark::RegisterBenchmark((motor + "/Contagem_" + tamanho).c_str(),
-                                             [=](benchmark::State& st) { Contagem(st, m, produtos); })
-                    ->Unit(benchmark::kMillisecond)
-                    ->UseRealTime()
-                    ->Iterations(2 * Vezes());
-            }
-        }
-        benchmark::RunSpecifiedBenchmarks();
-    } catch (const std::exception& e) {
-        // The engine's own words too: this is for whoever runs the benchmark.
-        const auto* banco = dynamic_cast<const EErroBanco*>(&e);
-        std::fprintf(stderr, "%s %s\n", qPrintable(MensagemDe(e)), banco ? qPrintable(banco->Detalhe()) : "");
-        FecharAmbiente();
+    // The keys: real ones on a desktop of the benchmark's own where the
+    // machine has one, synthetic ones offscreen otherwise.
+    const QByteArray pedido = qgetenv("WMS_BENCH_TECLAS");
+    QString motivo = QStringLiteral("pedidas (WMS_BENCH_TECLAS=sinteticas)");
+    std::unique_ptr<TDesktopX> desktop;
+    if (pedido != "sinteticas")
+        desktop = TDesktopX::Iniciar(motivo);
+    if (desktop) {
+        qputenv("DISPLAY", desktop->Display().toLocal8Bit());
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    } else if (pedido == "x") {
+        std::fprintf(stderr, "Sem teclas reais: %s\n", qPrintable(motivo));
         return 1;
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    FecharAmbiente();
-    benchmark::Shutdown();
-    return HouveFalha() ? 1 : 0;
+    gDesktop = desktop.get();
+    const std::string teclas =
+        desktop ? "reais: XTest no Xvfb + openbox (" + desktop->Display().toStdString() + ")"
+                : "sintéticas: QTest offscreen (sem desktop: " + motivo.toStdString() + ")";
+    std::printf("Teclas %s\n", teclas.c_str());
+    std::fflush(stdout);
+    int resultado = 0;
+    {
+        TAplicacao app(argc, argv);
+        benchmark::Initialize(&argc, argv);
+        benchmark::AddCustomContext("teclas", teclas);
+        TMensagens::Substituir(std::make_unique<TSemCaixas>());
+        const std::string rotulo = desktop ? "teclas X" : "teclas sinteticas";
+        try {
+            for (TMotor m : Motores()) {
+                const std::string motor = NomeMotor(m);
+                for (int produtos : {200, 1000, kProdutosMax}) {
+                    const std::string tamanho = std::to_string(produtos) + "x3";
+                    benchmark::RegisterBenchmark((motor + "/Leitura_" + tamanho).c_str(),
+                                                 [=](benchmark::State& st) {
+                                                     st.SetLabel(rotulo);
+                                                     Leitura(st, m, produtos);
+                                                 })
+                        ->Unit(benchmark::kMillisecond)
+                        ->UseRealTime()
+                        ->Iterations(10 * Vezes());
+                    benchmark::RegisterBenchmark((motor + "/Contagem_" + tamanho).c_str(),
+                                                 [=](benchmark::State& st) {
+                                                     st.SetLabel(rotulo);
+                                                     Contagem(st, m, produtos);
+                                                 })
+                        ->Unit(benchmark::kMillisecond)
+                        ->UseRealTime()
+                        ->Iterations(2 * Vezes());
+                }
+            }
+            benchmark::RunSpecifiedBenchmarks();
+            resultado = HouveFalha() ? 1 : 0;
+        } catch (const std::exception& e) {
+            // The engine's own words too: this is for whoever runs the benchmark.
+            const auto* banco = dynamic_cast<const EErroBanco*>(&e);
+            std::fprintf(stderr, "%s %s\n", qPrintable(MensagemDe(e)), banco ? qPrintable(banco->Detalhe()) : "");
+            resultado = 1;
+        }
+        FecharAmbiente();
+        benchmark::Shutdown();
+    }
+    // The desktop goes after the application's windows and connection to it.
+    gDesktop = nullptr;
+    return resultado;
 }

@@ -184,15 +184,20 @@ QColor TFrmAcompanhamentoCheckIn::CorTempo(qint64 segundos, qint64 media)
 void TFrmAcompanhamentoCheckIn::Pesquisar()
 {
     TfrmPadrao::Pesquisar();
-    MostrarAguarde();
-    const auto fechar = qScopeGuard([this] { FecharAguarde(); });
     TDataPacket dados;
+    // The period is read before the wait window, which would give the cursor
+    // back where it was over a refused date.
+    TCampoACorrigir corrigir(EdtDataInicial);
+    const auto fechar = qScopeGuard([this] { FecharAguarde(); });
     try {
         if (DataNaoDigitada(EdtDataInicial))
             throw EErro(QStringLiteral("Informe o data inicial para gerar o relatório."));
         const QDate inicial = ConverterDataEdit(EdtDataInicial, QStringLiteral("Dt.Inicial"));
+        corrigir = EdtDataFinal;
         // Only the initial date: that single day.
         const QDate fim = DataNaoDigitada(EdtDataFinal) ? inicial : ConverterDataEdit(EdtDataFinal, QStringLiteral("Dt.Final"));
+        corrigir = nullptr;
+        MostrarAguarde();
         dados = TEntrada::AcompanhamentoCheckIn(inicial, fim);
         CalcularCampos(dados);
     } catch (const std::exception& e) {

@@ -362,6 +362,8 @@ TDataPacket TFrmEtiquetaControlados::ComMarcacao(const TDataPacket& pPacote)
 void TFrmEtiquetaControlados::Pesquisar()
 {
     TfrmPadrao::Pesquisar();
+    // A refused filter takes the cursor, its text selected for the next read.
+    TCampoACorrigir corrigir(EdtCdProduto);
     qint64 produto = 0;
     if (Preenchido(EdtCdProduto)) {
         try {
@@ -378,27 +380,35 @@ void TFrmEtiquetaControlados::Pesquisar()
 
     QDate inicio, fim;
     if (rbConferida->isChecked()) {
+        corrigir = DataNaoDigitada(EdtDataInicial) ? EdtDataInicial : EdtDataFinal;
         if (DataNaoDigitada(EdtDataInicial) || DataNaoDigitada(EdtDataFinal))
             GerarErro(QStringLiteral("Informe o período da Conferência!"));
         try {
+            corrigir = EdtDataInicial;
             inicio = ConverterDataEdit(EdtDataInicial, QStringLiteral("Data Inicial"));
+            corrigir = EdtDataFinal;
             fim = ConverterDataEdit(EdtDataFinal, QStringLiteral("Data Final"));
         } catch (const std::exception& e) {
             GerarErro(MensagemDe(e));
         }
     }
+    // Read before the wait window, which gives the cursor back to where it was.
+    const bool estoque = ChkGetEstoque->isVisibleTo(this) && ChkGetEstoque->isChecked();
+    corrigir = edtCodigoEntrada;
+    bool ok = false;
+    const int entrada = estoque ? 0 : LerCampo(edtCodigoEntrada).trimmed().toInt(&ok);
+    corrigir = edtNotaFiscal;
+    const QString notaFiscal = estoque ? QString() : LerCampo(edtNotaFiscal);
+    corrigir = nullptr;
 
     FecharGrade();
     MostrarAguarde();
     try {
         TDataPacket pacote;
-        if (ChkGetEstoque->isVisibleTo(this) && ChkGetEstoque->isChecked()) {
+        if (estoque)
             pacote = TEntrada::EtqControladosEstoque(produto);
-        } else {
-            bool ok = false;
-            const int entrada = LerCampo(edtCodigoEntrada).trimmed().toInt(&ok);
-            pacote = TEntrada::EtqControlados(produto, ok ? entrada : 0, inicio, fim, LerCampo(edtNotaFiscal));
-        }
+        else
+            pacote = TEntrada::EtqControlados(produto, ok ? entrada : 0, inicio, fim, notaFiscal);
         const TDataPacket linhas = ComMarcacao(pacote);
         CdsPesqEtqControlados->CarregarPacote(linhas);
         if (!linhas.IsEmpty())

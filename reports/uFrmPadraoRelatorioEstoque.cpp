@@ -171,13 +171,13 @@ void TfrmPadraoRelatorioEstoque::CarregarProduto(const QString& texto)
 void TfrmPadraoRelatorioEstoque::Pesquisar()
 {
     TfrmPadrao::Pesquisar();
-    MostrarAguarde();
     // Totals and the wait window are set right also when the search fails.
-    const auto fim = qScopeGuard([this] {
-        AtualizarTotais();
-        FecharAguarde();
-    });
+    const auto totais = qScopeGuard([this] { AtualizarTotais(); });
+    // The product typed is read before the wait window, which would give the
+    // cursor back where it was over a refused code.
     FFiltroProduto->CarregarDigitado();
+    MostrarAguarde();
+    const auto fim = qScopeGuard([this] { FecharAguarde(); });
     vgCodigoProduto = FFiltroProduto->CodigoProduto();
     vgLote = edtLote->text();
     CarregarEstoque();

@@ -63,8 +63,11 @@ TfrmRelatorioAcompanhamentoConferenciaEntradaPedido::~TfrmRelatorioAcompanhament
 void TfrmRelatorioAcompanhamentoConferenciaEntradaPedido::Pesquisar()
 {
     TfrmPadraoAcompanhamentoConferencia::Pesquisar();
-    // A receipt that cannot be loaded leaves the products shown as they were.
+    // A receipt that cannot be loaded leaves the products shown as they were,
+    // and its code selected for the next read.
+    TCampoACorrigir corrigir(edtCodigo);
     const std::unique_ptr<TEntrada> entrada = TEntrada::PegarEntrada(edtCodigo->text());
+    corrigir = nullptr;
     edtData->setText(entrada->Data().toString(QStringLiteral("dd/MM/yy")));
     edtNotaFiscal->setText(entrada->NotaFiscal());
     edtTipo->setText(entrada->Tipo() ? entrada->Tipo()->Nome() : QString());

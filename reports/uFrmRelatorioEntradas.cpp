@@ -236,6 +236,8 @@ void TfrmRelatorioEntradas::CodigoAlterado(QLineEdit* pNome)
 
 void TfrmRelatorioEntradas::CarregarFornecedor(const QString& pCodigo)
 {
+    // Refused, the code stays in its field, selected for the next read.
+    TCampoACorrigir corrigir(edtCodigoFornecedor);
     bool ok = false;
     const int codigo = pCodigo.trimmed().toInt(&ok);
     if (!ok) {
@@ -255,6 +257,8 @@ void TfrmRelatorioEntradas::CarregarFornecedor(const QString& pCodigo)
 
 void TfrmRelatorioEntradas::CarregarProduto(const QString& pCodigo)
 {
+    // Refused, the code stays in its field, selected for the next read.
+    TCampoACorrigir corrigir(edtCodigoProduto);
     vgProduto.reset();
     vgProduto = TProduto::PegarProduto(pCodigo);
     {

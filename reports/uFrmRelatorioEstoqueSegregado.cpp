@@ -136,12 +136,11 @@ void TfrmRelatorioEstoqueSegregado::CarregarProduto(const QString& texto)
 void TfrmRelatorioEstoqueSegregado::Pesquisar()
 {
     TfrmPadrao::Pesquisar();
-    MostrarAguarde();
-    const auto fim = qScopeGuard([this] {
-        AtualizarTotais();
-        FecharAguarde();
-    });
+    const auto totais = qScopeGuard([this] { AtualizarTotais(); });
+    // Read before the wait window, as the other stock reports do.
     FFiltroProduto->CarregarDigitado();
+    MostrarAguarde();
+    const auto fim = qScopeGuard([this] { FecharAguarde(); });
     const QString produto = FFiltroProduto->CodigoProduto();
     const QString lote = edtLote->text();
     const QString fabricante =

@@ -271,14 +271,14 @@ QString TfrmRelatorioEtiquetaArmazenagemEntrada::CodigoDaLista(TClientDataSet& p
 
 void TfrmRelatorioEtiquetaArmazenagemEntrada::CarregarFornecedor(const QString& pCodigo)
 {
+    // Refused, the code stays in its field, selected for the next read.
+    TCampoACorrigir corrigir(edtCodigoFornecedor);
     if (vgFornecedor)
         edtCodigoFornecedor->clear();
     bool ok = false;
     const int codigo = pCodigo.trimmed().toInt(&ok);
-    if (!ok) {
-        edtCodigoFornecedor->setFocus();
+    if (!ok)
         GerarErro(QStringLiteral("Código inválido!"));
-    }
     vgFornecedor = TFornecedor::PegarFornecedor(codigo);
     {
         const QSignalBlocker bloqueio(edtCodigoFornecedor);
@@ -289,14 +289,14 @@ void TfrmRelatorioEtiquetaArmazenagemEntrada::CarregarFornecedor(const QString& 
 
 void TfrmRelatorioEtiquetaArmazenagemEntrada::CarregarProduto(const QString& pCodigo)
 {
+    // Refused, the code stays in its field, selected for the next read.
+    TCampoACorrigir corrigir(edtCodigoProduto);
     if (vgProduto)
         edtCodigoProduto->clear();
     bool ok = false;
     pCodigo.trimmed().toInt(&ok);
-    if (!ok) {
-        edtCodigoProduto->setFocus();
+    if (!ok)
         GerarErro(QStringLiteral("Código inválido!"));
-    }
     vgProduto = TProduto::PegarProduto(pCodigo);
     {
         const QSignalBlocker bloqueio(edtCodigoProduto);

@@ -240,6 +240,8 @@ void TfrmRelatorioPlanilhaCega::CodigoFornecedorAlterado()
 
 void TfrmRelatorioPlanilhaCega::CarregarFornecedor(const QString& pCodigo)
 {
+    // Refused, the code stays in its field, selected for the next read.
+    TCampoACorrigir corrigir(edtCodigoFornecedor);
     bool ok = false;
     const int codigo = pCodigo.trimmed().toInt(&ok);
     if (!ok) {

@@ -237,6 +237,8 @@ void TFiltroProduto::CarregarProduto(const QString& texto)
 
 void TFiltroProduto::CarregarDigitado()
 {
+    // A code refused takes the cursor, selected for the next read.
+    TCampoACorrigir corrigir(edtCodigo);
     const QString texto = edtCodigo->text().trimmed();
     if (!texto.isEmpty() && !vgProduto)
         CarregarProduto(texto);

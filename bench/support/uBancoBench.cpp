@@ -447,6 +447,20 @@ void GerarHistoria(TConexao& cnt, int entradasPorAno, int dias)
         cnt.ExecutarScript(QStringLiteral("ANALYZE"));
 }
 
+int ProdutosDaHistoria()
+{
+    return Produtos(EntradasDoAno());
+}
+
+TConfiguracaoConexao CopiaDoBanco(const TConfiguracaoConexao& origem, const QString& nome)
+{
+    if (origem.Motor != TMotor::PostgreSQL)
+        throw EErro(QStringLiteral("cópia de banco só no PostgreSQL"));
+    AdminPg(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE); CREATE DATABASE %1 TEMPLATE %2")
+                .arg(nome, origem.InitialCatalog));
+    return ConfigPg(nome);
+}
+
 TConfiguracaoConexao BancoNovo(TMotor motor, const QString& nome)
 {
     return Criar(motor, nome);

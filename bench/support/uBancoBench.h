@@ -40,6 +40,13 @@ QDate UltimoDia();
 // as the program does.
 TConfiguracaoConexao BancoDaHistoria(TMotor motor, int dias);
 
+// Products of a generated history (20 lots each).
+int ProdutosDaHistoria();
+
+// A copy of a database under another name (the previous one of that name is
+// dropped), statistics included; PostgreSQL only.
+TConfiguracaoConexao CopiaDoBanco(const TConfiguracaoConexao& origem, const QString& nome);
+
 // A fresh database with the schema and the base seed only (the previous one of
 // that name is dropped).
 TConfiguracaoConexao BancoNovo(TMotor motor, const QString& nome);

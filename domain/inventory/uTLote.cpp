@@ -160,11 +160,7 @@ void TLote::Validar()
     FLote = RemoverEspacos(FLote);
     if (FLote.isEmpty())
         GerarErro(QStringLiteral("Informe o Número do Lote!"));
-    // Only the days count: the lot table keeps no time of day.
-    if (FDataVencimento.date() <= FDataFabricacao.date())
-        GerarErro(QStringLiteral("A Data de Fabricação deve ser menor que a Data de Vencimento!"));
-    if (FDataFabricacao > TRelogio::Agora())
-        GerarErro(QStringLiteral("A Data de Fabricação não pode ser maior que a Data Atual!"));
+    ValidarDatas();
     if (!FProduto)
         GerarErro(QStringLiteral("Informe o Produto ao qual este Lote pertence!"));
 
@@ -177,6 +173,15 @@ void TLote::Validar()
             break;
         }
     }
+}
+
+void TLote::ValidarDatas() const
+{
+    // Only the days count: the lot table keeps no time of day.
+    if (FDataVencimento.date() <= FDataFabricacao.date())
+        GerarErro(QStringLiteral("A Data de Fabricação deve ser menor que a Data de Vencimento!"));
+    if (FDataFabricacao > TRelogio::Agora())
+        GerarErro(QStringLiteral("A Data de Fabricação não pode ser maior que a Data Atual!"));
 }
 
 void TLote::Salvar()

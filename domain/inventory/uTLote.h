@@ -100,6 +100,10 @@ public:
     // future, no product object. A number the product already has (exact
     // spelling) takes that lot's code.
     void Validar();
+    // The dates' part of Validar, for a form that points the operator at
+    // the date to change: expiry not after manufacture, manufacture in the
+    // future.
+    void ValidarDatas() const;
     // Creates the lot, updates its dates, or renames it in place (its address
     // and waiting-area stock enter again now), recording the older stock rows
     // of the previous number in the lot adjustment log. Joins a transaction

@@ -928,20 +928,21 @@ void TdmEntrada::ConferirLoteAbaixoValidadeMinima(int pCdEntrada, int pCdLote, i
 // ---- Closing ----------------------------------------------------------------------
 
 namespace {
-// The lots of the products the receipt's product list shows (the closing
-// moves and copies those, all at once); the product itself stands for its
-// row of vwProduto, as in qryListarProdutosFechamento.
-const QString kProdutoListado = QStringLiteral(
-    "l.cdProduto IN (SELECT p.cdProduto FROM tbEntradaProduto p INNER JOIN tbProduto prd ON prd.cdProduto = p.cdProduto "
-    "WHERE p.cdEntrada = :pCdEntrada)");
-// The same test for each row of the receipt that a delete finds: asked only of
-// the rows there are (usually none), instead of listing every lot of every
-// listed product first.
+// Whether the lot of a row of the receipt's tally (%1.cdLote) belongs to a
+// product the receipt's product list shows (the closing moves and copies
+// those, all at once); the product itself stands for its row of vwProduto, as
+// in qryListarProdutosFechamento. Asked of each row the statement reads, by
+// keys, as a count and not as EXISTS or IN: those the server may turn into a
+// join that starts from the product list and every lot of every listed
+// product, and the size of that list is what it knows least about a receipt
+// of the day (its products are not in the statistics of years of receipts,
+// its tally perhaps in part), so a thousand products read as fifty and
+// twenty thousand lots were looked up for three thousand rows.
 QString LoteDoProdutoListado(const QString& tabela)
 {
-    return QStringLiteral("EXISTS (SELECT 1 FROM tbLote l INNER JOIN tbEntradaProduto p ON p.cdEntrada = :pCdEntrada "
+    return QStringLiteral("(SELECT COUNT(*) FROM tbLote l INNER JOIN tbEntradaProduto p ON p.cdEntrada = :pCdEntrada "
                           "AND p.cdProduto = l.cdProduto INNER JOIN tbProduto prd ON prd.cdProduto = p.cdProduto "
-                          "WHERE l.cdLote = %1.cdLote)")
+                          "WHERE l.cdLote = %1.cdLote) > 0")
         .arg(tabela);
 }
 
@@ -953,8 +954,7 @@ const QString kSalvarMotivoLimpar = QStringLiteral("DELETE FROM %1 WHERE cdEntra
 const QString kSalvarMotivoCopiar = QStringLiteral(
     "INSERT INTO %2 (cdEntrada, cdLote, cdUsuario, %3, %4) "
     "SELECT c.cdEntrada, c.cdLote, c.cdUsuario, c.%3, c.%4 FROM %1 c "
-    "INNER JOIN tbLote l ON l.cdLote = c.cdLote "
-    "WHERE c.cdEntrada = :pCdEntrada AND ") + kProdutoListado;
+    "WHERE c.cdEntrada = :pCdEntrada AND ") + LoteDoProdutoListado(QStringLiteral("c"));
 
 void SalvarFinal(const QString& excluir, const QString& limpar, const QString& copiar, int pCdEntrada)
 {
@@ -976,8 +976,7 @@ const QString TdmEntrada::qrySalvarLoteCopiar = QStringLiteral(
     "(cdEntrada, cdLote, cdUsuario, qtEntrada, DtConfIni, HrInicio, DtConfFin, HrFinal, CdUsuarioAuth) "
     "SELECT c.cdEntrada, c.cdLote, c.cdUsuario, c.qtEntrada, c.DtConfIni, c.HrInicio, c.DtConfFin, c.HrFinal, "
     "c.CdUsuarioAuth FROM tbEntradaConferenciaLote c "
-    "INNER JOIN tbLote l ON l.cdLote = c.cdLote "
-    "WHERE c.cdEntrada = :pCdEntrada AND ") + kProdutoListado;
+    "WHERE c.cdEntrada = :pCdEntrada AND ") + LoteDoProdutoListado(QStringLiteral("c"));
 const QString TdmEntrada::qrySalvarSegregadoExcluir = Segregado().Sql(kSalvarMotivoExcluir);
 const QString TdmEntrada::qrySalvarSegregadoLimpar = Segregado().Sql(kSalvarMotivoLimpar);
 const QString TdmEntrada::qrySalvarSegregadoCopiar = Segregado().Sql(kSalvarMotivoCopiar);

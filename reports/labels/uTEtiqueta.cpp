@@ -14,3 +14,10 @@ QStringList TEtiqueta::Comandos(TImpressoraModelo pModelo) const
                                 "Configurar \\ Estação"),
                  {static_cast<int>(pModelo)});
 }
+
+void TEtiqueta::NaoCabe(const QString& pCampo, const QString& pValor) const
+{
+    GerarErroFmt(QStringLiteral("O valor do campo %1 tem %2 caracteres e não cabe na etiqueta!\r"
+                                "A etiqueta não foi impressa."),
+                 {pCampo, pValor.size()});
+}

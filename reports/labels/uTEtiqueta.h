@@ -18,6 +18,11 @@ public:
     // leave the operator believing the label went out.
     QStringList Comandos(TImpressoraModelo pModelo) const;
 
+    // An identifier (a lot, an invoice, an address) is never cut: one that no
+    // type of its field holds whole refuses the label, naming the field and the
+    // value's length, before anything is sent.
+    [[noreturn]] void NaoCabe(const QString& pCampo, const QString& pValor) const;
+
 protected:
     explicit TEtiqueta(QString nomeClasse) : TPadrao(std::move(nomeClasse)) {}
 

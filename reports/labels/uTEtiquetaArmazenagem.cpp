@@ -59,10 +59,11 @@ QString CampoZpl(const QString& antes, const QString& valor)
 
 // Every text keeps inside its box. A name (the supplier, the product's) is
 // cut to what fits, as the supplier is cut to its 35 characters; an
-// identifier (the invoice number, the lot) is printed whole: in its own type
-// when it fits, else in a narrower or smaller one, else over two lines under
-// its caption; a value that fits none of them is refused. The boxes' right
-// edges are the vertical rules between the fields and the frame's inner edge.
+// identifier (the invoice number, the lot, the picking address) is printed
+// whole: in its own type when it fits, else in a narrower or smaller one,
+// else over two lines in its box; a value that fits none of them is refused.
+// The boxes' right edges are the vertical rules between the fields and the
+// frame's inner edge.
 
 // The value in `linhas` lines of (nearly) equal length, each one fitting; an
 // empty list when one of them does not.
@@ -115,10 +116,12 @@ QString TextoEpl2(int x, int y, int fonte, int multiplicadorH, int multiplicador
            + ValorEpl2(cabe) + QLatin1String("\"\r");
 }
 
-// The resident font and the top of each line (dots from the label's top).
+// The resident font, the top of each line (dots from the label's top) and
+// the font's multipliers.
 struct TFormaEpl2 {
     int Fonte;
     QList<int> Linhas;
+    int MultH = 1, MultV = 1;
 };
 
 // ZPL: the scalable font's glyphs differ in width, so each text goes in a text
@@ -161,27 +164,18 @@ double LarguraZpl(const QString& valor, int largura)
 }
 
 // A type for an identifier: its height, the widths it may take (widest
-// first) and the top of each line.
+// first), the top of each line and, when it is not the field's, its column.
 struct TFormaZpl {
     int Altura, LarguraMaxima, LarguraMinima;
     QList<int> Linhas;
+    int Coluna = -1;
 };
-
-// An identifier that none of its field's types holds whole: the label is not
-// printed, and the operator learns which value is too long.
-[[noreturn]] void NaoCabe(const TPadrao& etiqueta, const QString& campo, const QString& valor)
-{
-    etiqueta.GerarErro(QStringLiteral("O valor do campo %1 tem %2 caracteres e não cabe na etiqueta!\r"
-                                      "A etiqueta não foi impressa.")
-                           .arg(campo)
-                           .arg(valor.size()));
-}
 
 // The command lines of an identifier in the first of its forms that holds it
 // whole: `cabe` says whether a line of it fits a form, `comando` writes one
 // line (the form, the line's position, its text).
 template <typename TForma, typename TCabe, typename TComando>
-QStringList Identificador(const TPadrao& etiqueta, const QString& campo, const QString& valor,
+QStringList Identificador(const TEtiqueta& etiqueta, const QString& campo, const QString& valor,
                           const QList<TForma>& formas, TCabe cabe, TComando comando)
 {
     const QString v = SemControles(valor);
@@ -193,10 +187,10 @@ QStringList Identificador(const TPadrao& etiqueta, const QString& campo, const Q
         if (!linhas.isEmpty())
             return linhas;
     }
-    NaoCabe(etiqueta, campo, valor);
+    etiqueta.NaoCabe(campo, valor);
 }
 
-QStringList IdentificadorDpl(const TPadrao& etiqueta, const QString& campo, const QString& valor, int coluna,
+QStringList IdentificadorDpl(const TEtiqueta& etiqueta, const QString& campo, const QString& valor, int coluna,
                              int direita, const QList<TFormaDpl>& formas)
 {
     return Identificador(
@@ -212,33 +206,36 @@ QStringList IdentificadorDpl(const TPadrao& etiqueta, const QString& campo, cons
         });
 }
 
-QStringList IdentificadorEpl2(const TPadrao& etiqueta, const QString& campo, const QString& valor, int x, int direita,
+QStringList IdentificadorEpl2(const TEtiqueta& etiqueta, const QString& campo, const QString& valor, int x, int direita,
                               const QList<TFormaEpl2>& formas)
 {
     return Identificador(
         etiqueta, campo, valor, formas,
-        [=](const TFormaEpl2& f, const QString& p) { return p.size() <= (direita - x) / PassoEpl2(f.Fonte); },
+        [=](const TFormaEpl2& f, const QString& p) { return p.size() <= (direita - x) / (PassoEpl2(f.Fonte) * f.MultH); },
         [=](const TFormaEpl2& f, int linha, const QString& p) {
-            return QStringLiteral("A%1,%2,0,%3,1,1,N,\"").arg(x).arg(linha).arg(f.Fonte) + ValorEpl2(p)
-                   + QLatin1String("\"\r");
+            return QStringLiteral("A%1,%2,0,%3,%4,%5,N,\"").arg(x).arg(linha).arg(f.Fonte).arg(f.MultH).arg(f.MultV)
+                   + ValorEpl2(p) + QLatin1String("\"\r");
         });
 }
 
 // Each ZPL form tried in every width from its widest to its narrowest.
-QStringList IdentificadorZpl(const TPadrao& etiqueta, const QString& campo, const QString& valor, int x, int direita,
+QStringList IdentificadorZpl(const TEtiqueta& etiqueta, const QString& campo, const QString& valor, int x, int direita,
                              const QList<TFormaZpl>& formas)
 {
     QList<TFormaZpl> larguras;
     for (const TFormaZpl& f : formas)
         for (int largura = f.LarguraMaxima; largura >= f.LarguraMinima; --largura)
-            larguras << TFormaZpl{f.Altura, largura, largura, f.Linhas};
+            larguras << TFormaZpl{f.Altura, largura, largura, f.Linhas, f.Coluna < 0 ? x : f.Coluna};
     return Identificador(
         etiqueta, campo, valor, larguras,
-        [=](const TFormaZpl& f, const QString& p) { return LarguraZpl(p, f.LarguraMaxima) <= direita - x; },
+        [=](const TFormaZpl& f, const QString& p) { return LarguraZpl(p, f.LarguraMaxima) <= direita - f.Coluna; },
         [=](const TFormaZpl& f, int linha, const QString& p) {
-            return TextoZpl(x, linha, f.Altura, f.LarguraMaxima, direita, p);
+            return TextoZpl(f.Coluna, linha, f.Altura, f.LarguraMaxima, direita, p);
         });
 }
+
+// The address's name in a refusal: the caption the label forms give it.
+const QString kCampoEndereco = QStringLiteral("Endereço");
 }  // namespace
 
 TEtiquetaArmazenagem::TEtiquetaArmazenagem() : TEtiqueta(QStringLiteral("TEtiquetaArmazenagem")) {}
@@ -285,12 +282,19 @@ QStringList TEtiquetaArmazenagem::ComandosDataMax() const
     const QString fabricacao = valor(FormatarData(FDataFabricacao), 190, 4, 260);
     const QString vencimento = valor(FormatarData(FDataVencimento), 270, 4, 340);
     const QString quantidade = valor(QString::number(FQuantidade), 350, 4, kDplMolduraDireita);
-    const QString endereco = valor(EnderecoFormatado(), 30, EnderecoLargo() ? 37 : 20, kDplMolduraDireita);
-    const QString linhaEndereco =
-        EnderecoLargo() ? QStringLiteral("1911S0100900030P050P037") : QStringLiteral("1911S0100900030P050P020");
+    // The picking address in large type on the line above the barcode: a
+    // short one wide, else narrow, else narrower, else two lines up to the
+    // rule above it.
+    QList<TFormaDpl> formasEndereco{{50, 20, {90}}, {50, 14, {90}}, {36, 10, {145, 90}}};
+    if (EnderecoLargo())
+        formasEndereco.prepend({50, 37, {90}});
+    const QStringList endereco = IdentificadorDpl(*this, kCampoEndereco, EnderecoFormatado(), 30,
+                                                  kDplMolduraDireita, formasEndereco);
 
+    // The bytes are Windows-1252: the scalable font's symbol set Windows Latin 1.
     QStringList l{
         QChar(0x02) + QStringLiteral("L\r"),
+        QStringLiteral("ySW1\r"),
         QStringLiteral("1X1100000030020B380290002002"),
         QStringLiteral("1911S0102820025P003P003Fornecedor\r"),
         QStringLiteral("FB+\r"),
@@ -337,7 +341,9 @@ QStringList TEtiquetaArmazenagem::ComandosDataMax() const
         QStringLiteral("FB-\r"),
         QStringLiteral("1X1100002040021L379002\r"),
         QStringLiteral("FB+\r"),
-        linhaEndereco + endereco + CR,
+    };
+    l << endereco;
+    l << QStringList{
         QStringLiteral("FB-\r"),
         QStringLiteral("1E1103000250110") + CodigoProduto15() + CR,
         QStringLiteral("1911S0100100340P004P004K7 WMS\r"),
@@ -349,14 +355,23 @@ QStringList TEtiquetaArmazenagem::ComandosDataMax() const
 
 QStringList TEtiquetaArmazenagem::ComandosZebraEPL2() const
 {
-    const int fonteEndereco = EnderecoLargo() ? 6 : 3;
+    // Font 4 nine times as tall: six times as wide for a short address, else
+    // three, else a smaller size, else two lines between the rule and the
+    // barcode.
+    QList<TFormaEpl2> formasEndereco{{4, {230}, 3, 9}, {4, {230}, 2, 6}, {2, {230, 330}, 2, 6}};
+    if (EnderecoLargo())
+        formasEndereco.prepend({4, {230}, 6, 9});
+    const QStringList endereco =
+        IdentificadorEpl2(*this, kCampoEndereco, EnderecoFormatado(), 100, kEplMolduraDireita, formasEndereco);
     // Fonts 2 and 1 on one line, then two lines of font 1 under the caption.
     const QStringList nota = IdentificadorEpl2(*this, QStringLiteral("Nota Fiscal"), FNotaFiscal, 450, 600,
                                                {{2, {45}}, {1, {45}}, {1, {40, 54}}});
     const QStringList lote = IdentificadorEpl2(*this, QStringLiteral("Lote"), FLote, 30, 325,
                                                {{3, {165}}, {2, {165}}, {1, {165}}, {1, {160, 174}}});
+    // The bytes are Windows-1252: 8-bit data in code page A (Windows 1252).
     QStringList l{
         QStringLiteral("N\r"),
+        QStringLiteral("I8,A,001\r"),
         QStringLiteral("X10,10,4,770,580"),
         QStringLiteral("A25,20,0,2,1,1,N,\"Fornecedor\"\r"),
         TextoEpl2(30, 45, 2, 1, 1, 430, Fornecedor()),
@@ -386,7 +401,9 @@ QStringList TEtiquetaArmazenagem::ComandosZebraEPL2() const
         QStringLiteral("A685,140,0,2,1,1,N,\"Qtd.\"\r"),
         TextoEpl2(690, 165, 3, 1, 1, kEplMolduraDireita, QString::number(FQuantidade)),
         QStringLiteral("LO10,190,760,4\r"),
-        TextoEpl2(100, 230, 4, fonteEndereco, 9, kEplMolduraDireita, EnderecoFormatado()),
+    };
+    l << endereco;
+    l << QStringList{
         QStringLiteral("B180,440,0,1,3,4,70,B,\"") + CodigoProduto15() + QStringLiteral("\"\r"),
         QStringLiteral("A640,550,0,4,1,1,N,\"K7 WMS\"\r"),
         QStringLiteral("P1\r"),
@@ -399,8 +416,12 @@ QStringList TEtiquetaArmazenagem::ComandosZebraZPL2() const
     const int direita = kZplMolduraDireita;
     const int fornecedor = 490 - kZplMargem, fimNota = 640 - kZplMargem;
     const int fimLote = 350 - kZplMargem, fabricacao = 510 - kZplMargem, vencimento = 660 - kZplMargem;
-    const QString endereco = EnderecoLargo() ? TextoZpl(30, 230, 290, 270, direita, EnderecoFormatado())
-                                             : TextoZpl(40, 250, 250, 140, direita, EnderecoFormatado());
+    // The address wide from column 30 when short, else narrow from 40, then
+    // in a smaller size, then two lines above the barcode.
+    QList<TFormaZpl> formasEndereco{{250, 140, 90, {250}}, {120, 100, 60, {250}}, {110, 60, 40, {240, 360}}};
+    if (EnderecoLargo())
+        formasEndereco.prepend({290, 270, 150, {230}, 30});
+    const QStringList endereco = IdentificadorZpl(*this, kCampoEndereco, EnderecoFormatado(), 40, direita, formasEndereco);
     // The scalable font in its own size, narrower down to two thirds of it,
     // then two lines of a smaller size under the caption.
     const QStringList nota = IdentificadorZpl(*this, QStringLiteral("Nota Fiscal"), FNotaFiscal, 510, fimNota,
@@ -441,7 +462,9 @@ QStringList TEtiquetaArmazenagem::ComandosZebraZPL2() const
         TextoZpl(670, 160, 17, 17, direita, QStringLiteral("Qtd."), false),
         TextoZpl(680, 180, 25, 25, direita, QString::number(FQuantidade)),
         QStringLiteral("^FO020,210^GB760,000,3^FS"),
-        endereco,
+    };
+    l << endereco;
+    l << QStringList{
         CampoZpl(QStringLiteral("^FO200,490^BY2^BCN,060,Y,N,N^FD"), CodigoProduto15()),
         TextoZpl(670, 580, 20, 20, direita, QStringLiteral("K7 WMS"), false),
         QStringLiteral("^XZ"),

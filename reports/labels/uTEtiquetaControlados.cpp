@@ -27,6 +27,9 @@ constexpr int kBarraLarga = 2;
 constexpr int kBarraEstreita = 1;
 // The start of each label on the strip, before the station's offset.
 constexpr int kColunaBase[TEtiquetaControlados::kEtiquetasPorFaixa] = {15, 265, 505};
+// What each label may take across: the narrower of the two steps between
+// the labels' starts, so nothing of one reaches into the next.
+constexpr int kLarguraEtiqueta = 240;
 
 // The printer's resident fonts 1 to 5 in dots of a 300 dpi head (width,
 // height); ZPL draws the same sizes with its scalable font.
@@ -87,6 +90,18 @@ const TTamanhoFonte& Fonte(int fonte)
 // of a barcode that a scanner still reads across.
 constexpr int kFolgaPontos = 2;
 constexpr int kAlturaMinimaBarras = 30;
+
+// The lot number in the lot font when the label's width holds it, else in the
+// next smaller font that does (the longest lot the form lets through, 15
+// characters, is 300 dots in font 3, wider than a label).
+int FonteDoLote(const QString& lote)
+{
+    const int largura = TEtiquetaControlados::Pontos(kLarguraEtiqueta);
+    for (int fonte = kFonteLote; fonte > 1; --fonte)
+        if (Fonte(fonte).Largura * lote.size() <= largura)
+            return fonte;
+    return 1;
+}
 }  // namespace
 
 // ---- The strip ---------------------------------------------------------------
@@ -198,6 +213,8 @@ void TEtiquetaControlados::Adicionar(qint64 pCdProduto, const QString& pNmProdut
 {
     if (Cheia())
         GerarErro(QStringLiteral("A faixa de etiquetas está completa."));
+    if (!LoteImprimivel(pNmLote))
+        NaoCabe(QStringLiteral("Lote"), pNmLote);
     const int coluna = Coluna(FQuantidade + 1);
     Texto(kFonteTexto, 1, 1, kVerticalLinha1, coluna, LinhaProduto(pCdProduto, pNmProduto, 1));
     Texto(kFonteTexto, 1, 1, kVerticalLinha2, coluna, LinhaProduto(pCdProduto, pNmProduto, 2));
@@ -208,7 +225,7 @@ void TEtiquetaControlados::Adicionar(qint64 pCdProduto, const QString& pNmProdut
     barras.Altura = kAlturaBarras;
     barras.Valor = pNmLote;
     FElementos << barras;
-    Texto(kFonteLote, 1, 1, kVerticalLote, coluna, pNmLote);
+    Texto(FonteDoLote(pNmLote), 1, 1, kVerticalLote, coluna, pNmLote);
     ++FQuantidade;
 }
 
@@ -226,12 +243,14 @@ QStringList TEtiquetaControlados::ComandosDataMax() const
                              "Verifique as configurações da estação em:\r\rConfigurar \\ Estação"));
 }
 
-// EPL2: the image buffer is cleared first, the darkness set, then one line
-// per element and the print command. EPL2 has no command to feed media
-// after a job: the advance is left to the printer's tear-off setting.
+// EPL2: the image buffer is cleared first, the code page of the bytes sent
+// declared (8-bit data, Windows 1252: the printer's page A), the darkness
+// set, then one line per element and the print command. EPL2 has no command
+// to feed media after a job: the advance is left to the printer's tear-off
+// setting.
 QStringList TEtiquetaControlados::ComandosZebraEPL2() const
 {
-    QStringList l{QStringLiteral("N"), QStringLiteral("D%1").arg(kTemperatura)};
+    QStringList l{QStringLiteral("N"), QStringLiteral("I8,A,001"), QStringLiteral("D%1").arg(kTemperatura)};
     const QList<TPosicao> posicoes = Posicoes();
     for (int i = 0; i < FElementos.size(); ++i) {
         const TElemento& e = FElementos[i];

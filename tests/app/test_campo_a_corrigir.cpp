@@ -2,11 +2,16 @@
 #include "app/uFrmEntradaCadastrarDevolucao.h"
 #include "app/uFrmEntradaCadastrarLotes.h"
 #include "app/uFrmEntradaCadastrarSegregado.h"
+#include "app/uCamposEdicao.h"
+#include "app/uDespacho.h"
 #include "app/uFrmPadrao.h"
+#include "app/uFrmPrincipal.h"
 #include "core/uErro.h"
 #include "domain/inventory/uTProduto.h"
 #include "domain/receipt/uTEntrada.h"
+#include "reports/uFrmRelBase.h"
 #include "uDialogosEntrada.h"
+#include "uJanelasDoPrograma.h"
 #include "uMensagensRoteiro.h"
 #include "uOperadorTeste.h"
 
@@ -14,6 +19,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace dialogos_entrada;
@@ -98,12 +105,8 @@ TEST_P(CampoACorrigirTeste, ARefusalAtTheConfirmingButtonHandsTheKeyboardToTheFi
              ASSERT_EQ(QApplication::focusWidget(), Filho<QPushButton>(f, "btnSalvar"));
              Enter(1);
          },
-         "edtLote", "SN2612D", "SN2612D",
-         [] {
-             Ler(QStringLiteral("011126"));
-             Ler(QStringLiteral("011128"));
-             Enter(1);
-         },
+         // The date to read again is the manufacture; the expiry stays.
+         "edtDataFabricacao", "01/11/26", "01/09/26", [] { Enter(2); },
          "SELECT COUNT(*) FROM tbEntradaConferenciaLote c JOIN tbLote l ON l.cdLote = c.cdLote "
          "WHERE c.cdEntrada = 5001 AND l.nmLote = 'SN2612D'",
          1},
@@ -239,3 +242,310 @@ TEST(SaidaDaJanela, LeavingAWindowDoesNotCheckItsUnconfirmedCode)
     EXPECT_TRUE(msg->Textos().isEmpty()) << msg->Textos().join(u'|').toStdString();
     EXPECT_EQ(outra->Checagens, 0);
 }
+
+namespace {
+// A window's actions the operator confirms: its buttons, pressed by their
+// Alt letter when they have one (the shortcut leaves the keyboard where it
+// was) or by a click (the button takes the keyboard), and the toolbar steps
+// a module window allows, by their keys.
+struct TAcao {
+    QString nome;
+    std::function<void()> acionar;
+    // The scanner's Enter ending a read in the field: a refusal is about
+    // that field.
+    bool doCampo = false;
+};
+
+QChar LetraDoAtalho(const QString& texto)
+{
+    const qsizetype i = texto.indexOf(u'&');
+    return i >= 0 && i + 1 < texto.size() && texto.at(i + 1) != u'&' ? texto.at(i + 1).toUpper() : QChar();
+}
+
+// Buttons that leave the window or drop what was typed: no refusal to see.
+bool BotaoDeSaida(const QAbstractButton* b)
+{
+    const QString t = QString(b->text()).remove(u'&');
+    return t == u"Fechar" || t == u"Cancelar" || t == u"Sair";
+}
+
+QList<TAcao> AcoesDaJanela(QWidget* janela)
+{
+    QList<TAcao> acoes{{QStringLiteral("Enter"),
+                        [] {
+                            if (QWidget* campo = QApplication::focusWidget())
+                                QTest::keyClick(campo, Qt::Key_Return);
+                        },
+                        true}};
+    for (QPushButton* b : janela->findChildren<QPushButton*>()) {
+        if (!b->isVisible() || BotaoDeSaida(b) || b->menu())
+            continue;
+        const QPointer<QPushButton> botao(b);
+        const QChar letra = LetraDoAtalho(b->text());
+        if (!letra.isNull()) {
+            acoes << TAcao{QStringLiteral("Alt+") + letra, [botao, letra] {
+                               if (!botao || !botao->isEnabled() || !botao->isVisible())
+                                   return;
+                               QWidget* alvo = QApplication::focusWidget() ? QApplication::focusWidget() : botao.data();
+                               QTest::keyClick(alvo, Qt::Key(letra.unicode()), Qt::AltModifier);
+                               // The shortcut presses the button a moment later.
+                               for (int i = 0; i < 50 && botao && botao->isDown(); ++i)
+                                   QTest::qWait(10);
+                           }};
+        } else {
+            acoes << TAcao{b->objectName(), [botao] {
+                               if (botao && botao->isEnabled() && botao->isVisible())
+                                   QTest::mouseClick(botao, Qt::LeftButton);
+                           }};
+        }
+    }
+    if (auto* f = qobject_cast<TfrmPadrao*>(janela)) {
+        const QPointer<TfrmPadrao> form(f);
+        const std::pair<TAtalhos, std::function<void(TfrmPadrao&)>> passos[] = {
+            {aSalvar, [](TfrmPadrao& p) { p.Salvar(); }},
+            {aPesquisar, [](TfrmPadrao& p) { p.Pesquisar(); }},
+            {aImprimir, [](TfrmPadrao& p) { p.Imprimir(); }},
+            {aExportar, [](TfrmPadrao& p) { p.Exportar(); }},
+        };
+        for (const auto& [atalho, passo] : passos)
+            acoes << TAcao{QStringLiteral("barra %1").arg(int(atalho)), [form, atalho, passo] {
+                               if (form && form->Permite(atalho))
+                                   Protegido([&] { passo(*form); });
+                           }};
+    }
+    return acoes;
+}
+
+// What a field's refused reads are about: "Data de Fabricação" of "Data de
+// Fabricação inválida!".
+QString Assunto(const QWidget* campo)
+{
+    static const QRegularExpression invalido(QStringLiteral(" inválid[ao]!$"));
+    QString m = MensagemLeitura(campo);
+    return m.contains(invalido) ? m.remove(invalido) : QString();
+}
+}  // namespace
+
+// Every refusal of every window, generated: each window the operator opens
+// (and the dialogs they open), in the state it opens in and after "Novo";
+// every field filled with a good read of its kind, then each field in turn
+// with a read its kind refuses; each action the operator confirms pressed.
+// Whenever the standard error box comes, the keyboard must be in a field of
+// the window, never on the button: the field whose read caused the refusal
+// (refused with a message the good reads did not get), or the field the
+// message names, with its whole text selected for the next read.
+class RecusaEmCadaJanelaTeste : public OperadorTeste {
+protected:
+    void SetUp() override
+    {
+        OperadorTeste::SetUp();
+        TFrmRelBase::DefinirVisualizacao([](TFrmRelBase&) {});
+    }
+    void TearDown() override
+    {
+        TFrmRelBase::DefinirVisualizacao(nullptr);
+        FPrincipal.reset();
+        janelas_programa::LiberarFechadas();
+        OperadorTeste::TearDown();
+    }
+
+    QList<QLineEdit*> Campos(QWidget* janela) const
+    {
+        QList<QLineEdit*> campos;
+        for (QLineEdit* e : janela->findChildren<QLineEdit*>()) {
+            const auto leitura = LeituraDoCampo(e);
+            if (CampoDeEntrada(e) && leitura && !janelas_programa::Tabela(*leitura).isEmpty() && e->isVisible() &&
+                e->isEnabled() && !e->isReadOnly())
+                campos << e;
+        }
+        return campos;
+    }
+
+    static QString Leitura(const QLineEdit* campo, bool aceita)
+    {
+        for (const auto& l : janelas_programa::Tabela(*LeituraDoCampo(campo)))
+            if (l.aceita == aceita)
+                return l.digitado;
+        return QString();
+    }
+
+    static void Preencher(QLineEdit* campo, const QString& texto)
+    {
+        if (!campo->isEnabled() || !campo->isVisible() || campo->isReadOnly())
+            return;
+        campo->clear();
+        janelas_programa::DigitarTeclas(campo, texto);
+    }
+
+    // The action pressed with the fields as they are, the cursor in `campo`;
+    // the error boxes it brought.
+    QStringList Acionar(QLineEdit* campo, const TAcao& acao)
+    {
+        if (campo && campo->isEnabled()) {
+            // The keys go to the window under test, as the operator's would.
+            if (QApplication::activeWindow() != campo->window()) {
+                campo->window()->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(campo->window(), 1000));
+            }
+            campo->setFocus(Qt::OtherFocusReason);
+        }
+        const qsizetype antes = FMsg->Caixas.size();
+        acao.acionar();
+        QCoreApplication::processEvents();
+        QStringList erros;
+        for (qsizetype i = antes; i < FMsg->Caixas.size(); ++i)
+            if (FMsg->Caixas[i].icone == TMensagens::TIcone::Erro && !FMsg->Caixas[i].pergunta)
+                erros << FMsg->Caixas[i].texto;
+        return erros;
+    }
+
+    // The fields a refusal of the window names: those refused with that
+    // very message, else those whose subject it names ("A Data de Fabricação
+    // deve ser menor..."), the longer subject first.
+    static QList<QWidget*> Nomeados(QWidget* janela, QString erro)
+    {
+        static const QRegularExpression classe(QStringLiteral("^(\\[[^\\]]*\\] )+"));
+        erro.remove(classe);
+        QList<QWidget*> nomeados;
+        const QList<QLineEdit*> campos = janela->findChildren<QLineEdit*>();
+        for (QLineEdit* c : campos)
+            if (c->isVisible() && c->isEnabled() && LeituraDoCampo(c) != TLeitura::Exibicao && MensagemLeitura(c) == erro)
+                nomeados << c;
+        if (!nomeados.isEmpty())
+            return nomeados;
+        QStringList assuntos;
+        for (QLineEdit* c : campos)
+            if (Assunto(c).size() >= 4 && !assuntos.contains(Assunto(c)))
+                assuntos << Assunto(c);
+        std::sort(assuntos.begin(), assuntos.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        for (const QString& assunto : assuntos) {
+            if (!erro.contains(assunto, Qt::CaseInsensitive))
+                continue;
+            erro.replace(assunto, QString(assunto.size(), u'_'), Qt::CaseInsensitive);
+            for (QLineEdit* c : campos)
+                if (Assunto(c) == assunto && c->isVisible() && c->isEnabled())
+                    nomeados << c;
+        }
+        return nomeados;
+    }
+
+    void ConferirFoco(QWidget* janela, const QString& acao, const QString& erro, QLineEdit* causa)
+    {
+        ++FRecusas;
+        QWidget* foco = QApplication::focusWidget();
+        if (!foco || !janela->isAncestorOf(foco))
+            foco = janela->focusWidget();
+        const QString onde = janelas_programa::Nome(janela, causa ? static_cast<QWidget*>(causa) : janela) +
+                             QStringLiteral(" ") + acao + QStringLiteral(": \"") + erro + QStringLiteral("\" -> ") +
+                             (foco ? janelas_programa::Nome(janela, foco) : QStringLiteral("(nada)"));
+        // A field, or a list to choose from; never a button, never nothing.
+        if (!foco || !(CampoDeEntrada(foco) || qobject_cast<QComboBox*>(foco))) {
+            FFalhas << QStringLiteral("fora de um campo: ") + onde;
+            return;
+        }
+        // The field whose read caused it, or those its message names.
+        const QList<QWidget*> aCorrigir = causa ? QList<QWidget*>{causa} : Nomeados(janela, erro);
+        if (!aCorrigir.isEmpty() && !aCorrigir.contains(foco)) {
+            FFalhas << QStringLiteral("campo errado: ") + onde;
+            return;
+        }
+        auto* linha = qobject_cast<QLineEdit*>(foco);
+        if (!aCorrigir.isEmpty() && linha && linha->selectedText() != linha->text())
+            FFalhas << QStringLiteral("texto não selecionado (\"") + linha->selectedText() + QStringLiteral("\"): ") +
+                           onde;
+    }
+
+    void Provar(QWidget* janela)
+    {
+        const QPointer<QWidget> viva(janela);
+        for (int estado = 0; estado < 2 && viva && janela->isVisible(); ++estado) {
+            if (estado == 1 && !Novo(janela))
+                break;
+            for (const TAcao& acao : AcoesDaJanela(janela)) {
+                if (acao.doCampo) {
+                    // Each field's good read and refused read, ended by Enter.
+                    for (QLineEdit* campo : Campos(janela))
+                        for (const bool aceita : {true, false}) {
+                            for (QLineEdit* c : Campos(janela))
+                                Preencher(c, Leitura(c, c != campo || aceita));
+                            const QStringList erros = Acionar(campo, acao);
+                            if (!viva || !janela->isVisible())
+                                return;
+                            for (const QString& erro : erros)
+                                ConferirFoco(janela, acao.nome, erro, campo);
+                        }
+                    continue;
+                }
+                // Good reads everywhere: what the action refuses then is not
+                // one field's read.
+                QList<QLineEdit*> campos = Campos(janela);
+                for (QLineEdit* c : campos)
+                    Preencher(c, Leitura(c, true));
+                const QStringList comBoasLeituras = Acionar(campos.value(0), acao);
+                if (!viva || !janela->isVisible())
+                    return;
+                for (const QString& erro : comBoasLeituras)
+                    ConferirFoco(janela, acao.nome, erro, nullptr);
+                for (QLineEdit* campo : Campos(janela)) {
+                    for (QLineEdit* c : Campos(janela))
+                        Preencher(c, c == campo ? Leitura(c, false) : Leitura(c, true));
+                    const QStringList erros = Acionar(campo, acao);
+                    if (!viva || !janela->isVisible())
+                        return;
+                    for (const QString& erro : erros)
+                        ConferirFoco(janela, acao.nome, erro,
+                                     comBoasLeituras.contains(erro) && erro != MensagemLeitura(campo) ? nullptr
+                                                                                                      : campo);
+                }
+            }
+        }
+    }
+
+    // Starts an entry, where the window has one to start.
+    bool Novo(QWidget* janela)
+    {
+        if (auto* f = qobject_cast<TfrmPadrao*>(janela); f && f->Permite(aNovo)) {
+            Protegido([f] { f->Novo(); });
+            return true;
+        }
+        if (auto* b = janela->findChild<QPushButton*>(QStringLiteral("btnNovo")); b && b->isEnabled()) {
+            b->click();
+            return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<TfrmPrincipal> FPrincipal;
+    RoteiroMensagens FMsg;
+    QStringList FFalhas;
+    int FRecusas = 0;
+};
+
+TEST_P(RecusaEmCadaJanelaTeste, EveryRefusalLeavesTheKeyboardInTheFieldToChange)
+{
+    FPrincipal = janelas_programa::PrincipalLogado();
+    // A dialog an action opens (a search, a preview, an e-mail) is closed at once.
+    QPointer<QWidget> provada;
+    QTimer fechar;
+    QObject::connect(&fechar, &QTimer::timeout, [&provada] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != provada)
+            modal->close();
+    });
+    fechar.start(20);
+    janelas_programa::PercorrerJanelas(
+        *FPrincipal,
+        [&](QWidget* janela) {
+            provada = janela;
+            Provar(janela);
+            // A window of its own (a report's) goes once tried.
+            if (janela->isWindow() && !janela->isModal() && janela != FPrincipal.get())
+                janela->close();
+        },
+        true);
+    EXPECT_GE(FRecusas, 20);
+    EXPECT_TRUE(FFalhas.isEmpty()) << FFalhas.size() << " de " << FRecusas << " recusas:\n"
+                                   << FFalhas.join(u'\n').toStdString();
+}
+
+INSTANCIAR_NOS_MOTORES(RecusaEmCadaJanelaTeste);

@@ -301,6 +301,20 @@ abrir_pelo_menu() {
   falhar "a janela \"$nome\" não abriu pelo menu"
 }
 
+# A window of the menu, a child of the main window or one of its own, by the
+# caption it shows once it has the keyboard's turn.
+abrir_janela_pelo_menu() {
+  local nome="$1" tecla
+  shift
+  for _ in 1 2 3; do
+    for tecla in "$@"; do xdotool key "$tecla"; sleep 0.2; done
+    ate 5 0.05 janela_ou_filha "$nome" && return 0
+    xdotool key Escape Escape Escape
+  done
+  falhar "a janela \"$nome\" não abriu pelo menu"
+}
+janela_ou_filha() { [ "$(filha)" = "$1" ] || [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$1" ]; }
+
 abrir_conferencia() {  # Cadastros > Entrada > Cadastrar - Entrada
   abrir_pelo_menu "Cadastrar Entrada" alt+c Return Return
   esperar_foco edtCodigo
@@ -711,6 +725,8 @@ passo() {
     menu) menu_de "${resto%%:*}" "${resto#*:}" ;;
     texto) texto_em "${resto%%=*}" "${resto#*=}" ;;
     abrir) abrir_conferencia ;;
+    logar) logar ;;
+    abrirmenu) abrir_janela_pelo_menu "${resto%%:*}" ${resto#*:} ;;
     fechada) ate $LIMITE 0.05 outra_filha "${resto//_/ }" || falhar "a janela \"${resto//_/ }\" não fechou" ;;
     semrecusa) ! grep -aq "\[ERROR\]" "$home"/Log/*.txt 2>/dev/null || falhar "houve uma recusa: $(grep -a "\[ERROR\]" "$home"/Log/*.txt | tail -1 | iconv -f latin1 -t utf-8)" ;;
     *) falhar "passo desconhecido: $1" ;;
@@ -770,7 +786,7 @@ recusas_dos_dialogos() {
   cat <<'TABELA'
 segregado acima do produto|5002|ler:7891000000099 foco:edtDataVencimento texto:dbgProdutos=1009 menu:dbgProdutos:Down_Down_Down_Return janela:Cadastrar_Entrada_-_Segregado foco:edtQtdLote|ler:30 foco:cbbMotivos tecla:Return foco:btnInserir tecla:Return responder:Erro:Return|edtQtdLote|30|3|edtQtdLote=3|foco:cbbMotivos tecla:Return foco:btnInserir tecla:Return responder:Sucesso:Return foco:edtQtdLote|SELECT SUM(qtSegregada) FROM tbEntradaConferenciaSegregado WHERE cdEntrada = 5002|3
 devolução acima do produto|5002|ler:7891000000099 foco:edtDataVencimento texto:dbgProdutos=1009 menu:dbgProdutos:Down_Down_Return janela:Cadastrar_Entrada_-_Devolução foco:edtQtdLote|ler:30 foco:cbbMotivos tecla:Return foco:btnInserir tecla:Return responder:Erro:Return|edtQtdLote|30|3|edtQtdLote=3|foco:cbbMotivos tecla:Return foco:btnInserir tecla:Return responder:Sucesso:Return foco:edtQtdLote|SELECT SUM(qtDevolvida) FROM tbEntradaConferenciaDevolucao WHERE cdEntrada = 5002|3
-lote vencido antes de fabricado|5001|ler:7891000000011 foco:edtLote clicar:btnLotes janela:Cadastrar_Entrada_-_Lotes tecla:alt+n foco:edtLote|ler:SN2612D ler:01/11/26 ler:01/10/26 foco:btnSalvar tecla:Return responder:Erro:Return|edtLote|SN2612D|SN2612D|edtLote=SN2612D|foco:edtDataFabricacao ler:01/11/26 ler:01/11/28 foco:btnSalvar tecla:Return responder:Sucesso:Return|SELECT COUNT(*) FROM tbEntradaConferenciaLote c JOIN tbLote l ON l.cdLote = c.cdLote WHERE c.cdEntrada = 5001 AND l.nmLote = 'SN2612D'|1
+lote vencido antes de fabricado|5001|ler:7891000000011 foco:edtLote clicar:btnLotes janela:Cadastrar_Entrada_-_Lotes tecla:alt+n foco:edtLote|ler:SN2612D ler:01/11/26 ler:01/10/26 foco:btnSalvar tecla:Return responder:Erro:Return|edtDataFabricacao|01/11/26|01/09/26|edtDataFabricacao=01/09/26|foco:edtDataVencimento tecla:Return foco:btnSalvar tecla:Return responder:Sucesso:Return|SELECT COUNT(*) FROM tbEntradaConferenciaLote c JOIN tbLote l ON l.cdLote = c.cdLote WHERE c.cdEntrada = 5001 AND l.nmLote = 'SN2612D'|1
 TABELA
 }
 
@@ -1060,6 +1076,17 @@ cenario_conexao() {
 
 senha_de() { case "$1" in 2) echo 1234 ;; 3) echo 2468 ;; esac; }
 
+# ---- Refusals at an action of a window outside the check-in: the field to change takes the keyboard ----
+# Rows as in the reading table above; the row logs in and opens its window.
+recusas_das_janelas() {
+  cat <<'TABELA'
+etiquetas: produto recusado por F5|-|-|logar: abrirmenu:Etiquetas_Produtos_Controlados:alt+r_Down_Down_Down_Return_Down_Down_Down_Down_Return foco:EdtCdProduto digitar:99999 tecla:F5 responder:Erro:Return|EdtCdProduto|99999|1004|EdtCdProduto=1004
+relatório avulso: data recusada por Alt+P|-|-|logar: abrirmenu:Conferência_de_Movimentação_Automática:alt+r_Down_Down_Down_Down_Return foco:EdtDtInicio digitar:31/02/28 tecla:Tab foco:EdtDtFinal digitar:01/03/28 tecla:alt+p responder:Erro:Return|EdtDtInicio|31/02/28|01/11/26|EdtDtInicio=01/11/26
+relatório avulso: fornecedor recusado, nunca Imprimir|-|-|logar: abrirmenu:Conferência_de_Movimentação_Automática:alt+r_Down_Down_Down_Down_Return clicar:CbFornecedor foco:CbFornecedor ler:99999 responder:Erro:Return|CbFornecedor|99999|1|CbFornecedor=1
+TABELA
+}
+cenario_recusas() { cenario_leituras recusas_das_janelas; }
+
 cenario_leituras() {
   local nome usuario receb passos campo_ selecionado seguinte destino falhou=0
   while IFS='|' read -r nome usuario receb passos campo_ selecionado seguinte destino; do
@@ -1070,7 +1097,7 @@ cenario_leituras() {
       falhou=1
     fi
     [ -f "$tmp/app.pid" ] && kill "$(cat "$tmp/app.pid")" 2>/dev/null
-  done < <(leituras)
+  done < <("${1:-leituras}")
   return $falhou
 }
 
@@ -1085,6 +1112,7 @@ executar "janelas" cenario_janelas
 executar "impressão" cenario_impressao
 executar "leituras" cenario_leituras
 executar "diálogos" cenario_dialogos
+executar "recusas" cenario_recusas
 executar "servidor reiniciado" cenario_servidor_reiniciado
 executar "ocupado" cenario_ocupado
 executar "servidor que não se alcança" cenario_conexao

@@ -35,6 +35,7 @@ TEtiquetaArmazenagem EtiquetaExemplo(const QString& endereco, const QString& mas
 // narrow forms and is put in place of @ENDERECO@.
 const char* const kDataMax =
     "\x02" "L\r\r\n"
+    "ySW1\r\r\n"
     "1X1100000030020B380290002002\r\n"
     "1911S0102820025P003P003Fornecedor\r\r\n"
     "FB+\r\r\n"
@@ -87,6 +88,7 @@ const char* const kDataMax =
 
 const char* const kEpl2 =
     "N\r\r\n"
+    "I8,A,001\r\r\n"
     "X10,10,4,770,580\r\n"
     "A25,20,0,2,1,1,N,\"Fornecedor\"\r\r\n"
     "A30,45,0,2,1,1,N,\"DISTRIBUIDORA ALFA LTDA\"\r\r\n"
@@ -163,14 +165,15 @@ struct CasoFluxo {
     int linhas;  // lines of the builder (the final empty line not counted)
 };
 
-// Wide: a 5-character stored name, even though the masked text is 6 long.
+// Wide: a 5-character stored name, even though the masked text is 6 long (in
+// ZPL the wide type narrowed to 221 so that six of its figures fit the box).
 // Narrow: a 6-character stored name whose masked text is 7 long.
 const CasoFluxo kCasos[] = {
-    {"DataMaxLargo", imDataMax, "12345", "99.999;0;_", kDataMax, "1911S0100900030P050P03712.345\r\r\n", 49},
-    {"DataMaxEstreito", imDataMax, "010203", "L.99.99;0;_", kDataMax, "1911S0100900030P050P020A.02.03\r\r\n", 49},
-    {"Epl2Largo", imZebraEPL2, "12345", "99.999;0;_", kEpl2, "A100,230,0,4,6,9,N,\"12.345\"\r\r\n", 30},
-    {"Epl2Estreito", imZebraEPL2, "010203", "L.99.99;0;_", kEpl2, "A100,230,0,4,3,9,N,\"A.02.03\"\r\r\n", 30},
-    {"Zpl2Largo", imZebraZPL2, "12345", "99.999;0;_", kZpl2, "^FO30,230^A0N,290,270^TBN,743,290^FD12.345^FS\r\n", 32},
+    {"DataMaxLargo", imDataMax, "12345", "99.999;0;_", kDataMax, "1911S0100900030P050P03712.345\r\r\n", 50},
+    {"DataMaxEstreito", imDataMax, "010203", "L.99.99;0;_", kDataMax, "1911S0100900030P050P020A.02.03\r\r\n", 50},
+    {"Epl2Largo", imZebraEPL2, "12345", "99.999;0;_", kEpl2, "A100,230,0,4,6,9,N,\"12.345\"\r\r\n", 31},
+    {"Epl2Estreito", imZebraEPL2, "010203", "L.99.99;0;_", kEpl2, "A100,230,0,4,3,9,N,\"A.02.03\"\r\r\n", 31},
+    {"Zpl2Largo", imZebraZPL2, "12345", "99.999;0;_", kZpl2, "^FO30,230^A0N,290,221^TBN,743,290^FD12.345^FS\r\n", 32},
     {"Zpl2Estreito", imZebraZPL2, "010203", "L.99.99;0;_", kZpl2, "^FO40,250^A0N,250,140^TBN,733,250^FDA.02.03^FS\r\n", 32},
 };
 
@@ -219,8 +222,8 @@ TEST(EtiquetaArmazenagem, CodigoDoProdutoComZerosAEsquerda)
         const QStringList zpl = e.Comandos(imZebraZPL2);
         EXPECT_EQ(zpl[14], QStringLiteral("^FO40,120^A0N,25,25^TBN,733,25^FD") + produto + QStringLiteral("^FS"));
         EXPECT_EQ(zpl[29], QStringLiteral("^FO200,490^BY2^BCN,060,Y,N,N^FD") + barras + QStringLiteral("^FS"));
-        EXPECT_EQ(e.Comandos(imDataMax)[45], QStringLiteral("1E1103000250110") + barras + u'\r');
-        EXPECT_EQ(e.Comandos(imZebraEPL2)[27], QStringLiteral("B180,440,0,1,3,4,70,B,\"") + barras + QStringLiteral("\"\r"));
+        EXPECT_EQ(e.Comandos(imDataMax)[46], QStringLiteral("1E1103000250110") + barras + u'\r');
+        EXPECT_EQ(e.Comandos(imZebraEPL2)[28], QStringLiteral("B180,440,0,1,3,4,70,B,\"") + barras + QStringLiteral("\"\r"));
     }
 }
 
@@ -232,9 +235,9 @@ TEST(EtiquetaArmazenagem, FornecedorCortadoEm35Caracteres)
     e.SetFornecedor(nome50);
     const QString primeiros35 = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ012345678");
     EXPECT_EQ(e.Fornecedor(), primeiros35);
-    EXPECT_EQ(e.Comandos(imDataMax)[4], QStringLiteral("1911S0102700030P004P003") + primeiros35 + u'\r');
+    EXPECT_EQ(e.Comandos(imDataMax)[5], QStringLiteral("1911S0102700030P004P003") + primeiros35 + u'\r');
     // EPL2's font 2 fits 33 of them between the frame and the invoice's rule.
-    EXPECT_EQ(e.Comandos(imZebraEPL2)[3],
+    EXPECT_EQ(e.Comandos(imZebraEPL2)[4],
               QStringLiteral("A30,45,0,2,1,1,N,\"") + primeiros35.left(33) + QStringLiteral("\"\r"));
     EXPECT_EQ(e.Comandos(imZebraZPL2)[5], QStringLiteral("^FO40,60^A0N,25,25^TBN,446,25^FD") + primeiros35 + QStringLiteral("^FS"));
 }
@@ -243,7 +246,7 @@ TEST(EtiquetaArmazenagem, MascaraVaziaImprimeONomeGravado)
 {
     const TEtiquetaArmazenagem e = EtiquetaExemplo(QStringLiteral("010203"), QString());
     EXPECT_EQ(e.Comandos(imZebraZPL2)[28], QStringLiteral("^FO40,250^A0N,250,140^TBN,733,250^FD010203^FS"));
-    EXPECT_EQ(e.Comandos(imDataMax)[43], QStringLiteral("1911S0100900030P050P020010203\r"));
+    EXPECT_EQ(e.Comandos(imDataMax)[44], QStringLiteral("1911S0100900030P050P020010203\r"));
 }
 
 TEST(EtiquetaArmazenagem, DataNulaImprimeCampoVazio)
@@ -253,10 +256,10 @@ TEST(EtiquetaArmazenagem, DataNulaImprimeCampoVazio)
     e.SetDataFabricacao(QDate());
     e.SetDataVencimento(QDate());
     const QStringList dpl = e.Comandos(imDataMax);
-    EXPECT_EQ(dpl[14], QStringLiteral("1911S0102700345P004P003\r"));
-    EXPECT_EQ(dpl[29], QStringLiteral("1911S0102100190P005P004\r"));
-    EXPECT_EQ(dpl[34], QStringLiteral("1911S0102100270P005P004\r"));
-    EXPECT_EQ(e.Comandos(imZebraEPL2)[9], QStringLiteral("A620,45,0,2,1,1,N,\"\"\r"));
+    EXPECT_EQ(dpl[15], QStringLiteral("1911S0102700345P004P003\r"));
+    EXPECT_EQ(dpl[30], QStringLiteral("1911S0102100190P005P004\r"));
+    EXPECT_EQ(dpl[35], QStringLiteral("1911S0102100270P005P004\r"));
+    EXPECT_EQ(e.Comandos(imZebraEPL2)[10], QStringLiteral("A620,45,0,2,1,1,N,\"\"\r"));
     EXPECT_EQ(e.Comandos(imZebraZPL2)[11], QStringLiteral("^FO660,60^A0N,25,25^TBN,113,25^FD^FS"));
 }
 
@@ -266,8 +269,8 @@ TEST(EtiquetaArmazenagem, TextoComumNaoEAlterado)
     TEtiquetaArmazenagem e = EtiquetaExemplo(QStringLiteral("12345"), QString());
     e.SetProduto(comum);  // the field with room for all of it
     const QString produto = QStringLiteral("004711 - ") + comum;
-    EXPECT_EQ(e.Comandos(imDataMax)[19], QStringLiteral("1911S0102410030P005P004") + produto + u'\r');
-    EXPECT_EQ(e.Comandos(imZebraEPL2)[12], QStringLiteral("A30,105,0,3,1,1,N,\"") + produto + QStringLiteral("\"\r"));
+    EXPECT_EQ(e.Comandos(imDataMax)[20], QStringLiteral("1911S0102410030P005P004") + produto + u'\r');
+    EXPECT_EQ(e.Comandos(imZebraEPL2)[13], QStringLiteral("A30,105,0,3,1,1,N,\"") + produto + QStringLiteral("\"\r"));
     EXPECT_EQ(e.Comandos(imZebraZPL2)[14], QStringLiteral("^FO40,120^A0N,25,25^TBN,733,25^FD") + produto + QStringLiteral("^FS"));
 }
 
@@ -275,7 +278,7 @@ TEST(EtiquetaArmazenagem, Epl2AspasEBarraNaoFechamOCampo)
 {
     TEtiquetaArmazenagem e = EtiquetaExemplo(QStringLiteral("12345"), QString());
     e.SetFornecedor(QStringLiteral("ACME \"X\" C:\\"));
-    EXPECT_EQ(e.Comandos(imZebraEPL2)[3], QStringLiteral("A30,45,0,2,1,1,N,\"ACME \\\"X\\\" C:\\\\\"\r"));
+    EXPECT_EQ(e.Comandos(imZebraEPL2)[4], QStringLiteral("A30,45,0,2,1,1,N,\"ACME \\\"X\\\" C:\\\\\"\r"));
 }
 
 TEST(EtiquetaArmazenagem, Zpl2ValorComComandoNaoEncerraAEtiqueta)
@@ -295,8 +298,8 @@ TEST(EtiquetaArmazenagem, QuebraDeLinhaOuStxNoValorNaoAbreNovoComando)
 {
     TEtiquetaArmazenagem e = EtiquetaExemplo(QStringLiteral("12345"), QString());
     e.SetProduto(QStringLiteral("DIPIRONA\r\n") + QChar(0x02) + QStringLiteral("E"));
-    EXPECT_EQ(e.Comandos(imDataMax)[19], QStringLiteral("1911S0102410030P005P004004711 - DIPIRONA   E\r"));
-    EXPECT_EQ(e.Comandos(imZebraEPL2)[12], QStringLiteral("A30,105,0,3,1,1,N,\"004711 - DIPIRONA   E\"\r"));
+    EXPECT_EQ(e.Comandos(imDataMax)[20], QStringLiteral("1911S0102410030P005P004004711 - DIPIRONA   E\r"));
+    EXPECT_EQ(e.Comandos(imZebraEPL2)[13], QStringLiteral("A30,105,0,3,1,1,N,\"004711 - DIPIRONA   E\"\r"));
     EXPECT_EQ(e.Comandos(imZebraZPL2)[14], QStringLiteral("^FO40,120^A0N,25,25^TBN,733,25^FD004711 - DIPIRONA   E^FS"));
 }
 
@@ -356,6 +359,30 @@ struct TGeometria {
     {
         QString v;
         for (const TTextoEtiqueta& t : Campo(rotulo))
+            v += t.Texto;
+        return v;
+    }
+
+    // The picking address has no caption: it is every text under the lowest
+    // rule but the program's mark, top line first.
+    QList<TTextoEtiqueta> Endereco() const
+    {
+        double regra = -1e9;
+        for (const QRectF& r : Regras)
+            if (!Vertical(r))
+                regra = std::max(regra, r.bottom());
+        QList<TTextoEtiqueta> linhas;
+        for (const TTextoEtiqueta& t : Textos)
+            if (t.Caixa.top() >= regra && t.Texto != QLatin1String("K7 WMS"))
+                linhas << t;
+        std::stable_sort(linhas.begin(), linhas.end(),
+                         [](const TTextoEtiqueta& a, const TTextoEtiqueta& b) { return a.Caixa.top() < b.Caixa.top(); });
+        return linhas;
+    }
+    QString ValorEndereco() const
+    {
+        QString v;
+        for (const TTextoEtiqueta& t : Endereco())
             v += t.Texto;
         return v;
     }
@@ -484,8 +511,9 @@ const TLinguagem kLinguagens[] = {{"DPL", imDataMax, GeometriaDpl},
 
 // Long values of every field, each as long as its column holds or longer:
 // every text of the three languages stays inside its box, touches no rule and
-// no other text; the identifiers (lot, invoice, the product's code) print
-// whole, over two lines where one does not hold them; only names are cut.
+// no other text; the identifiers (lot, invoice, the product's code, the
+// picking address) print whole, over two lines where one does not hold them;
+// only names are cut.
 TEST(EtiquetaArmazenagem, CadaTextoDentroDaSuaCaixaNasTresLinguagens)
 {
     struct Caso {
@@ -511,6 +539,11 @@ TEST(EtiquetaArmazenagem, CadaTextoDentroDaSuaCaixaNasTresLinguagens)
         {"lote de 50 letras largas", [](TEtiquetaArmazenagem& e) { e.SetLote(QString(49, u'W') + u'^'); }},
         {"quantidade grande", [](TEtiquetaArmazenagem& e) { e.SetQuantidade(1234567890); }},
         {"endereco estreito", [](TEtiquetaArmazenagem& e) { e.SetEndereco(QStringLiteral("0102030405")); }},
+        {"endereco de 21", [](TEtiquetaArmazenagem& e) { e.SetEndereco(QStringLiteral("01020304050607080910")); }},
+        {"endereco de 40 com letras", [](TEtiquetaArmazenagem& e) {
+             e.SetMascara(QString());
+             e.SetEndereco(QStringLiteral("RUA 12-BLOCO C-NIVEL 04-POSICAO 0017-ABC"));
+         }},
     };
     for (const TLinguagem& l : kLinguagens) {
         for (const Caso& c : casos) {
@@ -537,6 +570,9 @@ TEST(EtiquetaArmazenagem, CadaTextoDentroDaSuaCaixaNasTresLinguagens)
             for (const char* rotulo : {"Lote", "Nota Fiscal"})
                 for (const TTextoEtiqueta& t : g.Campo(QLatin1String(rotulo)))
                     EXPECT_TRUE(t.Inteiro) << rotulo << ": " << t.Texto.toStdString();
+            EXPECT_EQ(g.ValorEndereco(), e.EnderecoFormatado());
+            for (const TTextoEtiqueta& t : g.Endereco())
+                EXPECT_TRUE(t.Inteiro) << "Endereço: " << t.Texto.toStdString();
             EXPECT_TRUE(g.Valor(QStringLiteral("Produto")).startsWith(e.CodigoProduto6() + QStringLiteral(" - ")));
             // The ordinary label and every short field print whole.
             QStringList textos;
@@ -589,6 +625,8 @@ TEST(EtiquetaArmazenagem, IdentificadorQueNaoCabeRecusaAEtiqueta)
     } casos[] = {
         {"Lote", [](TEtiquetaArmazenagem& e) { e.SetLote(QString(120, u'7')); }, 120},
         {"Nota Fiscal", [](TEtiquetaArmazenagem& e) { e.SetNotaFiscal(QString(40, u'9')); }, 40},
+        // The longest name an address may have.
+        {"Endereço", [](TEtiquetaArmazenagem& e) { e.SetEndereco(QString(255, u'9')); }, 255},
     };
     for (const TLinguagem& l : kLinguagens) {
         for (const auto& c : casos) {
@@ -604,12 +642,76 @@ TEST(EtiquetaArmazenagem, IdentificadorQueNaoCabeRecusaAEtiqueta)
             } catch (const EErro& erro) {
                 EXPECT_EQ(erro.Mensagem(), QStringLiteral("[TEtiquetaArmazenagem] O valor do campo %1 tem %2 caracteres e "
                                                           "não cabe na etiqueta!\rA etiqueta não foi impressa.")
-                                               .arg(QLatin1String(c.campo))
+                                               .arg(QString::fromUtf8(c.campo))
                                                .arg(c.tamanho));
             }
             QFile f(porta);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), QByteArray("anterior"));
+        }
+    }
+}
+
+// Each stream says which code page its bytes are in before its first text,
+// and an accented product name and lot go out in that code page
+// (Windows-1252): the DPL scalable font's symbol set W1, EPL2's 8-bit page A,
+// ZPL's ^CI27.
+TEST(EtiquetaArmazenagem, CadaLinguagemDeclaraOCodigoDePaginaDosBytesQueEnvia)
+{
+    const struct {
+        TImpressoraModelo modelo;
+        QByteArray declaracao;
+    } casos[] = {
+        {imDataMax, "\x02L\r\r\nySW1\r\r\n"},
+        {imZebraEPL2, "N\r\r\nI8,A,001\r\r\n"},
+        {imZebraZPL2, "^XA\r\n^CI27\r\n"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(int(c.modelo));
+        TEtiquetaArmazenagem e = EtiquetaExemplo(QStringLiteral("12345"), QString());
+        e.SetProduto(QStringLiteral("ANALGÉSICO"));
+        e.SetLote(QStringLiteral("LÇ-é1"));
+        const QByteArray bytes = TImpressora(c.modelo, QStringLiteral("LPT1")).Bytes(e);
+        EXPECT_TRUE(bytes.startsWith(c.declaracao)) << bytes.left(40).toStdString();
+        EXPECT_TRUE(bytes.contains("004711 - ANALG\xC9SICO")) << bytes.toStdString();
+        EXPECT_TRUE(bytes.contains("L\xC7-\xE9" "1")) << bytes.toStdString();
+    }
+}
+
+// An address name may be up to 255 characters: of every length, with or
+// without a mask, the label prints it whole (every line drawn to its end,
+// inside the frame, touching nothing) or refuses it; an address of up to 40
+// characters is never refused.
+TEST(EtiquetaArmazenagem, EnderecoInteiroOuRecusadoEmQualquerTamanho)
+{
+    for (const TLinguagem& l : kLinguagens) {
+        for (const QString& mascara : {QString(), QStringLiteral("L.99.99;0;_")}) {
+            for (int n = 1; n <= 255; n += (n < 60 ? 1 : 13)) {
+                SCOPED_TRACE(std::string(l.nome) + " " + mascara.toStdString() + " " + std::to_string(n));
+                TEtiquetaArmazenagem e = EtiquetaExemplo(QString(n, u'1'), mascara);
+                QStringList comandos;
+                try {
+                    comandos = e.Comandos(l.modelo);
+                } catch (const EErro& erro) {
+                    EXPECT_TRUE(erro.Mensagem().contains(QStringLiteral("O valor do campo Endereço tem %1 caracteres")
+                                                             .arg(e.EnderecoFormatado().size())))
+                        << erro.what();
+                    EXPECT_GT(e.EnderecoFormatado().size(), 40);
+                    continue;
+                }
+                const TGeometria g = l.geometria(comandos);
+                EXPECT_EQ(g.ValorEndereco(), e.EnderecoFormatado());
+                for (const TTextoEtiqueta& t : g.Endereco()) {
+                    EXPECT_TRUE(t.Inteiro) << t.Texto.toStdString();
+                    EXPECT_LE(t.Caixa.right(), g.Limite(t.Caixa) + 1e-9) << t.Texto.toStdString();
+                    for (const QRectF& r : g.Regras)
+                        EXPECT_TRUE(t.Caixa.intersected(r).isEmpty()) << t.Texto.toStdString() << " sobre uma linha";
+                    for (const TTextoEtiqueta& outro : g.Textos)
+                        EXPECT_TRUE((outro.Caixa == t.Caixa && outro.Texto == t.Texto)
+                                    || t.Caixa.intersected(outro.Caixa).isEmpty())
+                            << t.Texto.toStdString() << " sobre " << outro.Texto.toStdString();
+                }
+            }
         }
     }
 }

@@ -33,11 +33,12 @@ TEtiquetaControlados UmaEtiqueta(int avanco)
 // millimetre to dots of the 300 dpi head (3 -> 4, 80 -> 94, column 15 -> 18);
 // the second line and the barcode start under the 20-dot line above them
 // (26, 48) and the barcode keeps its foot at 28 + 50 -> 92; text in
-// Windows-1252.
+// Windows-1252, the code page each stream declares (EPL2's page A, ZPL's 27).
 TEST(EtiquetaControlados, Epl2ByteABytes)
 {
     const QByteArray esperado =
         "N\r\n"
+        "I8,A,001\r\n"
         "D10\r\n"
         "A18,4,0,1,1,1,N,\"1004 ANALG\xC9SICO 500MG\"\r\n"
         "A18,26,0,1,1,1,N,\"20 COMPRIMIDOS\"\r\n"
@@ -90,13 +91,13 @@ TEST(EtiquetaControlados, TresPosicoesComDeslocamento)
         for (const char* lote : {"L1", "L2", "L3"})
             e.Adicionar(1, QStringLiteral("X"), QString::fromLatin1(lote));
         const QStringList epl = e.Comandos(imZebraEPL2);
-        ASSERT_EQ(epl.size(), 2 + 3 * 4 + 1);
+        ASSERT_EQ(epl.size(), 3 + 3 * 4 + 1);
         for (int p = 0; p < 3; ++p) {
-            EXPECT_EQ(epl[2 + p * 4 + 3], c.lotes[p]);
+            EXPECT_EQ(epl[3 + p * 4 + 3], c.lotes[p]);
             // Every element of the label lies in the same column.
             const QString coluna = c.lotes[p].section(u',', 0, 0).mid(1);
             for (int k = 0; k < 4; ++k)
-                EXPECT_EQ(epl[2 + p * 4 + k].section(u',', 0, 0).mid(1), coluna);
+                EXPECT_EQ(epl[3 + p * 4 + k].section(u',', 0, 0).mid(1), coluna);
         }
         EXPECT_TRUE(e.Cheia());
         EXPECT_THROW(e.Adicionar(1, QStringLiteral("X"), QStringLiteral("L4")), EErro);
@@ -142,8 +143,8 @@ TEST(EtiquetaControlados, ValoresEscapados)
     TEtiquetaControlados e(TColunasControlados{});
     e.Adicionar(1, QStringLiteral("A\"B\\C^XZ~D_\rE"), QStringLiteral("L>1^"));
     const QStringList epl = e.Comandos(imZebraEPL2);
-    EXPECT_EQ(epl[2], QStringLiteral("A18,4,0,1,1,1,N,\"1 A\\\"B\\\\C^XZ~D_ E\""));
-    EXPECT_EQ(epl[4], QStringLiteral("B18,48,0,1,1,2,44,N,\"L>1^\""));
+    EXPECT_EQ(epl[3], QStringLiteral("A18,4,0,1,1,1,N,\"1 A\\\"B\\\\C^XZ~D_ E\""));
+    EXPECT_EQ(epl[5], QStringLiteral("B18,48,0,1,1,2,44,N,\"L>1^\""));
     const QStringList zpl = e.Comandos(imZebraZPL2);
     EXPECT_EQ(zpl[5], QStringLiteral("^FO18,4^A0N,20,12^FH^FD1 A\"B\\C_5EXZ_7ED_5F E^FS"));
     EXPECT_EQ(zpl[7], QStringLiteral("^FO18,48^BY1,2.0,44^BCN,44,N,N,N^FH^FDL><1_5E^FS"));
@@ -155,19 +156,29 @@ namespace {
 struct TCaixa {
     QRect Area;
     bool Barras = false;
+    QString Dados;
 };
+
+// A Code 128 symbol's width in narrow bars at most (code set B): 11 modules
+// per character, 11 for the start and the check character, 13 for the stop.
+int LarguraCode128(const QString& dados)
+{
+    return 11 * int(dados.size()) + 35;
+}
 
 // The boxes of a strip's commands, read as the printer reads them. EPL2's
 // resident fonts at 300 dpi are 12, 16, 20, 24 and 64 dots wide and 20, 28,
 // 36, 44 and 96 dots tall, times their multipliers; a ZPL text is as tall and
-// wide per character as its ^A0 says; a barcode as tall as its height.
+// wide per character as its ^A0 says; a barcode as tall as its height and as
+// wide as its symbol.
 QList<TCaixa> Caixas(const QStringList& comandos, TImpressoraModelo modelo)
 {
     static const int largura[] = {12, 16, 20, 24, 64};
     static const int altura[] = {20, 28, 36, 44, 96};
     static const QRegularExpression epl(QStringLiteral("^([AB])(\\d+),(\\d+),0,([^\"]*)\"(.*)\"$"));
     static const QRegularExpression zplTexto(QStringLiteral("^\\^FO(\\d+),(\\d+)\\^A0N,(\\d+),(\\d+)(?:\\^FH)?\\^FD(.*)\\^FS$"));
-    static const QRegularExpression zplBarras(QStringLiteral("^\\^FO(\\d+),(\\d+)\\^BY[^^]*\\^BCN,(\\d+),N,N,N"));
+    static const QRegularExpression zplBarras(
+        QStringLiteral("^\\^FO(\\d+),(\\d+)\\^BY(\\d+)[^^]*\\^BCN,(\\d+),N,N,N(?:\\^FH)?\\^FD(.*)\\^FS$"));
     QList<TCaixa> caixas;
     for (const QString& c : comandos) {
         if (modelo == imZebraEPL2) {
@@ -177,56 +188,82 @@ QList<TCaixa> Caixas(const QStringList& comandos, TImpressoraModelo modelo)
             const QStringList p = m.captured(4).split(u',');
             const int x = m.captured(2).toInt(), y = m.captured(3).toInt();
             if (m.captured(1) == u'B')
-                caixas << TCaixa{QRect(x, y, 1, p.value(3).toInt()), true};
+                caixas << TCaixa{QRect(x, y, p.value(1).toInt() * LarguraCode128(m.captured(5)), p.value(3).toInt()),
+                                 true, m.captured(5)};
             else {
                 const int fonte = p.value(0).toInt() - 1;
                 caixas << TCaixa{QRect(x, y, largura[fonte] * p.value(1).toInt() * int(m.captured(5).size()),
                                        altura[fonte] * p.value(2).toInt()),
-                                 false};
+                                 false, m.captured(5)};
             }
         } else if (const auto t = zplTexto.match(c); t.hasMatch()) {
             caixas << TCaixa{QRect(t.captured(1).toInt(), t.captured(2).toInt(),
                                    t.captured(4).toInt() * int(t.captured(5).size()), t.captured(3).toInt()),
-                             false};
+                             false, t.captured(5)};
         } else if (const auto b = zplBarras.match(c); b.hasMatch()) {
-            caixas << TCaixa{QRect(b.captured(1).toInt(), b.captured(2).toInt(), 1, b.captured(3).toInt()), true};
+            caixas << TCaixa{QRect(b.captured(1).toInt(), b.captured(2).toInt(),
+                                   b.captured(3).toInt() * LarguraCode128(b.captured(5)), b.captured(4).toInt()),
+                             true, b.captured(5)};
         }
     }
     return caixas;
 }
 }  // namespace
 
-// A full strip with names long enough for both lines, read back from the
-// commands: on every label the two text lines, the barcode and the lot
-// number lie one under the other without touching, in both languages, and
-// no label's text lines reach into the next label.
+// A full strip with names long enough for both lines and lots as long as the
+// form lets through, read back from the commands: on every label the two text
+// lines, the barcode and the lot number lie one under the other without
+// touching, in both languages; no element of a label reaches into the next
+// one (each label as wide as the narrower step between two labels' starts),
+// and the lot number is printed whole.
 TEST(EtiquetaControlados, LinhasNuncaSobrepoemUmaAOutraNemOCodigoDeBarras)
 {
-    TEtiquetaControlados faixa(TColunasControlados{});
-    for (int i = 0; i < TEtiquetaControlados::kEtiquetasPorFaixa; ++i)
-        faixa.Adicionar(7891234 + i, QStringLiteral("ACIDO-ACETILSALICILICO+CAFEINA+PARACETAMOL"),
-                        QStringLiteral("LOTE12345678901"));
-    for (const TImpressoraModelo modelo : {imZebraEPL2, imZebraZPL2}) {
-        SCOPED_TRACE(int(modelo));
-        const QList<TCaixa> caixas = Caixas(faixa.Comandos(modelo), modelo);
-        ASSERT_EQ(caixas.size(), 4 * TEtiquetaControlados::kEtiquetasPorFaixa);
-        for (int etq = 0; etq < TEtiquetaControlados::kEtiquetasPorFaixa; ++etq) {
-            const QList<TCaixa> e = caixas.mid(etq * 4, 4);
-            // Line 1, line 2, barcode, lot number, top to bottom.
-            EXPECT_TRUE(e[2].Barras);
-            for (int i = 0; i + 1 < e.size(); ++i)
-                EXPECT_LT(e[i].Area.bottom(), e[i + 1].Area.top()) << "elemento " << i << " da etiqueta " << etq;
-            // Where the layout puts them, or under what is above them.
-            EXPECT_EQ(e[0].Area.top(), TEtiquetaControlados::Pontos(3));
-            EXPECT_EQ(e[2].Area.top() + e[2].Area.height(), TEtiquetaControlados::Pontos(28 + 50));
-            EXPECT_EQ(e[3].Area.top(), TEtiquetaControlados::Pontos(80));
-            EXPECT_GE(e[2].Area.height(), 30) << "código de barras legível";
-            if (etq + 1 < TEtiquetaControlados::kEtiquetasPorFaixa) {
-                for (const int linha : {0, 1})
-                    EXPECT_LT(e[linha].Area.right(), caixas[(etq + 1) * 4].Area.left());
+    for (const QString& lote : {QStringLiteral("LOTE12345678901"), QStringLiteral("WWWWWWWWWWWWWWW"),
+                                QStringLiteral("12345678901234"), QStringLiteral("A")}) {
+        TEtiquetaControlados faixa(TColunasControlados{});
+        for (int i = 0; i < TEtiquetaControlados::kEtiquetasPorFaixa; ++i)
+            faixa.Adicionar(7891234 + i, QStringLiteral("ACIDO-ACETILSALICILICO+CAFEINA+PARACETAMOL"), lote);
+        for (const TImpressoraModelo modelo : {imZebraEPL2, imZebraZPL2}) {
+            SCOPED_TRACE(lote.toStdString() + " " + std::to_string(int(modelo)));
+            const QList<TCaixa> caixas = Caixas(faixa.Comandos(modelo), modelo);
+            ASSERT_EQ(caixas.size(), 4 * TEtiquetaControlados::kEtiquetasPorFaixa);
+            int largura = 1 << 30;
+            for (int etq = 0; etq + 1 < TEtiquetaControlados::kEtiquetasPorFaixa; ++etq)
+                largura = std::min(largura, caixas[(etq + 1) * 4].Area.left() - caixas[etq * 4].Area.left());
+            for (int etq = 0; etq < TEtiquetaControlados::kEtiquetasPorFaixa; ++etq) {
+                const QList<TCaixa> e = caixas.mid(etq * 4, 4);
+                // Line 1, line 2, barcode, lot number, top to bottom.
+                EXPECT_TRUE(e[2].Barras);
+                for (int i = 0; i + 1 < e.size(); ++i)
+                    EXPECT_LT(e[i].Area.bottom(), e[i + 1].Area.top()) << "elemento " << i << " da etiqueta " << etq;
+                // Where the layout puts them, or under what is above them.
+                EXPECT_EQ(e[0].Area.top(), TEtiquetaControlados::Pontos(3));
+                EXPECT_EQ(e[2].Area.top() + e[2].Area.height(), TEtiquetaControlados::Pontos(28 + 50));
+                EXPECT_EQ(e[3].Area.top(), TEtiquetaControlados::Pontos(80));
+                EXPECT_GE(e[2].Area.height(), 30) << "código de barras legível";
+                // Across, every element within its label, the lot whole.
+                for (int i = 0; i < e.size(); ++i)
+                    EXPECT_LT(e[i].Area.right(), e[0].Area.left() + largura)
+                        << "elemento " << i << " da etiqueta " << etq << " entra na seguinte";
+                EXPECT_EQ(e[2].Dados, lote);
+                EXPECT_EQ(e[3].Dados, lote);
             }
         }
     }
+}
+
+// A lot longer than the label holds is refused before anything is sent.
+TEST(EtiquetaControlados, LoteQueNaoCabeRecusado)
+{
+    TEtiquetaControlados faixa(TColunasControlados{});
+    try {
+        faixa.Adicionar(1004, kProduto, QString(16, u'8'));
+        FAIL() << "lote de 16 aceito";
+    } catch (const EErro& e) {
+        EXPECT_EQ(e.Mensagem(), QStringLiteral("[TEtiquetaControlados] O valor do campo Lote tem 16 caracteres e não cabe "
+                                               "na etiqueta!\rA etiqueta não foi impressa."));
+    }
+    EXPECT_TRUE(faixa.Vazia());
 }
 
 TEST(EtiquetaControlados, DataMaxRecusada)
@@ -246,7 +283,7 @@ TEST(EtiquetaControlados, FaixaEmBranco)
     TEtiquetaControlados salto(TColunasControlados{20, 0, 0});
     salto.AdicionarSalto();
     EXPECT_EQ(salto.Comandos(imZebraEPL2),
-              (QStringList{"N", "D10", "A27,4,0,1,1,1,N,\"  \"", "A27,26,0,1,1,1,N,\"  \"",
+              (QStringList{"N", "I8,A,001", "D10", "A27,4,0,1,1,1,N,\"  \"", "A27,26,0,1,1,1,N,\"  \"",
                            "A35,94,0,1,1,2,N,\"  \"", "P1"}));
     EXPECT_EQ(salto.Comandos(imZebraZPL2)[7], QStringLiteral("^FO35,94^A0N,40,12^FD  ^FS"));
 }
