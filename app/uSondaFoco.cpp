@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <memory>
 
@@ -23,8 +24,12 @@ QString Instantaneo()
     auto linha = [](QStringList campos) { return campos.join(u'\t') + u'\n'; };
     const QWidget* ativa = QApplication::activeWindow();
     const QWidget* foco = QApplication::focusWidget();
+    // The active window also by the window system's number for it, the one
+    // the window manager names as active.
+    const QWindow* janelaAtiva = ativa ? ativa->windowHandle() : nullptr;
     QString s = linha({QStringLiteral("ativa"), ativa ? ativa->objectName() : QString(),
-                       ativa ? ativa->windowTitle() : QString()});
+                       ativa ? ativa->windowTitle() : QString(),
+                       janelaAtiva && janelaAtiva->handle() ? QString::number(janelaAtiva->winId()) : QString()});
     // The child window of the main area that has the keyboard's turn.
     const QMdiArea* area = ativa ? ativa->findChild<QMdiArea*>() : nullptr;
     const QMdiSubWindow* sub = area ? area->activeSubWindow() : nullptr;
@@ -41,9 +46,14 @@ QString Instantaneo()
     // Keys typed and kept, not yet handed on.
     const TTeclasAntecipadas* teclas = TTeclasAntecipadas::Instancia();
     s += linha({QStringLiteral("teclas"), QString::number(teclas ? teclas->Pendentes() : 0)});
-    // The words of a box that has the keyboard, as the operator reads them.
-    if (const auto* caixa = qobject_cast<const QMessageBox*>(ativa))
-        s += linha({QStringLiteral("caixa"), caixa->windowTitle(), caixa->text().simplified()});
+    // The words of a box that has the keyboard, as the operator reads them,
+    // and since when it has it (each box its own moment; "-" before the
+    // type-ahead is installed, when a box takes every key as it comes).
+    if (const auto* caixa = qobject_cast<const QMessageBox*>(ativa)) {
+        const std::optional<quint32> desde = TTeclasAntecipadas::TecladoDesde(caixa);
+        s += linha({QStringLiteral("caixa"), caixa->windowTitle(), caixa->text().simplified(),
+                    desde ? QString::number(*desde) : teclas ? QString() : QStringLiteral("-")});
+    }
     // The active window's fields first: a dialog may name its fields as the
     // window under it does.
     QList<QWidget*> janelas = QApplication::topLevelWidgets();

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 
 #ifdef WMS_TECLAS_X11
 #include <xcb/xcb.h>
@@ -131,6 +132,57 @@ private:
     QElapsedTimer FEnvio;
     QTimer FRelogio;
 };
+
+// The X server's clock, read on a connection of its own: a property change
+// on a window nobody sees comes back as an event stamped with the server's
+// time. Key events carry the same clock (the time the key was typed), so a
+// key can be told to be older than a moment the program marks.
+class TRelogioDoServidor final {
+public:
+    TRelogioDoServidor()
+    {
+        FConexao = xcb_connect(nullptr, nullptr);
+        const xcb_setup_t* setup = FConexao && !xcb_connection_has_error(FConexao) ? xcb_get_setup(FConexao) : nullptr;
+        const xcb_screen_iterator_t telas = setup ? xcb_setup_roots_iterator(setup) : xcb_screen_iterator_t{};
+        if (!setup || !telas.rem)
+            return;
+        FJanela = xcb_generate_id(FConexao);
+        const uint32_t eventos = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(FConexao, XCB_COPY_FROM_PARENT, FJanela, telas.data->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &eventos);
+        xcb_flush(FConexao);
+    }
+    ~TRelogioDoServidor()
+    {
+        if (FConexao)
+            xcb_disconnect(FConexao);
+    }
+    TRelogioDoServidor(const TRelogioDoServidor&) = delete;
+    TRelogioDoServidor& operator=(const TRelogioDoServidor&) = delete;
+
+    // The server's time now, or nothing where it cannot be read.
+    std::optional<xcb_timestamp_t> Agora()
+    {
+        if (!FJanela || xcb_connection_has_error(FConexao))
+            return std::nullopt;
+        xcb_change_property(FConexao, XCB_PROP_MODE_APPEND, FJanela, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0, nullptr);
+        xcb_flush(FConexao);
+        while (xcb_generic_event_t* evento = xcb_wait_for_event(FConexao)) {
+            const bool resposta = (evento->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                                  reinterpret_cast<const xcb_property_notify_event_t*>(evento)->window == FJanela;
+            const xcb_timestamp_t hora = reinterpret_cast<const xcb_property_notify_event_t*>(evento)->time;
+            free(evento);
+            if (resposta)
+                return hora;
+        }
+        return std::nullopt;
+    }
+
+private:
+    xcb_connection_t* FConexao = nullptr;
+    xcb_window_t FJanela = 0;
+};
+std::unique_ptr<TRelogioDoServidor> gRelogio;
 #endif
 
 bool TipoTecla(QEvent::Type tipo)
@@ -139,6 +191,8 @@ bool TipoTecla(QEvent::Type tipo)
 }
 
 const char* const kRespostaDeliberada = "wmsRespostaDeliberada";
+// The window system's time at which a box was given the keyboard.
+const char* const kTeclasDesde = "wmsTeclasDesde";
 
 // Keys that change the others and type nothing themselves (a scanner sends
 // Shift around capitals).
@@ -165,6 +219,9 @@ TTeclasAntecipadas::~TTeclasAntecipadas()
 {
     if (FJanelaCoberta && qApp)
         qApp->removeNativeEventFilter(FJanelaCoberta.get());
+#ifdef WMS_TECLAS_X11
+    gRelogio.reset();
+#endif
 }
 
 void TTeclasAntecipadas::Instalar()
@@ -177,6 +234,16 @@ void TTeclasAntecipadas::Instalar()
     if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
         gInstancia->FJanelaCoberta = std::make_unique<TTeclasDeJanelaCoberta>(x11->connection());
         qApp->installNativeEventFilter(gInstancia->FJanelaCoberta.get());
+        // The moment a box takes the keyboard, on the clock the keys carry:
+        // what was typed before it belongs to what came before the box.
+        gRelogio = std::make_unique<TRelogioDoServidor>();
+        connect(qApp, &QGuiApplication::focusWindowChanged, gInstancia, [](QWindow* janela) {
+            QWidget* caixa = CaixaDeliberada(janela);
+            if (!janela || !caixa || !gRelogio)
+                return;
+            if (const std::optional<xcb_timestamp_t> agora = gRelogio->Agora())
+                caixa->setProperty(kTeclasDesde, uint(*agora));
+        });
     }
 #endif
 }
@@ -279,6 +346,23 @@ QWidget* TTeclasAntecipadas::CaixaDeliberada(const QObject* alvo)
     return modal;
 }
 
+std::optional<quint32> TTeclasAntecipadas::TecladoDesde(const QWidget* pCaixa)
+{
+    const QVariant desde = pCaixa ? pCaixa->property(kTeclasDesde) : QVariant();
+    if (!desde.isValid())
+        return std::nullopt;
+    return desde.toUInt();
+}
+
+bool TTeclasAntecipadas::AntesDaCaixa(const QKeyEvent* e, const QWidget* caixa)
+{
+    const std::optional<quint32> desde = TecladoDesde(caixa);
+    if (!desde || e->timestamp() == 0)
+        return false;
+    // The window system's clock, in milliseconds, turns over every 49 days.
+    return qint32(quint32(e->timestamp()) - *desde) < 0;
+}
+
 bool TTeclasAntecipadas::LeituraSobreCaixa(QEvent::Type tipo, QKeyEvent* e, QWidget* caixa)
 {
     const int tecla = e->key();
@@ -287,13 +371,18 @@ bool TTeclasAntecipadas::LeituraSobreCaixa(QEvent::Type tipo, QKeyEvent* e, QWid
         FLeituraEmCurso = false;
         FSoltasDaLeitura.clear();
     }
+    // Typed before the box had the keyboard - while the program was busy,
+    // or as the box was on its way to the screen - a key, whatever it is,
+    // belongs to what the operator was doing before the box: it follows the
+    // box, as the keys typed in a busy moment do, and never answers it.
+    const bool antes = AntesDaCaixa(e, caixa);
     if (tipo == QEvent::KeyRelease) {
         // A key kept pressed is kept released too.
-        if (!FSoltasDaLeitura.removeOne(tecla))
+        if (!FSoltasDaLeitura.removeOne(tecla) && !antes)
             return false;
         return PedeSenha(caixa->parentWidget()) || Guardar(tipo, e, caixa);
     }
-    if (Modificadora(tecla))
+    if (Modificadora(tecla) && !antes)
         return false;
     const bool comando = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const bool caractere = !comando && !e->text().isEmpty() && e->text().front().isPrint();
@@ -301,7 +390,7 @@ bool TTeclasAntecipadas::LeituraSobreCaixa(QEvent::Type tipo, QKeyEvent* e, QWid
     // read typed across its opening): its end is kept with them.
     const bool fimDaLeitura = !comando && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Tab) &&
                               (FLeituraEmCurso || TerminaEmCaractere());
-    if (!caractere && !fimDaLeitura) {
+    if (!caractere && !fimDaLeitura && !antes) {
         // Answers the box (or does what the box does with it).
         if (tipo == QEvent::KeyPress)
             FLeituraEmCurso = false;

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <deque>
 #include <memory>
+#include <optional>
 
 class QAbstractNativeEventFilter;
 class QWidget;
@@ -59,13 +60,19 @@ public:
     // A read typed while it is up - characters, and the Enter, Return or
     // Tab that ends them - is kept and handed on once the box is closed;
     // only a key with no kept character before it reaches the box (Enter
-    // alone, Esc, Alt+letter, Tab or an arrow in a question).
+    // alone, Esc, Alt+letter, Tab or an arrow in a question), and only one
+    // typed after the box was given the keyboard: one typed before belongs
+    // to what the operator did before the box and follows it.
     // Over a window that asks for a password (the login, an authorisation)
     // the keys are not handed on but dropped - those kept while it had the
     // keyboard, and those typed over the box - : after a refusal there, the
     // cursor is back in a field that shows what is typed, and keys typed
     // ahead for the password would land there, in clear.
     static void RespostaDeliberada(QWidget* pCaixa);
+
+    // The window system's time at which the box given was handed the
+    // keyboard (on X11), or nothing: a key typed before it follows the box.
+    static std::optional<quint32> TecladoDesde(const QWidget* pCaixa);
 
     // Keys kept, not yet handed on.
     int Pendentes() const { return int(FFila.size()); }
@@ -114,6 +121,9 @@ private:
     // The box answered only deliberately that has the keyboard (the key's
     // window given) or that is the active dialog (none given), or null.
     static QWidget* CaixaDeliberada(const QObject* alvo = nullptr);
+    // A key typed before the box was given the keyboard (on X11, where the
+    // keys carry the window system's time).
+    static bool AntesDaCaixa(const QKeyEvent* e, const QWidget* caixa);
     // A key typed into such a box: kept when it belongs to a read.
     bool LeituraSobreCaixa(QEvent::Type tipo, QKeyEvent* e, QWidget* caixa);
     // The last key kept is a character: a read is being typed.

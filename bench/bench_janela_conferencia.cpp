@@ -10,19 +10,22 @@
 //  * Leitura: one scan, from the first key sent until the window is ready
 //    for the lot: the product taken, the cursor on the lot field, the
 //    receipt's lines read again (other stations' counts show) and the window
-//    painted after it all. Besides the median and 90th percentile, the
+//    done repainting after it all (the end of its last repaint, after which
+//    nothing repaints for 50 ms). Besides the median and 90th percentile, the
 //    medians of its steps: keys_ms (the first key sent until the program
 //    has the Enter; of it, keys_first_ms until the first key arrived and
 //    keys_paint_ms the window's repaints of the code as it was typed),
 //    product_ms (the Enter until the cursor is on the lot: the product
-//    read), grid_ms (then until the Enter is handled: the grid refreshed)
-//    and paint_ms (then until the window has painted). Beside it, its floor:
+//    read), grid_ms (then until the Enter is handled: the grid refreshed),
+//    paint_ms (then until the window's first repaint is over) and settle_ms
+//    (then until its last: the repaints that follow, as the layout the scan
+//    changed reaches the window). Beside it, its floor:
 //    the reads a minimal window needs for a scan (the product by its
 //    barcode, the receipt's lines as the grid shows them, the product's
 //    invoiced lots), prepared once natively, and checked equal to what the
 //    grid shows.
-//  * Contagem: a whole count by keys (scan, lot, units, insert) until
-//    painted, without a floor.
+//  * Contagem: a whole count by keys (scan, lot, units, insert), each step
+//    until the window is done repainting, without a floor.
 // Between two runs another station counts another product, so that each
 // re-read has a changed line to bring.
 #include "app/uContextoAplicacao.h"
@@ -49,6 +52,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -160,23 +164,25 @@ public:
 
 // The moments of one step of the operator's, as the application delivers
 // its events: the first key, the Enter (begun, cursor on the field expected,
-// handled) and the first repaint after it. A repaint is over when the
-// outermost event that painted (the window's update request) returns: the
-// widgets painted and the window's image handed to the screen.
+// handled) and the repaints after it. A repaint is over when the outermost
+// event that painted (the window's update request) returns: the widgets
+// painted and the window's image handed to the screen.
 struct TSonda {
     QElapsedTimer Relogio;
     bool Ativa = false;
     QWidget* Alvo = nullptr;  // the field the cursor should go to
-    qint64 Inicio = 0, PrimeiraTecla = 0, EnterIni = 0, Foco = 0, EnterFim = 0, Pronto = 0;
+    qint64 Inicio = 0, PrimeiraTecla = 0, EnterIni = 0, Foco = 0, EnterFim = 0;
+    // The end of the first and of the latest repaint of the step.
+    qint64 Pronto = 0, UltimaPintura = 0;
     // Paints count from this moment on (0: not yet).
     qint64 PintarDesde = 0;
-    bool Pintou = false;
     // The time spent repainting the window while the code was being typed
     // (each key changes the field, and the window repaints between bursts).
     qint64 PinturaDigitando = 0;
     int Profundidade = 0;
     qint64 InicioExterno = 0;
     bool PintouNoExterno = false;
+    bool PintouNoPasso = false;
 
     TSonda() { Relogio.start(); }
     qint64 Agora() const { return Relogio.nsecsElapsed(); }
@@ -187,10 +193,12 @@ struct TSonda {
         Ativa = true;
         Alvo = alvo;
         Inicio = Agora();
-        PrimeiraTecla = EnterIni = Foco = EnterFim = Pronto = PinturaDigitando = 0;
+        PrimeiraTecla = EnterIni = Foco = EnterFim = Pronto = UltimaPintura = PinturaDigitando = 0;
         PintarDesde = qualquerPintura ? Inicio : 0;
-        Pintou = false;
     }
+    // Whether the window has repainted for the step and then nothing more
+    // for that long.
+    bool Quieta(int ms) const { return Pronto && Agora() - UltimaPintura >= qint64(ms) * 1000000; }
     static double Ms(qint64 de, qint64 ate) { return de && ate ? double(ate - de) / 1e6 : 0; }
 };
 
@@ -206,7 +214,7 @@ public:
             return QApplication::notify(o, e);
         if (s.Profundidade++ == 0) {
             s.InicioExterno = s.Agora();
-            s.PintouNoExterno = false;
+            s.PintouNoExterno = s.PintouNoPasso = false;
         }
         const QEvent::Type tipo = e->type();
         const bool widget = o->isWidgetType();
@@ -222,7 +230,7 @@ public:
             s.Foco = s.Agora();
         } else if (tipo == QEvent::Paint && widget) {
             s.PintouNoExterno = true;
-            s.Pintou = s.Pintou || s.PintarDesde;
+            s.PintouNoPasso = s.PintouNoPasso || s.PintarDesde;
         }
         const bool r = QApplication::notify(o, e);
         --s.Profundidade;
@@ -231,8 +239,11 @@ public:
             s.PintarDesde = s.EnterFim;
         }
         if (s.Profundidade == 0) {
-            if (s.Pintou && !s.Pronto)
-                s.Pronto = s.Agora();
+            if (s.PintouNoPasso) {
+                s.UltimaPintura = s.Agora();
+                if (!s.Pronto)
+                    s.Pronto = s.UltimaPintura;
+            }
             if (s.PintouNoExterno && !s.EnterIni)
                 s.PinturaDigitando += s.Agora() - s.InicioExterno;
         }
@@ -248,15 +259,32 @@ TAplicacao& App()
 // The benchmark's desktop, when the keys are real ones.
 TDesktopX* gDesktop = nullptr;
 
-// Processes events until the condition holds (or two seconds pass).
+// Processes events until the condition holds (or two seconds pass); a tick
+// every few ms lets a condition on time hold without other events.
 bool Esperar(const std::function<bool()>& condicao)
 {
     QTimer limite;
     limite.setSingleShot(true);
     limite.start(2000);
+    QTimer tique;
+    tique.start(5);
     while (!condicao() && limite.isActive())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return condicao();
+}
+
+// How long the window must stay without repainting for a step to be over.
+constexpr int kQuietaMs = 50;
+
+// Until the step's repaints are over; the step's time in ms from its start
+// (or from inicio), none when the window did not repaint.
+std::optional<double> EsperarQuieta(TSonda& s, qint64 inicio = 0)
+{
+    const bool quieta = Esperar([&s] { return s.Quieta(kQuietaMs); });
+    s.Ativa = false;
+    if (!quieta)
+        return std::nullopt;
+    return TSonda::Ms(inicio ? inicio : s.Inicio, s.UltimaPintura);
 }
 
 // The products a run scans: those nobody has counted yet (code % 3 = 2),
@@ -269,7 +297,7 @@ int ProdutoDaVez(int produtos, int vez)
 
 // The steps of one scan (see the top of the file), in ms.
 struct TPassos {
-    double Teclas, PrimeiraTecla, PinturaDigitando, Produto, Grade, Pintura;
+    double Teclas, PrimeiraTecla, PinturaDigitando, Produto, Grade, Pintura, Assentar;
 };
 
 // The window open on the receipt of n products, as the operator left it
@@ -296,8 +324,7 @@ public:
         TSonda& s = App().Sonda;
         s.Reiniciar(nullptr, true);
         F->PegarEntrada(QString::number(produtos));
-        Esperar([&s] { return s.Pronto != 0; });
-        s.Ativa = false;
+        EsperarQuieta(s);
     }
     ~TJanela()
     {
@@ -326,47 +353,49 @@ public:
         QTest::keyClick(w, Qt::Key_Return);
     }
     // The scan of a product's barcode, until the window is ready for the
-    // lot; false when the product was not taken, the cursor is not on the
-    // lot or nothing painted after it.
-    bool Ler(int produto)
+    // lot: its time in ms; none when the product was not taken, the cursor
+    // is not on the lot or nothing repainted after it.
+    std::optional<double> Ler(int produto)
     {
         TSonda& s = App().Sonda;
         s.Reiniciar(Campo("edtLote"));
         Teclar(Ean(produto));
-        const bool pronto = Esperar([&s] { return s.Pronto != 0; });
-        s.Ativa = false;
-        if (!pronto || !s.Foco)
-            return false;
+        const std::optional<double> ms = EsperarQuieta(s);
+        if (!ms || !s.Foco || !F->Produto() || F->Produto()->Codigo() != produto ||
+            QApplication::focusWidget() != Campo("edtLote"))
+            return std::nullopt;
         FPassos.push_back({TSonda::Ms(s.Inicio, s.EnterIni), TSonda::Ms(s.Inicio, s.PrimeiraTecla),
                            double(s.PinturaDigitando) / 1e6, TSonda::Ms(s.EnterIni, s.Foco),
-                           TSonda::Ms(s.Foco, s.EnterFim), TSonda::Ms(s.EnterFim, s.Pronto)});
-        return F->Produto() && F->Produto()->Codigo() == produto && QApplication::focusWidget() == Campo("edtLote");
+                           TSonda::Ms(s.Foco, s.EnterFim), TSonda::Ms(s.EnterFim, s.Pronto),
+                           TSonda::Ms(s.Pronto, s.UltimaPintura)});
+        return ms;
     }
     // The rest of the count after a scan: the lot, the units, Enter on
-    // Inserir, until the window is painted, the cursor back on the product.
-    bool Completar(int produto, int unidades)
+    // Inserir, until the window is done repainting, the cursor back on the
+    // product: its time in ms from the lot's first key; none when it did not
+    // get there.
+    std::optional<double> Completar(int produto, int unidades)
     {
+        TSonda& s = App().Sonda;
+        const qint64 inicio = s.Agora();
         bool ok = Passo(QStringLiteral("L") + QString::number(LoteDe(produto, 1)));
         ok = ok && Passo(QString());  // boxes: none
         // The units arrive selected: typed over.
         if (!ok || !Passo(QString::number(unidades)))
-            return false;
-        TSonda& s = App().Sonda;
+            return std::nullopt;
         s.Reiniciar(Campo("edtCodigoProduto"));
         Teclar(QString());
-        const bool pronto = Esperar([&s] { return s.Pronto != 0; });
-        s.Ativa = false;
-        return pronto && !F->Produto() && qobject_cast<QLineEdit*>(QApplication::focusWidget()) == Campo("edtCodigoProduto");
+        const std::optional<double> ms = EsperarQuieta(s, inicio);
+        if (!ms || F->Produto() || qobject_cast<QLineEdit*>(QApplication::focusWidget()) != Campo("edtCodigoProduto"))
+            return std::nullopt;
+        return ms;
     }
-    // Another station counts a product meanwhile; then the pause before the
-    // next box, in which the window does what it left for later (the grid's
-    // layout, the last repaints), as it does while the operator takes it.
+    // Another station counts a product meanwhile.
     void OutraEstacao(int vez)
     {
         const int produto = 3 * ((vez * 53 + 11) % (FProdutos / 3)) + 1;
         auto e = TEntrada::PegarEntrada(QString::number(FProdutos));
         e->ConferirLote(produto, LoteDe(produto, 2), kOutraEstacao, 1 + vez % 5, taSubstituir, 0);
-        QTest::qWait(20);
     }
 
 private:
@@ -435,13 +464,15 @@ void Leitura(benchmark::State& st, TMotor m, int produtos)
     // Before each run: the previous scan's count finished, another station's count.
     auto preparar = [&] {
         if (lido != 0)
-            ok = j.Completar(lido, 1 + vez % 7) && ok;
+            ok = j.Completar(lido, 1 + vez % 7).has_value() && ok;
         lido = 0;
         j.OutraEstacao(++vez);
     };
     auto programa = [&] {
         lido = ProdutoDaVez(produtos, vez);
-        ok = j.Ler(lido) && ok;
+        const std::optional<double> ms = j.Ler(lido);
+        ok = ms && ok;
+        return ms.value_or(0);
     };
     auto chao = [&] { LeituraPiso(piso, produtos, ProdutoDaVez(produtos, vez), nullptr); };
     // What the grid shows after a scan is what the floor reads.
@@ -456,7 +487,7 @@ void Leitura(benchmark::State& st, TMotor m, int produtos)
         return;
     }
     j.TirarPassos();
-    Comparar(st, programa, chao, preparar);
+    CompararMedido(st, programa, chao, preparar);
     if (!ok) {
         Falhar(st, QStringLiteral("uma leitura não chegou à janela: ") + TSemCaixas::Ultima);
         return;
@@ -475,6 +506,7 @@ void Leitura(benchmark::State& st, TMotor m, int produtos)
     st.counters["product_ms"] = mediana(&TPassos::Produto);
     st.counters["grid_ms"] = mediana(&TPassos::Grade);
     st.counters["paint_ms"] = mediana(&TPassos::Pintura);
+    st.counters["settle_ms"] = mediana(&TPassos::Assentar);
 }
 
 void Contagem(benchmark::State& st, TMotor m, int produtos)
@@ -484,9 +516,12 @@ void Contagem(benchmark::State& st, TMotor m, int produtos)
     bool ok = true;
     auto programa = [&] {
         const int produto = ProdutoDaVez(produtos, vez);
-        ok = j.Ler(produto) && j.Completar(produto, 1 + vez % 7) && ok;
+        const std::optional<double> leitura = j.Ler(produto);
+        const std::optional<double> resto = leitura ? j.Completar(produto, 1 + vez % 7) : std::nullopt;
+        ok = resto && ok;
+        return leitura.value_or(0) + resto.value_or(0);
     };
-    Comparar(st, programa, {}, [&] { j.OutraEstacao(++vez); });
+    CompararMedido(st, programa, {}, [&] { j.OutraEstacao(++vez); });
     if (!ok)
         Falhar(st, QStringLiteral("uma contagem não chegou à janela: ") + TSemCaixas::Ultima);
 }
@@ -536,7 +571,7 @@ int main(int argc, char** argv)
                                                      Leitura(st, m, produtos);
                                                  })
                         ->Unit(benchmark::kMillisecond)
-                        ->UseRealTime()
+                        ->UseManualTime()
                         ->Iterations(10 * Vezes());
                     benchmark::RegisterBenchmark((motor + "/Contagem_" + tamanho).c_str(),
                                                  [=](benchmark::State& st) {
@@ -544,7 +579,7 @@ int main(int argc, char** argv)
                                                      Contagem(st, m, produtos);
                                                  })
                         ->Unit(benchmark::kMillisecond)
-                        ->UseRealTime()
+                        ->UseManualTime()
                         ->Iterations(2 * Vezes());
                 }
             }

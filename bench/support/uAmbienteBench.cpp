@@ -136,6 +136,20 @@ QString Diferenca(const QList<QStringList>& programa, const QList<QStringList>& 
 void Comparar(benchmark::State& state, const std::function<void()>& programa, const std::function<void()>& piso,
               const std::function<void()>& preparar)
 {
+    CompararMedido(
+        state,
+        [&programa] {
+            QElapsedTimer t;
+            t.start();
+            programa();
+            return t.nsecsElapsed() / 1e6;
+        },
+        piso, preparar);
+}
+
+void CompararMedido(benchmark::State& state, const std::function<double()>& programa,
+                    const std::function<void()>& piso, const std::function<void()>& preparar)
+{
     std::vector<double> tPrograma, tPiso;
     QElapsedTimer t;
     for (auto _ : state) {
@@ -143,9 +157,9 @@ void Comparar(benchmark::State& state, const std::function<void()>& programa, co
         if (preparar)
             preparar();
         state.ResumeTiming();
-        t.start();
-        programa();
-        tPrograma.push_back(t.nsecsElapsed() / 1e6);
+        tPrograma.push_back(programa());
+        // For a benchmark on manual time, the operation's own.
+        state.SetIterationTime(tPrograma.back() / 1e3);
         state.PauseTiming();
         if (piso) {
             if (preparar)

@@ -44,6 +44,11 @@ void FecharAmbiente();
 // them. Without a floor (piso empty) only the program's figures are given.
 void Comparar(benchmark::State& state, const std::function<void()>& programa, const std::function<void()>& piso,
               const std::function<void()>& preparar = {});
+// The same for an operation that measures itself: programa returns its own
+// time in ms (what a clock around the call would not see apart, such as the
+// moment a window is done repainting).
+void CompararMedido(benchmark::State& state, const std::function<double()>& programa,
+                    const std::function<void()>& piso, const std::function<void()>& preparar = {});
 
 // Runs of each benchmark that times a prepared statement: WMS_BENCH_VEZES
 // (default 10, at least the runs after which PostgreSQL may plan a prepared

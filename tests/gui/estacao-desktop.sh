@@ -40,6 +40,7 @@ done
 tmp="$(mktemp -d /tmp/wms-desktop.XXXXXX)"
 pids=()
 encerrar_tudo() {
+  [ -n "${gerenciador:-}" ] && kill -CONT "$gerenciador" 2>/dev/null
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null; done
   wait 2>/dev/null
   [ -n "${WMS_TEST_PG_HOST:-}" ] && [ -n "${banco_pg:-}" ] &&
@@ -60,6 +61,7 @@ export DISPLAY
 export QT_QPA_PLATFORM=xcb   # the test suites around it run offscreen
 openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
 pids+=($!)
+gerenciador=$!
 for _ in $(seq 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
   sleep 0.1
@@ -156,16 +158,35 @@ janela_ativa() {
   falhar "a janela \"$nome\" não ficou ativa (ativa: \"$(xdotool getactivewindow getwindowname 2>/dev/null)\")"
 }
 
+# The window the program itself has made the active one: the operator
+# answers a box he sees, once the program has given it the keyboard. A box
+# is known by the moment it was given the keyboard (keys typed before that
+# moment are not its answer): the next box to answer is another one.
+ativa_no_programa() { awk -F'\t' '$1 == "ativa" { print $4; exit }' "$sonda" 2>/dev/null; }
+caixa_desde() { awk -F'\t' '$1 == "caixa" { print $4; exit }' "$sonda" 2>/dev/null; }
+ultima_caixa=""
+caixa_nova() { local desde; desde="$(caixa_desde)"; [ "$desde" = - ] || { [ -n "$desde" ] && [ "$desde" != "$ultima_caixa" ]; }; }
+
 # A box or dialog, active, then answered by the keys given.
 responder() {
   local nome="$1"
   shift
   janela_ativa "$nome" || return 1
+  local janela
+  janela="$(xdotool getactivewindow 2>/dev/null)"
+  ate $LIMITE 0.02 mostra "$janela" ativa_no_programa ||
+    falhar "\"$nome\" não ficou ativa no programa (ativa: \"$(awk -F'\t' '$1 == "ativa" { print $3; exit }' "$sonda")\")"
+  if [ -n "$(caixa)" ]; then
+    ate $LIMITE 0.02 caixa_nova || falhar "\"$nome\" não recebeu o teclado no programa"
+    ultima_caixa="$(caixa_desde)"
+  fi
   xdotool key --delay 30 "$@"
-  # Gone from the screen before the operator goes on.
+  # Gone from the screen before the operator goes on (another box of the
+  # same name may follow it at once: a window of its own).
   local fim=$((SECONDS + LIMITE))
   while [ $SECONDS -lt $fim ]; do
-    [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" != "$nome" ] && return 0
+    [ "$(xdotool getactivewindow 2>/dev/null)" != "$janela" ] && return 0
+    xdotool getwindowname "$janela" >/dev/null 2>&1 || return 0
     sleep 0.05
   done
   falhar "\"$nome\" não fechou"
@@ -718,7 +739,7 @@ passo() {
     digitar) digitar "$resto" ;;
     caixas) caixas "$resto" ;;
     tecla) xdotool key "$resto" ;;
-    foco) esperar_foco "$resto" ;;
+    foco) esperar_foco "${resto// /_}" ;;  # no field name has a space; some of Qt's have "_"
     janela) janela_ativa "$resto" ;;
     responder) local titulo="${resto%%:*}"; responder "${titulo//_/ }" "${resto#*:}" ;;
     clicar) clicar "$resto" ;;
@@ -1007,8 +1028,88 @@ ocupado_relatorio() {
     falhar "a pesquisa terminou em \"$(xdotool getactivewindow getwindowname 2>/dev/null)\": $(caixa)"
 }
 
+# ---- Keys typed before a box had the keyboard: they follow the box, in order, and never answer it ----
+# One row a case: the operation (salvar: an ordinary save of receipt 5001,
+# counted to the end; presa: the same closing while another station holds the
+# database; recusa: the read of a closed receipt; cancelar: Esc on a receipt
+# being checked); the moment the keys are typed (logo: right after the key
+# that starts it; aguarde: under the wait window, the database held a second
+# longer; fim: as the other station lets go; caixa: the box made but not yet
+# given the keyboard, the window manager held back meanwhile); the keys
+# (steps as in the reads' table); the box and the key that answers it; the
+# steps that show what the keys then did, in order, where they landed.
+teclas_antes_da_caixa() {
+  cat <<'TABELA'
+salvar|logo|tecla:Return|Sucesso|Return|foco:qt_tabwidget_tabbar texto:edtCodigo=5001
+salvar|logo|tecla:Escape|Sucesso|Return|fechada:Cadastrar_Entrada
+presa|logo|tecla:Return|Sucesso|Return|foco:qt_tabwidget_tabbar texto:edtCodigo=5001
+presa|aguarde|tecla:Escape|Sucesso|Return|fechada:Cadastrar_Entrada
+presa|fim|tecla:Return|Sucesso|Return|foco:qt_tabwidget_tabbar texto:edtCodigo=5001
+presa|fim|tecla:Escape|Sucesso|Return|fechada:Cadastrar_Entrada
+presa|caixa|tecla:Return|Sucesso|Return|foco:qt_tabwidget_tabbar texto:edtCodigo=5001
+presa|caixa|tecla:Escape|Sucesso|Return|fechada:Cadastrar_Entrada
+presa|caixa|ler:5002 tecla:Escape|Sucesso|Return|responder:Cancelar:alt+n foco:edtCodigoProduto texto:edtCodigo=5002
+recusa|caixa|tecla:Return|Erro|Return|responder:Erro:Return foco:edtCodigo
+recusa|caixa|tecla:Escape|Erro|Return|fechada:Cadastrar_Entrada
+cancelar|caixa|tecla:Escape|Cancelar|alt+n|responder:Cancelar:alt+s foco:edtCodigo
+TABELA
+}
+
+# The box made by the program, shown or not.
+caixa_feita() { [ -n "$(xdotool search --name "^$1\$" 2>/dev/null)" ]; }
+
+linha_antes_da_caixa() {
+  local operacao="$1" momento="$2" teclas_="$3" nome="$4" resposta="$5" depois="$6" p n=0
+  case "$operacao" in
+    salvar | presa) iniciar "$CONTADA_5001" ;;
+    *) iniciar ;;
+  esac
+  entrar || return 1
+  if [ "$operacao" != recusa ]; then ler 5001; esperar_foco edtCodigoProduto || return 1; fi
+  [ "$operacao" = presa ] && { prender_base || return 1; }
+  [ "$momento" = caixa ] && [ "$operacao" != presa ] && kill -STOP "$gerenciador"
+  case "$operacao" in
+    salvar | presa) xdotool key ctrl+s ;;
+    recusa) ler 5003 ;;
+    cancelar) xdotool key Escape ;;
+  esac
+  case "$momento" in
+    aguarde) esperar_aguarde ;;
+    fim) esperar_aguarde; rm -f "$tmp/presa" ;;
+    caixa)
+      if [ "$operacao" = presa ]; then esperar_aguarde; kill -STOP "$gerenciador"; rm -f "$tmp/presa"; fi
+      ate $LIMITE 0.02 caixa_feita "$nome" || { kill -CONT "$gerenciador"; falhar "\"$nome\" não foi feita"; }
+      ;;
+  esac
+  for p in $teclas_; do
+    passo "${p//_/ }" || return 1
+    case "$p" in ler:*) n=$((n + 2 * (${#p} - 4) + 2)) ;; *) n=$((n + 2)) ;; esac
+  done
+  [ "$momento" = aguarde ] && sleep 1
+  kill -CONT "$gerenciador"
+  rm -f "$tmp/presa"
+  # The keys wait for the box, and the box for its answer.
+  janela_ativa "$nome" || return 1
+  ate $LIMITE 0.05 guardadas $n || falhar "as teclas digitadas antes de \"$nome\" não ficaram guardadas ($(teclas) de $n)"
+  sleep 0.3
+  [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" = "$nome" ] || falhar "uma tecla digitada antes respondeu \"$nome\""
+  responder "$nome" "$resposta" || return 1
+  for p in $depois; do passo "${p//_/ }" || return 1; done
+}
+
 cenario_ocupado() {
-  local linha falhou=0
+  local linha falhou=0 operacao momento teclas_ nome resposta depois
+  while IFS='|' read -r operacao momento teclas_ nome resposta depois; do
+    local inicio=$SECONDS rotulo="$operacao, $momento: ${teclas_//tecla:/}"
+    if ( cenario="ocupado: $rotulo"; linha_antes_da_caixa "$operacao" "$momento" "$teclas_" "$nome" "$resposta" "$depois" ); then
+      echo "     [$rotulo] ($((SECONDS - inicio)) s)"
+    else
+      falhou=1
+    fi
+    [ -f "$tmp/app.pid" ] && kill "$(cat "$tmp/app.pid")" 2>/dev/null
+    kill -CONT "$gerenciador"
+    rm -f "$tmp/presa"
+  done < <(teclas_antes_da_caixa)
   for linha in "salvar:ocupado_salvar" "base presa:ocupado_base_presa" "comandos no fechamento:ocupado_teclas_de_comando" \
     "leitura sobre a recusa:ocupado_recusa" "abrir janela:ocupado_abrir_janela" "relatório:ocupado_relatorio"; do
     local inicio=$SECONDS
@@ -1021,6 +1122,40 @@ cenario_ocupado() {
     rm -f "$tmp/presa"
   done
   return $falhou
+}
+
+# ---- Reads typed while a large receipt closes: each counted once, in order; no box answered by one ----
+# Receipt 5001 with 8,000 more products of 3 lots each, all counted to the unit:
+# its closing works under the wait window for a moment of its own, with no
+# other station holding anything.
+GRANDE_5001="WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 8000)
+  INSERT INTO tbEndereco (cdEndereco, nmEndereco, cdEnderecoRua, cdEnderecoSetor, cdEnderecoTipo, Volume, Status)
+  SELECT 20000 + n, printf('0902%04d', n), 1, 1, 1, 60000, 0 FROM k;
+  INSERT INTO tbProduto (cdProduto, nmProduto, Embalagem, cdFabricante, cdProdutoControle, cdEndereco)
+  SELECT cdEndereco, 'Produto ' || cdEndereco, 12, 1, 1, cdEndereco FROM tbEndereco WHERE cdEndereco > 20000;
+  INSERT INTO tbLote (cdLote, cdProduto, nmLote, nmLoteMaiusculo, dtFabricacao, dtVencimento)
+  SELECT 20000 + 3 * (p.cdProduto - 20000) + i, p.cdProduto, 'G' || p.cdProduto || 'L' || i, 'G' || p.cdProduto || 'L' || i,
+         '2026-10-01', '2028-10-30' FROM tbProduto p, (SELECT 0 AS i UNION ALL SELECT 1 UNION ALL SELECT 2) WHERE p.cdProduto > 20000;
+  INSERT INTO tbEntradaProduto (cdEntrada, cdProduto, qtNotaFiscal, qtEntrada, qtSegregada, qtDevolvida)
+  SELECT 5001, cdProduto, 36, 36, 0, 0 FROM tbProduto WHERE cdProduto > 20000;
+  INSERT INTO tbEntradaProdutoLote (cdEntrada, cdProduto, nmLote, qtNotaFiscal, dtFabricacao, dtVencimento)
+  SELECT 5001, cdProduto, nmLote, 12, dtFabricacao, dtVencimento FROM tbLote WHERE cdProduto > 20000;
+  INSERT INTO tbEntradaConferenciaLote (cdEntrada, cdLote, cdUsuario, qtEntrada)
+  SELECT 5001, cdLote, 2, 12 FROM tbLote WHERE cdProduto > 20000"
+
+# A read before the wait window, one under it, one over the success box.
+cenario_fechamento_grande() {
+  iniciar "$CONTADA_5001" "$GRANDE_5001"
+  entrar
+  ler 5001
+  esperar_foco edtCodigoProduto
+  xdotool key ctrl+s
+  ler 5002
+  esperar_aguarde
+  ler 7891000000011
+  ler_sobre_caixa "Sucesso" SN2610B
+  responder "Sucesso" Return
+  leituras_seguiram edtQtdCaixa SN2610B
 }
 
 # ---- A station that cannot reach its server: the start-up box says why, in Portuguese ----
@@ -1115,6 +1250,7 @@ executar "diálogos" cenario_dialogos
 executar "recusas" cenario_recusas
 executar "servidor reiniciado" cenario_servidor_reiniciado
 executar "ocupado" cenario_ocupado
+executar "fechamento grande" cenario_fechamento_grande
 executar "servidor que não se alcança" cenario_conexao
 
 if [ $falhas -gt 0 ]; then
