@@ -642,6 +642,25 @@ void TConexao::Fechar()
     FecharConexao(true);
 }
 
+namespace {
+// For the length of an upkeep at the close of a session: another station's
+// lock is not waited for.
+class TSemEsperarTrava {
+public:
+    explicit TSemEsperarTrava(TEsperaTrava& espera) : FEspera(espera), FLimite(espera.limiteMs)
+    {
+        FEspera.limiteMs = 0;
+    }
+    ~TSemEsperarTrava() { FEspera.limiteMs = FLimite; }
+    TSemEsperarTrava(const TSemEsperarTrava&) = delete;
+    TSemEsperarTrava& operator=(const TSemEsperarTrava&) = delete;
+
+private:
+    TEsperaTrava& FEspera;
+    int FLimite;
+};
+}  // namespace
+
 // Another station holding the file's write lock would keep a closing
 // station (or the database tool, its result already printed) waiting out
 // the whole busy limit for statistics that can as well wait for a later
@@ -652,8 +671,7 @@ void TConexao::ManterAoFechar(QSqlDatabase& db)
     const QStringList comandos = FDialeto->SqlAoFechar();
     if (comandos.isEmpty())
         return;
-    const int limite = FEspera->limiteMs;
-    FEspera->limiteMs = 0;
+    const TSemEsperarTrava semEsperar(*FEspera);
     QSqlQuery q(db);
     for (const QString& comando : comandos) {
         if (q.exec(comando))
@@ -665,7 +683,28 @@ void TConexao::ManterAoFechar(QSqlDatabase& db)
             llWarn);
         break;
     }
-    FEspera->limiteMs = limite;
+}
+
+// The write-ahead log beside the name belongs to the file this connection
+// holds, no longer to the file now under the name (if any): emptied into its
+// own file, it is never played into another. Another station still on the
+// same file and holding its write lock is not waited for, as with the rest
+// of the closing's upkeep: the last station on that file empties the log as
+// it closes; the log says so.
+void TConexao::EsvaziarDiarioDoArquivoPerdido(QSqlDatabase& db)
+{
+    const TSemEsperarTrava semEsperar(*FEspera);
+    QSqlQuery q(db);
+    // The first column is 1 when another connection kept the checkpoint from finishing.
+    if (q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) && q.next() && q.value(0).toInt() == 0)
+        return;
+    QString motivo = QStringLiteral("outra estação ainda usa o arquivo e o esvazia quando fechar.");
+    if (q.lastError().isValid())
+        motivo += QStringLiteral(" Resposta do banco: ") + TextoErro(q.lastError());
+    TLoggerSingleton::ObterInstancia().RegistrarLog(
+        QStringLiteral("[%1] O diário (-wal) do arquivo removido ou substituído não foi esvaziado ao fechar: %2")
+            .arg(FNome, motivo),
+        llWarn);
 }
 
 void TConexao::FecharConexao(bool ajustar)
@@ -676,11 +715,8 @@ void TConexao::FecharConexao(bool ajustar)
     EsquecerTabelasDeLinhas();
     if (QSqlDatabase::contains(FNome)) {
         QSqlDatabase db = Banco();
-        // The write-ahead log beside the name belongs to the file this
-        // connection holds, no longer to the file now under the name (if
-        // any): emptied into its own file, it is never played into another.
         if (db.isOpen() && FArquivo && PerdeuONome(*FArquivo)) {
-            QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            EsvaziarDiarioDoArquivoPerdido(db);
             TLoggerSingleton::ObterInstancia().RegistrarLog(
                 QStringLiteral("[%1] O arquivo do Banco de Dados %2 foi removido ou substituído enquanto o "
                                "programa o usava.")

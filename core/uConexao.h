@@ -147,6 +147,8 @@ private:
     void FecharConexao(bool ajustar);
     // The engine's upkeep at the end of a session (SqlAoFechar), never waiting for another station.
     void ManterAoFechar(QSqlDatabase& db);
+    // At the close of a file that lost its name: its write-ahead log emptied into it, never waiting.
+    void EsvaziarDiarioDoArquivoPerdido(QSqlDatabase& db);
     // Refuses an SQLite file that is missing, empty (before SQLite opens it)
     // or not a database (once open, before anything could be written).
     void ConferirArquivoSQLite(bool aberto) const;

@@ -315,14 +315,16 @@ CREATE INDEX ixProdutoEANSemZeros ON tbProdutoEAN (LTRIM(nmEAN, '0'));
 -- letters too), written with the number by the lot's own saves. Lots are matched by product
 -- and this column, so that no index depends on a case function: the sqlite3 shell's own
 -- UPPER folds ASCII letters only, and an index on the program's would not hold under it
--- (integrity check, REINDEX, a dump restored).
+-- (integrity check, REINDEX, a dump restored). On SQLite it defaults to '', as on a file
+-- upgraded to it (SQLite adds a not null column only with a default): a lot another system
+-- inserts without it gets its capitals from the program before a look-up by number.
 CREATE TABLE tbLote (
     cdLote           INTEGER NOT NULL PRIMARY KEY,
     cdProduto        BIGINT NOT NULL REFERENCES tbProduto (cdProduto),
     nmLote           VARCHAR(50) NOT NULL,
     dtFabricacao     {{DATE}},
     dtVencimento     {{DATE}},
-    nmLoteMaiusculo  VARCHAR(50) NOT NULL
+    nmLoteMaiusculo  VARCHAR(50) NOT NULL{{SQLITE}} DEFAULT ''{{/SQLITE}}
 );
 
 -- One lot number per product, in whatever letter case, as the program looks lots up. Being

@@ -50,6 +50,21 @@ const QString TdmLote::qrySalvarCodigoLote = QStringLiteral(
     "SELECT cdLote FROM tbLote WHERE cdProduto = :pCdProduto AND nmLoteMaiusculo = UPPER(:pNmLote) "
     " ORDER BY CASE WHEN nmLote = :pNmLote THEN 0 ELSE 1 END, cdLote LIMIT 1");
 
+// A lot another system inserted without its number in capitals holds the column's default,
+// '' (SQLite adds the column to an older file only with one, and a new file declares the same):
+// before a product's lots are looked up by number, the program writes those capitals with its
+// own upper-casing. No trigger may do it: under the sqlite3 shell UPPER folds ASCII letters
+// only. A lot whose capitals another lot of the product holds already is left alone: the
+// look-up finds that one.
+const QString TdmLote::qryMaiusculasFaltando = QStringLiteral(
+    "SELECT COUNT(*) FROM tbLote WHERE cdProduto = :pCdProduto AND nmLoteMaiusculo = ''");
+
+const QString TdmLote::qryMaiusculasEscrever = QStringLiteral(
+    "UPDATE tbLote SET nmLoteMaiusculo = UPPER(nmLote) "
+    " WHERE cdProduto = :pCdProduto AND nmLoteMaiusculo = '' "
+    "   AND NOT EXISTS (SELECT 1 FROM tbLote x WHERE x.cdProduto = tbLote.cdProduto "
+    "                      AND x.nmLoteMaiusculo = UPPER(tbLote.nmLote))");
+
 // Every older stock row that carried the previous number, with what it becomes.
 const QString TdmLote::qrySalvarAjusteLote = QStringLiteral(
     "INSERT INTO AjusteLote (DATA_AJUSTE, USUARIO, LOCALIZACAO, COD_PROD, LOTE, DTFAB, DTVENCTO, "
@@ -187,8 +202,20 @@ TDataPacket TdmLote::PegarLoteCodigo(int pCdLote)
     return Cnt().Consultar(qryPegarLoteCodigo, {{QStringLiteral("pCdLote"), pCdLote}}, CamposLote());
 }
 
+namespace {
+// The product's lots that another system left without their number in capitals get it
+// (qryMaiusculasFaltando): one read by the unique key, and a write only when there are some.
+void CompletarMaiusculas(TConexao& c, qint64 pCdProduto)
+{
+    const TParams produto{{QStringLiteral("pCdProduto"), pCdProduto}};
+    if (c.Escalar(TdmLote::qryMaiusculasFaltando, produto, 0).toInt() > 0)
+        c.Executar(TdmLote::qryMaiusculasEscrever, produto);
+}
+}  // namespace
+
 TDataPacket TdmLote::PegarLoteDescricao(qint64 pCdProduto, const QString& pNmLote)
 {
+    CompletarMaiusculas(Cnt(), pCdProduto);
     return Cnt().Consultar(qryPegarLoteDescricao,
                            {{QStringLiteral("pCdProduto"), pCdProduto}, {QStringLiteral("pNmLote"), pNmLote}},
                            CamposLote());
@@ -274,6 +301,7 @@ int TdmLote::Renomear(int pCdLote, const QString& pNmLote, const QDate& pDtFabri
 
 int TdmLote::CodigoLote(TConexao& c, qint64 pCdProduto, const QString& pNmLote)
 {
+    CompletarMaiusculas(c, pCdProduto);
     return c.Escalar(qrySalvarCodigoLote, {{QStringLiteral("pCdProduto"), pCdProduto}, {QStringLiteral("pNmLote"), pNmLote}},
                      0)
         .toInt();

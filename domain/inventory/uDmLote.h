@@ -20,6 +20,8 @@ public:
     // ---- The lot save ----
     static const QString qrySalvarNumeroAtual;
     static const QString qrySalvarCodigoLote;
+    static const QString qryMaiusculasFaltando;
+    static const QString qryMaiusculasEscrever;
     static const QString qrySalvarAjusteLote;
     static const QString qrySalvarProximoCodigo;
     static const QString qrySalvarInserir;

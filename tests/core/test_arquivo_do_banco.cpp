@@ -3,6 +3,7 @@
 #include "tests/support/uBancoTeste.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
@@ -107,6 +108,45 @@ TEST_P(ArquivoDoBancoTeste, GravacaoNumArquivoQuePerdeuONomeEhRecusada)
         }
         QDir(dados).removeRecursively();
     }
+}
+
+// Two stations on a file that another file replaces under its name, one of
+// them holding the write lock: the other closes at once (not after the busy
+// limit, 15 s) and says in the log that it left the write-ahead log for the
+// station still on the file, which empties it as it closes. Nothing of the
+// replaced file's log reaches the file now at the name.
+TEST_P(ArquivoDoBancoTeste, FecharNumArquivoQuePerdeuONomeNaoEsperaPelaTravaDeOutraEstacao)
+{
+    const QString real = Pasta() + QStringLiteral("/substituido.db");
+    Cnt().Executar(QStringLiteral("VACUUM INTO :pArquivo"), {{QStringLiteral("pArquivo"), real}});
+    TConfiguracaoConexao cfg = Configuracao();
+    cfg.DataSource = real;
+    TConexao estacao(QStringLiteral("estacao_fechando"), cfg, false);
+    estacao.Abrir();
+    Inserir(estacao, QStringLiteral("Antes"), 7000, 3);
+    TConexao outra(QStringLiteral("outra_estacao"), cfg, false);
+    outra.Abrir();
+    outra.IniciarTransacao();
+    outra.Executar(QStringLiteral("UPDATE tbFornecedor SET ValidadeMinima = ValidadeMinima"));
+
+    const QString copia = Pasta() + QStringLiteral("/copia.db");
+    Cnt().Executar(QStringLiteral("VACUUM INTO :pArquivo"), {{QStringLiteral("pArquivo"), copia}});
+    ASSERT_EQ(::rename(QFile::encodeName(copia).constData(), QFile::encodeName(real).constData()), 0);
+
+    const QString logAntes = Log();
+    QElapsedTimer relogio;
+    relogio.start();
+    estacao.Fechar();
+    EXPECT_LT(relogio.elapsed(), 5000) << "a estação fechou sem esperar pela outra";
+    const QString log = Log().mid(logAntes.size());
+    EXPECT_TRUE(log.contains(QStringLiteral("não foi esvaziado ao fechar"))) << log.toStdString();
+
+    outra.Desfazer();
+    outra.Fechar();
+    TConexao depois(QStringLiteral("arquivo_no_lugar"), cfg, false);
+    depois.Abrir();
+    EXPECT_EQ(Linhas(depois, QStringLiteral("Antes")), 0);
+    EXPECT_EQ(depois.Escalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 
 // Two stations opening one file by two names (a hard link) would each keep

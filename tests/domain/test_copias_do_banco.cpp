@@ -1,4 +1,5 @@
 #include "core/platform/uRelogio.h"
+#include "core/uCriadorBanco.h"
 #include "core/uErro.h"
 #include "domain/inventory/uTLote.h"
 #include "domain/inventory/uTProduto.h"
@@ -44,14 +45,14 @@ TSaidaShell Sqlite3(const QStringList& argumentos, const QByteArray& entrada = {
     return Executar(QStringLiteral("sqlite3"), argumentos, entrada);
 }
 
-std::unique_ptr<TLote> NovoLote(const QString& numero)
+std::unique_ptr<TLote> NovoLote(const QString& numero, qint64 produto = kProduto)
 {
     auto lote = std::make_unique<TLote>();
     lote->SetLote(numero);
     lote->SetDataFabricacao(QDateTime(QDate(2026, 9, 1), QTime(0, 0)));
     lote->SetDataVencimento(QDateTime(QDate(2028, 9, 1), QTime(0, 0)));
     lote->SetUsuario(QStringLiteral("Ana"));
-    lote->SetProduto(TProduto::PegarProduto(QString::number(kProduto)));
+    lote->SetProduto(TProduto::PegarProduto(QString::number(produto)));
     return lote;
 }
 }  // namespace
@@ -172,6 +173,85 @@ TEST_P(CopiasDoBancoTeste, ArquivoDoProgramaFicaCertoSobOShellDoSQLite)
         ConferirNoPrograma(cfg, caso.nome);
         EXPECT_EQ(Sqlite3({restaurado, QStringLiteral("PRAGMA integrity_check")}).saida, QStringLiteral("ok"))
             << "o programa gravou no arquivo restaurado e ele continua certo";
+    }
+}
+
+// Another system's lots inserted through the sqlite3 shell without the number
+// in capitals, on a file as the program creates it and on one upgraded to the
+// column: the shell takes both rows; the program finds the accented lot by its
+// number in any letter case and writes its capitals with its own
+// upper-casing (not the shell's, which leaves "ñ" small), saves that number
+// onto it instead of a second lot, and leaves a twin of a lot it already
+// has as it is, finding its own.
+TEST_P(CopiasDoBancoTeste, LoteInseridoPeloShellSemAsMaiusculasEhAchadoPeloPrograma)
+{
+    if (!EhSQLite())
+        GTEST_SKIP() << "o shell do SQLite trabalha no arquivo da estação";
+    if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+        GTEST_SKIP() << "sem o shell sqlite3 (scripts/setup o instala)";
+    const QString banco = Configuracao().DataSource;
+    constexpr qint64 kOutroProduto = 1002;
+    const auto deOutroSistema = [&](const QString& arquivo) {
+        return Sqlite3({arquivo, QStringLiteral("INSERT INTO tbLote (cdLote, cdProduto, nmLote, dtFabricacao, dtVencimento) "
+                                                "VALUES (70, %1, 'ñx2', '2026-09-01', '2028-09-01'); "
+                                                "INSERT INTO tbLote (cdLote, cdProduto, nmLote) VALUES (71, %2, 'LÉ1');")
+                                     .arg(kOutroProduto)
+                                     .arg(kProduto)});
+    };
+    const struct {
+        const char* nome;
+        std::function<void()> preparar;
+    } casos[] = {
+        {"banco novo", [] {}},
+        // The table as version 7 left it, upgraded to the number in capitals.
+        {"banco atualizado",
+         [&] {
+             for (const char* sql : {"DROP VIEW IF EXISTS vwEntradaLotesDivergentes", "DROP INDEX uqLoteProdutoMaiusculo",
+                                     "ALTER TABLE tbLote DROP COLUMN nmLoteMaiusculo",
+                                     "DELETE FROM tbVersaoBanco WHERE nrVersao > 7"})
+                 Cnt().ExecutarScript(QString::fromUtf8(sql));
+             ASSERT_TRUE(TCriadorBanco::Atualizar(Cnt()));
+         }},
+    };
+    int n = 0;
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        caso.preparar();
+        const QString copia = Pasta() + QStringLiteral("/outro_sistema%1.db").arg(++n);
+        ASSERT_TRUE(Sqlite3({banco, QStringLiteral(".backup '%1'").arg(copia)}).ok);
+        const TSaidaShell inserir = deOutroSistema(copia);
+        if (!inserir.ok) {
+            ADD_FAILURE() << "o shell não gravou: " << inserir.saida.toStdString();
+            continue;
+        }
+        TConfiguracaoConexao cfg = Configuracao();
+        cfg.DataSource = copia;
+        try {
+            TdmPrincipal dm(cfg);
+            for (const QString& numero : {QStringLiteral("ñx2"), QStringLiteral("ÑX2"), QStringLiteral("Ñx2")})
+                EXPECT_EQ(TLote::PegarLote(kOutroProduto, numero)->Codigo(), 70) << numero.toStdString();
+            auto mesmo = NovoLote(QStringLiteral("ÑX2"), kOutroProduto);
+            mesmo->Salvar();
+            EXPECT_EQ(mesmo->Codigo(), 70) << "o número do outro sistema é o mesmo lote";
+            EXPECT_EQ(TLote::PegarLote(kProduto, QStringLiteral("LÉ1"))->Codigo(), FLote);
+            TConexao& c = dm.cntPrincipal();
+            const auto maiusculas = [&](int cdLote) {
+                return c.Escalar(QStringLiteral("SELECT nmLoteMaiusculo FROM tbLote WHERE cdLote = :l"),
+                                 {{QStringLiteral("l"), cdLote}})
+                    .toString();
+            };
+            EXPECT_EQ(maiusculas(70), QStringLiteral("ÑX2"));
+            EXPECT_EQ(maiusculas(71), QString()) << "o gêmeo de um lote do programa fica como veio";
+            EXPECT_EQ(c.Escalar(QStringLiteral("SELECT COUNT(*) FROM tbLote WHERE cdProduto = :p"),
+                                {{QStringLiteral("p"), kOutroProduto}})
+                          .toInt(),
+                      c.Escalar(QStringLiteral("SELECT COUNT(DISTINCT nmLoteMaiusculo) FROM tbLote WHERE cdProduto = :p"),
+                                {{QStringLiteral("p"), kOutroProduto}})
+                          .toInt());
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << MensagemDe(e).toStdString();
+        }
+        EXPECT_EQ(Sqlite3({copia, QStringLiteral("PRAGMA integrity_check")}).saida, QStringLiteral("ok"));
     }
 }
 
