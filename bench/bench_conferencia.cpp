@@ -13,6 +13,14 @@
 // database keeps its size). Every case runs in each state of the planner's
 // statistics the engine has (see TEstatisticas): none, full, those the
 // program's own sessions leave and, on SQLite, those of a bulk load.
+//
+// On PostgreSQL the closing of 1,000 products x 3 lots (fewer when the
+// generated history has fewer products) also runs on a copy of each
+// generated history (WMS_BENCH_TAMANHOS), a receipt of the day added to it,
+// in the states of the server's statistics a dock meets during the day (see
+// TEstadoDoDia), with the program's statements prepared once or anew before
+// each closing; there only the rows of the receipt and of its lots are
+// compared.
 #include "bench/support/uAmbienteBench.h"
 #include "core/platform/uRelogio.h"
 #include "core/uErro.h"

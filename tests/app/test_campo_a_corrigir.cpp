@@ -301,14 +301,19 @@ QList<TAcao> AcoesDaJanela(QWidget* janela)
     }
     if (auto* f = qobject_cast<TfrmPadrao*>(janela)) {
         const QPointer<TfrmPadrao> form(f);
-        const std::pair<TAtalhos, std::function<void(TfrmPadrao&)>> passos[] = {
-            {aSalvar, [](TfrmPadrao& p) { p.Salvar(); }},
-            {aPesquisar, [](TfrmPadrao& p) { p.Pesquisar(); }},
-            {aImprimir, [](TfrmPadrao& p) { p.Imprimir(); }},
-            {aExportar, [](TfrmPadrao& p) { p.Exportar(); }},
+        struct TPasso {
+            const char* tecla;
+            TAtalhos atalho;
+            std::function<void(TfrmPadrao&)> passo;
         };
-        for (const auto& [atalho, passo] : passos)
-            acoes << TAcao{QStringLiteral("barra %1").arg(int(atalho)), [form, atalho, passo] {
+        const TPasso passos[] = {
+            {"Ctrl+S", aSalvar, [](TfrmPadrao& p) { p.Salvar(); }},
+            {"F5", aPesquisar, [](TfrmPadrao& p) { p.Pesquisar(); }},
+            {"Ctrl+P", aImprimir, [](TfrmPadrao& p) { p.Imprimir(); }},
+            {"F12", aExportar, [](TfrmPadrao& p) { p.Exportar(); }},
+        };
+        for (const TPasso& p : passos)
+            acoes << TAcao{QString::fromLatin1(p.tecla), [form, atalho = p.atalho, passo = p.passo] {
                                if (form && form->Permite(atalho))
                                    Protegido([&] { passo(*form); });
                            }};
@@ -543,6 +548,28 @@ TEST_P(RecusaEmCadaJanelaTeste, EveryRefusalLeavesTheKeyboardInTheFieldToChange)
                 janela->close();
         },
         true);
+    // A state only a read reaches: the check-in with a receipt open, where the
+    // scanner reads products, lots and boxes.
+    {
+        QWidget* conferencia = FPrincipal->JanelaDoMenu(QStringLiteral("mnuEntradaCadastrar"));
+        ASSERT_NE(conferencia, nullptr);
+        auto* codigo = conferencia->findChild<QLineEdit*>(QStringLiteral("edtCodigo"));
+        ASSERT_NE(codigo, nullptr);
+        FPrincipal->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(FPrincipal.get()));
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(conferencia->parentWidget()))
+            sub->mdiArea()->setActiveSubWindow(sub);
+        codigo->setFocus();
+        codigo->clear();
+        janelas_programa::DigitarTeclas(codigo, QStringLiteral("5001"));
+        const qsizetype caixas = FMsg->Caixas.size();
+        QTest::keyClick(codigo, Qt::Key_Return);
+        auto* produto = conferencia->findChild<QLineEdit*>(QStringLiteral("edtCodigoProduto"));
+        ASSERT_TRUE(produto && produto->isEnabled())
+            << "a entrada 5001 não abriu: " << FMsg->Textos().mid(caixas).join(u'|').toStdString();
+        provada = conferencia;
+        Provar(conferencia);
+    }
     EXPECT_GE(FRecusas, 20);
     EXPECT_TRUE(FFalhas.isEmpty()) << FFalhas.size() << " de " << FRecusas << " recusas:\n"
                                    << FFalhas.join(u'\n').toStdString();
