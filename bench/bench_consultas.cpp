@@ -38,8 +38,9 @@ struct TConsulta {
     std::function<TDataPacket()> programa;
     QString sql;                       // the floor
     std::function<TParams()> params;   // its values
-    // The program's rows as the floor gives them (by default as they are).
-    std::function<TLinhasBench(const TDataPacket&)> forma = {};
+    // The floor written for the database's reference rows (read before it is
+    // prepared, untimed), where they shape the rows; sql is then unused.
+    std::function<QString(TPisoNativo&)> montar = {};
 };
 
 const QDate kMesIni(2025, 12, 1), kMesFim(2025, 12, 31);
@@ -127,42 +128,43 @@ const QString kSetor = QStringLiteral(
 
 QString FloorMonitor(const TMotorSql& m)
 {
-    // The first or last count start of a tally table, read off its index.
-    const auto extremo = [&](const QString& tabela, const QString& ordem) {
-        return QStringLiteral("(SELECT %1 FROM %2 x WHERE x.cdEntrada = r.cdEntrada AND x.DtConfIni IS NOT NULL "
-                              "AND x.HrInicio IS NOT NULL ORDER BY x.DtConfIni %3, x.HrInicio %3 LIMIT 1)")
-            .arg(m.Momento(QStringLiteral("x.DtConfIni"), QStringLiteral("x.HrInicio")), tabela, ordem);
+    // The first or last count start of the receipt e, as one moment, read
+    // off the index of its final tally once closed, of its working one before.
+    const auto extremo = [&](const QString& ordem) {
+        QStringList r;
+        for (const char* tabela : {"tbEntradaLote", "tbEntradaConferenciaLote"})
+            r << QStringLiteral("(SELECT %1 FROM %2 x WHERE x.cdEntrada = e.cdEntrada AND x.DtConfIni IS NOT NULL "
+                                "AND x.HrInicio IS NOT NULL ORDER BY x.DtConfIni %3, x.HrInicio %3 LIMIT 1)")
+                     .arg(m.Momento(QStringLiteral("x.DtConfIni"), QStringLiteral("x.HrInicio")), QLatin1String(tabela),
+                          ordem);
+        return QStringLiteral("CASE WHEN e.cdEntradaStatus = 2 THEN %1 ELSE %2 END").arg(r[0], r[1]);
     };
     const QString chegada =
-        QStringLiteral("CASE WHEN r.DtChegadaCarga IS NULL THEN NULL ELSE %1 END")
-            .arg(m.Momento(QStringLiteral("r.DtChegadaCarga"),
-                           m.Lite ? QStringLiteral("COALESCE(r.HrChegadaCarga, '00:00:00')")
-                                  : QStringLiteral("COALESCE(r.HrChegadaCarga, TIME '00:00')")));
+        QStringLiteral("CASE WHEN e.DtChegadaCarga IS NULL THEN NULL ELSE %1 END")
+            .arg(m.Momento(QStringLiteral("e.DtChegadaCarga"),
+                           m.Lite ? QStringLiteral("COALESCE(e.HrChegadaCarga, '00:00:00')")
+                                  : QStringLiteral("COALESCE(e.HrChegadaCarga, TIME '00:00')")));
+    // Closed in the period, or not closed and entered in it.
+    const auto noMonitor = [](const QString& x) {
+        return QStringLiteral("((%1.dtConferencia IS NOT NULL AND %1.dtConferencia >= :pDtIni AND %1.dtConferencia < :pDtFim) "
+                              "OR (%1.dtConferencia IS NULL AND %1.dtEntrada >= :pDtIni AND %1.dtEntrada < :pDtFim))")
+            .arg(x);
+    };
     return QStringLiteral(
-               "WITH r AS (SELECT e.cdEntrada, e.dtEntrada, e.dtConferencia, e.cdEntradaStatus, e.DtChegadaCarga, "
-               "  e.HrChegadaCarga FROM tbEntrada e WHERE e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim "
-               "  UNION ALL SELECT e.cdEntrada, e.dtEntrada, e.dtConferencia, e.cdEntradaStatus, e.DtChegadaCarga, "
-               "  e.HrChegadaCarga FROM tbEntrada e WHERE e.dtConferencia IS NULL AND e.dtEntrada >= :pDtIni "
-               "  AND e.dtEntrada < :pDtFim) "
-               "SELECT r.cdEntrada, r.dtEntrada, r.dtConferencia, st.nmEntradaStatus, %1, %2, "
-               "COALESCE(s.nf, 0), COALESCE(s.en, 0), COALESCE(s.sg, 0), COALESCE(s.dv, 0), "
-               "CASE WHEN r.dtConferencia IS NULL THEN 0 ELSE COALESCE(w.q, 0) END, %3, c.ini, c.fim "
-               "FROM r JOIN tbEntradaStatus st ON st.cdEntradaStatus = r.cdEntradaStatus "
-               "JOIN (SELECT ep.cdEntrada, SUM(ep.qtNotaFiscal) AS nf, SUM(ep.qtEntrada) AS en, "
-               "      SUM(ep.qtSegregada) AS sg, SUM(ep.qtDevolvida) AS dv "
-               "      FROM r JOIN tbEntradaProduto ep ON ep.cdEntrada = r.cdEntrada GROUP BY ep.cdEntrada) s "
-               "  ON s.cdEntrada = r.cdEntrada "
+               "SELECT e.cdEntrada, e.dtEntrada, e.dtConferencia, st.nmEntradaStatus, e.DtChegadaCarga, e.HrChegadaCarga, "
+               "s.nf, s.en, s.sg, s.dv, CASE WHEN e.dtConferencia IS NULL THEN 0 ELSE COALESCE(w.q, 0) END, %1, %2, %3 "
+               "FROM tbEntrada e JOIN tbEntradaStatus st ON st.cdEntradaStatus = e.cdEntradaStatus "
+               "JOIN (SELECT ep.cdEntrada, COALESCE(SUM(ep.qtNotaFiscal), 0) AS nf, COALESCE(SUM(ep.qtEntrada), 0) AS en, "
+               "      COALESCE(SUM(ep.qtSegregada), 0) AS sg, COALESCE(SUM(ep.qtDevolvida), 0) AS dv "
+               "      FROM tbEntrada ei JOIN tbEntradaProduto ep ON ep.cdEntrada = ei.cdEntrada WHERE %4 "
+               "      GROUP BY ep.cdEntrada) s ON s.cdEntrada = e.cdEntrada "
                "LEFT JOIN (SELECT d.cdEntrada, SUM(esp.qtLote) AS q FROM (SELECT DISTINCT x.cdEntrada, x.cdLote "
-               "      FROM r JOIN tbEntradaLote x ON x.cdEntrada = r.cdEntrada WHERE r.dtConferencia IS NOT NULL) d "
-               "      JOIN tbEstoqueEspera esp ON esp.cdLote = d.cdLote GROUP BY d.cdEntrada) w ON w.cdEntrada = r.cdEntrada "
-               "LEFT JOIN (SELECT r.cdEntrada, %4 AS ini, %5 AS fim FROM r WHERE r.cdEntradaStatus = 2 "
-               "      UNION ALL SELECT r.cdEntrada, %6, %7 FROM r WHERE r.cdEntradaStatus <> 2) c "
-               "  ON c.cdEntrada = r.cdEntrada")
-        .arg(QStringLiteral("r.DtChegadaCarga"), QStringLiteral("r.HrChegadaCarga"), chegada,
-             extremo(QStringLiteral("tbEntradaLote"), QStringLiteral("ASC")),
-             extremo(QStringLiteral("tbEntradaLote"), QStringLiteral("DESC")),
-             extremo(QStringLiteral("tbEntradaConferenciaLote"), QStringLiteral("ASC")),
-             extremo(QStringLiteral("tbEntradaConferenciaLote"), QStringLiteral("DESC")));
+               "      FROM tbEntrada ef JOIN tbEntradaLote x ON x.cdEntrada = ef.cdEntrada "
+               "      WHERE ef.dtConferencia >= :pDtIni AND ef.dtConferencia < :pDtFim) d "
+               "      JOIN tbEstoqueEspera esp ON esp.cdLote = d.cdLote GROUP BY d.cdEntrada) w ON w.cdEntrada = e.cdEntrada "
+               "WHERE %5")
+        .arg(chegada, extremo(QStringLiteral("ASC")), extremo(QStringLiteral("DESC")), noMonitor(QStringLiteral("ei")),
+             noMonitor(QStringLiteral("e")));
 }
 
 const QString kContado = QStringLiteral(
@@ -237,33 +239,30 @@ QString FloorEspelho(const QString& filtro)
         .arg(filtro);
 }
 
-// The long form (user, sector, units) of the check-in performance.
-const QString kFloorDesempenho = QStringLiteral(
-    "SELECT g.cdUsuario, u.nmUsuario, CASE WHEN COALESCE(en.cdEnderecoSetor, 0) = 0 OR "
-    "COALESCE(s.nmEnderecoSetor, '') = '' THEN 'Não endereçado' ELSE REPLACE(s.nmEnderecoSetor, 'PICKING ', '') END, "
-    "SUM(g.q) "
-    "FROM (SELECT y.cdUsuario, p.cdEndereco, SUM(y.q) AS q FROM (SELECT x.cdUsuario, x.cdLote, "
-    "      SUM(x.qtEntrada) AS q FROM tbEntradaLote x CROSS JOIN tbEntrada e WHERE e.cdEntrada = x.cdEntrada "
-    "      AND x.DtConfIni >= :pDtIni AND x.DtConfFin < :pDtFim AND e.cdEntradaStatus = 2 "
-    "      GROUP BY x.cdUsuario, x.cdLote) y JOIN tbLote l ON l.cdLote = y.cdLote "
-    "      JOIN tbProduto p ON p.cdProduto = l.cdProduto GROUP BY y.cdUsuario, p.cdEndereco) g "
-    "LEFT JOIN tbEndereco en ON en.cdEndereco = g.cdEndereco "
-    "LEFT JOIN tbEnderecoSetor s ON s.cdEnderecoSetor = en.cdEnderecoSetor "
-    "LEFT JOIN tbUsuario u ON u.cdUsuario = g.cdUsuario "
-    "GROUP BY g.cdUsuario, u.nmUsuario, 3 HAVING SUM(g.q) <> 0");
-
-// The pivoted performance back in its long form: one row per user and
-// sector column that holds units (the total column left out).
-TLinhasBench Desdobrar(const TDataPacket& p)
+// The check-in performance as the operator sees it: a row per user who
+// tallied in the period, a column per sector of the picking addresses (by
+// code, sector 0 for a product without an address; the sectors of the
+// products' picking addresses, read from the reference rows) and the total last.
+QString FloorDesempenho(TPisoNativo& piso)
 {
-    TLinhasBench r;
-    const int colunas = int(p.Campos().size());
-    for (const auto& l : p.Linhas())
-        for (int c = 2; c < colunas - 1; ++c)
-            if (l[c].toLongLong() != 0)
-                r << QStringList{TPisoNativo::Normalizar(l[0]), TPisoNativo::Normalizar(l[1]), p.Campos()[c].Name,
-                                 TPisoNativo::Normalizar(l[c])};
-    return r;
+    TPisoNativo::TLinhas setores;
+    piso.Executar(QStringLiteral("SELECT s.cdEnderecoSetor FROM tbEnderecoSetor s WHERE EXISTS (SELECT 1 FROM "
+                                 "tbEndereco en JOIN tbProduto p ON p.cdEndereco = en.cdEndereco "
+                                 "WHERE en.cdEnderecoSetor = s.cdEnderecoSetor) ORDER BY 1"),
+                  TParams{}, &setores);
+    QString colunas = QStringLiteral("SUM(CASE WHEN g.cs = 0 THEN g.q ELSE 0 END)");
+    for (const QStringList& l : std::as_const(setores))
+        colunas += QStringLiteral(", SUM(CASE WHEN g.cs = %1 THEN g.q ELSE 0 END)").arg(l[0].toInt());
+    return QStringLiteral(
+               "SELECT g.cdUsuario, u.nmUsuario, %1, SUM(g.q) "
+               "FROM (SELECT y.cdUsuario, COALESCE(en.cdEnderecoSetor, 0) AS cs, y.q "
+               "      FROM (SELECT x.cdUsuario, x.cdLote, SUM(x.qtEntrada) AS q FROM tbEntradaLote x "
+               "            CROSS JOIN tbEntrada e WHERE e.cdEntrada = x.cdEntrada AND x.DtConfIni >= :pDtIni "
+               "            AND x.DtConfFin < :pDtFim AND e.cdEntradaStatus = 2 GROUP BY x.cdUsuario, x.cdLote) y "
+               "      JOIN tbLote l ON l.cdLote = y.cdLote JOIN tbProduto p ON p.cdProduto = l.cdProduto "
+               "      LEFT JOIN tbEndereco en ON en.cdEndereco = p.cdEndereco) g "
+               "LEFT JOIN tbUsuario u ON u.cdUsuario = g.cdUsuario GROUP BY g.cdUsuario, u.nmUsuario")
+        .arg(colunas);
 }
 
 QString FloorProdIndividual(const TMotorSql& m)
@@ -285,15 +284,19 @@ QString FloorProdIndividual(const TMotorSql& m)
 QString FloorProdPeriodo(const TMotorSql& m, bool meses)
 {
     const QString chave = meses ? m.Mes(QStringLiteral("e.dtConferencia")) : m.DiaDoMes(QStringLiteral("e.dtConferencia"));
+    // The receipts closed in the period first, then each one's rows of the
+    // user by key (CROSS JOIN keeps that order on SQLite).
+    QStringList partes;
+    for (const auto& [tabela, coluna] : {std::pair{"tbEntradaLote", "qtEntrada"}, std::pair{"tbEntradaSegregado", "qtSegregada"},
+                                         std::pair{"tbEntradaDevolucao", "qtDevolvida"}})
+        partes << QStringLiteral("SELECT %1 AS k, x.%3 AS q FROM tbEntrada e CROSS JOIN %2 x "
+                                 "WHERE x.cdEntrada = e.cdEntrada AND x.cdUsuario = :pCdUsuario AND %4")
+                      .arg(chave, QLatin1String(tabela), QLatin1String(coluna), FechadasPorData(m));
     return QStringLiteral(
                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :pN), "
-               "c AS (SELECT %1 AS k, SUM(x.q) AS q FROM tbEntrada e JOIN ("
-               "  SELECT cdEntrada, qtEntrada AS q FROM tbEntradaLote WHERE cdUsuario = :pCdUsuario "
-               "  UNION ALL SELECT cdEntrada, qtSegregada FROM tbEntradaSegregado WHERE cdUsuario = :pCdUsuario "
-               "  UNION ALL SELECT cdEntrada, qtDevolvida FROM tbEntradaDevolucao WHERE cdUsuario = :pCdUsuario) x "
-               "  ON x.cdEntrada = e.cdEntrada WHERE %2 GROUP BY %1) "
+               "c AS (SELECT x.k, SUM(x.q) AS q FROM (%1) x GROUP BY x.k) "
                "SELECT n.i, COALESCE(c.q, 0) FROM n LEFT JOIN c ON c.k = n.i")
-        .arg(chave, QLatin1String(kFechadas));
+        .arg(partes.join(QStringLiteral(" UNION ALL ")));
 }
 
 QString FloorProdGeral(const TMotorSql& m)
@@ -354,16 +357,20 @@ QString FloorEficienciaMensal(const TMotorSql& m)
              parametro.arg(QStringLiteral("entIndicadoresEficienciaAceitavel")));
 }
 
-// The final tally of one product's lots in the receipts that entered in the period.
+// The final tally of one product's lots in the receipts that entered in the
+// period: from the product's invoice lines (its lots count only beside one),
+// their receipts, then each receipt's rows by key (CROSS JOIN keeps that
+// order on SQLite).
 QString LotesDoProduto()
 {
     QStringList partes;
     for (const auto& [tabela, colunas] :
          {std::pair{"tbEntradaLote", "x.qtEntrada, 0 AS qtSegregada, 0 AS qtDevolvida"},
           std::pair{"tbEntradaSegregado", "0, x.qtSegregada, 0"}, std::pair{"tbEntradaDevolucao", "0, 0, x.qtDevolvida"}})
-        partes << QStringLiteral("SELECT x.cdEntrada, x.cdLote, %2 FROM tbLote lp CROSS JOIN %1 x CROSS JOIN tbEntrada e "
-                                 "WHERE x.cdLote = lp.cdLote AND e.cdEntrada = x.cdEntrada AND lp.cdProduto = :pCdProduto "
-                                 "AND e.dtEntrada >= :pDtIni AND e.dtEntrada < :pDtFim")
+        partes << QStringLiteral("SELECT x.cdEntrada, x.cdLote, %2 FROM tbEntradaProduto bp CROSS JOIN tbEntrada e "
+                                 "CROSS JOIN %1 x CROSS JOIN tbLote lp WHERE bp.cdProduto = :pCdProduto "
+                                 "AND e.cdEntrada = bp.cdEntrada AND e.dtEntrada >= :pDtIni AND e.dtEntrada < :pDtFim "
+                                 "AND x.cdEntrada = e.cdEntrada AND lp.cdLote = x.cdLote AND lp.cdProduto = :pCdProduto")
                       .arg(QLatin1String(tabela), QLatin1String(colunas));
     return u'(' + partes.join(QStringLiteral(" UNION ALL ")) + u')';
 }
@@ -526,8 +533,8 @@ std::vector<TConsulta> Consultas(TMotor motor)
          FloorEspelho(QStringLiteral("e.cdEntrada = :pCdEntrada")), entrada},
         {"EntradaEspelho_dia", [] { return TEntrada::EntradaEspelho(0, 0, kDia, kDia, QString()); },
          FloorEspelho(QStringLiteral("e.dtConferencia >= :pDtIni AND e.dtConferencia < :pDtFim")), dia},
-        {"DesempenhoCheckIn_mes", [] { return TEntrada::DesempenhoCheckIn(kMesIni, kMesFim); }, kFloorDesempenho, mes,
-         Desdobrar},
+        {"DesempenhoCheckIn_mes", [] { return TEntrada::DesempenhoCheckIn(kMesIni, kMesFim); }, QString(), mes,
+         FloorDesempenho},
         {"ProdutividadeIndividual_mes", [=] { return TEntrada::RelatorioProdutividadeIndividual(mesIni, mesFim); },
          FloorProdIndividual(m), mes},
         {"ProdutividadeIndividualDiario_mes", [] { return TEntrada::RelatorioProdutividadeIndividualDiario(12, 2025, kUsuario); },
@@ -672,12 +679,13 @@ void Medir(benchmark::State& st, TMotor m, int dias, TEstatisticas e, const TCon
     TAmbienteBench& a = AmbienteCom(m, dias, e);
     TPisoNativo& piso = a.Piso();
     const TParams p = c.params();
+    const QString sql = c.montar ? c.montar(piso) : c.sql;
     int linhas = 0;
     // The first runs, untimed: both read the same rows.
     const TDataPacket programa = c.programa();
     TPisoNativo::TLinhas chao;
-    piso.Executar(c.sql, p, &chao);
-    const QString d = Diferenca(c.forma ? c.forma(programa) : Linhas(programa), chao);
+    piso.Executar(sql, p, &chao);
+    const QString d = Diferenca(Linhas(programa), chao);
     if (!d.isEmpty()) {
         Falhar(st, QStringLiteral("programa e piso diferem: ") + d);
         return;
@@ -687,7 +695,7 @@ void Medir(benchmark::State& st, TMotor m, int dias, TEstatisticas e, const TCon
     const QString porExecucao = a.Cnt().Dialeto().SqlPlanoPorExecucao(true);
     if (!porExecucao.isEmpty())
         piso.Direto(porExecucao);
-    Comparar(st, [&] { linhas = c.programa().RecordCount(); }, [&] { piso.Executar(c.sql, p); });
+    Comparar(st, [&] { linhas = c.programa().RecordCount(); }, [&] { piso.Executar(sql, p); });
     const QString padrao = a.Cnt().Dialeto().SqlPlanoPorExecucao(false);
     if (!padrao.isEmpty())
         piso.Direto(padrao);

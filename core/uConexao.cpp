@@ -1338,6 +1338,11 @@ void TConexao::ExecutarDireto(const QString& sql)
         Falhar(q.lastError(), sql);
 }
 
+void TConexao::AjustarSessao(const QString& comando)
+{
+    ExecutarDireto(comando);
+}
+
 void TConexao::ExecutarScript(const QString& script)
 {
     ExigirAberta(QStringLiteral("(script)"));

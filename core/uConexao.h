@@ -78,6 +78,10 @@ public:
     TDataPacket ConsultarPosicional(const QString& sql, const QVariantList& valores);
     // Runs a script of several statements (schema files); values are not bound.
     void ExecutarScript(const QString& script);
+    // Changes a setting of the session (a SET or RESET the dialect gives):
+    // run as written, without values, and gives no rows, so whoever counts
+    // what a report read sees the report's rows alone.
+    void AjustarSessao(const QString& comando);
     // Many rows for the next statement, where the engine reads them faster
     // from a table of the connection's own than from one bound JSON text (see
     // TSqlDialect::SqlTabelaDeLinhas): written there value by value, the

@@ -355,8 +355,7 @@ public:
     QString SqlIndicesComFuncoesDoPrograma() const override { return QString(); }
     QString SqlPlanoPorExecucao(bool ligar) const override
     {
-        return ligar ? QStringLiteral("SELECT set_config('plan_cache_mode', 'force_custom_plan', false)")
-                     : QStringLiteral("SELECT set_config('plan_cache_mode', 'auto', false)");
+        return ligar ? QStringLiteral("SET plan_cache_mode = force_custom_plan") : QStringLiteral("RESET plan_cache_mode");
     }
 };
 }  // namespace

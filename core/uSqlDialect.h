@@ -109,10 +109,10 @@ public:
     // returned when it was built, and is stale once they change. Empty where
     // the engine's own functions serve (PostgreSQL).
     virtual QString SqlIndicesComFuncoesDoPrograma() const = 0;
-    // Statement (no values) that makes the session plan every run of a
-    // prepared statement for its values (ligar) or lets the engine reuse a
-    // plan made for any values (the default); empty where plans are always
-    // made per run.
+    // Setting of the session (no values, no rows: TConexao::AjustarSessao)
+    // that makes it plan every run of a prepared statement for its values
+    // (ligar) or puts back the session's default, where the engine may reuse
+    // a plan made for any values; empty where plans are always made per run.
     virtual QString SqlPlanoPorExecucao(bool ligar) const = 0;
     // Statement that hands a closed receipt to the ERP integration
     // (:pCdEntrada, :pCdUsuario), run inside the closing's transaction; empty

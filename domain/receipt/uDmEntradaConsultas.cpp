@@ -204,14 +204,14 @@ public:
     explicit TPlanoPorExecucao(TConexao& cnt) : FCnt(cnt), FLigar(cnt.Dialeto().SqlPlanoPorExecucao(true))
     {
         if (!FLigar.isEmpty())
-            FCnt.Escalar(FLigar);
+            FCnt.AjustarSessao(FLigar);
     }
     ~TPlanoPorExecucao()
     {
         if (FLigar.isEmpty())
             return;
         try {
-            FCnt.Escalar(FCnt.Dialeto().SqlPlanoPorExecucao(false));
+            FCnt.AjustarSessao(FCnt.Dialeto().SqlPlanoPorExecucao(false));
         } catch (const std::exception&) {
             // The connection is gone; the setting goes with it.
         }
@@ -280,20 +280,26 @@ const QString TdmEntradaConsultas::QryAcompanhamentoCheckIn =
                    "e.dtConferencia, e.dtEntrada, e.cdEntrada");
 
 namespace {
+// The receipts being counted and those closed today, each set found by its
+// own index (the receipts still open by status, today's closings by the
+// closing moment): asked as one test with OR, SQLite walks every receipt of
+// the history, supplier by supplier.
 QString SqlAcompanhar(const QString& colunas, const QString& juncoes, const QString& filtro, const QString& grupo)
 {
     const QString contado = QLatin1String(kContado);
+    const QString receita = QStringLiteral("SELECT e.cdEntrada, e.dtEntrada, e.nrNotaFiscal, e.cdEntradaTipo, "
+                                           "e.cdEntradaStatus, e.cdFornecedor FROM tbEntrada e WHERE ");
     return QStringLiteral("SELECT %1 "
                           "COUNT(*) AS qtItens, "
                           "SUM(CASE WHEN e.cdEntradaStatus = 2 THEN 1 WHEN %5 = ep.qtNotaFiscal THEN 1 ELSE 0 END) "
                           "AS qtItensConferidos, "
                           "SUM(ep.qtNotaFiscal) AS qtUnidades, "
                           "SUM(CASE WHEN e.cdEntradaStatus = 2 THEN ep.qtNotaFiscal ELSE %5 END) AS qtUnidadesConferidas "
-                          "FROM tbEntrada e "
+                          "FROM (%6e.cdEntradaStatus = 1 %3 "
+                          "      UNION ALL %6{{SQLITE}}+{{/SQLITE}}e.cdEntradaStatus = 2 AND e.dtConferencia >= :pHoje %3) e "
                           "JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada %2 "
-                          "WHERE (e.cdEntradaStatus = 1 OR (e.cdEntradaStatus = 2 AND e.dtConferencia >= :pHoje)) %3 "
                           "GROUP BY %4 ORDER BY %4")
-        .arg(colunas, juncoes, filtro, grupo, contado);
+        .arg(colunas, juncoes, filtro, grupo, contado, receita);
 }
 }  // namespace
 
@@ -824,36 +830,20 @@ const QString TdmEntradaConsultas::qryRelatorioEntradaPorProduto = SqlEntradaPor
 const QString TdmEntradaConsultas::qryRelatorioEntradaPorProdutoUm = SqlEntradaPorProduto(true);
 
 namespace {
-// %1: a further test on the receipt code.
-const QString kLotesDivergentes = QStringLiteral(
-    "SELECT DISTINCT v.cdEntrada, v.dtEntrada, v.nrNotaFiscal, v.dtNotaFiscal, v.nmEntradaTipo, v.nmFornecedor "
-    "FROM vwEntradaLotesDivergentes v "
-    "WHERE %1CAST(v.cdEntrada AS VARCHAR(20)) LIKE :pCdEntrada ESCAPE '\\' "
-    "AND (:pSemDtEntrada = 1 OR (v.dtEntrada >= :pDtEntrada AND v.dtEntrada < :pDtEntradaFim)) "
-    "AND COALESCE(v.nrNotaFiscal, '') LIKE :pNrNotaFiscal ESCAPE '\\' "
-    "AND (:pSemDtNotaFiscal = 1 OR v.dtNotaFiscal = :pDtNotaFiscal) "
-    "AND CAST(v.cdEntradaTipo AS VARCHAR(20)) LIKE :pCdEntradaTipo ESCAPE '\\' "
-    "AND CAST(v.cdFornecedor AS VARCHAR(20)) LIKE :pCdFornecedor ESCAPE '\\' "
-    "AND CAST(v.cdProduto AS VARCHAR(20)) LIKE :pCdProduto ESCAPE '\\' "
-    "ORDER BY v.cdEntrada");
-
-// A code typed without wildcards is one receipt: the code itself reaches the
-// view, which then reads that receipt's rows alone (the pattern still decides,
-// as a typed "007" is no receipt 7).
-bool CodigoSemCuringa(const QString& padrao)
-{
-    static const QRegularExpression numero(QStringLiteral("^[0-9]{1,18}$"));
-    return numero.match(padrao).hasMatch();
-}
-
-// Without one receipt: the receipts that pass the filters, each with the
-// divergent products the closing kept for it (LotesDivergentes), or, for a
-// receipt marked pending since (its lots changed after it closed), compared
-// from its rows: the invoiced quantities and, negated, everything tallied
-// (counted, segregated and returned) summed per product and lot name ignoring
-// letter case, a lot whose sum is not zero being divergent. Gives the
-// receipts the view gives, reading a few rows per receipt.
-QString SqlLotesDivergentesTodas()
+// The receipts that pass the filters, each with the divergent products the
+// closing kept for it (LotesDivergentes), or, for a receipt marked pending
+// since (its lots changed after it closed), compared from its rows: the
+// invoiced quantities and, negated, everything tallied (counted, segregated
+// and returned) summed per product and lot name ignoring letter case, a lot
+// whose sum is not zero being divergent. Gives the receipts the view
+// vwEntradaLotesDivergentes gives. The receipts are found from the kept
+// products and the pending marks, a few rows each, and only those are read
+// and filtered: the closed receipts without a divergent lot, most of them,
+// are never visited. umaEntrada: a further test on the code of the kept and
+// pending receipts (%1 stands for the column). On SQLite the unary + keeps
+// the status, which nearly every receipt shares, off the status index: without
+// statistics SQLite would otherwise walk every closed receipt to find the few.
+QString SqlLotesDivergentes(const QString& umaEntrada)
 {
     const QString produto = QStringLiteral("CAST(%1.cdProduto AS VARCHAR(20)) LIKE :pCdProduto ESCAPE '\\'");
     return QStringLiteral(
@@ -861,27 +851,39 @@ QString SqlLotesDivergentesTodas()
                "COALESCE(f.nmFornecedor, '') AS nmFornecedor FROM tbEntrada e "
                "JOIN tbEntradaTipo t ON t.cdEntradaTipo = e.cdEntradaTipo "
                "LEFT JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor "
-               "WHERE e.cdEntradaStatus = 2 "
+               "WHERE e.cdEntrada IN (SELECT d.cdEntrada FROM tbEntradaLoteDivergente d "
+               "      JOIN tbProduto p ON p.cdProduto = d.cdProduto WHERE %3%4 "
+               "      AND NOT EXISTS (SELECT 1 FROM tbEntradaLoteDivergentePendente x WHERE x.cdEntrada = d.cdEntrada) "
+               "      UNION SELECT x.cdEntrada FROM tbEntradaLoteDivergentePendente x WHERE %5EXISTS (SELECT 1 "
+               "      FROM (%1) k WHERE %2 GROUP BY k.cdProduto, k.chLote "
+               "      HAVING SUM(k.qt) <> 0 AND EXISTS (SELECT 1 FROM tbProduto p WHERE p.cdProduto = k.cdProduto))) "
+               "AND {{SQLITE}}+{{/SQLITE}}e.cdEntradaStatus = 2 "
                "AND CAST(e.cdEntrada AS VARCHAR(20)) LIKE :pCdEntrada ESCAPE '\\' "
                "AND (:pSemDtEntrada = 1 OR (e.dtEntrada >= :pDtEntrada AND e.dtEntrada < :pDtEntradaFim)) "
                "AND COALESCE(e.nrNotaFiscal, '') LIKE :pNrNotaFiscal ESCAPE '\\' "
                "AND (:pSemDtNotaFiscal = 1 OR e.dtNotaFiscal = :pDtNotaFiscal) "
                "AND CAST(e.cdEntradaTipo AS VARCHAR(20)) LIKE :pCdEntradaTipo ESCAPE '\\' "
                "AND CAST(e.cdFornecedor AS VARCHAR(20)) LIKE :pCdFornecedor ESCAPE '\\' "
-               "AND CASE WHEN EXISTS (SELECT 1 FROM tbEntradaLoteDivergentePendente x WHERE x.cdEntrada = e.cdEntrada) "
-               "THEN EXISTS (SELECT 1 FROM (%1) k WHERE %2 GROUP BY k.cdProduto, k.chLote "
-               "HAVING SUM(k.qt) <> 0 AND EXISTS (SELECT 1 FROM tbProduto p WHERE p.cdProduto = k.cdProduto)) "
-               "ELSE EXISTS (SELECT 1 FROM tbEntradaLoteDivergente d JOIN tbProduto p ON p.cdProduto = d.cdProduto "
-               "WHERE d.cdEntrada = e.cdEntrada AND %3) END "
                "ORDER BY e.cdEntrada")
-        .arg(LotesDivergentes::SqlLinhas(QStringLiteral("= e.cdEntrada")), produto.arg(QStringLiteral("k")),
-             produto.arg(QStringLiteral("d")));
+        .arg(LotesDivergentes::SqlLinhas(QStringLiteral("= x.cdEntrada")), produto.arg(QStringLiteral("k")),
+             produto.arg(QStringLiteral("d")),
+             umaEntrada.isEmpty() ? QString() : QStringLiteral(" AND ") + umaEntrada.arg(QStringLiteral("d.cdEntrada")),
+             umaEntrada.isEmpty() ? QString() : umaEntrada.arg(QStringLiteral("x.cdEntrada")) + QStringLiteral(" AND "));
+}
+
+// A code typed without wildcards is one receipt: the code itself reaches the
+// statement, which then reads that receipt's rows alone (the pattern still
+// decides, as a typed "007" is no receipt 7).
+bool CodigoSemCuringa(const QString& padrao)
+{
+    static const QRegularExpression numero(QStringLiteral("^[0-9]{1,18}$"));
+    return numero.match(padrao).hasMatch();
 }
 }  // namespace
 
-const QString TdmEntradaConsultas::qryRelatorioLotesDivergentes = SqlLotesDivergentesTodas();
+const QString TdmEntradaConsultas::qryRelatorioLotesDivergentes = SqlLotesDivergentes(QString());
 const QString TdmEntradaConsultas::qryRelatorioLotesDivergentesEntrada =
-    kLotesDivergentes.arg(QStringLiteral("v.cdEntrada = :pCdEntradaNumero AND "));
+    SqlLotesDivergentes(QStringLiteral("%1 = :pCdEntradaNumero"));
 
 const QString TdmEntradaConsultas::qryRelatorioLotesDivergentesProdutos = QStringLiteral(
     "SELECT DISTINCT v.cdProduto, v.nmProduto, v.nmEndereco FROM vwEntradaLotesDivergentes v "

@@ -3,8 +3,9 @@
 #include "tests/support/uBancoTeste.h"
 
 #include <QDateTime>
-#include <QSqlQuery>
+#include <QSqlError>
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 
@@ -191,6 +192,30 @@ TEST_P(PreparadasTeste, ValoresChegamAoArquivoEVoltamComoPeloDriver)
             EXPECT_EQ(p.Campos()[c].DataType, tipo == TFieldType::ftUnknown ? TFieldType::ftString : tipo) << c;
         }
     }
+}
+
+// Reports are planned for their values by a setting of the session made
+// before and undone after each: a command with no rows of its own, so that
+// whoever counts the rows a report read (an empty report included) counts
+// the report's alone.
+TEST_P(PreparadasTeste, AjusteDoPlanoDaSessaoNaoDevolveLinhas)
+{
+    const QString ligar = Cnt().Dialeto().SqlPlanoPorExecucao(true);
+    const QString desligar = Cnt().Dialeto().SqlPlanoPorExecucao(false);
+    if (ligar.isEmpty())
+        GTEST_SKIP() << "o motor planeja cada execução para os seus valores";
+    const QString modo = QStringLiteral("SELECT current_setting('plan_cache_mode')");
+    for (const QString& comando : {ligar, desligar}) {
+        QSqlQuery q(Cnt().Banco());
+        ASSERT_TRUE(q.exec(comando)) << q.lastError().text().toStdString();
+        EXPECT_FALSE(q.isSelect()) << comando.toStdString();
+        EXPECT_FALSE(q.next()) << comando.toStdString();
+    }
+    Cnt().AjustarSessao(ligar);
+    EXPECT_EQ(Cnt().Escalar(modo).toString(), QStringLiteral("force_custom_plan"));
+    Cnt().AjustarSessao(desligar);
+    EXPECT_EQ(Cnt().Escalar(modo).toString(), QStringLiteral("auto"));
+    EXPECT_TRUE(gAvisos.isEmpty()) << gAvisos.join(u'\n').toStdString();
 }
 
 INSTANCIAR_NOS_MOTORES(PreparadasTeste);
