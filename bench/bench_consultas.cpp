@@ -170,7 +170,9 @@ QString FloorMonitor(const TMotorSql& m)
 const QString kContado = QStringLiteral(
     "(COALESCE(ep.qtEntrada, 0) + COALESCE(ep.qtSegregada, 0) + COALESCE(ep.qtDevolvida, 0))");
 
-QString FloorAcompanhar()
+// The open receipts by status, today's closings by the closing moment (on
+// SQLite the unary + keeps the status off its index, as FechadasPorData).
+QString FloorAcompanhar(const TMotorSql& m)
 {
     return QStringLiteral(
                "SELECT f.cdFornecedor, f.nmFornecedor, COUNT(DISTINCT e.cdEntrada), "
@@ -179,10 +181,10 @@ QString FloorAcompanhar()
                "SUM(CASE WHEN e.st = 2 THEN ep.qtNotaFiscal ELSE %1 END) "
                "FROM (SELECT cdEntrada, cdFornecedor, cdEntradaStatus AS st FROM tbEntrada WHERE cdEntradaStatus = 1 "
                "      UNION ALL SELECT cdEntrada, cdFornecedor, cdEntradaStatus FROM tbEntrada "
-               "      WHERE dtConferencia >= :pHoje AND cdEntradaStatus = 2) e "
+               "      WHERE dtConferencia >= :pHoje AND %2cdEntradaStatus = 2) e "
                "JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada "
                "JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor GROUP BY f.cdFornecedor, f.nmFornecedor")
-        .arg(kContado);
+        .arg(kContado, m.Lite ? QStringLiteral("+") : QString());
 }
 
 const QString kFloorDetalhe = QStringLiteral(
@@ -526,7 +528,7 @@ std::vector<TConsulta> Consultas(TMotor motor)
     return {
         {"AcompanhamentoCheckIn_31dias", [] { return TEntrada::AcompanhamentoCheckIn(kMesIni, kMesFim); },
          FloorMonitor(m), mes},
-        {"AcompanharConferencia_dia", [] { return TEntrada::AcompanharConferencia(); }, FloorAcompanhar(),
+        {"AcompanharConferencia_dia", [] { return TEntrada::AcompanharConferencia(); }, FloorAcompanhar(m),
          [] { return TParams{{QStringLiteral("pHoje"), TRelogio::Hoje()}}; }},
         {"EntradaDetalhe_mes", [] { return TEntrada::EntradaDetalhe(0, kMesIni, kMesFim, QString()); }, kFloorDetalhe,
          mes},
