@@ -63,8 +63,10 @@ public:
         const uint8_t tipoX = evento->response_type & 0x7f;
         if (tipoX != XCB_KEY_PRESS && tipoX != XCB_KEY_RELEASE)
             return false;
-        const auto* tecla = reinterpret_cast<const xcb_key_press_event_t*>(evento);
+        auto* tecla = reinterpret_cast<xcb_key_press_event_t*>(evento);
         const bool devolvida = (evento->response_type & 0x80) != 0;
+        if (!devolvida)
+            DeMenuFechado(tecla);
         if (devolvida && FEmCaminho > 0)
             --FEmCaminho;
         // What the server no longer delivers (its window closed meanwhile)
@@ -80,6 +82,20 @@ public:
     }
 
 private:
+    // A menu holds the keyboard (a grab) while it is open, and lets it go at
+    // the server a moment after it closed: a key typed in that moment (the
+    // Esc after the Esc that closed the menu) comes addressed to the closed
+    // menu, and Qt drops it. It is the key of the window that has the
+    // keyboard now.
+    static void DeMenuFechado(xcb_key_press_event_t* tecla)
+    {
+        const QWindow* menu = Janela(tecla->event);
+        const QWindow* foco = QGuiApplication::focusWindow();
+        if (menu && menu->type() == Qt::Popup && !menu->isVisible() && foco && foco != menu && foco->isVisible() &&
+            foco->handle())
+            tecla->event = xcb_window_t(foco->winId());
+    }
+
     // Whether the window the keys are going to is covered by a dialog.
     static bool Coberta(xcb_window_t janelaX)
     {
@@ -131,6 +147,31 @@ private:
     int FEmCaminho = 0;  // sent back, not yet arrived
     QElapsedTimer FEnvio;
     QTimer FRelogio;
+};
+
+// A keyboard grab - the one a menu takes while it is open, or the window
+// manager's for its own keys - moves no input focus, but the X server
+// reports it as the focus leaving the window and entering the grabbing one,
+// and coming back when the grab ends. When the program is slow those
+// reports come late: a menu opened by Alt+letter and closed by Esc at once is
+// already gone when its "focus in" arrives, and Qt takes the closed menu for
+// a window the operator activated: the menu bar loses the keyboard mode the
+// Esc left it in, keeps the cursor, and the next Esc runs the window's own
+// Esc (closing it) instead of leaving the menu bar. A menu takes its keys by
+// the grab, not by the focus: those reports are dropped.
+class TFocoDeCaptura final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& tipo, void* mensagem, qintptr*) override
+    {
+        if (tipo != "xcb_generic_event_t")
+            return false;
+        const auto* evento = static_cast<const xcb_generic_event_t*>(mensagem);
+        const uint8_t tipoX = evento->response_type & 0x7f;
+        if (tipoX != XCB_FOCUS_IN && tipoX != XCB_FOCUS_OUT)
+            return false;
+        const uint8_t modo = reinterpret_cast<const xcb_focus_in_event_t*>(evento)->mode;
+        return modo == XCB_NOTIFY_MODE_GRAB || modo == XCB_NOTIFY_MODE_UNGRAB;
+    }
 };
 
 // The X server's clock, read on a connection of its own: a property change
@@ -202,6 +243,15 @@ bool Modificadora(int tecla)
            tecla == Qt::Key_AltGr || tecla == Qt::Key_CapsLock || tecla == Qt::Key_NumLock;
 }
 
+// The modifiers as the window system gave them with the key: the state
+// before it. Qt reports, for Alt, Shift, Ctrl themselves, the state after
+// the key; a key handed on with those would come back changed (Alt pressed
+// without Alt, released with it) and be taken for another key.
+Qt::KeyboardModifiers ModificadoresDoSistema(const QKeyEvent* e)
+{
+    return e->QInputEvent::modifiers();
+}
+
 bool TipoClique(QEvent::Type tipo)
 {
     return tipo == QEvent::MouseButtonPress || tipo == QEvent::MouseButtonRelease ||
@@ -219,6 +269,8 @@ TTeclasAntecipadas::~TTeclasAntecipadas()
 {
     if (FJanelaCoberta && qApp)
         qApp->removeNativeEventFilter(FJanelaCoberta.get());
+    if (FFocoDeCaptura && qApp)
+        qApp->removeNativeEventFilter(FFocoDeCaptura.get());
 #ifdef WMS_TECLAS_X11
     gRelogio.reset();
 #endif
@@ -234,6 +286,8 @@ void TTeclasAntecipadas::Instalar()
     if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
         gInstancia->FJanelaCoberta = std::make_unique<TTeclasDeJanelaCoberta>(x11->connection());
         qApp->installNativeEventFilter(gInstancia->FJanelaCoberta.get());
+        gInstancia->FFocoDeCaptura = std::make_unique<TFocoDeCaptura>();
+        qApp->installNativeEventFilter(gInstancia->FFocoDeCaptura.get());
         // The moment a box takes the keyboard, on the clock the keys carry:
         // what was typed before it belongs to what came before the box.
         gRelogio = std::make_unique<TRelogioDoServidor>();
@@ -486,7 +540,7 @@ bool TTeclasAntecipadas::JanelaPropria(const QObject* alvo) const
 bool TTeclasAntecipadas::DaEntrega(QEvent::Type tipo, const QKeyEvent* e)
 {
     TEntrega& d = FEntrega;
-    if (!d.Ativa || e->key() != d.Tecla || e->modifiers() != d.Modificadores)
+    if (!d.Ativa || e->key() != d.Tecla || ModificadoresDoSistema(e) != d.Modificadores)
         return false;
     if (tipo == QEvent::ShortcutOverride && d.SobreposicaoPendente) {
         d.SobreposicaoPendente = false;
@@ -511,7 +565,7 @@ bool TTeclasAntecipadas::Guardar(QEvent::Type tipo, QKeyEvent* e, QWidget* pNaoP
     QList<QPointer<QWidget>> modais = ModaisAbertos();
     if (pNaoPara)
         modais.removeAll(pNaoPara);
-    FFila.push_back({tipo, e->key(), e->modifiers(), e->text(), e->isAutoRepeat(), quint16(e->count()), modais,
+    FFila.push_back({tipo, e->key(), ModificadoresDoSistema(e), e->text(), e->isAutoRepeat(), quint16(e->count()), modais,
                      QApplication::activeWindow()});
     Agendar(0);
     return true;

@@ -84,6 +84,7 @@ private:
     struct TTecla {
         QEvent::Type Tipo;
         int Tecla;
+        // As the window system gave them (the state before the key).
         Qt::KeyboardModifiers Modificadores;
         QString Texto;
         bool Repeticao;
@@ -145,4 +146,6 @@ private:
     QTimer FRelogio;
     // The keys the window system addresses to a window a dialog covers.
     std::unique_ptr<QAbstractNativeEventFilter> FJanelaCoberta;
+    // The focus reports of a keyboard grab (a menu's), which move no focus.
+    std::unique_ptr<QAbstractNativeEventFilter> FFocoDeCaptura;
 };

@@ -18,6 +18,11 @@
 #include <memory>
 #include <optional>
 
+// Qt's own way of typing a key into a window (its test tool's), here with the
+// modifiers exactly as the window system gives them.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString& text, bool autorep, ushort count);
+
 namespace {
 // A window with two fields and a button, as a form shows them.
 struct Janela {
@@ -108,6 +113,55 @@ TEST_F(TeclasAntecipadasTeste, AtalhoDigitadoOcupadoRodaUmaVezQuandoPronto)
     EXPECT_TRUE(QTest::qWaitFor([&] { return j.a->text() == QStringLiteral("12"); })) << j.a->text().toStdString();
     EXPECT_EQ(acionado, 1);
     EXPECT_EQ(campoNoAtalho, QStringLiteral("1"));
+}
+
+// Alt and Shift themselves, as the keyboard sends them around a shortcut or
+// a capital (with the modifiers as they were before each key): each handed
+// on once, as typed, and then no more.
+TEST_F(TeclasAntecipadasTeste, ModificadorasDigitadasOcupadoSeguemUmaVezCadaUma)
+{
+    Janela j;
+    int acionado = 0;
+    auto* acao = new QAction(&j.w);
+    acao->setShortcut(QKeySequence(Qt::ALT | Qt::Key_C));
+    j.w.addAction(acao);
+    QObject::connect(acao, &QAction::triggered, [&] { ++acionado; });
+    // The modifier keys that reach the field, pressed (+) and released (-).
+    struct TModificadoras : QObject {
+        QStringList chegadas;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease)
+                return false;
+            const int k = static_cast<QKeyEvent*>(e)->key();
+            if (k == Qt::Key_Alt || k == Qt::Key_Shift)
+                chegadas << QString(e->type() == QEvent::KeyPress ? u'+' : u'-') +
+                                (k == Qt::Key_Alt ? QStringLiteral("Alt") : QStringLiteral("Shift"));
+            return false;
+        }
+    } modificadoras;
+    j.a->installEventFilter(&modificadoras);
+    auto tecla = [&j](QEvent::Type tipo, int k, Qt::KeyboardModifiers antes, const QString& texto = QString()) {
+        qt_handleKeyEvent(j.janela(), tipo, k, antes, texto, false, 1);
+    };
+    {
+        const TTeclasAntecipadas::TOcupado ocupado;
+        tecla(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
+        tecla(QEvent::KeyPress, Qt::Key_C, Qt::AltModifier, QStringLiteral("c"));
+        tecla(QEvent::KeyRelease, Qt::Key_C, Qt::AltModifier, QStringLiteral("c"));
+        tecla(QEvent::KeyRelease, Qt::Key_Alt, Qt::AltModifier);
+        tecla(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+        tecla(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));
+        tecla(QEvent::KeyRelease, Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));
+        tecla(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
+        QTest::qWait(50);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Pendentes() == 0; }));
+    QTest::qWait(200);
+    EXPECT_EQ(Pendentes(), 0);
+    EXPECT_EQ(acionado, 1);
+    EXPECT_EQ(j.a->text(), QStringLiteral("A"));
+    EXPECT_EQ(modificadoras.chegadas.join(u' ').toStdString(), "+Alt -Alt +Shift -Shift");
 }
 
 TEST_F(TeclasAntecipadasTeste, PerguntaAbertaDepoisNaoEhRespondidaPelasTeclasGuardadas)
