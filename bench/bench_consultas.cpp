@@ -170,7 +170,9 @@ QString FloorMonitor(const TMotorSql& m)
 const QString kContado = QStringLiteral(
     "(COALESCE(ep.qtEntrada, 0) + COALESCE(ep.qtSegregada, 0) + COALESCE(ep.qtDevolvida, 0))");
 
-QString FloorAcompanhar()
+// The open receipts by status, today's closings by the closing moment (on
+// SQLite the unary + keeps the status off its index, as FechadasPorData).
+QString FloorAcompanhar(const TMotorSql& m)
 {
     return QStringLiteral(
                "SELECT f.cdFornecedor, f.nmFornecedor, COUNT(DISTINCT e.cdEntrada), "
@@ -179,10 +181,10 @@ QString FloorAcompanhar()
                "SUM(CASE WHEN e.st = 2 THEN ep.qtNotaFiscal ELSE %1 END) "
                "FROM (SELECT cdEntrada, cdFornecedor, cdEntradaStatus AS st FROM tbEntrada WHERE cdEntradaStatus = 1 "
                "      UNION ALL SELECT cdEntrada, cdFornecedor, cdEntradaStatus FROM tbEntrada "
-               "      WHERE dtConferencia >= :pHoje AND cdEntradaStatus = 2) e "
+               "      WHERE dtConferencia >= :pHoje AND %2cdEntradaStatus = 2) e "
                "JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada "
                "JOIN tbFornecedor f ON f.cdFornecedor = e.cdFornecedor GROUP BY f.cdFornecedor, f.nmFornecedor")
-        .arg(kContado);
+        .arg(kContado, m.Lite ? QStringLiteral("+") : QString());
 }
 
 const QString kFloorDetalhe = QStringLiteral(
@@ -380,22 +382,25 @@ QString LotesDoProduto()
 QString FloorEntradaPorProduto(bool umProduto)
 {
     const QString produto = umProduto ? QStringLiteral(" AND ep.cdProduto = :pCdProduto") : QString();
+    // The product's totals as window sums over its rows, not as groups joined
+    // back: a join on the product of two sets of groups is planned by the
+    // server as a loop over one of them for each row of the other.
     return QStringLiteral(
                "WITH b AS (SELECT e.cdEntrada, e.dtEntrada, e.cdEntradaTipo, e.cdEntradaStatus, e.nrNotaFiscal, "
-               "  e.cdFornecedor, ep.cdProduto, ep.qtNotaFiscal FROM tbEntrada e "
+               "  e.cdFornecedor, ep.cdProduto, ep.qtNotaFiscal, COUNT(*) OVER (PARTITION BY ep.cdProduto) AS ne, "
+               "  SUM(ep.qtNotaFiscal) OVER (PARTITION BY ep.cdProduto) AS nf FROM tbEntrada e "
                "  JOIN tbEntradaProduto ep ON ep.cdEntrada = e.cdEntrada "
                "  WHERE e.dtEntrada >= :pDtIni AND e.dtEntrada < :pDtFim%1), "
                "lt AS (SELECT m.cdEntrada, l.cdProduto, l.nmLote, SUM(m.qtEntrada) AS en, SUM(m.qtSegregada) AS sg, "
-               "  SUM(m.qtDevolvida) AS dv FROM %3 m JOIN tbLote l ON l.cdLote = m.cdLote "
+               "  SUM(m.qtDevolvida) AS dv FROM %2 m JOIN tbLote l ON l.cdLote = m.cdLote "
                "  GROUP BY m.cdEntrada, l.cdLote, l.cdProduto, l.nmLote "
                "  HAVING SUM(m.qtEntrada) > 0 OR SUM(m.qtSegregada) > 0 OR SUM(m.qtDevolvida) > 0), "
                "r AS (SELECT b.*, lt.nmLote, COALESCE(lt.en, 0) AS en, COALESCE(lt.sg, 0) AS sg, COALESCE(lt.dv, 0) AS dv "
-               "  FROM b LEFT JOIN lt ON lt.cdEntrada = b.cdEntrada AND lt.cdProduto = b.cdProduto), "
-               "tb AS (SELECT cdProduto, COUNT(*) AS ne, SUM(qtNotaFiscal) AS nf FROM b GROUP BY cdProduto), "
-               "tl AS (SELECT cdProduto, SUM(en) AS en, SUM(sg) AS sg, SUM(dv) AS dv FROM r GROUP BY cdProduto) "
+               "  FROM b LEFT JOIN lt ON lt.cdEntrada = b.cdEntrada AND lt.cdProduto = b.cdProduto) "
                "SELECT r.cdEntrada, r.dtEntrada, tp.nmEntradaTipo, st.nmEntradaStatus, r.nrNotaFiscal, r.cdProduto, "
-               "p.nmProduto, f.nmFornecedor, r.qtNotaFiscal, tb.ne, tb.nf, COALESCE(r.nmLote, ''), r.en, r.sg, r.dv, "
-               "tl.en, tl.sg, tl.dv FROM r JOIN tb ON tb.cdProduto = r.cdProduto JOIN tl ON tl.cdProduto = r.cdProduto "
+               "p.nmProduto, f.nmFornecedor, r.qtNotaFiscal, r.ne, r.nf, COALESCE(r.nmLote, ''), r.en, r.sg, r.dv, "
+               "SUM(r.en) OVER (PARTITION BY r.cdProduto), SUM(r.sg) OVER (PARTITION BY r.cdProduto), "
+               "SUM(r.dv) OVER (PARTITION BY r.cdProduto) FROM r "
                "JOIN tbEntradaTipo tp ON tp.cdEntradaTipo = r.cdEntradaTipo "
                "JOIN tbEntradaStatus st ON st.cdEntradaStatus = r.cdEntradaStatus "
                "JOIN tbProduto p ON p.cdProduto = r.cdProduto JOIN tbFornecedor f ON f.cdFornecedor = r.cdFornecedor")
@@ -523,7 +528,7 @@ std::vector<TConsulta> Consultas(TMotor motor)
     return {
         {"AcompanhamentoCheckIn_31dias", [] { return TEntrada::AcompanhamentoCheckIn(kMesIni, kMesFim); },
          FloorMonitor(m), mes},
-        {"AcompanharConferencia_dia", [] { return TEntrada::AcompanharConferencia(); }, FloorAcompanhar(),
+        {"AcompanharConferencia_dia", [] { return TEntrada::AcompanharConferencia(); }, FloorAcompanhar(m),
          [] { return TParams{{QStringLiteral("pHoje"), TRelogio::Hoje()}}; }},
         {"EntradaDetalhe_mes", [] { return TEntrada::EntradaDetalhe(0, kMesIni, kMesFim, QString()); }, kFloorDetalhe,
          mes},

@@ -784,7 +784,11 @@ const QString TdmEntradaConsultas::qryRelatorioProdutividadeIndividualPeriodo =
 
 // Each product line meets only the lots of its own product in its receipt.
 // The lot sums are read only for the period's receipts, and for one product
-// only for that product's lots, inside each part of the final tally.
+// only for that product's lots in the receipts that invoice it: from its
+// invoice lines, their receipts, then each receipt's rows by key (CROSS JOIN
+// keeps that order on SQLite, which otherwise read every tally row of the
+// product's lots in the whole history, or every segregated and returned row
+// of the period).
 namespace {
 QString TallyFinalDoProduto(const QString& filtroEntrada)
 {
@@ -792,9 +796,10 @@ QString TallyFinalDoProduto(const QString& filtroEntrada)
     for (const auto& [tabela, colunas] :
          {std::pair{"tbEntradaLote", "x.qtEntrada, 0 AS qtSegregada, 0 AS qtDevolvida"},
           std::pair{"tbEntradaSegregado", "0, x.qtSegregada, 0"}, std::pair{"tbEntradaDevolucao", "0, 0, x.qtDevolvida"}})
-        partes << QStringLiteral("SELECT x.cdEntrada, x.cdLote, x.cdUsuario, %2 FROM tbLote lp "
-                                 "JOIN %1 x ON x.cdLote = lp.cdLote JOIN tbEntrada e ON e.cdEntrada = x.cdEntrada "
-                                 "WHERE lp.cdProduto = :pCdProduto AND %3")
+        partes << QStringLiteral("SELECT x.cdEntrada, x.cdLote, x.cdUsuario, %2 FROM tbEntradaProduto bp "
+                                 "CROSS JOIN tbEntrada e CROSS JOIN %1 x CROSS JOIN tbLote lp "
+                                 "WHERE bp.cdProduto = :pCdProduto AND e.cdEntrada = bp.cdEntrada AND %3 "
+                                 "AND x.cdEntrada = e.cdEntrada AND lp.cdLote = x.cdLote AND lp.cdProduto = :pCdProduto")
                       .arg(QLatin1String(tabela), QLatin1String(colunas), filtroEntrada);
     return u'(' + partes.join(QStringLiteral(" UNION ALL ")) + u')';
 }
