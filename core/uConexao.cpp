@@ -34,6 +34,7 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -362,6 +363,9 @@ bool TConexao::Perdida() const
 
 void TConexao::ExigirAberta(const QString& sql) const
 {
+    // An SQLite file stays open as long as the connection holds its handle.
+    if (FLite)
+        return;
     if (Perdida())
         FalharComo(EErroBanco::TTipo::ConexaoPerdida, QStringLiteral("conexão com o servidor perdida"), QString(), sql);
     if (!Conectado())
@@ -513,6 +517,7 @@ void TConexao::Abrir()
     if (sqlite) {
         TDestinoGravacao::RegistrarBanco(FConfiguracao.DataSource);
         sqlite3* h = HandleSQLite(db);
+        FLite = h;
         const QString real = QFileInfo(FConfiguracao.DataSource).canonicalFilePath();
         if (h && !real.isEmpty()) {
             auto arquivo = std::make_unique<TArquivoAberto>();
@@ -554,8 +559,6 @@ void TConexao::Abrir()
         q.exec(diario);
     for (const QString& comando : FDialeto->SqlPreparoSessao())
         q.exec(comando);
-    if (sqlite)
-        FVersaoEsquema = LerVersaoEsquemaSQLite();
     // The database tool's upgrade writes nothing before it commits.
     if (!FManterModoDiario)
         RenovarEstatisticasAtrasadas();
@@ -624,8 +627,8 @@ QString TConexao::CodigoDoErro(const QSqlError& e) const
     QString codigo = e.nativeErrorCode();
     // SQLite's own code tells a trigger's RAISE from other refusals.
     if (EhSQLite())
-        if (sqlite3* h = HandleSQLite(Banco()); h && sqlite3_extended_errcode(h) != SQLITE_OK)
-            codigo = QString::number(sqlite3_extended_errcode(h));
+        if (FLite && sqlite3_extended_errcode(FLite) != SQLITE_OK)
+            codigo = QString::number(sqlite3_extended_errcode(FLite));
     return codigo;
 }
 
@@ -709,12 +712,7 @@ void TConexao::FecharConexao(bool ajustar)
     // Statements are freed outside a transaction: end it first.
     Desfazer();
     EsquecerPreparadas();
-    if (FLerVersaoEsquema) {
-        sqlite3_finalize(FLerVersaoEsquema);
-        FLerVersaoEsquema = nullptr;
-    }
     EsquecerTabelasDeLinhas();
-    FVersaoEsquema = -1;
     if (QSqlDatabase::contains(FNome)) {
         QSqlDatabase db = Banco();
         if (db.isOpen() && FArquivo && PerdeuONome(*FArquivo)) {
@@ -730,6 +728,7 @@ void TConexao::FecharConexao(bool ajustar)
         // Also a lost session: the driver still holds its client handle.
         db.close();
     }
+    FLite = nullptr;
     FEmTransacao = false;
     FAberta = false;
     FSessaoEncerrada = false;
@@ -862,6 +861,9 @@ QSqlQuery& TConexao::Preparada(const QString& sql, bool* nova)
 
 void TConexao::EsquecerPreparadas()
 {
+    for (sqlite3_stmt* st : std::as_const(FComandosSQLite))
+        sqlite3_finalize(st);
+    FComandosSQLite.clear();
     if (FEmTransacao)
         for (auto& q : FPreparadas)
             FDescartadas << std::move(q);
@@ -882,45 +884,6 @@ void TConexao::LiberarDescartadas()
         FDescartadas.clear();
 }
 
-int TConexao::LerVersaoEsquemaSQLite()
-{
-    sqlite3* h = HandleSQLite(Banco());
-    if (!h)
-        return -1;
-    if (!FLerVersaoEsquema &&
-        sqlite3_prepare_v2(h, "PRAGMA schema_version", -1, &FLerVersaoEsquema, nullptr) != SQLITE_OK)
-        return -1;
-    const int versao = sqlite3_step(FLerVersaoEsquema) == SQLITE_ROW ? sqlite3_column_int(FLerVersaoEsquema, 0) : -1;
-    sqlite3_reset(FLerVersaoEsquema);
-    return versao;
-}
-
-bool TConexao::EsquemaSQLiteMudou(QSqlQuery& q)
-{
-    // Only a statement with result columns can be harmed: the driver sizes
-    // its row from the columns the statement had when it was prepared, and
-    // SQLite prepares it again by itself when the schema has changed. Inside
-    // a transaction the schema cannot change under this connection's lock.
-    if (FEmTransacao && FEsquemaConferidoNaTransacao)
-        return false;
-    const QVariant h = q.result() ? q.result()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3_stmt*") != 0)
-        return false;
-    if (sqlite3_column_count(*static_cast<sqlite3_stmt* const*>(h.data())) == 0)
-        return false;
-    const int versao = LerVersaoEsquemaSQLite();
-    if (FEmTransacao)
-        FEsquemaConferidoNaTransacao = true;
-    if (versao < 0 || versao == FVersaoEsquema)
-        return false;
-    FVersaoEsquema = versao;
-    // A statement prepared now would still see the schema this connection
-    // read before: one that reads the schema table makes it load the new one.
-    if (sqlite3* h = HandleSQLite(Banco()))
-        RelerEsquemaSQLite(h);
-    return true;
-}
-
 bool TConexao::RodarPreparada(QSqlQuery& q, const TPreparado& p)
 {
     for (qsizetype i = 0; i < p.valores.size(); ++i)
@@ -935,12 +898,6 @@ QSqlQuery& TConexao::Rodar(const TPreparado& p)
         RegistrarLogDebug(DireitaAparada(p.sql));
     bool nova = false;
     QSqlQuery* q = &Preparada(p.sql, &nova);
-    // Also a statement prepared just now: SQLite prepares it on the schema
-    // this connection read last, and checks it only when it runs.
-    if (EhSQLite() && EsquemaSQLiteMudou(*q)) {
-        EsquecerPreparadas();
-        q = &Preparada(p.sql, &nova);
-    }
     if (RodarPreparada(*q, p))
         return *q;
     QSqlError erro = q->lastError();
@@ -969,13 +926,12 @@ QSqlQuery& TConexao::Rodar(const TPreparado& p)
     Falhar(TextoErro(erro), codigo, p.sql);
 }
 
-TDataPacket TConexao::LerPacote(QSqlQuery& q, const TFieldDefs& campos) const
+TDataPacket TConexao::MontarPacote(const QStringList& nomes, const std::function<bool(QVector<QVariant>&)>& proxima,
+                                   const std::function<QMetaType(int)>& tipoSemValor, const TFieldDefs& campos) const
 {
-    const QSqlRecord rec = q.record();
     TFieldDefs defs;
     QList<bool> declarado;
-    for (int i = 0; i < rec.count(); ++i) {
-        const QString nome = rec.fieldName(i);
+    for (const QString& nome : nomes) {
         TFieldDef d;
         d.Name = nome;
         bool achou = false;
@@ -991,17 +947,16 @@ TDataPacket TConexao::LerPacote(QSqlQuery& q, const TFieldDefs& campos) const
     TDataPacket pacote(defs);
     // Declared columns take their type as each row is read (one pass over
     // the values, row by row: a report may bring a million of them).
-    const int colunas = rec.count();
-    while (q.next()) {
+    const int colunas = int(nomes.size());
+    for (;;) {
         QVector<QVariant> linha(colunas);
+        if (!proxima(linha))
+            break;
         for (int i = 0; i < colunas; ++i)
-            linha[i] = declarado.at(i) ? ConverterValor(q.value(i), defs.at(i).DataType) : q.value(i);
+            if (declarado.at(i))
+                linha[i] = ConverterValor(linha[i], defs.at(i).DataType);
         pacote.Linhas().append(std::move(linha));
     }
-    // A row the engine could not deliver (SQLite steps row by row) is an
-    // error, not the end of the rows.
-    if (q.lastError().isValid())
-        Falhar(q.lastError(), q.lastQuery());
     // Undeclared columns take their type from the first value that is not null.
     auto& cs = pacote.Campos();
     for (int c = 0; c < cs.size(); ++c) {
@@ -1017,8 +972,7 @@ TDataPacket TConexao::LerPacote(QSqlQuery& q, const TFieldDefs& campos) const
                 break;
             }
             if (tipo == TFieldType::ftUnknown) {
-                const QMetaType mt = rec.field(c).metaType();
-                tipo = TipoDoValor(QVariant(mt));
+                tipo = TipoDoValor(QVariant(tipoSemValor(c)));
                 if (tipo == TFieldType::ftUnknown)
                     tipo = TFieldType::ftString;
             }
@@ -1031,31 +985,234 @@ TDataPacket TConexao::LerPacote(QSqlQuery& q, const TFieldDefs& campos) const
 }
 
 namespace {
-// Ends the run however the reading ends, so the statement holds nothing (on
-// SQLite an unfinished read keeps the database's read lock) and can run again.
+// Ends the run however the reading ends, so the statement holds nothing and
+// can run again.
 struct TLiberar {
     QSqlQuery& q;
     ~TLiberar() { q.finish(); }
 };
+
+// What is bound for a value, as Qt's SQLite driver binds it (the program's
+// values come from TConexao::ValorParaBanco): the same text, number or null
+// reaches the file whichever way it went.
+bool NuloParaOSQLite(const QVariant& v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull();
+    case QMetaType::QByteArray: return static_cast<const QByteArray*>(v.constData())->isNull();
+    case QMetaType::QDateTime: return !static_cast<const QDateTime*>(v.constData())->isValid();
+    case QMetaType::QDate: return !static_cast<const QDate*>(v.constData())->isValid();
+    case QMetaType::QTime: return !static_cast<const QTime*>(v.constData())->isValid();
+    default: return false;
+    }
+}
+
+int VincularSQLite(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    if (NuloParaOSQLite(v))
+        return sqlite3_bind_null(st, i);
+    auto texto = [&](const QString& t) {
+        return sqlite3_bind_text16(st, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    };
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const auto* b = static_cast<const QByteArray*>(v.constData());
+        return sqlite3_bind_blob(st, i, b->constData(), int(b->size()), SQLITE_TRANSIENT);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool: return sqlite3_bind_int(st, i, v.toInt());
+    case QMetaType::Double: return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong: return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::QDateTime: return texto(v.toDateTime().toString(Qt::ISODateWithMs));
+    case QMetaType::QTime: return texto(v.toTime().toString(QStringLiteral("hh:mm:ss.zzz")));
+    case QMetaType::QString: return texto(*static_cast<const QString*>(v.constData()));
+    default: return texto(v.toString());
+    }
+}
+
+// A column's value as Qt's SQLite driver reads it.
+QVariant ValorSQLite(sqlite3_stmt* st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i));
+    default: {
+        const auto* t = static_cast<const QChar*>(sqlite3_column_text16(st, i));
+        return QString(t, sqlite3_column_bytes16(st, i) / qsizetype(sizeof(QChar)));
+    }
+    }
+}
+
+// The type a column of nulls only takes: its declared one, as Qt's driver names it.
+QMetaType TipoDeclaradoSQLite(sqlite3_stmt* st, int i)
+{
+    const char* declarado = sqlite3_column_decltype(st, i);
+    if (!declarado || !*declarado)
+        return QMetaType();
+    const QString t = QString::fromUtf8(declarado).toLower();
+    if (t == QLatin1String("integer") || t == QLatin1String("int"))
+        return QMetaType::fromType<int>();
+    if (t == QLatin1String("double") || t == QLatin1String("float") || t == QLatin1String("real") ||
+        t.startsWith(QLatin1String("numeric")))
+        return QMetaType::fromType<double>();
+    if (t == QLatin1String("blob"))
+        return QMetaType::fromType<QByteArray>();
+    if (t == QLatin1String("boolean") || t == QLatin1String("bool"))
+        return QMetaType::fromType<bool>();
+    return QMetaType::fromType<QString>();
+}
 }  // namespace
 
-int TConexao::Executar(const QString& sql, const TParams& params)
+sqlite3_stmt* TConexao::ComandoSQLite(const QString& sql)
 {
-    QSqlQuery& q = Rodar(PrepararNomeado(sql, params));
+    if (auto it = FComandosSQLite.constFind(sql); it != FComandosSQLite.constEnd())
+        return *it;
+    if (FComandosSQLite.size() >= kMaxPreparadas)
+        EsquecerPreparadas();
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* resto = nullptr;
+    if (sqlite3_prepare_v3(FLite, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, &resto) !=
+        SQLITE_OK) {
+        sqlite3_finalize(st);
+        FalharSQLite(sql);
+    }
+    if (!st || (resto && !QByteArray(resto).trimmed().isEmpty())) {
+        sqlite3_finalize(st);
+        Falhar(QStringLiteral("O texto não tem um e só um comando."), QString::number(SQLITE_MISUSE), sql);
+    }
+    FComandosSQLite.insert(sql, st);
+    return st;
+}
+
+void TConexao::FalharSQLite(const QString& sql) const
+{
+    Falhar(QString::fromUtf8(sqlite3_errmsg(FLite)).trimmed(), QString::number(sqlite3_extended_errcode(FLite)), sql);
+}
+
+// One run of a statement prepared on SQLite's handle: its values bound and
+// its first step taken; reset however the run ends, so that it holds no read
+// lock and can run again. The engine prepares it again by itself when the
+// schema changed since (another station's upgrade), at the step that reads
+// it: its columns are read after that step, never before.
+struct TConexao::TRodadaSQLite {
+    sqlite3_stmt* st = nullptr;
+    int passo = SQLITE_OK;
+    explicit TRodadaSQLite(sqlite3_stmt* s, int p = SQLITE_OK) : st(s), passo(p) {}
+    TRodadaSQLite(TRodadaSQLite&& o) noexcept : st(std::exchange(o.st, nullptr)), passo(o.passo) {}
+    TRodadaSQLite(const TRodadaSQLite&) = delete;
+    TRodadaSQLite& operator=(const TRodadaSQLite&) = delete;
+    TRodadaSQLite& operator=(TRodadaSQLite&&) = delete;
+    ~TRodadaSQLite()
+    {
+        if (st)
+            sqlite3_reset(st);
+    }
+    bool Linha() const { return passo == SQLITE_ROW; }
+};
+
+TConexao::TRodadaSQLite TConexao::RodarSQLite(const TPreparado& p)
+{
+    ExigirAberta(p.sql);
+    if (FRegistrarComandos)
+        RegistrarLogDebug(DireitaAparada(p.sql));
+    TRodadaSQLite r(ComandoSQLite(p.sql));
+    if (sqlite3_bind_parameter_count(r.st) != p.valores.size())
+        Falhar(QStringLiteral("Parameter count mismatch"), QString(), p.sql);
+    for (qsizetype i = 0; i < p.valores.size(); ++i)
+        if (VincularSQLite(r.st, int(i + 1), p.valores[i]) != SQLITE_OK)
+            FalharSQLite(p.sql);
+    r.passo = sqlite3_step(r.st);
+    if (r.passo != SQLITE_ROW && r.passo != SQLITE_DONE)
+        FalharSQLite(p.sql);
+    return r;
+}
+
+int TConexao::RodarAlterando(const TPreparado& p)
+{
+    if (FLite) {
+        const TRodadaSQLite r = RodarSQLite(p);
+        return sqlite3_changes(FLite);
+    }
+    QSqlQuery& q = Rodar(p);
     TLiberar liberar{q};
     return q.numRowsAffected();
 }
 
+TDataPacket TConexao::RodarLendo(const TPreparado& p, const TFieldDefs& campos)
+{
+    if (FLite) {
+        TRodadaSQLite r = RodarSQLite(p);
+        const int colunas = sqlite3_column_count(r.st);
+        QStringList nomes;
+        for (int i = 0; i < colunas; ++i)
+            nomes << QString::fromUtf8(sqlite3_column_name(r.st, i)).remove(u'"');
+        bool primeira = true;
+        return MontarPacote(
+            nomes,
+            [&](QVector<QVariant>& linha) {
+                if (!primeira) {
+                    r.passo = sqlite3_step(r.st);
+                    // A row the engine could not deliver is an error, not the end of the rows.
+                    if (r.passo != SQLITE_ROW && r.passo != SQLITE_DONE)
+                        FalharSQLite(p.sql);
+                }
+                primeira = false;
+                if (!r.Linha())
+                    return false;
+                for (int i = 0; i < colunas; ++i)
+                    linha[i] = ValorSQLite(r.st, i);
+                return true;
+            },
+            [&](int c) { return TipoDeclaradoSQLite(r.st, c); }, campos);
+    }
+    QSqlQuery& q = Rodar(p);
+    TLiberar liberar{q};
+    const QSqlRecord rec = q.record();
+    QStringList nomes;
+    for (int i = 0; i < rec.count(); ++i)
+        nomes << rec.fieldName(i);
+    return MontarPacote(
+        nomes,
+        [&](QVector<QVariant>& linha) {
+            if (!q.next()) {
+                if (q.lastError().isValid())
+                    Falhar(q.lastError(), q.lastQuery());
+                return false;
+            }
+            for (int i = 0; i < linha.size(); ++i)
+                linha[i] = q.value(i);
+            return true;
+        },
+        [&](int c) { return rec.field(c).metaType(); }, campos);
+}
+
+int TConexao::Executar(const QString& sql, const TParams& params)
+{
+    return RodarAlterando(PrepararNomeado(sql, params));
+}
+
 TDataPacket TConexao::Consultar(const QString& sql, const TParams& params, const TFieldDefs& campos)
 {
-    QSqlQuery& q = Rodar(PrepararNomeado(sql, params));
-    TLiberar liberar{q};
-    return LerPacote(q, campos);
+    return RodarLendo(PrepararNomeado(sql, params), campos);
 }
 
 QVariant TConexao::Escalar(const QString& sql, const TParams& params, const QVariant& padrao)
 {
-    QSqlQuery& q = Rodar(PrepararNomeado(sql, params));
+    const TPreparado p = PrepararNomeado(sql, params);
+    if (FLite) {
+        const TRodadaSQLite r = RodarSQLite(p);
+        if (r.Linha() && sqlite3_column_count(r.st) > 0 && sqlite3_column_type(r.st, 0) != SQLITE_NULL)
+            return ValorSQLite(r.st, 0);
+        return padrao;
+    }
+    QSqlQuery& q = Rodar(p);
     TLiberar liberar{q};
     if (q.next() && !q.value(0).isNull())
         return q.value(0);
@@ -1064,16 +1221,12 @@ QVariant TConexao::Escalar(const QString& sql, const TParams& params, const QVar
 
 int TConexao::ExecutarPosicional(const QString& sql, const QVariantList& valores)
 {
-    QSqlQuery& q = Rodar(PrepararPosicional(sql, valores));
-    TLiberar liberar{q};
-    return q.numRowsAffected();
+    return RodarAlterando(PrepararPosicional(sql, valores));
 }
 
 TDataPacket TConexao::ConsultarPosicional(const QString& sql, const QVariantList& valores)
 {
-    QSqlQuery& q = Rodar(PrepararPosicional(sql, valores));
-    TLiberar liberar{q};
-    return LerPacote(q, {});
+    return RodarLendo(PrepararPosicional(sql, valores), {});
 }
 
 void TConexao::EsquecerTabelasDeLinhas()
@@ -1088,7 +1241,7 @@ void TConexao::EsquecerTabelasDeLinhas()
 QString TConexao::CarregarLinhas(const QList<QVariantList>& linhas, int colunas)
 {
     QString criar = FDialeto->SqlTabelaDeLinhas(colunas);
-    sqlite3* h = criar.isEmpty() || !Conectado() ? nullptr : HandleSQLite(Banco());
+    sqlite3* h = criar.isEmpty() ? nullptr : FLite;
     if (!h)
         return QString();
     const QString tabela = QStringLiteral("temp.wms_linhas_%1").arg(colunas);
@@ -1153,11 +1306,31 @@ void TConexao::ExecutarDireto(const QString& sql)
     ExigirAberta(sql);
     if (FRegistrarComandos)
         RegistrarLogDebug(DireitaAparada(sql));
-    // SQLite runs a transaction's own statements straight on its handle:
-    // nothing to prepare nor to read back.
-    if (sqlite3* h = EhSQLite() ? HandleSQLite(Banco()) : nullptr) {
-        if (sqlite3_exec(h, sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            Falhar(QString::fromUtf8(sqlite3_errmsg(h)), QString::number(sqlite3_extended_errcode(h)), sql);
+    // SQLite runs a transaction's own statements straight on its handle,
+    // nothing to read back; those that begin and end transactions (a few
+    // texts, run for every operation) are kept prepared.
+    if (FLite) {
+        if (sqlite3_stmt* st = FComandosSQLite.value(sql)) {
+            const TRodadaSQLite r{st, sqlite3_step(st)};
+            if (r.passo != SQLITE_DONE)
+                FalharSQLite(sql);
+            return;
+        }
+        const QByteArray utf8 = sql.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        const char* resto = nullptr;
+        if (sqlite3_prepare_v3(FLite, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &st, &resto) ==
+                SQLITE_OK &&
+            st && sqlite3_stmt_readonly(st) && sqlite3_column_count(st) == 0 &&
+            (!resto || QByteArray(resto).trimmed().isEmpty()) &&
+            FComandosSQLite.size() < kMaxPreparadas) {
+            FComandosSQLite.insert(sql, st);
+            ExecutarDireto(sql);
+            return;
+        }
+        sqlite3_finalize(st);
+        if (sqlite3_exec(FLite, utf8.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            FalharSQLite(sql);
         return;
     }
     QSqlQuery q(Banco());
@@ -1202,7 +1375,6 @@ void TConexao::IniciarTransacao()
         throw EErro(QStringLiteral("Já existe uma transação aberta nesta conexão."));
     ExecutarDireto(FDialeto->SqlIniciarTransacao());
     FEmTransacao = true;
-    FEsquemaConferidoNaTransacao = false;
 }
 
 void TConexao::Confirmar()

@@ -127,13 +127,23 @@ private:
     void EsquecerPreparadas();
     void Descartar(const QString& sql);
     void LiberarDescartadas();
-    // SQLite: whether another connection (or this one) changed the schema
-    // since the cached statements were prepared; read once per transaction.
-    bool EsquemaSQLiteMudou(class QSqlQuery& q);
-    int LerVersaoEsquemaSQLite();
     bool RodarPreparada(class QSqlQuery& q, const TPreparado& p);
     QString CodigoDoErro(const QSqlError& e) const;
-    TDataPacket LerPacote(class QSqlQuery& q, const TFieldDefs& campos) const;
+    // What the statement changed, or its rows: on SQLite straight on the
+    // engine's handle (see TRodadaSQLite in uConexao.cpp), on the server
+    // through the driver.
+    int RodarAlterando(const TPreparado& p);
+    TDataPacket RodarLendo(const TPreparado& p, const TFieldDefs& campos);
+    // SQLite: the statement of a text, prepared once per connection.
+    struct sqlite3_stmt* ComandoSQLite(const QString& sql);
+    struct TRodadaSQLite;
+    TRodadaSQLite RodarSQLite(const TPreparado& p);
+    [[noreturn]] void FalharSQLite(const QString& sql) const;
+    // The rows of a result, whatever reads them: the column names, the next
+    // row (false past the last one) and the type a column of nulls only
+    // takes when the query does not declare it.
+    TDataPacket MontarPacote(const QStringList& nomes, const std::function<bool(QVector<QVariant>&)>& proxima,
+                             const std::function<QMetaType(int)>& tipoSemValor, const TFieldDefs& campos) const;
     void ExecutarDireto(const QString& sql);
     // Statistics far behind the data (see TSqlDialect) are renewed as the
     // session opens, not left for the reports to be planned on.
@@ -173,7 +183,10 @@ private:
     std::unique_ptr<TEsperaTrava> FEspera;
     QHash<QString, std::shared_ptr<class QSqlQuery>> FPreparadas;
     QList<std::shared_ptr<class QSqlQuery>> FDescartadas;
-    struct sqlite3_stmt* FLerVersaoEsquema = nullptr;
+    // SQLite: the engine's handle while the connection is open, and the
+    // statements prepared on it, by text.
+    struct sqlite3* FLite = nullptr;
+    QHash<QString, struct sqlite3_stmt*> FComandosSQLite;
     // The statements that empty and fill each table of rows, by its columns.
     struct TTabelaDeLinhas {
         struct sqlite3_stmt* Limpar = nullptr;
@@ -181,8 +194,6 @@ private:
     };
     QHash<int, TTabelaDeLinhas> FTabelasDeLinhas;
     void EsquecerTabelasDeLinhas();
-    int FVersaoEsquema = -1;
-    bool FEsquemaConferidoNaTransacao = false;
     // The marker names of each statement text, parsed once.
     mutable QHash<QString, std::pair<QString, QStringList>> FMarcadores;
     // SQLite: the database file as it was opened, which every commit checks

@@ -2,8 +2,11 @@
 #include "core/uTransacao.h"
 #include "tests/support/uBancoTeste.h"
 
+#include <QDateTime>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 
 namespace {
@@ -113,6 +116,82 @@ TEST_P(PreparadasTeste, LinhasCarregadasChegamAoComandoComoForam)
     EXPECT_EQ(p.Valor(1, 2).toString(), QString());
     EXPECT_EQ(p.Valor(1, 3).toLongLong(), 9000000000LL);
     EXPECT_EQ(p.Valor(1, 4).toString(), QStringLiteral("integer"));
+}
+
+// On SQLite the statements run straight on the engine's handle: each kind of
+// value the program binds reaches the file as the same bytes Qt's driver
+// writes, and each comes back with the type and value the driver reads,
+// a column of nulls only taking the type the driver gives it.
+TEST_P(PreparadasTeste, ValoresChegamAoArquivoEVoltamComoPeloDriver)
+{
+    if (!EhSQLite())
+        GTEST_SKIP() << "no servidor os comandos passam pelo driver";
+    Cnt().ExecutarScript(QStringLiteral("CREATE TABLE tbValores (n INTEGER PRIMARY KEY, i INTEGER, r REAL, "
+                                        "t VARCHAR(40), b BLOB, x)"));
+    const QVariantList valores{QVariant(),
+                               QString(),
+                               QStringLiteral(""),
+                               QStringLiteral("Ação \"ß\" \u00e7 \U0001F4E6 fim"),
+                               42,
+                               qint64(9000000000LL),
+                               -7u,
+                               2.5,
+                               true,
+                               QChar(u'Z'),
+                               QDate(2025, 6, 2),
+                               QTime(8, 5, 3),
+                               QTime(8, 5, 3, 120),
+                               QDateTime(QDate(2025, 6, 2), QTime(9, 30, 15, 7)),
+                               QByteArray("\0\xff", 2),
+                               qulonglong(12)};
+    const QString inserir = QStringLiteral("INSERT INTO tbValores (n, i, r, t, b, x) VALUES (:n, :v, :v, :v, :v, :v)");
+    QSqlQuery driver(Cnt().Banco());
+    ASSERT_TRUE(driver.prepare(QStringLiteral("INSERT INTO tbValores (n, i, r, t, b, x) VALUES (?, ?, ?, ?, ?, ?)")));
+    for (qsizetype k = 0; k < valores.size(); ++k) {
+        Cnt().Executar(inserir, {{QStringLiteral("n"), 2 * k}, {QStringLiteral("v"), valores[k]}});
+        driver.addBindValue(2 * k + 1);
+        for (int c = 0; c < 5; ++c)
+            driver.addBindValue(TConexao::ValorParaBanco(valores[k], true));
+        ASSERT_TRUE(driver.exec()) << k;
+    }
+    driver.finish();
+    const QStringList colunas{QStringLiteral("i"), QStringLiteral("r"), QStringLiteral("t"), QStringLiteral("b"),
+                              QStringLiteral("x")};
+    QSqlQuery lida(Cnt().Banco());
+    for (qsizetype k = 0; k < valores.size(); ++k) {
+        for (const QString& c : colunas) {
+            const QString bytes = QStringLiteral("SELECT typeof(%1) || ':' || hex(%1) FROM tbValores WHERE n = :n").arg(c);
+            EXPECT_EQ(Cnt().Escalar(bytes, {{QStringLiteral("n"), 2 * k}}).toString().toStdString(),
+                      Cnt().Escalar(bytes, {{QStringLiteral("n"), 2 * k + 1}}).toString().toStdString())
+                << "valor " << k << ", coluna " << c.toStdString();
+            ASSERT_TRUE(lida.exec(QStringLiteral("SELECT %1 FROM tbValores WHERE n = %2").arg(c).arg(2 * k)) && lida.next());
+            const QVariant peloDriver = lida.value(0);
+            const QVariant peloPrograma =
+                Cnt().Escalar(QStringLiteral("SELECT %1 FROM tbValores WHERE n = :n").arg(c), {{QStringLiteral("n"), 2 * k}},
+                              QStringLiteral("<nulo>"));
+            if (peloDriver.isNull()) {
+                EXPECT_EQ(peloPrograma.toString(), QStringLiteral("<nulo>")) << k << " " << c.toStdString();
+            } else {
+                EXPECT_STREQ(peloPrograma.metaType().name(), peloDriver.metaType().name()) << k << " " << c.toStdString();
+                EXPECT_EQ(peloPrograma, peloDriver) << k << " " << c.toStdString() << ": "
+                                                    << peloPrograma.toString().toStdString();
+            }
+        }
+    }
+    // A column of nulls only: the declared type, or none.
+    const QString nulos = QStringLiteral("SELECT i, r, t, b, x, NULL AS y, n + 0 AS z FROM tbValores WHERE n = 0");
+    ASSERT_TRUE(lida.exec(nulos) && lida.next());
+    const QSqlRecord registro = lida.record();
+    lida.finish();
+    const TDataPacket p = Cnt().Consultar(nulos);
+    ASSERT_EQ(p.ColumnCount(), registro.count());
+    for (int c = 0; c < registro.count(); ++c) {
+        EXPECT_EQ(p.Campos()[c].Name, registro.fieldName(c));
+        if (c < 6) {
+            const TFieldType tipo = TipoDoValor(QVariant(registro.field(c).metaType()));
+            EXPECT_EQ(p.Campos()[c].DataType, tipo == TFieldType::ftUnknown ? TFieldType::ftString : tipo) << c;
+        }
+    }
 }
 
 // Reports are planned for their values by a setting of the session made
