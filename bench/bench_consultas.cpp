@@ -255,14 +255,18 @@ QString FloorDesempenho(TPisoNativo& piso)
     QString colunas = QStringLiteral("SUM(CASE WHEN g.cs = 0 THEN g.q ELSE 0 END)");
     for (const QStringList& l : std::as_const(setores))
         colunas += QStringLiteral(", SUM(CASE WHEN g.cs = %1 THEN g.q ELSE 0 END)").arg(l[0].toInt());
+    // Summed per user and picking address first, from the period's tally
+    // rows (CROSS JOIN keeps them first on SQLite); each address's sector
+    // is then looked up once per pair.
     return QStringLiteral(
                "SELECT g.cdUsuario, u.nmUsuario, %1, SUM(g.q) "
                "FROM (SELECT y.cdUsuario, COALESCE(en.cdEnderecoSetor, 0) AS cs, y.q "
-               "      FROM (SELECT x.cdUsuario, x.cdLote, SUM(x.qtEntrada) AS q FROM tbEntradaLote x "
-               "            CROSS JOIN tbEntrada e WHERE e.cdEntrada = x.cdEntrada AND x.DtConfIni >= :pDtIni "
-               "            AND x.DtConfFin < :pDtFim AND e.cdEntradaStatus = 2 GROUP BY x.cdUsuario, x.cdLote) y "
-               "      JOIN tbLote l ON l.cdLote = y.cdLote JOIN tbProduto p ON p.cdProduto = l.cdProduto "
-               "      LEFT JOIN tbEndereco en ON en.cdEndereco = p.cdEndereco) g "
+               "      FROM (SELECT x.cdUsuario, p.cdEndereco, SUM(x.qtEntrada) AS q FROM tbEntradaLote x "
+               "            CROSS JOIN tbEntrada e CROSS JOIN tbLote l CROSS JOIN tbProduto p "
+               "            WHERE e.cdEntrada = x.cdEntrada AND l.cdLote = x.cdLote AND p.cdProduto = l.cdProduto "
+               "            AND x.DtConfIni >= :pDtIni AND x.DtConfFin < :pDtFim AND e.cdEntradaStatus = 2 "
+               "            GROUP BY x.cdUsuario, p.cdEndereco) y "
+               "      LEFT JOIN tbEndereco en ON en.cdEndereco = y.cdEndereco) g "
                "LEFT JOIN tbUsuario u ON u.cdUsuario = g.cdUsuario GROUP BY g.cdUsuario, u.nmUsuario")
         .arg(colunas);
 }
