@@ -208,6 +208,14 @@ bool MomentoDoServidor(const QString& tabela, const QString& coluna)
            coluna.compare(QLatin1String("dtProcessamento"), Qt::CaseInsensitive) == 0;
 }
 
+// A change mark only has to move when what the check-in shows moves: its value
+// counts the writes that touched the line (the floor writes a line in more
+// statements than the program), so it says when, not what.
+bool MarcaDeAlteracao(const QString& coluna)
+{
+    return coluna.startsWith(QLatin1String("nrAlteracao"), Qt::CaseInsensitive);
+}
+
 // Every table of the database as sorted rows of text, without the keys the
 // database numbers itself (the program's and the floor's runs take other
 // numbers): what a closing leaves, wherever it writes. On a history, the rows
@@ -234,7 +242,8 @@ QList<QStringList> LerTodasAsTabelas(TConexao& c, TPisoNativo& piso, const TCaso
         const bool numerada = !lite || t[1].contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
         QStringList lidas;
         for (const QStringList& col : std::as_const(colunas))
-            if (!(numerada && col[1] == QLatin1String("1")) && !MomentoDoServidor(t[0], col[0]))
+            if (!(numerada && col[1] == QLatin1String("1")) && !MomentoDoServidor(t[0], col[0]) &&
+                !MarcaDeAlteracao(col[0]))
                 lidas << col[0];
         auto tem = [&](const char* nome) {
             return std::any_of(colunas.cbegin(), colunas.cend(), [&](const QStringList& col) {
